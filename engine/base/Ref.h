@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Intrusive reference counting. A new object starts with a count of one,
+// owned by whoever called `new`; `autorelease()` hands that reference to the
+// current pool, which drops it at the end of the frame.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    Ref* autorelease();
+
+    unsigned int getReferenceCount() const { return referenceCount_; }
+
+protected:
+    Ref();
+
+private:
+    unsigned int referenceCount_ = 1;
+};
+
+// Retains `next`, releases `current`, and stores `next` in `current`.
+// Setting the same object again is safe.
+template <typename T, typename U>
+void assignRetained(T*& current, U* next)
+{
+    if (current == next) {
+        return;
+    }
+    if (next) {
+        next->retain();
+    }
+    if (current) {
+        current->release();
+    }
+    current = next;
+}
+
+// The usual two-phase construction: allocate, run `init`, hand back an
+// autoreleased object or null when `init` refused.
+template <typename T, typename... Args>
+T* createWith(bool (T::*init)(Args...), Args... args)
+{
+    T* object = new T();
+    if ((object->*init)(args...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+} // namespace engine
