@@ -1,6 +1,7 @@
 #include "engine/base/Ref.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/DataVisitor.h"
 
 #include <cassert>
 
@@ -28,6 +29,11 @@ Ref* Ref::autorelease()
 {
     AutoreleasePool::current().addObject(this);
     return this;
+}
+
+void Ref::acceptVisitor(DataVisitor& visitor)
+{
+    visitor.visitObject(this);
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class DataVisitor;
+
 // Intrusive reference counting. A new object starts with a count of one,
 // owned by whoever called `new`; `autorelease()` hands that reference to the
 // current pool, which drops it at the end of the frame.
@@ -19,12 +21,30 @@ public:
 
     unsigned int getReferenceCount() const { return referenceCount_; }
 
+    // Double dispatch for readers of value trees (the saved-object loader):
+    // boxed values and containers call their own DataVisitor::visit overload,
+    // anything else lands in DataVisitor::visitObject.
+    virtual void acceptVisitor(DataVisitor& visitor);
+
 protected:
     Ref();
 
 private:
     unsigned int referenceCount_ = 1;
 };
+
+// Runtime type test: the object as T, or null when it is not a T (or null).
+template <typename T>
+T* dynamicCast(Ref* object)
+{
+    return dynamic_cast<T*>(object);
+}
+
+template <typename T>
+const T* dynamicCast(const Ref* object)
+{
+    return dynamic_cast<const T*>(object);
+}
 
 // Retains `next`, releases `current`, and stores `next` in `current`.
 // Setting the same object again is safe.

@@ -1,0 +1,41 @@
+# Drawn art and the stand-in font, written into the build's Resources folder.
+
+# The art generator needs PIL from the distribution's python3-pil, which only
+# the distribution's own interpreter sees; a different python3 found first on
+# PATH (a version manager's, say) would not have it.
+set(GF_ART_PYTHON ${Python3_EXECUTABLE})
+execute_process(COMMAND ${GF_ART_PYTHON} -c "import PIL" RESULT_VARIABLE gf_pil_missing OUTPUT_QUIET ERROR_QUIET)
+if(gf_pil_missing)
+  find_program(GF_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(GF_SYSTEM_PYTHON3)
+    set(GF_ART_PYTHON ${GF_SYSTEM_PYTHON3})
+  endif()
+endif()
+
+set(gf_art_outputs
+  ${GF_RESOURCES_OUT}/demo_sheet.png
+  ${GF_RESOURCES_OUT}/demo_sheet.plist
+  ${GF_RESOURCES_OUT}/button.png
+  ${GF_RESOURCES_OUT}/button_pressed.png
+  ${GF_RESOURCES_OUT}/blank.png)
+add_custom_command(OUTPUT ${gf_art_outputs}
+  COMMAND ${GF_ART_PYTHON} ${PROJECT_SOURCE_DIR}/tools/gen_art.py --out ${GF_RESOURCES_OUT}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_art.py
+  COMMENT "Drawing the demo sprite sheet")
+
+# The game asks for the pixel font "04b03.ttf". Until we draw our own, DejaVu
+# Sans (Debian's fonts-dejavu-core) stands in under that name. It is copied at
+# build time and never committed.
+set(GF_STANDIN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+if(EXISTS ${GF_STANDIN_FONT})
+  add_custom_command(OUTPUT ${GF_RESOURCES_OUT}/fonts/04b03.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GF_RESOURCES_OUT}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GF_STANDIN_FONT} ${GF_RESOURCES_OUT}/fonts/04b03.ttf
+    DEPENDS ${GF_STANDIN_FONT})
+  list(APPEND gf_art_outputs ${GF_RESOURCES_OUT}/fonts/04b03.ttf)
+else()
+  message(WARNING "fonts-dejavu-core is not installed: labels fall back to fixed metrics and draw no text")
+endif()
+
+add_custom_target(art ALL DEPENDS ${gf_art_outputs})
+add_dependencies(resources art)

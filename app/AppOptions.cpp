@@ -1,0 +1,97 @@
+#include "AppOptions.h"
+
+#include <cstdlib>
+#include <regex>
+
+namespace app {
+
+namespace {
+
+const std::string& valueOf(const std::vector<std::string>& args, std::size_t& i)
+{
+    if (i + 1 >= args.size()) {
+        throw OptionsError("option " + args[i] + " needs a value");
+    }
+    return args[++i];
+}
+
+} // namespace
+
+AppOptions parseOptions(const std::vector<std::string>& args)
+{
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--data-dir") {
+            o.dataDir = valueOf(args, i);
+        } else if (a == "--resources") {
+            o.resourcesDir = valueOf(args, i);
+        } else if (a == "--window") {
+            const std::string& v = valueOf(args, i);
+            static const std::regex size(R"((\d{2,5})x(\d{2,5}))");
+            std::smatch m;
+            if (!std::regex_match(v, m, size)) {
+                throw OptionsError("--window expects WIDTHxHEIGHT, e.g. 640x960, got \"" + v + "\"");
+            }
+            o.windowWidth = std::stoi(m[1]);
+            o.windowHeight = std::stoi(m[2]);
+            if (o.windowWidth < 32 || o.windowHeight < 32 || o.windowWidth > 16384 || o.windowHeight > 16384) {
+                throw OptionsError("--window size out of range: " + v);
+            }
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            o.scriptFile = valueOf(args, i);
+        } else if (a == "--clock") {
+            const std::string& v = valueOf(args, i);
+            char* end = nullptr;
+            double t = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || t < 0) {
+                throw OptionsError("--clock expects seconds since 1970, got \"" + v + "\"");
+            }
+            o.clockEpoch = t;
+        } else if (a == "--seed") {
+            const std::string& v = valueOf(args, i);
+            char* end = nullptr;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || v[0] == '-') {
+                throw OptionsError("--seed expects a whole number, got \"" + v + "\"");
+            }
+            o.seed = s;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw OptionsError("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+    return o;
+}
+
+std::string usageText()
+{
+    return "Usage: glimmerfolk [options]\n"
+           "  --data-dir DIR     where the city and settings are kept\n"
+           "                     (default $XDG_DATA_HOME/glimmerfolk or ~/.local/share/glimmerfolk)\n"
+           "  --resources DIR    the game's resource folder\n"
+           "  --window WxH       window size in pixels (default 640x960)\n"
+           "  --headless         no window; virtual time, as fast as possible\n"
+           "  --script FILE      play timed input from FILE (one command a line):\n"
+           "                       <s> tap X Y | <s> drag X1 Y1 X2 Y2 DUR | <s> pinch CX CY SCALE DUR\n"
+           "                       <s> key back | <s> background | <s> foreground\n"
+           "                       <s> screenshot FILE.png | <s> quit        (# starts a comment)\n"
+           "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
+           "  --seed N           seed the random source\n";
+}
+
+std::string defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/glimmerfolk";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/glimmerfolk";
+    }
+    return ".glimmerfolk";
+}
+
+} // namespace app

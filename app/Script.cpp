@@ -1,0 +1,126 @@
+#include "Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+double number(const std::string& text, int line, const char* what)
+{
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value)) {
+        throw ScriptError(line, std::string("expected a number for ") + what + ", got \"" + text + "\"");
+    }
+    return value;
+}
+
+void expectCount(const std::vector<std::string>& w, std::size_t count, int line, const char* usage)
+{
+    if (w.size() != count) {
+        throw ScriptError(line, std::string("expected \"") + usage + "\"");
+    }
+}
+
+} // namespace
+
+std::vector<ScriptCommand> parseScript(const std::string& text)
+{
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) {
+            raw.erase(hash);
+        }
+        auto w = words(raw);
+        if (w.empty()) {
+            continue;
+        }
+        if (w.size() < 2) {
+            throw ScriptError(lineNo, "expected \"<seconds> <command> ...\"");
+        }
+        ScriptCommand c;
+        c.line = lineNo;
+        c.at = number(w[0], lineNo, "the time");
+        if (c.at < 0) {
+            throw ScriptError(lineNo, "the time must not be negative");
+        }
+        const std::string& verb = w[1];
+        if (verb == "tap") {
+            expectCount(w, 4, lineNo, "<seconds> tap X Y");
+            c.kind = ScriptCommand::Kind::Tap;
+            c.x1 = float(number(w[2], lineNo, "X"));
+            c.y1 = float(number(w[3], lineNo, "Y"));
+        } else if (verb == "drag") {
+            expectCount(w, 7, lineNo, "<seconds> drag X1 Y1 X2 Y2 DURATION");
+            c.kind = ScriptCommand::Kind::Drag;
+            c.x1 = float(number(w[2], lineNo, "X1"));
+            c.y1 = float(number(w[3], lineNo, "Y1"));
+            c.x2 = float(number(w[4], lineNo, "X2"));
+            c.y2 = float(number(w[5], lineNo, "Y2"));
+            c.duration = number(w[6], lineNo, "DURATION");
+        } else if (verb == "pinch") {
+            expectCount(w, 6, lineNo, "<seconds> pinch CX CY SCALE DURATION");
+            c.kind = ScriptCommand::Kind::Pinch;
+            c.x1 = float(number(w[2], lineNo, "CX"));
+            c.y1 = float(number(w[3], lineNo, "CY"));
+            c.scale = float(number(w[4], lineNo, "SCALE"));
+            c.duration = number(w[5], lineNo, "DURATION");
+            if (c.scale <= 0) {
+                throw ScriptError(lineNo, "SCALE must be above 0");
+            }
+        } else if (verb == "key") {
+            expectCount(w, 3, lineNo, "<seconds> key back");
+            if (w[2] != "back") {
+                throw ScriptError(lineNo, "unknown key \"" + w[2] + "\" (only \"back\")");
+            }
+            c.kind = ScriptCommand::Kind::KeyBack;
+        } else if (verb == "background") {
+            expectCount(w, 2, lineNo, "<seconds> background");
+            c.kind = ScriptCommand::Kind::Background;
+        } else if (verb == "foreground") {
+            expectCount(w, 2, lineNo, "<seconds> foreground");
+            c.kind = ScriptCommand::Kind::Foreground;
+        } else if (verb == "screenshot") {
+            expectCount(w, 3, lineNo, "<seconds> screenshot FILE.png");
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.file = w[2];
+        } else if (verb == "quit") {
+            expectCount(w, 2, lineNo, "<seconds> quit");
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            throw ScriptError(lineNo, "unknown command \"" + verb + "\"");
+        }
+        if (c.duration < 0) {
+            throw ScriptError(lineNo, "DURATION must not be negative");
+        }
+        commands.push_back(c);
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+    return commands;
+}
+
+} // namespace app

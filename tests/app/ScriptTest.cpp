@@ -1,0 +1,100 @@
+#include "AppOptions.h"
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::ScriptCommand;
+
+TEST(Script, ParsesEveryCommandAndOrdersByTime)
+{
+    auto commands = app::parseScript("# a comment line\n"
+                                     "2.5 screenshot shot.png  # trailing comment\n"
+                                     "0.5 tap 160 240\n"
+                                     "\n"
+                                     "1 drag 10 20 30 40 0.5\n"
+                                     "1 pinch 160 240 2 0.25\n"
+                                     "1.5 key back\n"
+                                     "1.6 background\n"
+                                     "1.7 foreground\n"
+                                     "3 quit\n");
+    ASSERT_EQ(commands.size(), 8u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Tap);
+    EXPECT_FLOAT_EQ(commands[0].x1, 160);
+    EXPECT_FLOAT_EQ(commands[0].y1, 240);
+    EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::Drag); // same time: file order kept
+    EXPECT_FLOAT_EQ(commands[1].y2, 40);
+    EXPECT_DOUBLE_EQ(commands[1].duration, 0.5);
+    EXPECT_EQ(commands[2].kind, ScriptCommand::Kind::Pinch);
+    EXPECT_FLOAT_EQ(commands[2].scale, 2);
+    EXPECT_EQ(commands[3].kind, ScriptCommand::Kind::KeyBack);
+    EXPECT_EQ(commands[4].kind, ScriptCommand::Kind::Background);
+    EXPECT_EQ(commands[5].kind, ScriptCommand::Kind::Foreground);
+    EXPECT_EQ(commands[6].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(commands[6].file, "shot.png");
+    EXPECT_EQ(commands[6].line, 2);
+    EXPECT_EQ(commands[7].kind, ScriptCommand::Kind::Quit);
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* mentions;
+};
+
+class ScriptRejects : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptRejects, NamingTheLine)
+{
+    const BadLine& c = GetParam();
+    try {
+        app::parseScript(c.script);
+        FAIL() << "accepted: " << c.script;
+    } catch (const app::ScriptError& e) {
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.line) + ":", 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
+                         testing::Values(BadLine{"1 tap 1 2\n2 jump 3 4\n", 2, "unknown command \"jump\""},
+                                         BadLine{"x tap 1 2\n", 1, "the time"},
+                                         BadLine{"1 tap 1\n", 1, "tap X Y"},
+                                         BadLine{"1 tap 1 2 3\n", 1, "tap X Y"},
+                                         BadLine{"1 tap 1 nope\n", 1, "Y"},
+                                         BadLine{"-1 quit\n", 1, "negative"},
+                                         BadLine{"\n\n1 key menu\n", 3, "unknown key"},
+                                         BadLine{"1 screenshot\n", 1, "screenshot FILE.png"},
+                                         BadLine{"1 drag 0 0 1 1 -2\n", 1, "DURATION"},
+                                         BadLine{"1 pinch 0 0 0 1\n", 1, "SCALE"},
+                                         BadLine{"tap\n", 1, "<seconds> <command>"}));
+
+TEST(Options, ParsesEveryOption)
+{
+    auto o = app::parseOptions({"--data-dir", "d", "--resources", "r", "--window", "800x600", "--headless",
+                                "--script", "s.txt", "--clock", "1700000000", "--seed", "42"});
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.resourcesDir, "r");
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_DOUBLE_EQ(*o.clockEpoch, 1700000000.0);
+    EXPECT_EQ(*o.seed, 42u);
+}
+
+TEST(Options, RejectsBadValuesWithAClearMessage)
+{
+    for (auto args : std::vector<std::vector<std::string>>{{"--window", "big"},
+                                                           {"--window", "10x10"},
+                                                           {"--clock", "soon"},
+                                                           {"--seed", "-3"},
+                                                           {"--script"},
+                                                           {"--fullscreen"}}) {
+        EXPECT_THROW(app::parseOptions(args), app::OptionsError) << args[0];
+    }
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The XML form: exact text written, what is read, and every error text.
+
+#include "PlistTestSupport.h"
+
+#include <pugixml.hpp>
+
+#include <climits>
+#include <sstream>
+
+using namespace plisttest;
+
+namespace {
+
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+
+std::string wrapped(const std::string& body)
+{
+    return kHead + body + "</plist>\n";
+}
+
+std::string plistText(const std::string& root)
+{
+    return wrapped(root);
+}
+
+class PlistXmlTest : public ::testing::Test {
+protected:
+    void TearDown() override { Plist::setPrecision(-1); }
+};
+
+TEST_F(PlistXmlTest, WritesEveryKindExactly)
+{
+    PlistDictionary inner;
+    PlistDictionary root;
+    root["b"] = std::string("x<&>y");
+    root["a"] = 5;
+    root["c"] = 7LL;
+    root["d"] = 8L;
+    root["e"] = static_cast<short>(-9);
+    root["f"] = 19500.0;
+    root["g"] = 0.5f;
+    root["h"] = true;
+    root["i"] = false;
+    root["j"] = std::vector<char>{'a', 'b', 'c'};
+    root["k"] = PlistDate(978307200);
+    root["l"] = PlistArray{std::string("one"), PlistArray{}, inner};
+    root["m"] = inner;
+    root["n"] = std::string();
+    root["o"] = 1e20;
+    root["\xc3\xa9"] = 1;  // a UTF-8 key sorts after ASCII: byte order
+    root["Z"] = 0;
+
+    EXPECT_EQ(writeText(root), wrapped("\t<dict>\n"
+                                       "\t\t<key>Z</key>\n\t\t<integer>0</integer>\n"
+                                       "\t\t<key>a</key>\n\t\t<integer>5</integer>\n"
+                                       "\t\t<key>b</key>\n\t\t<string>x&lt;&amp;&gt;y</string>\n"
+                                       "\t\t<key>c</key>\n\t\t<integer>7</integer>\n"
+                                       "\t\t<key>d</key>\n\t\t<integer>8</integer>\n"
+                                       "\t\t<key>e</key>\n\t\t<integer>-9</integer>\n"
+                                       "\t\t<key>f</key>\n\t\t<real>19500</real>\n"
+                                       "\t\t<key>g</key>\n\t\t<real>0.5</real>\n"
+                                       "\t\t<key>h</key>\n\t\t<true />\n"
+                                       "\t\t<key>i</key>\n\t\t<false />\n"
+                                       "\t\t<key>j</key>\n\t\t<data>YWJj</data>\n"
+                                       "\t\t<key>k</key>\n\t\t<date>2001-01-01T00:00:00Z</date>\n"
+                                       "\t\t<key>l</key>\n\t\t<array>\n"
+                                       "\t\t\t<string>one</string>\n\t\t\t<array />\n\t\t\t<dict />\n"
+                                       "\t\t</array>\n"
+                                       "\t\t<key>m</key>\n\t\t<dict />\n"
+                                       "\t\t<key>n</key>\n\t\t<string></string>\n"
+                                       "\t\t<key>o</key>\n\t\t<real>1e+20</real>\n"
+                                       "\t\t<key>\xc3\xa9</key>\n\t\t<integer>1</integer>\n"
+                                       "\t</dict>\n"));
+}
+
+// The direct writer must give the very bytes of the pugixml document saved
+// with a tab per level, for every byte a string may hold.
+TEST_F(PlistXmlTest, TextMatchesTheSerialisedDocument)
+{
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) {
+        everyByte.push_back(static_cast<char>(c));
+    }
+    PlistDictionary nested{{"deep", PlistArray{PlistArray{PlistDictionary{{"x", 1.25}}}}}};
+    PlistDictionary root{{"bytes", everyByte},
+                         {everyByte, std::string("as a key")},
+                         {"cut", std::string("before\0after", 12)},
+                         {"data", std::vector<char>(200, '\x7f')},
+                         {"nested", nested},
+                         {"min", LLONG_MIN},
+                         {"empty", PlistArray{}}};
+    Plist::setPrecision(18);
+    pugi::xml_document doc;
+    Plist::writePlistXML(doc, root);
+    std::ostringstream saved;
+    doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
+    EXPECT_EQ(writeText(root), saved.str());
+}
+
+TEST_F(PlistXmlTest, UnsignedIntIsRefusedAndNothingIsWritten)
+{
+    PlistDictionary root{{"a", 1}, {"u", 5u}};
+    std::vector<char> out{'o', 'l', 'd'};
+    try {
+        Plist::writePlistXML(out, root);
+        FAIL() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Plist Error: Can't serialize type ") + typeid(unsigned).name());
+    }
+    EXPECT_EQ(out, (std::vector<char>{'o', 'l', 'd'}));
+}
+
+TEST_F(PlistXmlTest, CharPointerIsRefused)
+{
+    PlistDictionary root{{"p", "text"}};
+    EXPECT_THROW(writeText(root), std::runtime_error);
+}
+
+TEST_F(PlistXmlTest, IntegersReadBackAs64Bit)
+{
+    PlistDictionary root{{"five", 5}, {"short", static_cast<short>(3)}, {"long", 4L}};
+    const PlistDictionary back = readText(writeText(root));
+    EXPECT_EQ(back.at("five").type(), typeid(long long));
+    EXPECT_EQ(boost::any_cast<long long>(back.at("five")), 5);
+    EXPECT_EQ(boost::any_cast<long long>(back.at("short")), 3);
+    EXPECT_THROW(boost::any_cast<int>(back.at("five")), boost::bad_any_cast);
+}
+
+TEST_F(PlistXmlTest, FloatWithPrecision18)
+{
+    Plist::setPrecision(18);
+    const std::string text = writeText(PlistDictionary{{"f", 0.1f}});
+    EXPECT_NE(text.find("<real>0.100000001490116119</real>"), std::string::npos) << text;
+    const PlistDictionary back = readText(text);
+    EXPECT_EQ(boost::any_cast<double>(back.at("f")), 0.100000001490116119);
+}
+
+TEST_F(PlistXmlTest, DefaultPrecisionIsSixDigits)
+{
+    EXPECT_EQ(Plist::doublePrecision, -1);
+    const std::string text = writeText(PlistDictionary{{"pi", 3.14159265358979}});
+    EXPECT_NE(text.find("<real>3.14159</real>"), std::string::npos) << text;
+}
+
+struct DataLayoutCase {
+    std::size_t bytes;
+    std::string expectedShape;  // 'x' for a base64 character
+};
+
+class PlistDataLayoutTest : public ::testing::TestWithParam<DataLayoutCase> {};
+
+TEST_P(PlistDataLayoutTest, LineFeedAfterEvery72Characters)
+{
+    const auto& c = GetParam();
+    std::vector<char> data(c.bytes);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(i * 7 + 3);
+    }
+    const std::string text = writeText(PlistDictionary{{"d", data}});
+    const auto start = text.find("<data>") + 6;
+    std::string shape = text.substr(start, text.find("</data>") - start);
+    for (char& ch : shape) {
+        if (ch != '\n' && ch != '=') {
+            ch = 'x';
+        }
+    }
+    EXPECT_EQ(shape, c.expectedShape);
+    EXPECT_EQ(boost::any_cast<std::vector<char>>(readText(text).at("d")), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlistDataLayoutTest,
+                         ::testing::Values(DataLayoutCase{0, ""}, DataLayoutCase{1, "xx=="},
+                                           DataLayoutCase{2, "xxx="}, DataLayoutCase{3, "xxxx"},
+                                           DataLayoutCase{53, std::string(68, 'x') + "xxx="},
+                                           DataLayoutCase{54, std::string(72, 'x') + "\n"},
+                                           DataLayoutCase{55, std::string(72, 'x') + "\nxx=="},
+                                           DataLayoutCase{108, std::string(72, 'x') + "\n" + std::string(72, 'x') +
+                                                                   "\n"}));
+
+TEST(PlistBase64Test, DecodeSkipsForeignCharactersAndStopsAtPadding)
+{
+    EXPECT_EQ(Plist::base64Decode("YW\n\tJj ZA=="), (std::vector<char>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(Plist::base64Decode("YWJjZA==ZZZZ"), (std::vector<char>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(Plist::base64Decode("YWI="), (std::vector<char>{'a', 'b'}));
+    // A group cut short by the end of the text is dropped.
+    EXPECT_EQ(Plist::base64Decode("YWJjZA"), (std::vector<char>{'a', 'b', 'c'}));
+    EXPECT_EQ(Plist::base64Decode(""), std::vector<char>{});
+    EXPECT_EQ(Plist::base64Decode(nullptr), std::vector<char>{});
+}
+
+TEST_F(PlistXmlTest, WhitespaceOnlyStringReadsEmpty)
+{
+    const PlistDictionary back = readText(plistText("<dict><key>s</key><string>   </string><key>t</key>"
+                                                    "<string> a </string></dict>"));
+    EXPECT_EQ(boost::any_cast<std::string>(back.at("s")), "");
+    EXPECT_EQ(boost::any_cast<std::string>(back.at("t")), " a ");
+}
+
+TEST_F(PlistXmlTest, EntitiesAndRepeatedKeys)
+{
+    const PlistDictionary back = readText(plistText(
+        "<dict><key>a&amp;b</key><string>&lt;&#65;&gt;</string><key>k</key><integer>1</integer>"
+        "<key>k</key><integer>2</integer><key>r</key><real>-1.5e3</real><key>n</key><integer> -42 </integer></dict>"));
+    EXPECT_EQ(boost::any_cast<std::string>(back.at("a&b")), "<A>");
+    EXPECT_EQ(boost::any_cast<long long>(back.at("k")), 2);
+    EXPECT_EQ(boost::any_cast<double>(back.at("r")), -1500.0);
+    EXPECT_EQ(boost::any_cast<long long>(back.at("n")), -42);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    std::string error;
+};
+
+class PlistXmlErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(PlistXmlErrorTest, ThrowsWithTheText)
+{
+    try {
+        readText(GetParam().text);
+        FAIL() << "read without error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlistXmlErrorTest,
+    ::testing::Values(
+        ErrorCase{"KeyLast", plistText("<dict><key>a</key></dict>"),
+                  "Plist: XML dictionary value expected for key abut not found"},
+        ErrorCase{"KeyThenKey", plistText("<dict><key>a</key><key>b</key><true/></dict>"),
+                  "Plist: XML dictionary value expected for key abut found another key node"},
+        ErrorCase{"NoKey", plistText("<dict><string>a</string><true/></dict>"),
+                  "Plist: XML dictionary key expected but not found"},
+        ErrorCase{"UnknownNode", plistText("<dict><key>a</key><set/></dict>"), "Plist: XML unknown node type set"},
+        ErrorCase{"BadXml", "<plist><dict>", "Plist: XML parsed with error Start-end tags mismatch"},
+        ErrorCase{"BadInteger", plistText("<dict><key>a</key><integer>12x</integer></dict>"),
+                  "Plist: XML integer not understood 12x"},
+        ErrorCase{"IntegerOverflow", plistText("<dict><key>a</key><integer>9223372036854775808</integer></dict>"),
+                  "Plist: XML integer not understood 9223372036854775808"},
+        ErrorCase{"BadDate", plistText("<dict><key>a</key><date>yesterday</date></dict>"),
+                  "Plist: XML date not understood yesterday"},
+        ErrorCase{"DateBefore1970", plistText("<dict><key>a</key><date>1960-01-01T00:00:00Z</date></dict>"),
+                  "PlistDate::set() date invalid"},
+        ErrorCase{"DateAfter2038", plistText("<dict><key>a</key><date>2040-01-01T00:00:00Z</date></dict>"),
+                  "PlistDate::set() date invalid"},
+        ErrorCase{"TooDeep",
+                  plistText("<dict><key>a</key>" + [] {
+                      std::string s;
+                      for (int i = 0; i < 600; ++i) {
+                          s += "<array>";
+                      }
+                      for (int i = 0; i < 600; ++i) {
+                          s += "</array>";
+                      }
+                      return s;
+                  }() + "</dict>"),
+                  "Plist: nesting deeper than 512 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlistReadTest, EmptyDataIsRefused)
+{
+    PlistDictionary out;
+    for (long long size : {0LL, -1LL}) {
+        try {
+            Plist::readPlist("x", size, out);
+            FAIL();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Plist: Empty plist data");
+        }
+    }
+    EXPECT_THROW(Plist::readPlist(nullptr, 10, out), std::runtime_error);
+}
+
+TEST(PlistReadTest, XmlRootThatIsNotADictionaryFailsTheCast)
+{
+    EXPECT_THROW(readText(plistText("<array/>")), boost::bad_any_cast);
+}
+
+TEST(PlistDateTest, XmlConventionRoundTrip)
+{
+    PlistDate date;
+    date.setTimeFromXMLConvention("2024-02-29T23:59:58Z");
+    EXPECT_EQ(date.timeAsEpoch(), 1709251198);
+    EXPECT_EQ(date.timeAsXMLConvention(), "2024-02-29T23:59:58Z");
+    date.set(12, 31, 1969, 23, 59, 59, true);
+    EXPECT_EQ(date.timeAsEpoch(), -1);
+    EXPECT_THROW(date.set(12, 31, 1969, 23, 59, 58, true), std::runtime_error);
+}
+
+} // namespace

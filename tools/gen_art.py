@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Draws the demo sprite sheet and a few loose images into a Resources folder.
+
+Writes demo_sheet.png with its frame file demo_sheet.plist (frames -> name ->
+frame/offset/rotated/sourceSize, metadata -> textureFileName), plus button
+images and a white "blank.png". Output is deterministic: the same script
+always writes the same bytes, so builds don't churn.
+
+Usage: gen_art.py --out DIR
+"""
+
+import argparse
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+PADDING = 2
+SHEET_WIDTH = 256
+
+
+def iso_tile(top, side, w=64, h=32, depth=6):
+    """An isometric diamond with a darker rim below it."""
+    img = Image.new("RGBA", (w, h + depth), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    hw, hh = w // 2, h // 2
+    d.polygon([(0, hh), (hw, h), (hw, h + depth), (0, hh + depth)], fill=side)
+    d.polygon([(w - 1, hh), (hw, h), (hw, h + depth), (w - 1, hh + depth)], fill=tuple(max(0, c - 30) for c in side[:3]) + (255,))
+    d.polygon([(hw, 0), (w - 1, hh), (hw, h), (0, hh)], fill=top)
+    return img
+
+
+def grass():
+    img = iso_tile((92, 170, 70, 255), (110, 80, 50, 255))
+    d = ImageDraw.Draw(img)
+    for x, y in ((20, 14), (38, 10), (30, 20), (44, 18), (26, 8)):
+        d.point((x, y), fill=(60, 130, 50, 255))
+    return img
+
+
+def water():
+    img = iso_tile((60, 120, 210, 255), (40, 80, 150, 255))
+    d = ImageDraw.Draw(img)
+    for x, y in ((22, 15), (36, 12), (40, 20)):
+        d.line((x, y, x + 4, y), fill=(170, 210, 250, 255))
+    return img
+
+
+def road():
+    img = iso_tile((120, 120, 128, 255), (80, 80, 86, 255))
+    d = ImageDraw.Draw(img)
+    for i in range(3):
+        x, y = 20 + i * 8, 10 + i * 4
+        d.line((x, y, x + 3, y + 1), fill=(240, 220, 90, 255))
+    return img
+
+
+def sand():
+    return iso_tile((222, 200, 140, 255), (170, 140, 90, 255))
+
+
+def button(fill, rim, w=96, h=32):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=6, fill=rim)
+    d.rounded_rectangle((2, 2, w - 3, h - 5), radius=5, fill=fill)
+    d.line((6, 4, w - 7, 4), fill=tuple(min(255, c + 50) for c in fill[:3]) + (255,))
+    return img
+
+
+def coin():
+    img = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 0, 23, 23), fill=(170, 120, 20, 255))
+    d.ellipse((2, 2, 21, 21), fill=(250, 200, 50, 255))
+    d.rectangle((10, 6, 13, 17), fill=(200, 150, 30, 255))
+    return img
+
+
+def glimmer(step):
+    """A four-frame sparkle whose arms grow and shrink."""
+    img = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    arm = (2, 4, 6, 4)[step]
+    colour = (255, 250, 200, 255)
+    d.line((8 - arm, 8, 8 + arm, 8), fill=colour)
+    d.line((8, 8 - arm, 8, 8 + arm), fill=colour)
+    d.point((8, 8), fill=(255, 255, 255, 255))
+    return img
+
+
+def frames():
+    yield "tile_grass.png", grass()
+    yield "tile_water.png", water()
+    yield "tile_road.png", road()
+    yield "tile_sand.png", sand()
+    yield "button_normal.png", button((70, 130, 200, 255), (30, 60, 110, 255))
+    yield "button_selected.png", button((110, 170, 240, 255), (30, 60, 110, 255))
+    yield "button_disabled.png", button((130, 130, 130, 255), (70, 70, 70, 255))
+    yield "icon_coin.png", coin()
+    for i in range(4):
+        yield "glimmer_%d.png" % i, glimmer(i)
+
+
+def pack(items):
+    """Shelf packing in the order given; returns (placements, sheet height)."""
+    x = y = PADDING
+    shelf = 0
+    placed = []
+    for name, img in items:
+        w, h = img.size
+        if x + w + PADDING > SHEET_WIDTH:
+            x = PADDING
+            y += shelf + PADDING
+            shelf = 0
+        placed.append((name, img, x, y))
+        x += w + PADDING
+        shelf = max(shelf, h)
+    height = y + shelf + PADDING
+    pow2 = 1
+    while pow2 < height:
+        pow2 *= 2
+    return placed, pow2
+
+
+def xml_escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def frame_file(placed, texture_name, size):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>",
+           "    <key>frames</key>", "    <dict>"]
+    for name, img, x, y in placed:
+        w, h = img.size
+        out += [
+            "        <key>%s</key>" % xml_escape(name),
+            "        <dict>",
+            "            <key>frame</key>",
+            "            <string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
+            "            <key>offset</key>",
+            "            <string>{0,0}</string>",
+            "            <key>rotated</key>",
+            "            <false/>",
+            "            <key>sourceSize</key>",
+            "            <string>{%d,%d}</string>" % (w, h),
+            "        </dict>",
+        ]
+    out += ["    </dict>", "    <key>metadata</key>", "    <dict>",
+            "        <key>format</key>", "        <integer>2</integer>",
+            "        <key>size</key>", "        <string>{%d,%d}</string>" % size,
+            "        <key>textureFileName</key>", "        <string>%s</string>" % xml_escape(texture_name),
+            "    </dict>", "</dict>", "</plist>", ""]
+    return "\n".join(out)
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def png_bytes(img):
+    import io
+    buf = io.BytesIO()
+    img.save(buf, format="PNG", optimize=False)
+    return buf.getvalue()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, help="the Resources folder to write into")
+    args = parser.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+
+    placed, height = pack(list(frames()))
+    sheet = Image.new("RGBA", (SHEET_WIDTH, height), (0, 0, 0, 0))
+    for _, img, x, y in placed:
+        sheet.paste(img, (x, y))
+    write_if_changed(os.path.join(args.out, "demo_sheet.png"), png_bytes(sheet))
+    write_if_changed(os.path.join(args.out, "demo_sheet.plist"),
+                     frame_file(placed, "demo_sheet.png", (SHEET_WIDTH, height)).encode("utf-8"))
+
+    write_if_changed(os.path.join(args.out, "button.png"), png_bytes(button((70, 130, 200, 255), (30, 60, 110, 255))))
+    write_if_changed(os.path.join(args.out, "button_pressed.png"),
+                     png_bytes(button((110, 170, 240, 255), (30, 60, 110, 255))))
+    write_if_changed(os.path.join(args.out, "blank.png"), png_bytes(Image.new("RGBA", (8, 8), (255, 255, 255, 255))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
