@@ -1,5 +1,6 @@
 #include "state/Deserializer.h"
 
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "state/Serializable.h"
@@ -12,10 +13,13 @@
 
 void Deserializer::visitObject(engine::Ref*) {}
 
-void Deserializer::visit(engine::Ref*)
+void Deserializer::visit(engine::Ref* object)
 {
     // Saved classes that are reached only through the engine-object overload
     // are dispatched here by their dynamic type as their loaders are added.
+    if (auto* human = engine::dynamicCast<Human>(object)) {
+        visit(human);
+    }
 }
 
 void Deserializer::visit(engine::Array* array)

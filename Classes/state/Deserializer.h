@@ -11,6 +11,16 @@ class Ref;
 class Array;
 class Dictionary;
 }
+class Terrain;
+class Human;
+class HeartRewardSystem;
+class ExpandTerrainPlist;
+class TreeCollectiblePlist;
+class NewsFeedSystem;
+class AchievementSystem;
+class VacationSystem;
+class MissionSystem;
+class SpinRewardSystem;
 
 // Saved classes with a loader. Adding one takes a forward declaration here,
 // one visit overload below, the loader's definition (beside the class or in
@@ -43,6 +53,17 @@ public:
     void visitStringDict(engine::Dictionary* dict) { visit(dict, false); }
     virtual void visit(engine::Point* point);
     virtual void visit(engine::Color3B* color);
+    // Saved records and systems; each loader lives beside its class.
+    virtual void visit(Terrain* cell);
+    virtual void visit(Human* human);
+    virtual void visit(HeartRewardSystem* hearts);
+    virtual void visit(ExpandTerrainPlist* land);
+    virtual void visit(TreeCollectiblePlist* trees);
+    virtual void visit(NewsFeedSystem* news);
+    virtual void visit(AchievementSystem* achievements);
+    virtual void visit(VacationSystem* hotel);
+    virtual void visit(MissionSystem* missions);
+    virtual void visit(SpinRewardSystem* spins);
 
     // The object `m` describes, or null (no class name and an id not seen
     // in this load, or a class name no saved class answers to).
@@ -53,6 +74,10 @@ public:
     static engine::Dictionary* deserializeDict(const boost::any& v, bool intKeys);
     static engine::Dictionary* deserializeIntDict(const boost::any& v) { return deserializeDict(v, true); }
     static engine::Dictionary* deserializeStringDict(const boost::any& v) { return deserializeDict(v, false); }
+
+    // `v` holds an array of integers; a new autoreleased array of Integer
+    // objects, each keeping the low 32 bits.
+    static engine::Array* deserializeHintUnlockStatus(const boost::any& v);
 
     // `v` holds {"x": real, "y": real}.
     static engine::Point toPoint(const boost::any& v);

@@ -1,5 +1,15 @@
 #include "state/SerializableFactory.h"
 
+#include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
+#include "city/VacationSystem.h"
+#include "clones/Human.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/NewsFeedSystem.h"
+#include "progression/SpinRewardSystem.h"
 #include "state/Serializable.h"
 
 #include <vector>
@@ -19,18 +29,18 @@ std::vector<Registration>& registrations()
     // One row per saved class name, in make()'s order, then any others.
     static std::vector<Registration> table = [] {
         const SerializableFactory::Creator builtInCreators[SerializableFactory::savedClassNames.size()] = {
-            nullptr, // Terrain
-            nullptr, // Human
+            &makeSerializable<Terrain>,
+            &makeSerializable<Human>,
             nullptr, // JobFound
-            nullptr, // HeartRewardSystem
-            nullptr, // ExpandTerrainPlist
+            &makeSerializable<HeartRewardSystem>,
+            &makeSerializable<ExpandTerrainPlist>,
             nullptr, // Queue
-            nullptr, // TreeCollectiblePlist
-            nullptr, // NewsFeedSystem
-            nullptr, // AchievementSystem
-            nullptr, // VacationSystem
-            nullptr, // MissionSystem
-            nullptr, // SpinRewardSystem
+            &makeSerializable<TreeCollectiblePlist>,
+            &makeSerializable<NewsFeedSystem>,
+            &makeSerializable<AchievementSystem>,
+            &makeSerializable<VacationSystem>,
+            &makeSerializable<MissionSystem>,
+            &makeSerializable<SpinRewardSystem>,
         };
         std::vector<Registration> rows;
         for (std::size_t i = 0; i < SerializableFactory::savedClassNames.size(); ++i) {
