@@ -1,0 +1,153 @@
+#include "state/Deserializer.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "state/Serializable.h"
+#include "state/SerializableFactory.h"
+#include "state/SerializedObjectsTracker.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+void Deserializer::visitObject(engine::Ref*) {}
+
+void Deserializer::visit(engine::Ref*)
+{
+    // Saved classes that are reached only through the engine-object overload
+    // are dispatched here by their dynamic type as their loaders are added.
+}
+
+void Deserializer::visit(engine::Array* array)
+{
+    for (const auto& item : arrayItems) {
+        if (engine::Ref* object = deserializeObject(boost::any_cast<const PlistDictionary&>(item))) {
+            array->addObject(object);
+        }
+    }
+}
+
+namespace {
+
+// atoi's reading of the key, without its undefined overflow.
+int intKey(const std::string& text)
+{
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+void fillDictionary(engine::Dictionary* dict, const PlistDictionary& entries, bool intKeys)
+{
+    for (const auto& [key, value] : entries) {
+        engine::Ref* object = Deserializer::deserializeObject(boost::any_cast<const PlistDictionary&>(value));
+        if (!object) {
+            continue;
+        }
+        if (intKeys) {
+            dict->setObject(object, intKey(key));
+        } else {
+            dict->setObject(object, key);
+        }
+    }
+}
+
+} // namespace
+
+void Deserializer::visit(engine::Dictionary* dict, bool intKeys)
+{
+    fillDictionary(dict, objectMap, intKeys);
+}
+
+void Deserializer::visit(engine::Point* point)
+{
+    *point = toPoint(objectMap);
+}
+
+void Deserializer::visit(engine::Color3B* color)
+{
+    *color = toColor3B(objectMap);
+}
+
+engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
+{
+    SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
+    const std::string className = safeCast(m, Serializable::CLASSNAME_KEY);
+    const auto idEntry = m.find(Serializable::OBJECTID_KEY);
+    const bool hasId = idEntry != m.end();
+    const long long id = hasId ? boost::any_cast<long long>(idEntry->second) : -1;
+
+    // Without an id a dictionary is an object of its own, never merged with
+    // another dictionary that also lacks one.
+    if (hasId) {
+        if (engine::Ref* known = tracker->objectForKey(id)) {
+            return known;
+        }
+    }
+    if (className.empty()) {
+        return nullptr;
+    }
+    Serializable* object = SerializableFactory::make(className);
+    if (!object) {
+        return nullptr;
+    }
+    // Registered before its loader runs, so a reference to the object from
+    // inside its own dictionary resolves to this instance too.
+    if (hasId) {
+        object->setObjectId(id);
+        tracker->addObject(id, object);
+    }
+    Deserializer loader(m);
+    object->acceptVisitor(loader);
+    return object;
+}
+
+engine::Array* Deserializer::deserializeArray(const boost::any& v)
+{
+    const auto& items = boost::any_cast<const PlistArray&>(v);
+    engine::Array* array = engine::Array::createWithCapacity(items.size());
+    for (const auto& item : items) {
+        if (engine::Ref* object = deserializeObject(boost::any_cast<const PlistDictionary&>(item))) {
+            array->addObject(object);
+        }
+    }
+    return array;
+}
+
+engine::Dictionary* Deserializer::deserializeDict(const boost::any& v, bool intKeys)
+{
+    const auto& entries = boost::any_cast<const PlistDictionary&>(v);
+    engine::Dictionary* dict = engine::Dictionary::create();
+    fillDictionary(dict, entries, intKeys);
+    return dict;
+}
+
+engine::Point Deserializer::toPoint(const boost::any& v)
+{
+    const auto& map = boost::any_cast<const PlistDictionary&>(v);
+    return engine::Point(safeCast<float, double>(map, "x"), safeCast<float, double>(map, "y"));
+}
+
+engine::Color3B Deserializer::toColor3B(const boost::any& v)
+{
+    const auto& map = boost::any_cast<const PlistDictionary&>(v);
+    auto component = [&](const char* key) {
+        return static_cast<unsigned char>(safeCast<long long, long long>(map, key) & 0xFF);
+    };
+    return engine::Color3B(component("r"), component("g"), component("b"));
+}
+
+std::string Deserializer::safeCast(const PlistDictionary& map, const std::string& key)
+{
+    const auto it = map.find(key);
+    if (it == map.end()) {
+        return std::string();
+    }
+    return boost::any_cast<const std::string&>(it->second);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/base/DataVisitor.h"
+#include "engine/base/Geometry.h"
+#include "state/Plist.h"
+
+#include <string>
+
+namespace engine {
+class Ref;
+class Array;
+class Dictionary;
+}
+
+// Saved classes with a loader. Adding one takes a forward declaration here,
+// one visit overload below, the loader's definition (beside the class or in
+// a Deserializer*.cpp of its own) and the class's row in SerializableFactory.
+
+// Rebuilds saved objects from value-tree dictionaries by double dispatch:
+// deserializeObject() creates the object its dictionary names, the object's
+// acceptVisitor() calls the visit overload of its class, and that loader
+// reads `objectMap`. One object id gives one instance per load (see
+// SerializedObjectsTracker).
+class Deserializer : public engine::DataVisitor {
+public:
+    Deserializer() = default;
+    explicit Deserializer(const PlistDictionary& map) : objectMap(map) {}
+    explicit Deserializer(PlistArray& items) : arrayItems(items) {}
+    ~Deserializer() override = default;
+
+    // Plain objects carry nothing to load.
+    void visitObject(engine::Ref* object) override;
+    using engine::DataVisitor::visit;
+
+    // A saved object whose class has no loader of its own.
+    virtual void visit(engine::Ref* object);
+    // Appends the object of each element of arrayItems.
+    void visit(engine::Array* array) override;
+    // Fills the dictionary with the object of each entry of objectMap, under
+    // the key text or its integer value.
+    virtual void visit(engine::Dictionary* dict, bool intKeys);
+    void visitIntDict(engine::Dictionary* dict) { visit(dict, true); }
+    void visitStringDict(engine::Dictionary* dict) { visit(dict, false); }
+    virtual void visit(engine::Point* point);
+    virtual void visit(engine::Color3B* color);
+
+    // The object `m` describes, or null (no class name and an id not seen
+    // in this load, or a class name no saved class answers to).
+    static engine::Ref* deserializeObject(const PlistDictionary& m);
+    // `v` holds an array of object dictionaries; a new autoreleased array.
+    static engine::Array* deserializeArray(const boost::any& v);
+    // `v` holds a dictionary of object dictionaries; a new autoreleased one.
+    static engine::Dictionary* deserializeDict(const boost::any& v, bool intKeys);
+    static engine::Dictionary* deserializeIntDict(const boost::any& v) { return deserializeDict(v, true); }
+    static engine::Dictionary* deserializeStringDict(const boost::any& v) { return deserializeDict(v, false); }
+
+    // `v` holds {"x": real, "y": real}.
+    static engine::Point toPoint(const boost::any& v);
+    // `v` holds {"r", "g", "b"} integers; each component keeps its low 8 bits.
+    static engine::Color3B toColor3B(const boost::any& v);
+
+    // The value under `key` as exactly the held type S, converted to R; R's
+    // zero when the key is absent. A value of another held type throws
+    // boost::bad_any_cast. In use: <float, double>, <long long, long long>,
+    // <int, long long> (low 32 bits), <bool, bool>.
+    template <typename R, typename S>
+    static R safeCast(const PlistDictionary& map, const std::string& key)
+    {
+        const auto it = map.find(key);
+        if (it == map.end()) {
+            return R();
+        }
+        return static_cast<R>(boost::any_cast<const S&>(it->second));
+    }
+
+    template <typename R, typename S>
+    R safeCast(const std::string& key) const
+    {
+        return safeCast<R, S>(objectMap, key);
+    }
+
+    // Strings: the empty string when absent.
+    static std::string safeCast(const PlistDictionary& map, const std::string& key);
+    std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
+
+    PlistDictionary objectMap;
+    PlistArray arrayItems;
+};

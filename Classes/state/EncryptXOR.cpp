@@ -1,0 +1,34 @@
+#include "state/EncryptXOR.h"
+
+#include <cstddef>
+
+std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int length)
+{
+    std::vector<char> out(length);
+    if (length == 0) {
+        return out;
+    }
+    // The mask repeats every 256 bytes, so one block of it serves the whole
+    // buffer and the inner loop vectorises.
+    unsigned char mask[256];
+    for (unsigned i = 0; i < 256; ++i) {
+        mask[i] = static_cast<unsigned char>(static_cast<unsigned>(key) + i);
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(data);
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    std::size_t i = 0;
+    for (; i + 256 <= length; i += 256) {
+        for (std::size_t j = 0; j < 256; ++j) {
+            dst[i + j] = in[i + j] ^ mask[j];
+        }
+    }
+    for (std::size_t j = 0; i + j < length; ++j) {
+        dst[i + j] = in[i + j] ^ mask[j];
+    }
+    return out;
+}
+
+std::vector<char> EncryptXOR::decryptXOR(const char* data, int key, unsigned int length)
+{
+    return encryptXOR(data, key, length);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+// The save file's scrambler: byte i XOR the low byte of (key + i). Its own
+// inverse.
+class EncryptXOR {
+public:
+    static std::vector<char> encryptXOR(const char* data, int key, unsigned int length);
+    static std::vector<char> decryptXOR(const char* data, int key, unsigned int length);
+};

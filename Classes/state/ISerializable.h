@@ -1,0 +1,19 @@
+#pragma once
+
+#include "state/Plist.h"
+
+#include <string>
+
+// What every saved object offers: its value-tree dictionary, its object id
+// and its saved class name.
+class ISerializable {
+public:
+    virtual ~ISerializable() = default;
+    virtual void save(const char* path) = 0;
+    virtual void load(const char* path) = 0;
+    virtual PlistDictionary toMap() = 0;
+    virtual void fromMap(PlistDictionary& map) = 0;
+    virtual long long getObjectId() = 0;
+    virtual void setObjectId(long long objectId) = 0;
+    virtual std::string getClassId() = 0;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Array;
+class Dictionary;
+class Ref;
+
+// Finding and reading the game's files, and the writable directory.
+//
+// Relative names are looked up in each search path in order, then in the
+// resource root itself; the first existing file wins. Search paths are
+// relative to the resource root unless absolute. The desktop app adds "2x"
+// (the large art, searched before the root) and "Translations".
+//
+// Property lists (XML form) read into engine containers: <dict> ->
+// Dictionary with text keys in the file's order, <array> -> Array,
+// <string> -> String, <integer> -> Integer, <real> -> Double, <true/> and
+// <false/> -> Bool, <date> -> String of the date text, <data> -> String of
+// the base64 text (whitespace removed). A missing or malformed file gives
+// null and one line on stderr, never a crash.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceRoot(const std::string& directory);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // Appended to the end, or put first with `front`. A path already listed
+    // is not added twice.
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Absolute names come back unchanged (whether or not they exist); a
+    // relative name gives the full path of the first match, or an empty
+    // text when no search path has it.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // Ends with '/'. Created when missing.
+    void setWritablePath(const std::string& directory);
+    std::string getWritablePath() const;
+
+    // Whole-file reads of a name resolved as above; empty when unreadable.
+    std::vector<char> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Writes a temporary file beside the target, syncs it and renames it over
+    // the target, so a crash leaves either the old or the new file whole.
+    static bool writeFileAtomically(const std::string& path, const std::string& contents);
+
+    // Autoreleased; null when the file is missing, malformed or of the other
+    // top-level kind.
+    Dictionary* dictionaryWithContentsOfFile(const std::string& filename) const;
+    Array* arrayWithContentsOfFile(const std::string& filename) const;
+    // The same for property-list text already in memory.
+    static Ref* propertyListFromText(const std::string& text, const std::string& nameForLog = "<text>");
+
+    // Writes the dictionary (or array) as an XML property list, atomically.
+    // Float and Double become <real>, integer keys become text keys, other
+    // objects are left out.
+    static bool writeToFile(Ref* container, const std::string& path);
+    static std::string propertyListText(Ref* container);
+
+private:
+    FileUtils();
+    void clearCache() { cache_.clear(); }
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    mutable std::unordered_map<std::string, std::string> cache_;
+};
+
+} // namespace engine

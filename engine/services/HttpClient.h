@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class HttpRequest;
+class HttpResponse;
+
+// Asynchronous HTTP for the game server. `send` queues the request; one
+// worker thread runs the transfers in order with libcurl; each completion is
+// handed to MainThreadQueue, so it runs on the main thread during the
+// frame's runPending, never on the worker. Only http and https are allowed.
+class HttpClient {
+public:
+    static HttpClient& getInstance();
+
+    // Seconds to establish the connection; 0 means libcurl's own default.
+    void setTimeoutForConnect(int seconds);
+    int getTimeoutForConnect() const;
+    // Seconds for the whole transfer; 0 means no limit.
+    void setTimeoutForRead(int seconds);
+    int getTimeoutForRead() const;
+
+    // Main thread. The request is retained until its completion has run.
+    void send(HttpRequest* request);
+
+    // Blocks the caller until the transfer ends; the request's completion is
+    // not called. Autoreleased; never null.
+    HttpResponse* sendSynchronously(HttpRequest* request);
+
+    // Main thread. Aborts the transfer in flight, joins the worker and drops
+    // queued requests without calling their completions. `send` afterwards
+    // starts a new worker.
+    void shutdown();
+
+    ~HttpClient();
+
+private:
+    struct Job;
+    struct Result;
+
+    HttpClient();
+    void workerLoop();
+    static Result perform(const Job& job, const std::atomic<bool>* abort);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job*> queue_;
+    std::vector<HttpRequest*> abandoned_;
+    std::thread worker_;
+    bool stopping_ = false;
+    std::atomic<bool> abort_{false};
+    int connectTimeout_ = 30;
+    int readTimeout_ = 60;
+};
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/services/UserDefault.h"
+
+#include "engine/services/FileUtils.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const char* kRoot = "userDefaults";
+
+template <typename T>
+std::string shortestText(T value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+std::unique_ptr<UserDefault>& UserDefault::slot()
+{
+    static std::unique_ptr<UserDefault> instance;
+    return instance;
+}
+
+UserDefault& UserDefault::getInstance()
+{
+    auto& instance = slot();
+    if (!instance) {
+        instance.reset(new UserDefault(FileUtils::getInstance().getWritablePath() + FILE_NAME));
+    }
+    return *instance;
+}
+
+void UserDefault::purgeSharedUserDefault()
+{
+    slot().reset();
+}
+
+UserDefault::UserDefault(std::string path) : path_(std::move(path))
+{
+    load();
+}
+
+UserDefault::~UserDefault()
+{
+    flush();
+}
+
+void UserDefault::load()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error)) {
+        return;
+    }
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_file(path_.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    pugi::xml_node root = document.child(kRoot);
+    if (!parsed || !root) {
+        std::fprintf(stderr, "UserDefault: %s is unreadable (%s); starting empty, the old file kept as .corrupt\n",
+                     path_.c_str(), parsed ? "no settings in it" : parsed.description());
+        std::filesystem::rename(path_, path_ + ".corrupt", error);
+        return;
+    }
+    for (pugi::xml_node entry : root.children("entry")) {
+        pugi::xml_attribute key = entry.attribute("key");
+        if (key) {
+            values_[key.value()] = entry.text().get();
+        }
+    }
+}
+
+void UserDefault::reset()
+{
+    values_.clear();
+    dirty_ = false;
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+}
+
+bool UserDefault::hasKey(const std::string& key) const
+{
+    return values_.count(key) != 0;
+}
+
+void UserDefault::removeKey(const std::string& key)
+{
+    if (values_.erase(key)) {
+        dirty_ = true;
+    }
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    return it->second == "true" || std::atoi(it->second.c_str()) != 0;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    long value = std::strtol(it->second.c_str(), nullptr, 10);
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const
+{
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const
+{
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : std::strtod(it->second.c_str(), nullptr);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const
+{
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void UserDefault::set(const std::string& key, std::string value)
+{
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) {
+        return;
+    }
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value)
+{
+    set(key, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value)
+{
+    set(key, std::to_string(value));
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value)
+{
+    set(key, shortestText(value));
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value)
+{
+    set(key, shortestText(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value)
+{
+    set(key, value);
+}
+
+bool UserDefault::flush()
+{
+    if (!dirty_) {
+        return true;
+    }
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = document.append_child(kRoot);
+    for (const auto& [key, value] : values_) {
+        pugi::xml_node entry = root.append_child("entry");
+        entry.append_attribute("key") = key.c_str();
+        entry.text().set(value.c_str());
+    }
+    std::ostringstream out;
+    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+    if (!FileUtils::writeFileAtomically(path_, out.str())) {
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+} // namespace engine

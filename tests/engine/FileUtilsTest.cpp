@@ -1,0 +1,244 @@
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Bool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
+#include "engine/base/Float.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/FileUtils.h"
+
+#include "engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// FileUtils is one shared object: each test sets what it needs and puts the
+// previous settings back.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    FileUtils& files = FileUtils::getInstance();
+    TempDir root;
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+
+    void SetUp() override
+    {
+        savedRoot = files.getResourceRoot();
+        savedPaths = files.getSearchPaths();
+        files.setResourceRoot(root.path());
+        files.setSearchPaths({});
+    }
+    void TearDown() override
+    {
+        files.setResourceRoot(savedRoot);
+        files.setSearchPaths(savedPaths);
+        AutoreleasePool::current().drain();
+    }
+};
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderBeforeTheRoot)
+{
+    root.write("Button.png", "root");
+    root.write("2x/Button.png", "large");
+    root.write("Translations/fr.mo", "fr");
+    root.write("OnlyRoot.plist", "r");
+
+    files.setSearchPaths({"2x"});
+    files.addSearchPath("Translations");
+    files.addSearchPath("2x"); // already listed: not added twice
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"2x/", "Translations/"}));
+
+    EXPECT_EQ(files.fullPathForFilename("Button.png"), root.path() + "2x/Button.png");
+    EXPECT_EQ(files.getStringFromFile("Button.png"), "large");
+    EXPECT_EQ(files.fullPathForFilename("fr.mo"), root.path() + "Translations/fr.mo");
+    EXPECT_EQ(files.fullPathForFilename("OnlyRoot.plist"), root.path() + "OnlyRoot.plist");
+    EXPECT_EQ(files.fullPathForFilename("Missing.png"), "");
+    EXPECT_FALSE(files.isFileExist("Missing.png"));
+    EXPECT_FALSE(files.isFileExist("2x")); // a directory is not a file
+
+    // Without "2x" the root's copy wins; a path put in front wins over all.
+    files.setSearchPaths({"Translations"});
+    EXPECT_EQ(files.getStringFromFile("Button.png"), "root");
+    files.addSearchPath("2x", true);
+    EXPECT_EQ(files.getStringFromFile("Button.png"), "large");
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsAndLateFiles)
+{
+    std::string absolute = root.write("a/b.txt", "bytes\0with nul");
+    EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
+    EXPECT_EQ(files.fullPathForFilename("/no/such/file"), "/no/such/file");
+    EXPECT_FALSE(files.isFileExist("/no/such/file"));
+    EXPECT_TRUE(files.getDataFromFile("/no/such/file").empty());
+
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), "");
+    root.write("late.txt", "now here"); // misses are not remembered
+    EXPECT_EQ(files.getStringFromFile("late.txt"), "now here");
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithASeparatorAndIsCreated)
+{
+    std::string saved = files.getWritablePath();
+    files.setWritablePath(root.path() + "data/deeper");
+    EXPECT_EQ(files.getWritablePath(), root.path() + "data/deeper/");
+    EXPECT_TRUE(std::filesystem::is_directory(root.path() + "data/deeper"));
+    files.setWritablePath(saved);
+}
+
+TEST_F(FileUtilsTest, DataTableReadsIntoADictionaryInFileOrder)
+{
+    root.write("Jobs.plist", plist(R"(<dict>
+	<key>12</key>
+	<dict>
+		<key>Name</key><string>Baker &amp; Son</string>
+		<key>Cost</key><string>1500</string>
+		<key>Parents</key><string>3,7</string>
+		<key>Level</key><integer>4</integer>
+		<key>Rate</key><real>0.25</real>
+		<key>Hidden</key><false/>
+		<key>Unlocked</key><true/>
+		<key>Since</key><date>2013-04-01T00:00:00Z</date>
+		<key>Icon</key><data>
+			aGVs
+			bG8=
+		</data>
+		<key>Stages</key><array><string>a</string><array><integer>1</integer><integer>2</integer></array><dict/></array>
+		<key>Blank</key><string> </string>
+		<key>Empty</key><string></string>
+	</dict>
+	<key>3</key><dict><key>Name</key><string>Cook</string></dict>
+	<key>7</key><dict/>
+</dict>)"));
+    Dictionary* table = files.dictionaryWithContentsOfFile("Jobs.plist");
+    ASSERT_NE(table, nullptr);
+    Array* keys = table->allKeys();
+    ASSERT_EQ(keys->count(), 3u);
+    EXPECT_EQ(dynamicCast<String>(keys->objectAtIndex(0))->getStdString(), "12"); // file order, not sorted
+    EXPECT_EQ(dynamicCast<String>(keys->objectAtIndex(1))->getStdString(), "3");
+
+    auto* job = dynamicCast<Dictionary>(table->objectForKey("12"));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(dynamicCast<String>(job->objectForKey("Name"))->getStdString(), "Baker & Son");
+    // Numbers written as text stay text.
+    auto* cost = dynamicCast<String>(job->objectForKey("Cost"));
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->intValue(), 1500);
+    EXPECT_EQ(dynamicCast<Integer>(job->objectForKey("Level"))->getValue(), 4);
+    EXPECT_DOUBLE_EQ(dynamicCast<Double>(job->objectForKey("Rate"))->getValue(), 0.25);
+    EXPECT_FALSE(dynamicCast<Bool>(job->objectForKey("Hidden"))->getValue());
+    EXPECT_TRUE(dynamicCast<Bool>(job->objectForKey("Unlocked"))->getValue());
+    EXPECT_EQ(dynamicCast<String>(job->objectForKey("Since"))->getStdString(), "2013-04-01T00:00:00Z");
+    EXPECT_EQ(dynamicCast<String>(job->objectForKey("Icon"))->getStdString(), "aGVsbG8=");
+    EXPECT_EQ(dynamicCast<String>(job->objectForKey("Blank"))->getStdString(), " ");
+    EXPECT_EQ(dynamicCast<String>(job->objectForKey("Empty"))->getStdString(), "");
+
+    auto* stages = dynamicCast<Array>(job->objectForKey("Stages"));
+    ASSERT_NE(stages, nullptr);
+    ASSERT_EQ(stages->count(), 3u);
+    auto* inner = dynamicCast<Array>(stages->objectAtIndex(1));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(dynamicCast<Integer>(inner->objectAtIndex(1))->getValue(), 2);
+    EXPECT_EQ(dynamicCast<Dictionary>(stages->objectAtIndex(2))->count(), 0u);
+
+    // Keys walk in the file's order too.
+    std::vector<std::string> order;
+    for (const auto& element : *job) {
+        order.push_back(element.strKey);
+    }
+    EXPECT_EQ(order.front(), "Name");
+    EXPECT_EQ(order.back(), "Empty");
+
+    EXPECT_EQ(files.arrayWithContentsOfFile("Jobs.plist"), nullptr); // a dictionary, not an array
+}
+
+TEST_F(FileUtilsTest, ArrayPlistAndPlistWithoutTheOuterElement)
+{
+    root.write("Names.plist", plist("<array><string>Ada</string><string>Bo</string></array>"));
+    Array* names = files.arrayWithContentsOfFile("Names.plist");
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->count(), 2u);
+    root.write("Bare.plist", "<dict><key>k</key><integer>1</integer></dict>");
+    EXPECT_NE(files.dictionaryWithContentsOfFile("Bare.plist"), nullptr);
+}
+
+std::string deepPlist(int levels)
+{
+    std::string deep;
+    for (int i = 0; i < levels; ++i) {
+        deep += "<array>";
+    }
+    for (int i = 0; i < levels; ++i) {
+        deep += "</array>";
+    }
+    return plist("<dict><key>deep</key>" + deep + "</dict>");
+}
+
+class MalformedPlist : public FileUtilsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MalformedPlist, GivesNullNeverACrash)
+{
+    root.write("Bad.plist", GetParam());
+    EXPECT_EQ(files.dictionaryWithContentsOfFile("Bad.plist"), nullptr);
+    EXPECT_EQ(files.arrayWithContentsOfFile("Bad.plist"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedPlist,
+    ::testing::Values("", "not xml at all", plist("<dict><key>a</key>"), plist("<dict><key>a</key></dict>"),
+                      plist("<dict><string>no key</string></dict>"), plist("<dict><key>a</key><blob/></dict>"),
+                      plist(""), "<plist><dict><key>a</key><string>x</string>", "\xff\xfe<\0p\0",
+                      deepPlist(400)),
+    [](const ::testing::TestParamInfo<std::string>& info) { return std::to_string(info.index); });
+
+TEST_F(FileUtilsTest, MissingPlistIsNull)
+{
+    EXPECT_EQ(files.dictionaryWithContentsOfFile("Nope.plist"), nullptr);
+    EXPECT_EQ(files.arrayWithContentsOfFile("/no/such/Nope.plist"), nullptr);
+}
+
+TEST_F(FileUtilsTest, WrittenPlistReadsBackTheSame)
+{
+    Dictionary* d = Dictionary::create();
+    d->setObject(String::create("a < b & \"c\""), "text");
+    d->setObject(Integer::create(-5), "int");
+    d->setObject(Double::create(0.1), "double");
+    d->setObject(Float::create(2.5f), "float");
+    d->setObject(Bool::create(true), "yes");
+    Dictionary* byNumber = Dictionary::create();
+    byNumber->setObject(String::create("one"), 1);
+    d->setObject(byNumber, "byNumber");
+    Array* list = Array::create();
+    list->addObject(Integer::create(1));
+    list->addObject(Array::create());
+    d->setObject(list, "list");
+
+    std::string path = root.path() + "notifications.plist";
+    ASSERT_TRUE(FileUtils::writeToFile(d, path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    Dictionary* back = files.dictionaryWithContentsOfFile(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(dynamicCast<String>(back->objectForKey("text"))->getStdString(), "a < b & \"c\"");
+    EXPECT_EQ(dynamicCast<Integer>(back->objectForKey("int"))->getValue(), -5);
+    EXPECT_EQ(dynamicCast<Double>(back->objectForKey("double"))->getValue(), 0.1); // exact
+    EXPECT_EQ(dynamicCast<Double>(back->objectForKey("float"))->getValue(), 2.5);
+    EXPECT_TRUE(dynamicCast<Bool>(back->objectForKey("yes"))->getValue());
+    auto* numbers = dynamicCast<Dictionary>(back->objectForKey("byNumber"));
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(dynamicCast<String>(numbers->objectForKey("1"))->getStdString(), "one");
+    EXPECT_EQ(dynamicCast<Array>(back->objectForKey("list"))->count(), 2u);
+    EXPECT_EQ(FileUtils::propertyListText(back), FileUtils::propertyListText(d));
+
+    EXPECT_FALSE(FileUtils::writeToFile(String::create("not a container"), path));
+    EXPECT_FALSE(FileUtils::writeToFile(d, root.path() + "no/such/dir/x.plist"));
+}
+
+} // namespace
