@@ -264,7 +264,7 @@ def build_jobs(src, buildings, workplace_names, first_names):
         rec["FEMALE PRIORITY FIRST NAME"] = female
         rec["FEMALE PRIORITY LAST NAME"] = priority_last
         rec["Last Name"] = last
-        rec["Level Roll Chance"] = rolls[min(len(rolls) - 1, n // 80)] if n > 2 else "100,0,0"
+        rec["Level Roll Chance"] = rolls[min(len(rolls) - 1, n // 80)]
         if kind == "special" and "price" in specials[str(n)]:
             rec["Base Production Rate"] = str(specials[str(n)]["price"])
         else:

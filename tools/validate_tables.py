@@ -200,7 +200,7 @@ def check_jobs(t, full, report, buildings):
         weights = [as_int(w) for w in roll.split(",")] if isinstance(roll, str) else [None]
         if None in weights or any(w < 0 for w in weights):
             report.add(name, label, "\"Level Roll Chance\" %r must be whole weights joined by commas" % (roll,))
-        elif len([w for w in weights if w > 0]) < 2 and j > 2:
+        elif len([w for w in weights if w > 0]) < 2:
             report.add(name, label, "\"Level Roll Chance\" %r needs at least two positive weights" % (roll,))
         pos = as_int(rec.get("0"))
         if pos is None:
