@@ -802,6 +802,11 @@ def check_small(tables, full, report):
         for key in ("version", "buildNumber", "isTavoroBuild"):
             if not isinstance(t.get(key), str):
                 report.add("AppInfo.plist", key, "missing text value")
+        # Cities saved by a version below 1.52 (read as a number) get one-off repairs on every load.
+        match = re.match(r"\d+(\.\d*)?", t.get("version", "") if isinstance(t.get("version"), str) else "")
+        if not match or float(match.group(0)) < 1.52:
+            report.add("AppInfo.plist", "version", "read as a number it must be 1.52 or above, else every load "
+                       "of a new city runs the old-version repairs")
 
 
 def validate(tables, full):
