@@ -289,6 +289,21 @@ def check_jobs(t, full, report, buildings):
                 report.add(name, rec["_label"], "\"0\" above 999 marks a special job; ordinary jobs use 0..999")
             if j not in SPECIAL_JOBS and j > 2 and j not in recipe_of:
                 report.add(name, rec["_label"], "ordinary jobs need a recipe")
+        # Gallery pages 1..10 each pay an achievement at 20 jobs, counted as jobs are discovered.
+        pages = {}
+        last_page = (n - 15) // 20 + 1
+        for j, rec in jobs.items():
+            pos = as_int(rec.get("0"))
+            if pos is None or pos > 999 or 227 <= j <= 240 or 257 <= j <= 265:
+                continue
+            v = pos - 14 if 241 <= j <= 256 else (pos - 23 if j >= 266 else pos)
+            page = max(1, -(-v // 20))
+            if page <= last_page:
+                pages[page] = pages.get(page, 0) + 1
+        for page in range(1, 11):
+            if pages.get(page, 0) < 20:
+                report.add(name, "gallery page %d" % page, "holds %d jobs; its achievement needs 20"
+                           % pages.get(page, 0))
         starters = [(1, "Administration"), (2, "Technical")]
         for j, group in starters:
             if j in jobs and jobs[j].get("Group") != group:
@@ -787,6 +802,11 @@ def check_small(tables, full, report):
         for key in ("version", "buildNumber", "isTavoroBuild"):
             if not isinstance(t.get(key), str):
                 report.add("AppInfo.plist", key, "missing text value")
+        # Cities saved by a version below 1.52 (read as a number) get one-off repairs on every load.
+        match = re.match(r"\d+(\.\d*)?", t.get("version", "") if isinstance(t.get("version"), str) else "")
+        if not match or float(match.group(0)) < 1.52:
+            report.add("AppInfo.plist", "version", "read as a number it must be 1.52 or above, else every load "
+                       "of a new city runs the old-version repairs")
 
 
 def validate(tables, full):
