@@ -162,6 +162,7 @@ def build_jobs(src, buildings, workplace_names, first_names):
     # Recipes: parents are jobs found before this one, so discovery follows the numbering.
     parents = {1: ("", ""), 2: ("", ""), 3: (tut["parents"][0], tut["parents"][1])}
     used_pairs = {frozenset((1, 2))}
+    affinity = src["affinity"]
     spliceable = [1, 2, 3]
     gated_found = {}
     for n in range(4, total + 1):
@@ -172,16 +173,28 @@ def build_jobs(src, buildings, workplace_names, first_names):
         pool = list(spliceable)
         if kind not in ("plain",):
             pool += gated_found.get(kind, [])
+        if n in pins and "parents" in pins[n]:
+            a, b = (seen[x.lower()] for x in pins[n]["parents"])
+            if frozenset((a, b)) in used_pairs:
+                raise SystemExit("jobs.json: pinned recipe of job %d repeats another" % n)
+            used_pairs.add(frozenset((a, b)))
+            parents[n] = tuple(pins[n]["parents"])
+            spliceable.append(n)
+            continue
         local = random.Random(n * 7919 + 13)
         recent = pool[-36:]
         same_group = [p for p in pool if groups[p] == groups[n]]
+        related = [p for p in pool if groups[p] in affinity.get(groups[n], ())]
         pair = None
         for attempt in range(400):
             if same_group and attempt < 200 and local.random() < 0.7:
                 a = local.choice(same_group[-12:])
             else:
                 a = local.choice(recent)
-            b = local.choice(recent if attempt < 300 else pool)
+            if related and attempt < 250 and local.random() < 0.6:
+                b = local.choice(related[-24:])
+            else:
+                b = local.choice(recent if attempt < 300 else pool)
             if a == b and local.random() < 0.85 and len(pool) > 3:
                 continue
             key = frozenset((a, b))
