@@ -12,6 +12,9 @@ class Array;
 class Dictionary;
 }
 
+class JobFound;
+class Queue;
+
 // Saved classes with a loader. Adding one takes a forward declaration here,
 // one visit overload below, the loader's definition (beside the class or in
 // a Deserializer*.cpp of its own) and the class's row in SerializableFactory.
@@ -43,6 +46,9 @@ public:
     void visitStringDict(engine::Dictionary* dict) { visit(dict, false); }
     virtual void visit(engine::Point* point);
     virtual void visit(engine::Color3B* color);
+    // Defined beside their classes.
+    virtual void visit(JobFound* job);
+    virtual void visit(Queue* queue);
 
     // The object `m` describes, or null (no class name and an id not seen
     // in this load, or a class name no saved class answers to).

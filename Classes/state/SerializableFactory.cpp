@@ -1,5 +1,7 @@
 #include "state/SerializableFactory.h"
 
+#include "state/JobFound.h"
+#include "state/Queue.h"
 #include "state/Serializable.h"
 
 #include <vector>
@@ -21,10 +23,10 @@ std::vector<Registration>& registrations()
         const SerializableFactory::Creator builtInCreators[SerializableFactory::savedClassNames.size()] = {
             nullptr, // Terrain
             nullptr, // Human
-            nullptr, // JobFound
+            &makeSerializable<JobFound>, // JobFound
             nullptr, // HeartRewardSystem
             nullptr, // ExpandTerrainPlist
-            nullptr, // Queue
+            &makeSerializable<Queue>, // Queue
             nullptr, // TreeCollectiblePlist
             nullptr, // NewsFeedSystem
             nullptr, // AchievementSystem

@@ -58,7 +58,7 @@ std::vector<std::string> splitParagraphs(const std::string& text)
 
 } // namespace
 
-TextRenderer& TextRenderer::instance()
+TextRenderer& TextRenderer::getInstance()
 {
     static TextRenderer renderer;
     return renderer;

@@ -20,7 +20,7 @@ class Image;
 // and text always give the same size.
 class TextRenderer {
 public:
-    static TextRenderer& instance();
+    static TextRenderer& getInstance();
 
     // The font used when a label's font cannot be found (resolved like any
     // other font name). With neither, text is laid out with fixed metrics and

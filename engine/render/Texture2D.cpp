@@ -49,7 +49,7 @@ Size Texture2D::getContentSize() const
     return getContentSizeInPixels() / contentScale_;
 }
 
-void Texture2D::setBackendHandle(TextureBackend* backend, void* handle)
+void Texture2D::setBackendHandle(TextureBackend* backend, void* handle) const
 {
     if (backend_ && backendHandle_ && (backend_ != backend || backendHandle_ != handle)) {
         backend_->destroyBackendTexture(this, backendHandle_);
@@ -58,7 +58,7 @@ void Texture2D::setBackendHandle(TextureBackend* backend, void* handle)
     backendHandle_ = handle;
 }
 
-void Texture2D::forgetBackendHandle()
+void Texture2D::forgetBackendHandle() const
 {
     backend_ = nullptr;
     backendHandle_ = nullptr;

@@ -16,7 +16,7 @@ class Texture2D;
 class TextureBackend {
 public:
     virtual ~TextureBackend() = default;
-    virtual void destroyBackendTexture(Texture2D* texture, void* handle) = 0;
+    virtual void destroyBackendTexture(const Texture2D* texture, void* handle) = 0;
 };
 
 // Pixels plus how to sample them. The pixels stay in memory; a backend makes
@@ -51,9 +51,11 @@ public:
 
     void* getBackendHandle() const { return backendHandle_; }
     TextureBackend* getBackend() const { return backend_; }
-    void setBackendHandle(TextureBackend* backend, void* handle);
+    // The backend object is a cache of the pixels, so setting it on a const
+    // texture (as the renderer sees them) is allowed.
+    void setBackendHandle(TextureBackend* backend, void* handle) const;
     // Called by a backend that destroyed the handle itself.
-    void forgetBackendHandle();
+    void forgetBackendHandle() const;
 
 private:
     Image* image_ = nullptr;
@@ -61,8 +63,8 @@ private:
     bool aliased_ = false;
     bool placeholder_ = false;
     std::string key_;
-    TextureBackend* backend_ = nullptr;
-    void* backendHandle_ = nullptr;
+    mutable TextureBackend* backend_ = nullptr;
+    mutable void* backendHandle_ = nullptr;
 };
 
 } // namespace engine

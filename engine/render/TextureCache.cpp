@@ -2,6 +2,8 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,14 +20,21 @@ std::string resolveResourcePath(const std::string& fileName)
     if (fileName.empty()) {
         return {};
     }
+    // Absolute names come back from the search unchanged, found or not.
+    std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(fileName, ec)) {
-        return fileName;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        return {};
     }
-    return {};
+    return path;
 }
 
-TextureCache& TextureCache::instance()
+float TextureCache::contentScaleFactor()
+{
+    return Director::getInstance()->getContentScaleFactor();
+}
+
+TextureCache& TextureCache::getInstance()
 {
     static TextureCache cache;
     return cache;
@@ -50,7 +59,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
         return cached;
     }
     Image* image = Image::createWithFile(fullPath);
-    Texture2D* texture = image ? Texture2D::createWithImage(image, contentScale_) : nullptr;
+    Texture2D* texture = image ? Texture2D::createWithImage(image, contentScaleFactor()) : nullptr;
     if (!texture) {
         reportMissing(fileName);
         return getPlaceholderTexture();
@@ -63,7 +72,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 {
-    Texture2D* texture = image ? Texture2D::createWithImage(image, contentScale_) : nullptr;
+    Texture2D* texture = image ? Texture2D::createWithImage(image, contentScaleFactor()) : nullptr;
     if (!texture) {
         return getPlaceholderTexture();
     }

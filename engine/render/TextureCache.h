@@ -14,7 +14,7 @@ class Texture2D;
 // missing piece of art shows on screen rather than crashing a screen.
 class TextureCache {
 public:
-    static TextureCache& instance();
+    static TextureCache& getInstance();
 
     // Never null. `fileName` is resolved through the file search paths.
     Texture2D* addImage(const std::string& fileName);
@@ -33,9 +33,9 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
 
-    // Pixels per point of newly loaded textures (the "2x" art rule).
-    void setContentScaleFactor(float scale) { contentScale_ = scale > 0 ? scale : 1.0f; }
-    float getContentScaleFactor() const { return contentScale_; }
+    // Pixels per point of newly loaded textures: the Director's content
+    // scale factor (the "2x" art rule).
+    static float contentScaleFactor();
 
 private:
     TextureCache() = default;
@@ -45,7 +45,6 @@ private:
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> missing_;
     Texture2D* placeholder_ = nullptr;
-    float contentScale_ = 1.0f;
 };
 
 // Full path of a resource, or empty when it is nowhere on the search paths.

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TextRendererTest, MeasuringIsDeterministicAndGrowsWithSizeAndText)
 {
-    auto& text = TextRenderer::instance();
+    auto& text = TextRenderer::getInstance();
     Size a = text.measure("Zenara 42", definition(16));
     text.clearFonts();
     Size b = text.measure("Zenara 42", definition(16));
@@ -69,7 +69,7 @@ TEST_F(TextRendererTest, MeasuringIsDeterministicAndGrowsWithSizeAndText)
 
 TEST_F(TextRendererTest, ABoxFixesTheSizeAndWrapsLongText)
 {
-    auto& text = TextRenderer::instance();
+    auto& text = TextRenderer::getInstance();
     Size box{80, 100};
     Size measured = text.measure("one two three four five six seven", definition(12, box));
     EXPECT_EQ(measured, box);
@@ -105,7 +105,7 @@ class TextAlignmentTest : public TextRendererTest, public ::testing::WithParamIn
 TEST_P(TextAlignmentTest, TextSitsInsideTheBoxWhereAligned)
 {
     const Size box{200, 100};
-    Image* image = TextRenderer::instance().render("Hi", definition(16, box, GetParam().h, GetParam().v));
+    Image* image = TextRenderer::getInstance().render("Hi", definition(16, box, GetParam().h, GetParam().v));
     ASSERT_EQ(image->getWidth(), 200);
     ASSERT_EQ(image->getHeight(), 100);
     Ink ink = inkOf(*image);
@@ -140,7 +140,7 @@ TEST_F(TextRendererTest, FillColourIsBakedIntoTheGlyphs)
 {
     FontDefinition d = definition(24);
     d.fontFillColor = {200, 30, 40};
-    Image* image = TextRenderer::instance().render("H", d);
+    Image* image = TextRenderer::getInstance().render("H", d);
     bool found = false;
     for (int y = 0; y < image->getHeight() && !found; ++y) {
         for (int x = 0; x < image->getWidth() && !found; ++x) {
@@ -155,12 +155,12 @@ TEST_F(TextRendererTest, UnknownFontStillMeasuresStably)
 {
     FontDefinition d = definition(12);
     d.fontName = "No Such Font Anywhere";
-    Size a = TextRenderer::instance().measure("abc", d);
-    Size b = TextRenderer::instance().measure("abc", d);
+    Size a = TextRenderer::getInstance().measure("abc", d);
+    Size b = TextRenderer::getInstance().measure("abc", d);
     EXPECT_EQ(a, b);
     EXPECT_GT(a.width, 0);
-    EXPECT_NE(TextRenderer::instance().render("abc", d), nullptr);
-    EXPECT_EQ(TextRenderer::instance().measure("", d), (Size{0, 0}));
+    EXPECT_NE(TextRenderer::getInstance().render("abc", d), nullptr);
+    EXPECT_EQ(TextRenderer::getInstance().measure("", d), (Size{0, 0}));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ class TextureTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        TextureCache::instance().removeAllTextures();
+        TextureCache::getInstance().removeAllTextures();
         AutoreleasePool::current().drain();
     }
 };
@@ -76,25 +76,25 @@ TEST_F(TextureTest, CacheSharesOneTexturePerFile)
 {
     std::string path = tempPath("cached.png");
     ASSERT_TRUE(Image::createWithSize(4, 4, {1, 2, 3, 255})->saveToPng(path));
-    Texture2D* a = TextureCache::instance().addImage(path);
-    Texture2D* b = TextureCache::instance().addImage(path);
+    Texture2D* a = TextureCache::getInstance().addImage(path);
+    Texture2D* b = TextureCache::getInstance().addImage(path);
     EXPECT_EQ(a, b);
     EXPECT_FALSE(a->isPlaceholder());
-    EXPECT_EQ(TextureCache::instance().textureForKey(path), a);
+    EXPECT_EQ(TextureCache::getInstance().textureForKey(path), a);
     // Aliasing is a property of the shared texture, seen by every user.
     a->setAliasTexParameters();
-    EXPECT_TRUE(TextureCache::instance().addImage(path)->isAliased());
+    EXPECT_TRUE(TextureCache::getInstance().addImage(path)->isAliased());
     std::filesystem::remove(path);
 }
 
 TEST_F(TextureTest, MissingFileGivesTheMagentaPlaceholderReportedOnce)
 {
-    Texture2D* missing = TextureCache::instance().addImage("no such picture.png");
+    Texture2D* missing = TextureCache::getInstance().addImage("no such picture.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->isPlaceholder());
     EXPECT_EQ(missing->getImage()->getPixel(0, 0), (Color4B{255, 0, 255, 255}));
-    EXPECT_EQ(TextureCache::instance().addImage("no such picture.png"), missing);
-    EXPECT_EQ(TextureCache::instance().getMissingNames().count("no such picture.png"), 1u);
+    EXPECT_EQ(TextureCache::getInstance().addImage("no such picture.png"), missing);
+    EXPECT_EQ(TextureCache::getInstance().getMissingNames().count("no such picture.png"), 1u);
 }
 
 TEST_F(TextureTest, RemovingUnusedKeepsTexturesStillHeld)
@@ -103,14 +103,14 @@ TEST_F(TextureTest, RemovingUnusedKeepsTexturesStillHeld)
     std::string dropped = tempPath("dropped.png");
     ASSERT_TRUE(Image::createWithSize(2, 2, {9, 9, 9, 255})->saveToPng(kept));
     ASSERT_TRUE(Image::createWithSize(2, 2, {8, 8, 8, 255})->saveToPng(dropped));
-    Texture2D* held = TextureCache::instance().addImage(kept);
+    Texture2D* held = TextureCache::getInstance().addImage(kept);
     held->retain();
-    TextureCache::instance().addImage(dropped);
+    TextureCache::getInstance().addImage(dropped);
     // A texture loaded this frame is still held by the frame's pool.
     AutoreleasePool::current().drain();
-    TextureCache::instance().removeUnusedTextures();
-    EXPECT_EQ(TextureCache::instance().textureForKey(kept), held);
-    EXPECT_EQ(TextureCache::instance().textureForKey(dropped), nullptr);
+    TextureCache::getInstance().removeUnusedTextures();
+    EXPECT_EQ(TextureCache::getInstance().textureForKey(kept), held);
+    EXPECT_EQ(TextureCache::getInstance().textureForKey(dropped), nullptr);
     held->release();
     std::filesystem::remove(kept);
     std::filesystem::remove(dropped);

@@ -1,0 +1,108 @@
+#include "ScriptPlayer.h"
+
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+engine::TouchDispatcher& touches()
+{
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
+
+// Finger positions of a gesture after the fraction `t` (0..1) of its run.
+std::vector<engine::Point> fingersAt(const ScriptCommand& c, float t)
+{
+    if (c.kind == ScriptCommand::Kind::Drag) {
+        return {{c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t}};
+    }
+    float r = ScriptPlayer::kPinchRadius * (1.0f + (c.scale - 1.0f) * t);
+    return {{c.x1 - r, c.y1}, {c.x1 + r, c.y1}};
+}
+
+} // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScreenshotFn screenshot)
+    : commands_(std::move(commands)), screenshot_(std::move(screenshot))
+{
+}
+
+void ScriptPlayer::update(double now)
+{
+    if (finished_) {
+        return;
+    }
+    // Gestures already under way move first, so a new one starts from a
+    // settled screen.
+    for (auto it = gestures_.begin(); it != gestures_.end();) {
+        it = advance(*it, now) ? gestures_.erase(it) : it + 1;
+    }
+    while (!finished_ && next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
+        start(commands_[next_++]);
+    }
+}
+
+void ScriptPlayer::start(const ScriptCommand& c)
+{
+    using Kind = ScriptCommand::Kind;
+    auto* director = engine::Director::getInstance();
+    switch (c.kind) {
+    case Kind::Tap: {
+        int id = nextTouchId_++;
+        touches().touchesBegan({id}, {{c.x1, c.y1}});
+        touches().touchesEnded({id}, {{c.x1, c.y1}});
+        break;
+    }
+    case Kind::Drag:
+    case Kind::Pinch: {
+        Gesture g{c, {}};
+        auto points = fingersAt(c, 0);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            g.ids.push_back(nextTouchId_++);
+        }
+        touches().touchesBegan(g.ids, points);
+        if (!advance(g, c.at)) {
+            gestures_.push_back(g);
+        }
+        break;
+    }
+    case Kind::KeyBack:
+        director->getKeypadDispatcher().backKeyPressed();
+        break;
+    case Kind::Background:
+        director->sendLifecycleEvent(engine::Director::LifecycleEvent::DidEnterBackground);
+        break;
+    case Kind::Foreground:
+        director->sendLifecycleEvent(engine::Director::LifecycleEvent::WillEnterForeground);
+        break;
+    case Kind::Screenshot:
+        if (!screenshot_ || !screenshot_(c.file)) {
+            error_ = "line " + std::to_string(c.line) + ": could not write screenshot " + c.file;
+            finished_ = true;
+        }
+        break;
+    case Kind::Quit:
+        finished_ = true;
+        break;
+    }
+}
+
+bool ScriptPlayer::advance(Gesture& g, double now)
+{
+    const ScriptCommand& c = g.command;
+    double t = c.duration > 0 ? (now - c.at) / c.duration : 1.0;
+    bool done = t >= 1.0 - 1e-9;
+    auto points = fingersAt(c, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+    if (now > c.at || done) {
+        touches().touchesMoved(g.ids, points);
+    }
+    if (done) {
+        touches().touchesEnded(g.ids, points);
+    }
+    return done;
+}
+
+} // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Script.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Plays a parsed script against the Director in virtual time: call
+// `update(now)` once per frame, before the frame's step, with the time since
+// the start. A command runs on the first frame at or after its time; drags
+// and pinches move their fingers every frame until their duration is over.
+class ScriptPlayer {
+public:
+    // Writes a screenshot of the last drawn frame; returns false on failure.
+    using ScreenshotFn = std::function<bool(const std::string& file)>;
+
+    ScriptPlayer(std::vector<ScriptCommand> commands, ScreenshotFn screenshot);
+
+    void update(double now);
+    // True once a quit ran, or when a screenshot failed (see failed()).
+    bool finished() const { return finished_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    // True when no command is left and no gesture is still moving.
+    bool idle() const { return next_ >= commands_.size() && gestures_.empty(); }
+
+    // Finger spread of a pinch, in design points from the centre.
+    static constexpr float kPinchRadius = 40.0f;
+
+private:
+    struct Gesture {
+        ScriptCommand command;
+        std::vector<int> ids;
+    };
+
+    void start(const ScriptCommand& c);
+    // Moves a gesture to its position at `now`; returns true when it ended.
+    bool advance(Gesture& g, double now);
+
+    std::vector<ScriptCommand> commands_;
+    ScreenshotFn screenshot_;
+    std::size_t next_ = 0;
+    std::vector<Gesture> gestures_;
+    int nextTouchId_ = 1;
+    bool finished_ = false;
+    std::string error_;
+};
+
+} // namespace app

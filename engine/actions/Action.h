@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+constexpr int kInvalidTag = -1;
+
+// Base of every action. An action is started on a target
+// (`startWithTarget`), stepped once per frame by the ActionManager with the
+// frame's dt until `isDone`, then stopped.
+//
+// Running and copying: `Node::runAction` runs the object itself the first
+// time. An object that has already been run, or that sits inside a
+// sequence, spawn, repeat or ease, is copied with `clone()` instead, so one
+// action object can be run on several targets (or again on the same one);
+// `runAction` returns the action that actually runs. Containers adopt their
+// children by the same rule.
+class Action : public Ref {
+public:
+    // A fresh, unstarted copy (autoreleased) with the same parameters and tag.
+    virtual Action* clone() const = 0;
+
+    virtual bool isDone() const { return true; }
+    // Takes the target; an action may capture its start state here.
+    virtual void startWithTarget(Node* target);
+    // Called when the action finishes or is removed; drops the target.
+    virtual void stop();
+    // One frame of `dt` seconds.
+    virtual void step(float dt);
+    // Progress from 0 to 1 (eases may pass values outside that range).
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // True once the object has been run or adopted by a container.
+    bool isInUse() const { return inUse_; }
+    void markInUse() { inUse_ = true; }
+
+protected:
+    Action() = default;
+
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+
+private:
+    friend class ActionManager;
+    bool inUse_ = false;
+    bool fresh_ = false; // added during the manager's current pass
+};
+
+// An action with a known duration, usable inside sequences and spawns.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+
+    FiniteTimeAction* clone() const override = 0;
+
+    // Moves the action to `localTime` seconds since its start (0..duration).
+    // Containers drive their children through this so that long chains stay
+    // exact; the default maps it to `update(localTime / duration)`.
+    virtual void updateTime(double localTime);
+
+protected:
+    float duration_ = 0;
+};
+
+// Returns `action` itself, or a clone when it is already in use, marked in use.
+// Containers call this on every child they keep (and retain the result).
+FiniteTimeAction* adoptAction(FiniteTimeAction* action);
+
+} // namespace engine

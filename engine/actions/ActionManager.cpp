@@ -1,0 +1,227 @@
+#include "engine/actions/ActionManager.h"
+
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+    for (Action* action : fresh_) {
+        action->release();
+    }
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const
+{
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) {
+        return;
+    }
+    Element* element = find(target);
+    if (!element) {
+        auto created = std::make_unique<Element>();
+        created->target = target;
+        created->paused = paused;
+        element = created.get();
+        index_.emplace(target, element);
+        elements_.push_back(std::move(created));
+    }
+    action->retain();
+    element->actions.push_back(action);
+    if (updating_) {
+        action->fresh_ = true;
+        action->retain();
+        fresh_.push_back(action);
+    }
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element* element, std::size_t index)
+{
+    Action* action = element->actions[index];
+    element->actions[index] = nullptr;
+    element->holes = true;
+    needsCompaction_ = true;
+    action->stop();
+    // Not released at once: the action may be the one whose callback is
+    // removing it.
+    action->autorelease();
+}
+
+void ActionManager::removeAllActions()
+{
+    for (auto& element : elements_) {
+        if (!element->dead) {
+            removeAllActionsFromTarget(element->target);
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    Element* element = find(target);
+    if (!element) {
+        return;
+    }
+    index_.erase(target);
+    element->dead = true;
+    needsCompaction_ = true;
+    for (std::size_t i = 0; i < element->actions.size(); ++i) {
+        if (element->actions[i]) {
+            removeAt(element, i);
+        }
+    }
+    if (!updating_) {
+        compact();
+    }
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) {
+        return;
+    }
+    Element* element = find(action->getOriginalTarget());
+    if (!element) {
+        return;
+    }
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) {
+        removeAt(element, static_cast<std::size_t>(it - element->actions.begin()));
+    }
+    if (!updating_) {
+        compact();
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    Element* element = find(target);
+    if (!element) {
+        return;
+    }
+    for (std::size_t i = 0; i < element->actions.size(); ++i) {
+        if (element->actions[i] && element->actions[i]->getTag() == tag) {
+            removeAt(element, i);
+            break;
+        }
+    }
+    if (!updating_) {
+        compact();
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    if (Element* element = find(target)) {
+        for (Action* action : element->actions) {
+            if (action && action->getTag() == tag) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+unsigned int ActionManager::numberOfRunningActionsInTarget(const Node* target) const
+{
+    Element* element = find(target);
+    if (!element) {
+        return 0;
+    }
+    return static_cast<unsigned int>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Element* element = find(target)) {
+        element->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Element* element = find(target)) {
+        element->paused = false;
+    }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const
+{
+    Element* element = find(target);
+    return element && element->paused;
+}
+
+void ActionManager::compact()
+{
+    if (!needsCompaction_) {
+        return;
+    }
+    needsCompaction_ = false;
+    for (auto& element : elements_) {
+        if (element->holes) {
+            auto& actions = element->actions;
+            actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+            element->holes = false;
+        }
+        if (!element->dead && element->actions.empty()) {
+            index_.erase(element->target);
+            element->dead = true;
+        }
+    }
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->dead; }),
+                    elements_.end());
+}
+
+void ActionManager::update(float dt)
+{
+    updating_ = true;
+    // Elements and actions appended during the pass land past the loop
+    // bounds or are marked fresh; removed ones leave null slots.
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        Element* element = elements_[i].get();
+        if (element->dead || element->paused) {
+            continue;
+        }
+        for (std::size_t j = 0; j < element->actions.size(); ++j) {
+            Action* action = element->actions[j];
+            if (!action || action->fresh_) {
+                continue;
+            }
+            action->step(dt);
+            if (element->dead || element->paused) {
+                break;
+            }
+            if (element->actions[j] != action) {
+                continue; // removed during its own step
+            }
+            if (action->isDone()) {
+                element->actions[j] = nullptr;
+                element->holes = true;
+                needsCompaction_ = true;
+                action->stop();
+                action->release();
+            }
+        }
+    }
+    updating_ = false;
+    for (Action* action : fresh_) {
+        action->fresh_ = false;
+        action->release();
+    }
+    fresh_.clear();
+    compact();
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <unordered_map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every node's actions, once per frame (the Director calls `update`
+// after the scheduler). Targets are not retained: a node removes its actions
+// when it is cleaned up or destroyed.
+//
+// Timing: an action added before the frame's pass is stepped in that pass
+// with the full dt; one added during the pass (from a callback) waits for the
+// next frame. Actions removed during the pass are stopped at once and stay
+// alive until the autorelease pool drains, so a callback may stop the action
+// that runs it.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Retains the action and starts it on the target. `paused` applies when
+    // the target has no actions yet (a node not in the running scene).
+    void addAction(Action* action, Node* target, bool paused);
+
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    // Removes the first action with the tag on the target.
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    unsigned int numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions; // null slots are removed ones, compacted after a pass
+        bool paused = false;
+        bool dead = false;
+        bool holes = false;
+    };
+
+    Element* find(const Node* target) const;
+    void removeAt(Element* element, std::size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::unordered_map<const Node*, Element*> index_;
+    std::vector<Action*> fresh_;
+    bool updating_ = false;
+    bool needsCompaction_ = false;
+};
+
+} // namespace engine

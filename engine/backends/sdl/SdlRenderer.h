@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+
+// The Renderer over an SDL_Renderer: a window's accelerated renderer, or
+// SDL's software renderer drawing into an off-screen surface, which needs no
+// display and so gives screenshots in headless runs and CI.
+//
+// Textures are uploaded the first time they are drawn; each draw applies the
+// texture's own filter (nearest for pixel art) and the quad's blend mode.
+class SdlRenderer : public Renderer, public TextureBackend {
+public:
+    // Draws through `renderer`, which stays the caller's.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // A software renderer over a new RGBA surface of the given pixel size;
+    // null when SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    Size getOutputSize() const;
+
+    // What has been drawn so far this frame (autoreleased; null on failure).
+    Image* readPixels();
+    // Writes the current picture as PNG. On a window, call it between the
+    // last draw and endFrame, or use requestScreenshot.
+    bool saveScreenshot(const std::string& path);
+    // Saves the next frame just before it is presented.
+    void requestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
+    // Whether the last requested screenshot was written.
+    bool lastScreenshotSaved() const { return lastScreenshotSaved_; }
+
+    void drawTexturedQuad(const TexturedQuad& quad) override;
+    void drawSolidQuad(const Quad& quad, const Color4B& color, BlendMode blend) override;
+
+    void destroyBackendTexture(const Texture2D* texture, void* handle) override;
+    std::size_t uploadedTextureCount() const { return uploaded_.size(); }
+
+protected:
+    void onBeginFrame(const FrameInfo& frame) override;
+    void onEndFrame() override;
+    void onClipChanged(const Rect* clip) override;
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+    SDL_Texture* textureFor(const Texture2D* texture);
+    AffineTransform toPixels() const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* ownedSurface_ = nullptr; // set for off-screen renderers, which own the renderer too
+    std::set<const Texture2D*> uploaded_;
+    std::string pendingScreenshot_;
+    bool lastScreenshotSaved_ = false;
+};
+
+} // namespace engine

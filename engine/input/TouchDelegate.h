@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Touch;
+
+// Carried along with touches for handler signatures; holds nothing yet.
+class Event {};
+
+// The touches of one dispatch, in the order the backend reported them.
+using TouchSet = std::vector<Touch*>;
+
+// Receives touches from the TouchDispatcher. Targeted delegates get one
+// touch at a time (`ccTouchBegan` claims it by returning true; only claimed
+// touches are followed by moved/ended/cancelled); standard delegates get the
+// set of touches of each dispatch that no swallowing targeted delegate took.
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+
+    virtual bool ccTouchBegan(Touch*, Event*) { return false; }
+    virtual void ccTouchMoved(Touch*, Event*) {}
+    virtual void ccTouchEnded(Touch*, Event*) {}
+    virtual void ccTouchCancelled(Touch*, Event*) {}
+
+    virtual void ccTouchesBegan(const TouchSet&, Event*) {}
+    virtual void ccTouchesMoved(const TouchSet&, Event*) {}
+    virtual void ccTouchesEnded(const TouchSet&, Event*) {}
+    virtual void ccTouchesCancelled(const TouchSet&, Event*) {}
+};
+
+// Receives the back and menu keys from the KeypadDispatcher.
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+    virtual void keyMenuClicked() {}
+    // Lets a delegate decline keys while it is not part of the running
+    // scene (layers do); true by default.
+    virtual bool acceptsKeypadEvents() const { return true; }
+};
+
+} // namespace engine

@@ -1,0 +1,273 @@
+#include "SceneTestSupport.h"
+
+#include "engine/input/Touch.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+
+using namespace engine;
+using scenetest::LoggingNode;
+
+namespace {
+
+class NodeTest : public scenetest::SceneTest {};
+
+struct Tracked : Node {
+    explicit Tracked(int* deaths) : deaths(deaths) {}
+    ~Tracked() override { ++*deaths; }
+    int* deaths;
+};
+
+std::vector<int> tagsOf(const Node* parent)
+{
+    std::vector<int> tags;
+    for (const Node* child : parent->getChildren()) {
+        tags.push_back(child->getTag());
+    }
+    return tags;
+}
+
+void expectNear(const Point& actual, const Point& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << "x";
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << "y";
+}
+
+TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
+{
+    Node* parent = Node::create();
+    parent->addChild(Node::create(), 1, 10);
+    parent->addChild(Node::create(), -1, 11);
+    parent->addChild(Node::create(), 0, 12);
+    parent->addChild(Node::create(), 1, 13);
+    parent->addChild(Node::create(), 0, 14);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{11, 12, 14, 10, 13}));
+    EXPECT_EQ(parent->getChildrenCount(), 5u);
+
+    // Reordering makes a child the newest arrival at its new z.
+    parent->reorderChild(parent->getChildByTag(12), 1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{11, 14, 10, 13, 12}));
+    parent->getChildByTag(13)->setZOrder(-1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{11, 13, 14, 10, 12}));
+}
+
+TEST_F(NodeTest, ChildByTagFindsTheFirstInDrawOrder)
+{
+    Node* parent = Node::create();
+    Node* late = Node::create();
+    Node* early = Node::create();
+    parent->addChild(late, 5, 7);
+    parent->addChild(early, 0, 7);
+    EXPECT_EQ(parent->getChildByTag(7), early);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), late);
+}
+
+TEST_F(NodeTest, AChildWithAParentIsNotAddedTwice)
+{
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+    EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    a->addChild(a);
+    EXPECT_EQ(a->getChildrenCount(), 1u);
+}
+
+TEST_F(NodeTest, RemovedNodeStaysValidUntilTheFrameEnds)
+{
+    int deaths = 0;
+    Scene* scene = Scene::create();
+    auto* node = new Tracked(&deaths);
+    node->autorelease();
+    scene->addChild(node);
+    director().runWithScene(scene);
+    director().step(1.0 / 60);
+    ASSERT_EQ(deaths, 0);
+
+    bool sawValid = false;
+    scene->schedule(
+        [&](float) {
+            if (node) {
+                node->removeFromParent();
+                // Still usable in the same frame.
+                node->setPosition(3, 4);
+                sawValid = node->getPosition() == Point(3, 4) && deaths == 0;
+                node = nullptr;
+            }
+        },
+        "remove", 0);
+    director().step(1.0 / 60);
+    EXPECT_TRUE(sawValid);
+    EXPECT_EQ(deaths, 1); // gone once the frame's pool drained
+}
+
+TEST_F(NodeTest, RetainedNodeSurvivesRemoval)
+{
+    int deaths = 0;
+    Node* parent = Node::create();
+    auto* node = new Tracked(&deaths);
+    parent->addChild(node);
+    node->release(); // the parent's reference is the only other one
+    node->retain();
+    parent->removeChild(node, true);
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(node->getParent(), nullptr);
+    node->release();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(NodeTest, EnterAndExitWalkTheTreeParentFirst)
+{
+    Scene* scene = Scene::create();
+    Node* parent = LoggingNode::create("parent", &log);
+    parent->addChild(LoggingNode::create("child", &log));
+    scene->addChild(parent);
+    director().runWithScene(scene);
+    director().step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent.onEnter", "child.onEnter", "parent.onEnterTransitionDidFinish",
+                                             "child.onEnterTransitionDidFinish"}));
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(parent->getChildren()[0]->isRunning());
+
+    log.clear();
+    parent->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"parent.onExitTransitionDidStart", "child.onExitTransitionDidStart",
+                                             "parent.onExit", "child.onExit", "parent.cleanup", "child.cleanup"}));
+    EXPECT_FALSE(parent->isRunning());
+}
+
+TEST_F(NodeTest, AddingToARunningParentEntersAtOnce)
+{
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    director().step(0.1);
+    Node* node = LoggingNode::create("late", &log);
+    scene->addChild(node);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.onEnter", "late.onEnterTransitionDidFinish"}));
+    EXPECT_TRUE(node->isRunning());
+}
+
+TEST_F(NodeTest, TransformsFollowPositionAnchorScaleAndRotation)
+{
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    Node* child = Node::create();
+    child->setContentSize(Size(20, 10));
+    child->setAnchorPoint(Point(0.5f, 0.5f));
+    child->setPosition(10, 10);
+    parent->addChild(child);
+
+    // The anchor sits at the position.
+    expectNear(child->convertToWorldSpace(Point(10, 5)), Point(120, 70));
+    expectNear(child->convertToWorldSpace(Point(0, 0)), Point(100, 60));
+    expectNear(child->convertToNodeSpace(Point(120, 70)), Point(10, 5));
+    expectNear(child->convertToNodeSpaceAR(Point(120, 70)), Point(0, 0));
+
+    EXPECT_EQ(child->boundingBox(), Rect(0, 5, 20, 10));
+
+    // 90 degrees clockwise: the node's +x points down.
+    child->setRotation(90);
+    expectNear(child->convertToWorldSpace(Point(20, 5)), Point(120, 50));
+    Rect box = child->boundingBox();
+    EXPECT_NEAR(box.origin.x, 5, 1e-4);
+    EXPECT_NEAR(box.origin.y, 0, 1e-4);
+    EXPECT_NEAR(box.size.width, 10, 1e-4);
+    EXPECT_NEAR(box.size.height, 20, 1e-4);
+
+    Touch touch(1);
+    touch.setTouchInfo(1, Point(120, 70));
+    child->setRotation(0);
+    expectNear(child->convertTouchToNodeSpace(&touch), Point(10, 5));
+}
+
+TEST_F(NodeTest, IgnoringTheAnchorPlacesTheOrigin)
+{
+    Node* node = Node::create();
+    node->setContentSize(Size(100, 100));
+    node->setAnchorPoint(Point(0.5f, 0.5f));
+    node->ignoreAnchorPointForPosition(true);
+    node->setPosition(10, 20);
+    expectNear(node->convertToWorldSpace(Point(0, 0)), Point(10, 20));
+    // Scaling still pivots around the anchor.
+    node->setScale(2);
+    expectNear(node->convertToWorldSpace(Point(50, 50)), Point(60, 70));
+    expectNear(node->convertToWorldSpace(Point(0, 0)), Point(-40, -30));
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenSwitchedOn)
+{
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    child->setOpacity(200);
+    parent->setOpacity(127);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200 * 127 / 255);
+    parent->setOpacity(0);
+    EXPECT_EQ(child->getDisplayedOpacity(), 0);
+    EXPECT_EQ(child->getOpacity(), 200);
+
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(Color3B(255, 0, 128));
+    child->setColor(Color3B(255, 255, 255));
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+
+    child->removeFromParent();
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 255, 255));
+}
+
+TEST_F(NodeTest, VisitDrawsNegativeZBeforeTheParentAndSkipsHiddenNodes)
+{
+    HeadlessRenderer renderer;
+    director().setRenderer(&renderer);
+    Scene* scene = Scene::create();
+    LayerColor* back = LayerColor::create(Color4B(1, 0, 0, 255), 10, 10);
+    LayerColor* middle = LayerColor::create(Color4B(2, 0, 0, 255), 10, 10);
+    LayerColor* front = LayerColor::create(Color4B(3, 0, 0, 255), 10, 10);
+    LayerColor* hidden = LayerColor::create(Color4B(4, 0, 0, 255), 10, 10);
+    middle->addChild(front, 1);
+    middle->addChild(back, -1);
+    middle->addChild(hidden, 2);
+    hidden->setVisible(false);
+    middle->setPosition(5, 7);
+    front->setPosition(1, 1);
+    scene->addChild(middle);
+    director().runWithScene(scene);
+    director().step(1.0 / 60);
+
+    ASSERT_EQ(renderer.calls().size(), 3u);
+    EXPECT_EQ(renderer.calls()[0].color.r, 1);
+    EXPECT_EQ(renderer.calls()[1].color.r, 2);
+    EXPECT_EQ(renderer.calls()[2].color.r, 3);
+    // Corners arrive in design points.
+    EXPECT_EQ(renderer.calls()[2].quad.bottomLeft, Point(6, 8));
+    EXPECT_EQ(renderer.calls()[2].quad.topRight, Point(16, 18));
+    EXPECT_EQ(renderer.framesBegun(), 1);
+    EXPECT_EQ(renderer.framesEnded(), 1);
+}
+
+TEST_F(NodeTest, UserObjectIsRetained)
+{
+    int deaths = 0;
+    Node* node = Node::create();
+    auto* object = new Tracked(&deaths);
+    node->setUserObject(object);
+    object->release();
+    EXPECT_EQ(deaths, 0);
+    node->setUserObject(object); // same object again
+    node->setUserObject(nullptr);
+    EXPECT_EQ(deaths, 1);
+}
+
+} // namespace

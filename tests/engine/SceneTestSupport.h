@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scenetest {
+
+// Every scene-graph test starts from a clean Director on virtual time and
+// leaves nothing behind for the next.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Clock::instance().useVirtualTime(1'700'000'000.0);
+        engine::Director::getInstance()->purge();
+    }
+    void TearDown() override
+    {
+        engine::Director::getInstance()->purge();
+        engine::AutoreleasePool::current().drain();
+        engine::Clock::instance().useRealTime();
+    }
+
+    // Lifecycle log for LoggingNode; a member so it outlives the scenes
+    // that TearDown takes off the stage.
+    std::vector<std::string> log;
+
+    engine::Director& director() { return *engine::Director::getInstance(); }
+
+    // Steps `frames` frames of `dt` seconds each.
+    void stepFrames(int frames, double dt = 1.0 / 60.0)
+    {
+        for (int i = 0; i < frames; ++i) {
+            director().step(dt);
+        }
+    }
+};
+
+// A node that writes its lifecycle calls into a shared log.
+class LoggingNode : public engine::Node {
+public:
+    static LoggingNode* create(std::string name, std::vector<std::string>* log)
+    {
+        auto* node = new LoggingNode();
+        node->name_ = std::move(name);
+        node->log_ = log;
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override
+    {
+        log_->push_back(name_ + ".onEnter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        log_->push_back(name_ + ".onEnterTransitionDidFinish");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override
+    {
+        log_->push_back(name_ + ".onExitTransitionDidStart");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override
+    {
+        log_->push_back(name_ + ".onExit");
+        Node::onExit();
+    }
+    void cleanup() override
+    {
+        log_->push_back(name_ + ".cleanup");
+        Node::cleanup();
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_ = nullptr;
+};
+
+} // namespace scenetest
