@@ -3,6 +3,7 @@
 #include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "state/JobFound.h"
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
 #include "state/SerializedObjectsTracker.h"
@@ -19,6 +20,8 @@ void Deserializer::visit(engine::Ref* object)
     // are dispatched here by their dynamic type as their loaders are added.
     if (auto* human = engine::dynamicCast<Human>(object)) {
         visit(human);
+    } else if (auto* job = engine::dynamicCast<JobFound>(object)) {
+        visit(job);
     }
 }
 

@@ -22,6 +22,9 @@ class VacationSystem;
 class MissionSystem;
 class SpinRewardSystem;
 
+class JobFound;
+class Queue;
+
 // Saved classes with a loader. Adding one takes a forward declaration here,
 // one visit overload below, the loader's definition (beside the class or in
 // a Deserializer*.cpp of its own) and the class's row in SerializableFactory.
@@ -53,7 +56,7 @@ public:
     void visitStringDict(engine::Dictionary* dict) { visit(dict, false); }
     virtual void visit(engine::Point* point);
     virtual void visit(engine::Color3B* color);
-    // Saved records and systems; each loader lives beside its class.
+    // Saved classes; each loader is defined beside its class.
     virtual void visit(Terrain* cell);
     virtual void visit(Human* human);
     virtual void visit(HeartRewardSystem* hearts);
@@ -64,6 +67,8 @@ public:
     virtual void visit(VacationSystem* hotel);
     virtual void visit(MissionSystem* missions);
     virtual void visit(SpinRewardSystem* spins);
+    virtual void visit(JobFound* job);
+    virtual void visit(Queue* queue);
 
     // The object `m` describes, or null (no class name and an id not seen
     // in this load, or a class name no saved class answers to).

@@ -10,6 +10,8 @@
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
+#include "state/JobFound.h"
+#include "state/Queue.h"
 #include "state/Serializable.h"
 
 #include <vector>
@@ -29,18 +31,18 @@ std::vector<Registration>& registrations()
     // One row per saved class name, in make()'s order, then any others.
     static std::vector<Registration> table = [] {
         const SerializableFactory::Creator builtInCreators[SerializableFactory::savedClassNames.size()] = {
-            &makeSerializable<Terrain>,
-            &makeSerializable<Human>,
-            nullptr, // JobFound
-            &makeSerializable<HeartRewardSystem>,
-            &makeSerializable<ExpandTerrainPlist>,
-            nullptr, // Queue
-            &makeSerializable<TreeCollectiblePlist>,
-            &makeSerializable<NewsFeedSystem>,
-            &makeSerializable<AchievementSystem>,
-            &makeSerializable<VacationSystem>,
-            &makeSerializable<MissionSystem>,
-            &makeSerializable<SpinRewardSystem>,
+            &makeSerializable<Terrain>, // Terrain
+            &makeSerializable<Human>, // Human
+            &makeSerializable<JobFound>, // JobFound
+            &makeSerializable<HeartRewardSystem>, // HeartRewardSystem
+            &makeSerializable<ExpandTerrainPlist>, // ExpandTerrainPlist
+            &makeSerializable<Queue>, // Queue
+            &makeSerializable<TreeCollectiblePlist>, // TreeCollectiblePlist
+            &makeSerializable<NewsFeedSystem>, // NewsFeedSystem
+            &makeSerializable<AchievementSystem>, // AchievementSystem
+            &makeSerializable<VacationSystem>, // VacationSystem
+            &makeSerializable<MissionSystem>, // MissionSystem
+            &makeSerializable<SpinRewardSystem>, // SpinRewardSystem
         };
         std::vector<Registration> rows;
         for (std::size_t i = 0; i < SerializableFactory::savedClassNames.size(); ++i) {

@@ -1,0 +1,97 @@
+#include "state/Queue.h"
+
+#include "engine/base/Array.h"
+#include "state/Deserializer.h"
+
+namespace {
+
+// The queued clones as their save dictionaries, oldest first.
+PlistArray savedArrayOf(engine::Array* array)
+{
+    PlistArray items;
+    if (!array) {
+        return items;
+    }
+    for (engine::Ref* object : *array) {
+        if (auto* saved = dynamic_cast<ISerializable*>(object)) {
+            items.emplace_back(saved->toMap());
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+Queue* Queue::create()
+{
+    return engine::createWith(&Queue::init);
+}
+
+Queue::~Queue()
+{
+    engine::assignRetained(m_array, static_cast<engine::Array*>(nullptr));
+}
+
+bool Queue::init()
+{
+    setM_Array(engine::Array::create());
+    return true;
+}
+
+void Queue::setM_Array(engine::Array* array)
+{
+    engine::assignRetained(m_array, array);
+}
+
+void Queue::enqueue(engine::Ref* object)
+{
+    if (!object) {
+        return;
+    }
+    if (!m_array) {
+        setM_Array(engine::Array::create());
+    }
+    m_array->addObject(object);
+}
+
+engine::Ref* Queue::dequeue()
+{
+    if (getCount() == 0) {
+        return nullptr;
+    }
+    engine::Ref* oldest = m_array->objectAtIndex(0);
+    // Retained before removal: the array hands its reference to the pool.
+    oldest->retain();
+    m_array->removeObjectAtIndex(0);
+    return oldest;
+}
+
+void Queue::clear()
+{
+    if (m_array) {
+        m_array->removeAllObjects();
+    }
+}
+
+std::size_t Queue::getCount() const
+{
+    return m_array ? m_array->count() : 0;
+}
+
+PlistDictionary Queue::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    map[ARRAY_KEY] = savedArrayOf(m_array);
+    return map;
+}
+
+void Queue::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+void Deserializer::visit(Queue* queue)
+{
+    // Required: a queue without its array fails the load.
+    queue->setM_Array(deserializeArray(objectMap[Queue::ARRAY_KEY]));
+}
