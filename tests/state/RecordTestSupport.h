@@ -120,6 +120,22 @@ protected:
         return typed;
     }
 
+    // `map` without `key`, or with `value` under it: the load must fail.
+    void expectLoadFailsWithout(const PlistDictionary& map, const char* key)
+    {
+        PlistDictionary copy = map;
+        copy.erase(key);
+        EXPECT_THROW(Deserializer::deserializeObject(copy), boost::bad_any_cast) << key;
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+    void expectLoadFailsWith(const PlistDictionary& map, const char* key, const boost::any& value)
+    {
+        PlistDictionary copy = map;
+        copy[key] = value;
+        EXPECT_THROW(Deserializer::deserializeObject(copy), boost::bad_any_cast) << key;
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+
     TestLoadHost host;
 };
 
