@@ -108,6 +108,9 @@ SpriteFrameCache& SpriteFrameCache::getInstance()
 SpriteFrameCache::~SpriteFrameCache()
 {
     removeSpriteFrames();
+    if (placeholder_) {
+        placeholder_->release();
+    }
 }
 
 std::string SpriteFrameCache::imageFileFor(const std::string& textureFileName)
@@ -224,9 +227,19 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name)
         return it->second;
     }
     if (missing_.insert(name).second) {
-        std::fprintf(stderr, "engine: sprite frame \"%s\" not found\n", name.c_str());
+        std::fprintf(stderr, "engine: sprite frame \"%s\" not found; drawing a placeholder\n", name.c_str());
     }
-    return nullptr;
+    return getPlaceholderFrame();
+}
+
+SpriteFrame* SpriteFrameCache::getPlaceholderFrame()
+{
+    if (!placeholder_) {
+        Texture2D* texture = TextureCache::getInstance().getPlaceholderTexture();
+        placeholder_ = SpriteFrame::createWithTexture(texture, Rect(Point(), texture->getContentSize()));
+        placeholder_->retain();
+    }
+    return placeholder_;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)

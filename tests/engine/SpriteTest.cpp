@@ -106,7 +106,7 @@ TEST_F(SpriteTest, TheGeneratedDemoSheetLoadsAndEveryFrameFitsItsTexture)
                              "button_selected.png", "button_disabled.png", "icon_coin.png", "glimmer_0.png",
                              "glimmer_3.png"}) {
         SpriteFrame* frame = cache.spriteFrameByName(name);
-        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(cache.hasSpriteFrame(name)) << name;
         Rect r = frame->getRectInPixels();
         EXPECT_GT(r.size.width, 0) << name;
         EXPECT_LE(r.getMaxX(), frame->getTexture()->getPixelsWide()) << name;
@@ -120,6 +120,12 @@ TEST_F(SpriteTest, MissingArtGivesAPlaceholderReportedOnce)
     auto& cache = SpriteFrameCache::getInstance();
     EXPECT_FALSE(cache.addSpriteFramesWithFile("no-such-sheet.plist"));
 
+    SpriteFrame* frame = cache.spriteFrameByName("nowhere.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isPlaceholder());
+    EXPECT_FALSE(cache.hasSpriteFrame("nowhere.png"));
+    // Sprites made the two-step way show the placeholder too.
+    EXPECT_TRUE(Sprite::createWithSpriteFrame(frame)->isPlaceholder());
     Sprite* fromName = Sprite::createWithSpriteFrameName("nowhere.png");
     ASSERT_NE(fromName, nullptr);
     EXPECT_TRUE(fromName->isPlaceholder());
