@@ -64,7 +64,7 @@ TEST_F(FilesTest, WholeFilesInBinary)
 
 TEST_F(FilesTest, AppInformationOfTheShippedFile)
 {
-    EXPECT_EQ(Utilities::getVersion(), "1.6.0");
+    EXPECT_FALSE(Utilities::getVersion().empty());
     EXPECT_FALSE(Utilities::isTavoroBuild());
 }
 

@@ -49,6 +49,7 @@ TEST_F(HttpTest, ReachabilityIsAHeadRequestToTheConfiguredServer)
     LoopbackServer server(reply("200 OK", ""));
     useServer(server.port());
     EXPECT_TRUE(Utilities::internetAvailableSynchronous());
+    server.waitForRequests(1); // the server records a request after answering it
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "HEAD");
@@ -62,6 +63,7 @@ TEST_F(HttpTest, ReachabilityFollowsRedirects)
                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     useServer(redirect.port());
     EXPECT_TRUE(Utilities::internetAvailableSynchronous());
+    target.waitForRequests(1);
     ASSERT_EQ(target.requests().size(), 1u);
     EXPECT_EQ(target.requests()[0].path, "/moved");
 }
@@ -79,7 +81,7 @@ TEST_F(HttpTest, AServerThatNeverAnswersTimesOutAsAFailure)
     useServer(silent.port());
     EXPECT_FALSE(Utilities::internetAvailableSynchronous());
     EXPECT_EQ(Utilities::sendToGiftDepositServer(Utilities::giftLookupBody("42")), "");
-    EXPECT_EQ(silent.requests().size(), 2u) << "both requests reached the server and were given up on";
+    silent.waitForRequests(2); // both reached the server and were given up on
 }
 
 TEST_F(HttpTest, AMalformedReplyIsAFailure)
@@ -97,6 +99,7 @@ TEST_F(HttpTest, GiftLookUpPostsTheFormAndReturnsTheBody)
     EXPECT_EQ(Utilities::GIFT_DEPOSIT_ADDRESS(),
               "http://127.0.0.1:" + std::to_string(server.port()) + "/ZenaraAndroidLive/GiftDeposit.php");
     EXPECT_EQ(Utilities::sendToGiftDepositServer(Utilities::giftLookupBody("100001234")), "1700000000");
+    server.waitForRequests(1);
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
