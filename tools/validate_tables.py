@@ -289,6 +289,21 @@ def check_jobs(t, full, report, buildings):
                 report.add(name, rec["_label"], "\"0\" above 999 marks a special job; ordinary jobs use 0..999")
             if j not in SPECIAL_JOBS and j > 2 and j not in recipe_of:
                 report.add(name, rec["_label"], "ordinary jobs need a recipe")
+        # Gallery pages 1..10 each pay an achievement at 20 jobs, counted as jobs are discovered.
+        pages = {}
+        last_page = (n - 15) // 20 + 1
+        for j, rec in jobs.items():
+            pos = as_int(rec.get("0"))
+            if pos is None or pos > 999 or 227 <= j <= 240 or 257 <= j <= 265:
+                continue
+            v = pos - 14 if 241 <= j <= 256 else (pos - 23 if j >= 266 else pos)
+            page = max(1, -(-v // 20))
+            if page <= last_page:
+                pages[page] = pages.get(page, 0) + 1
+        for page in range(1, 11):
+            if pages.get(page, 0) < 20:
+                report.add(name, "gallery page %d" % page, "holds %d jobs; its achievement needs 20"
+                           % pages.get(page, 0))
         starters = [(1, "Administration"), (2, "Technical")]
         for j, group in starters:
             if j in jobs and jobs[j].get("Group") != group:
@@ -366,6 +381,14 @@ def check_buildings(t, full, report, job_names, jobs, missions):
         if not t.get(str(bid), {}).get("Name2"):
             report.add(name, "building %d" % bid, "needs \"Name2\" (its upgraded picture)")
     if jobs is not None:
+        # A clone's page lists the workplaces whose slots name its job; a job in no slot has nowhere to work.
+        slotted = set()
+        for k, rec in t.items():
+            if as_int(k) is not None and as_int(k) <= 1000:
+                slotted.update(str(v).lower() for key, v in rec.items() if key.startswith("Slot "))
+        for j, rec in sorted(jobs.items()):
+            if str(rec.get("Job Type", "")).lower() not in slotted:
+                report.add(name, "job %d (%s)" % (j, rec.get("Job Type")), "no workplace slot names this job")
         given = {rec.get("Workplace 1 (Free Unlock)") for rec in jobs.values()}
         rewarded = set()
         for m in (missions or {}).values():
@@ -454,6 +477,11 @@ def check_landscape(t, full, report):
         for first, stop in ((200, 299), (250, 299), (300, 399), (500, 599), (520, 599), (530, 599)):
             if str(first) not in decor:
                 report.add(name, "Decor %d" % first, "missing: the catalogue range starting at %d is empty" % first)
+        # The starter city plants trees 3, 4, 5 and decor 8; winter art is named for decor 206, 220, 221, 305.
+        for group, ids in (("Tree", (3, 4, 5)), ("Decor", (8, 206, 220, 221, 305))):
+            for i in ids:
+                if str(i) not in t[group]:
+                    report.add(name, "%s %d" % (group, i), "missing: the game places or redraws this item by id")
         for k in ("1001", "1002", "1003", "1004", "1005"):
             if not isinstance(t.get(k), dict) or "Display Name" not in t[k] or "Preview Description" not in t[k]:
                 report.add(name, k, "path tile entry needs \"Display Name\" and \"Preview Description\"")
@@ -787,6 +815,11 @@ def check_small(tables, full, report):
         for key in ("version", "buildNumber", "isTavoroBuild"):
             if not isinstance(t.get(key), str):
                 report.add("AppInfo.plist", key, "missing text value")
+        # Cities saved by a version below 1.52 (read as a number) get one-off repairs on every load.
+        match = re.match(r"\d+(\.\d*)?", t.get("version", "") if isinstance(t.get("version"), str) else "")
+        if not match or float(match.group(0)) < 1.52:
+            report.add("AppInfo.plist", "version", "read as a number it must be 1.52 or above, else every load "
+                       "of a new city runs the old-version repairs")
 
 
 def validate(tables, full):

@@ -147,6 +147,18 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsFromItsFontFile)
     EXPECT_EQ(label->getChildrenCount(), 2u);
 }
 
+TEST_F(LabelTest, GeneratedNumberFontLoads)
+{
+    LabelBMFont* label = LabelBMFont::create("120 +5", "fonts/digits.fnt");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->usesFallbackFont());
+    // Five visible glyphs; the space only advances.
+    EXPECT_EQ(label->getChildrenCount(), 5u);
+    EXPECT_EQ(label->getContentSize().width, 6 * 8);
+    label->getTexture()->setAliasTexParameters();
+    EXPECT_TRUE(label->getTexture()->isAliased());
+}
+
 TEST_F(LabelTest, BitmapFontFallsBackToTheTtfFont)
 {
     LabelBMFont* label = LabelBMFont::create("123", "missing.fnt");

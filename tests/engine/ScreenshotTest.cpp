@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -123,6 +125,40 @@ TEST_F(ScreenshotTest, TurnedFrameIsDrawnUpright)
     EXPECT_EQ(at(picture, 140, 240), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(at(picture, 180, 240), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(at(picture, 160, 255), (Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotTest, LabelsDrawTheirTextInsideTheirBox)
+{
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    LabelTTF* label = LabelTTF::create("ZENARA", "04b03.ttf", 24);
+    label->setColor({255, 0, 0});
+    label->setPosition({160, 240});
+    scene->addChild(label);
+    LabelBMFont* digits = LabelBMFont::create("888", "fonts/digits.fnt");
+    digits->setPosition({160, 100});
+    scene->addChild(digits);
+    Image* picture = shoot(scene);
+    ASSERT_NE(picture, nullptr);
+
+    Rect box = label->getBoundingBox();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Color4B p = at(picture, x, y);
+            if (p.r > 128 && p.g < 64) {
+                bool in = box.containsPoint(Point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                (in ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    // The middle of the first "8" is lit (white).
+    Rect eight = digits->getBoundingBox();
+    EXPECT_EQ(at(picture, static_cast<int>(eight.getMinX()) + 1, static_cast<int>(eight.getMaxY()) - 2),
+              (Color4B{255, 255, 255, 255}));
 }
 
 TEST_F(ScreenshotTest, WideWindowCropsTheDesignAreaEvenly)
