@@ -195,6 +195,16 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
                          plist.c_str());
             continue;
         }
+        // The frame's region in the sheet (turned frames lie on their side).
+        Size region = rotated ? Size(rect.size.height, rect.size.width) : rect.size;
+        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + region.width > texture->getPixelsWide() ||
+            rect.origin.y + region.height > texture->getPixelsHigh()) {
+            if (!texture->isPlaceholder()) {
+                std::fprintf(stderr, "engine: frame \"%s\" of \"%s\" lies outside its image; skipped\n",
+                             element.strKey.c_str(), plist.c_str());
+                continue;
+            }
+        }
         SpriteFrame* frame = SpriteFrame::createWithTextureInPixels(texture, rect, rotated, offset, source);
         if (frame) {
             addSpriteFrame(frame, element.strKey);
