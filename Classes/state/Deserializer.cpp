@@ -2,6 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "state/JobFound.h"
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
 #include "state/SerializedObjectsTracker.h"
@@ -12,10 +13,13 @@
 
 void Deserializer::visitObject(engine::Ref*) {}
 
-void Deserializer::visit(engine::Ref*)
+void Deserializer::visit(engine::Ref* object)
 {
-    // Saved classes that are reached only through the engine-object overload
-    // are dispatched here by their dynamic type as their loaders are added.
+    // Objects reached through the engine-object overload go to the loader of
+    // their dynamic type (the clone's comes first once it exists).
+    if (auto* job = dynamic_cast<JobFound*>(object)) {
+        visit(job);
+    }
 }
 
 void Deserializer::visit(engine::Array* array)
@@ -97,14 +101,15 @@ engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
     if (!object) {
         return nullptr;
     }
-    // Registered before its loader runs, so a reference to the object from
-    // inside its own dictionary resolves to this instance too.
+    Deserializer loader(m);
+    object->acceptVisitor(loader);
+    // Registered once loaded, as the save format has it: an object can then
+    // only hold objects finished before it, so no load builds a reference
+    // loop that counting could not free, whatever the file says.
     if (hasId) {
         object->setObjectId(id);
         tracker->addObject(id, object);
     }
-    Deserializer loader(m);
-    object->acceptVisitor(loader);
     return object;
 }
 
