@@ -381,6 +381,14 @@ def check_buildings(t, full, report, job_names, jobs, missions):
         if not t.get(str(bid), {}).get("Name2"):
             report.add(name, "building %d" % bid, "needs \"Name2\" (its upgraded picture)")
     if jobs is not None:
+        # A clone's page lists the workplaces whose slots name its job; a job in no slot has nowhere to work.
+        slotted = set()
+        for k, rec in t.items():
+            if as_int(k) is not None and as_int(k) <= 1000:
+                slotted.update(str(v).lower() for key, v in rec.items() if key.startswith("Slot "))
+        for j, rec in sorted(jobs.items()):
+            if str(rec.get("Job Type", "")).lower() not in slotted:
+                report.add(name, "job %d (%s)" % (j, rec.get("Job Type")), "no workplace slot names this job")
         given = {rec.get("Workplace 1 (Free Unlock)") for rec in jobs.values()}
         rewarded = set()
         for m in (missions or {}).values():
@@ -469,6 +477,11 @@ def check_landscape(t, full, report):
         for first, stop in ((200, 299), (250, 299), (300, 399), (500, 599), (520, 599), (530, 599)):
             if str(first) not in decor:
                 report.add(name, "Decor %d" % first, "missing: the catalogue range starting at %d is empty" % first)
+        # The starter city plants trees 3, 4, 5 and decor 8; winter art is named for decor 206, 220, 221, 305.
+        for group, ids in (("Tree", (3, 4, 5)), ("Decor", (8, 206, 220, 221, 305))):
+            for i in ids:
+                if str(i) not in t[group]:
+                    report.add(name, "%s %d" % (group, i), "missing: the game places or redraws this item by id")
         for k in ("1001", "1002", "1003", "1004", "1005"):
             if not isinstance(t.get(k), dict) or "Display Name" not in t[k] or "Preview Description" not in t[k]:
                 report.add(name, k, "path tile entry needs \"Display Name\" and \"Preview Description\"")

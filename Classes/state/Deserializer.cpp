@@ -1,5 +1,6 @@
 #include "state/Deserializer.h"
 
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "state/JobFound.h"
@@ -15,9 +16,11 @@ void Deserializer::visitObject(engine::Ref*) {}
 
 void Deserializer::visit(engine::Ref* object)
 {
-    // Objects reached through the engine-object overload go to the loader of
-    // their dynamic type (the clone's comes first once it exists).
-    if (auto* job = dynamic_cast<JobFound*>(object)) {
+    // Saved classes that are reached only through the engine-object overload
+    // are dispatched here by their dynamic type as their loaders are added.
+    if (auto* human = engine::dynamicCast<Human>(object)) {
+        visit(human);
+    } else if (auto* job = engine::dynamicCast<JobFound>(object)) {
         visit(job);
     }
 }

@@ -24,6 +24,7 @@ class String;
 } // namespace engine
 
 class ISerializable;
+class MissionSystem;
 
 // Free functions shared by the whole game. The families live in their own
 // source files: text (UtilitiesText.cpp), engine containers and value trees
@@ -183,6 +184,13 @@ bool scheduleNotificationWithDictionary(engine::Dictionary* request);
 void removeScheduleNotificationWithUserInfo(engine::Dictionary* userInfo);
 // Local time `secondsFromNow` from the clock's now, as "YYYY-MM-DD HH:MM:SS".
 std::string notificationFireTime(long long secondsFromNow);
+
+// An easter egg picked up: hides `menu` (no second tap), stores the value of
+// the item's "Event" ("mission-key-value", runs of "-" count as one) in that
+// mission's requirement cells, then posts "addGeneralAlertWithMessage" with
+// the item carrying "message". An "Event" without three parts changes no
+// mission and shows nothing. False when nothing was stored.
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem* missions);
 
 void setBuildingSFXOnce(bool played);
 bool getBuildingSFXOnce();

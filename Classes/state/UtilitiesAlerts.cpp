@@ -4,9 +4,13 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/MissionSystem.h"
 #include "state/QMNotification.h"
 #include "state/Translation.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace Utilities {
@@ -101,6 +105,42 @@ void removeScheduleNotificationWithUserInfo(engine::Dictionary* userInfo)
             notification->remove(key->getStdString());
         }
     }
+}
+
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem* missions)
+{
+    if (menu) {
+        menu->setVisible(false);
+    }
+    std::vector<std::string> parts;
+    for (std::string& part : split(getValueSafely(item, "Event"), std::string("-"))) {
+        if (!part.empty()) {
+            parts.push_back(std::move(part));
+        }
+    }
+    if (parts.size() < 3 || !missions) {
+        std::fprintf(stderr, "foundEasterEgg: no mission event in \"%s\"\n", getValueSafely(item, "Event").c_str());
+        return false;
+    }
+    const int missionId = std::atoi(parts[0].c_str());
+    const std::string& key = parts[1];
+    const int value = std::atoi(parts[2].c_str());
+
+    engine::Dictionary* done = missions->getMissionReqDoneDict();
+    if (!done) {
+        missions->setMissionReqDoneDict(engine::Dictionary::create());
+        done = missions->getMissionReqDoneDict();
+    }
+    auto* cells = engine::dynamicCast<engine::Dictionary>(done->objectForKey(missionId));
+    if (!cells) {
+        cells = engine::Dictionary::create();
+        done->setObject(cells, missionId);
+    }
+    cells->setObject(engine::Integer::create(value), key);
+
+    item->setObject(engine::String::create(_("EASTER EGG FOUND!")), "message");
+    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+    return true;
 }
 
 void setBuildingSFXOnce(bool played)

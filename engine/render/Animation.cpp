@@ -1,5 +1,6 @@
 #include "engine/render/Animation.h"
 
+#include "engine/base/Array.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -23,6 +24,19 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
 {
     return createWith<Animation, const std::vector<SpriteFrame*>&, float, unsigned int>(&Animation::initWithSpriteFrames,
                                                                                          frames, delayPerUnit, loops);
+}
+
+Animation* Animation::createWithSpriteFrames(Array* frames, float delayPerUnit, unsigned int loops)
+{
+    std::vector<SpriteFrame*> list;
+    if (frames) {
+        for (Ref* object : *frames) {
+            if (auto* frame = dynamic_cast<SpriteFrame*>(object)) {
+                list.push_back(frame);
+            }
+        }
+    }
+    return createWithSpriteFrames(list, delayPerUnit, loops);
 }
 
 bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned int loops)

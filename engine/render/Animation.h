@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Array;
 class SpriteFrame;
 
 // Frames shown one after another, each for `delayPerUnit` seconds, played
@@ -19,6 +20,8 @@ public:
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
                                              unsigned int loops = 1);
+    // The same from an engine array of frames (other objects are skipped).
+    static Animation* createWithSpriteFrames(Array* frames, float delayPerUnit = 0, unsigned int loops = 1);
     bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned int loops);
 
     void addSpriteFrame(SpriteFrame* frame);

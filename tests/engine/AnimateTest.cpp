@@ -1,3 +1,4 @@
+#include "engine/base/Array.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
@@ -113,6 +114,19 @@ TEST_F(AnimateTest, OneActionRunsOnTwoSpritesAndStoppingRestores)
     EXPECT_EQ(a->getTextureRect(), (Rect{0, 0, 40, 10}));
     EXPECT_EQ(AnimationCache::getInstance().animationByName("nothing"), nullptr);
     AnimationCache::getInstance().removeAllAnimations();
+}
+
+TEST_F(AnimateTest, FramesFromAnEngineArraySkipOtherObjects)
+{
+    Array* list = Array::create();
+    list->addObject(frames[2]);
+    list->addObject(Node::create());
+    list->addObject(frames[0]);
+    Animation* animation = Animation::createWithSpriteFrames(list, 0.2f);
+    ASSERT_EQ(animation->getFrames().size(), 2u);
+    EXPECT_EQ(animation->getFrames()[0], frames[2]);
+    EXPECT_FLOAT_EQ(animation->getDuration(), 0.4f);
+    EXPECT_TRUE(Animation::createWithSpriteFrames(static_cast<Array*>(nullptr), 0.1f)->getFrames().empty());
 }
 
 TEST_F(AnimateTest, NullAnimationAndPlainNodesAreHarmless)

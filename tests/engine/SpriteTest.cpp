@@ -41,6 +41,10 @@ const char* const kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
             <key>rotated</key><true/>
             <key>sourceSize</key><string>{6,2}</string>
         </dict>
+        <key>outside.png</key>
+        <dict>
+            <key>frame</key><string>{{12,12},{8,8}}</string>
+        </dict>
         <key>broken.png</key>
         <dict>
             <key>frame</key><string>{{nonsense}}</string>
@@ -94,6 +98,8 @@ TEST_F(SpriteTest, FramesComeFromTheFrameFileWithThePngForAPvrSheet)
     EXPECT_TRUE(cache.spriteFrameByName("turned.png")->isRotated());
     // A frame without a readable rectangle is skipped, not made up.
     EXPECT_FALSE(cache.hasSpriteFrame("broken.png"));
+    // Nor is one reaching past the image.
+    EXPECT_FALSE(cache.hasSpriteFrame("outside.png"));
     // Every frame of one sheet shares its texture.
     EXPECT_EQ(plain->getTexture(), trimmed->getTexture());
 }
@@ -106,7 +112,7 @@ TEST_F(SpriteTest, TheGeneratedDemoSheetLoadsAndEveryFrameFitsItsTexture)
                              "button_selected.png", "button_disabled.png", "icon_coin.png", "glimmer_0.png",
                              "glimmer_3.png"}) {
         SpriteFrame* frame = cache.spriteFrameByName(name);
-        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(cache.hasSpriteFrame(name)) << name;
         Rect r = frame->getRectInPixels();
         EXPECT_GT(r.size.width, 0) << name;
         EXPECT_LE(r.getMaxX(), frame->getTexture()->getPixelsWide()) << name;
@@ -120,6 +126,12 @@ TEST_F(SpriteTest, MissingArtGivesAPlaceholderReportedOnce)
     auto& cache = SpriteFrameCache::getInstance();
     EXPECT_FALSE(cache.addSpriteFramesWithFile("no-such-sheet.plist"));
 
+    SpriteFrame* frame = cache.spriteFrameByName("nowhere.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isPlaceholder());
+    EXPECT_FALSE(cache.hasSpriteFrame("nowhere.png"));
+    // Sprites made the two-step way show the placeholder too.
+    EXPECT_TRUE(Sprite::createWithSpriteFrame(frame)->isPlaceholder());
     Sprite* fromName = Sprite::createWithSpriteFrameName("nowhere.png");
     ASSERT_NE(fromName, nullptr);
     EXPECT_TRUE(fromName->isPlaceholder());
@@ -137,6 +149,20 @@ TEST_F(SpriteTest, MissingArtGivesAPlaceholderReportedOnce)
     HeadlessRenderer r = drawn(fromName);
     ASSERT_EQ(r.calls().size(), 1u);
     EXPECT_TRUE(r.calls()[0].textured.texture->isPlaceholder());
+}
+
+TEST_F(SpriteTest, SheetWithoutItsImageGivesMagentaFramesOfTheRightSize)
+{
+    art.write("lost.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+<key>big.png</key><dict><key>frame</key><string>{{100,100},{40,30}}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>lost.pvr.ccz</string></dict></dict></plist>)");
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("lost.plist"));
+    ASSERT_TRUE(cache.hasSpriteFrame("big.png"));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("big.png");
+    EXPECT_TRUE(sprite->isPlaceholder());
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 30}));
+    EXPECT_EQ(TextureCache::getInstance().getMissingNames().count("lost.png"), 1u);
 }
 
 TEST_F(SpriteTest, FilteringIsSharedByEverySpriteOfASheet)

@@ -115,8 +115,17 @@ AffineTransform SdlRenderer::toPixels() const
     return frame().designToPixels.concat(currentTransform());
 }
 
+void SdlRenderer::present()
+{
+    if (presentPending_) {
+        presentPending_ = false;
+        SDL_RenderPresent(renderer_);
+    }
+}
+
 void SdlRenderer::onBeginFrame(const FrameInfo& frame)
 {
+    present();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
@@ -132,9 +141,9 @@ void SdlRenderer::onEndFrame()
         }
         pendingScreenshot_.clear();
     }
-    if (!ownedSurface_) {
-        SDL_RenderPresent(renderer_);
-    }
+    // Off-screen surfaces hold the picture as drawn; windows show it when
+    // the next frame begins.
+    presentPending_ = ownedSurface_ == nullptr;
 }
 
 void SdlRenderer::onClipChanged(const Rect* clip)
@@ -170,10 +179,13 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
 
     float tw = static_cast<float>(quad.texture->getPixelsWide());
     float th = static_cast<float>(quad.texture->getPixelsHigh());
-    float u0 = quad.source.getMinX() / tw;
-    float u1 = quad.source.getMaxX() / tw;
-    float vTop = quad.source.getMinY() / th;
-    float vBottom = quad.source.getMaxY() / th;
+    // A source rectangle reaching past the texture (a bad frame file) is
+    // cut to it: sampling outside the pixels is not allowed.
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    float u0 = unit(quad.source.getMinX() / tw);
+    float u1 = unit(quad.source.getMaxX() / tw);
+    float vTop = unit(quad.source.getMinY() / th);
+    float vBottom = unit(quad.source.getMaxY() / th);
     if (quad.flipX) {
         std::swap(u0, u1);
     }
