@@ -241,6 +241,16 @@ HttpTimeouts& blockingHttpTimeouts();
 
 // Percent-encoding of a form value; letters, digits and "-._~" unchanged.
 std::string urlEncode(const std::string& value);
+// "name=value&..." in the given order, every value encoded (names are the
+// protocol's own and go as they are).
+std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields);
+
+// The two blocking transfers every server call is made of. HEAD: true when
+// an answer came back in time. POST: the reply body of a 2xx answer, or ""
+// on any failure (no answer, time-out, malformed reply, HTTP error status,
+// a reply over 1 MiB).
+bool headSynchronously(const std::string& url);
+std::string postSynchronously(const std::string& url, const std::string& body);
 
 // The full address of the gift look-up on the configured game server.
 std::string GIFT_DEPOSIT_ADDRESS();

@@ -198,8 +198,8 @@ void Director::purge()
 
 void Director::step(double dt)
 {
-    if (dt < 0) {
-        dt = 0;
+    if (!(dt >= 0)) {
+        dt = 0; // negative or NaN: a clock hiccup, not time passing
     }
     Clock& clock = Clock::instance();
     if (clock.isVirtual()) {
