@@ -187,15 +187,18 @@ TEST_F(FrameworkTest, NoClassNameResolvesOnlyAKnownId)
     EXPECT_EQ(Deserializer::deserializeObject(PlistDictionary{}), nullptr);
 }
 
-TEST_F(FrameworkTest, ReferenceToItselfResolvesToTheSameInstance)
+TEST_F(FrameworkTest, DictionaryNestedInItsOwnMakesNoLoop)
 {
+    // The inner dictionary is read before the outer one is registered: it is
+    // an object of its own, and the id resolves to the outer one afterwards.
     PlistDictionary outer = described(20, 1);
     outer["friend"] = described(20, 2);
     auto* thing = dynamic_cast<SavedThing*>(Deserializer::deserializeObject(outer));
     ASSERT_NE(thing, nullptr);
-    EXPECT_EQ(thing->friendObject, thing);
-    EXPECT_EQ(thing->value, 1);
-    engine::assignRetained(thing->friendObject, static_cast<engine::Ref*>(nullptr));  // break the loop
+    ASSERT_NE(thing->friendObject, nullptr);
+    EXPECT_NE(thing->friendObject, thing);
+    EXPECT_EQ(dynamic_cast<SavedThing*>(thing->friendObject)->value, 2);
+    EXPECT_EQ(SerializedObjectsTracker::getInstance()->objectForKey(20LL), thing);
 }
 
 TEST_F(FrameworkTest, MistypedIdFailsTheCast)
