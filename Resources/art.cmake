@@ -17,7 +17,9 @@ set(gf_art_outputs
   ${GF_RESOURCES_OUT}/demo_sheet.plist
   ${GF_RESOURCES_OUT}/button.png
   ${GF_RESOURCES_OUT}/button_pressed.png
-  ${GF_RESOURCES_OUT}/blank.png)
+  ${GF_RESOURCES_OUT}/blank.png
+  ${GF_RESOURCES_OUT}/fonts/digits.fnt
+  ${GF_RESOURCES_OUT}/fonts/digits.png)
 add_custom_command(OUTPUT ${gf_art_outputs}
   COMMAND ${GF_ART_PYTHON} ${PROJECT_SOURCE_DIR}/tools/gen_art.py --out ${GF_RESOURCES_OUT}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_art.py

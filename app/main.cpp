@@ -1,8 +1,20 @@
-// Placeholder entry point until the desktop app lands.
+#include "AppOptions.h"
+#include "DesktopApp.h"
+
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("glimmerfolk: the desktop app is not built yet");
-    return 0;
+    app::AppOptions options;
+    try {
+        options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::OptionsError& e) {
+        std::fprintf(stderr, "glimmerfolk: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    }
+    return app::runDesktopApp(options, argv[0]);
 }

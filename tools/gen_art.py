@@ -3,7 +3,8 @@
 
 Writes demo_sheet.png with its frame file demo_sheet.plist (frames -> name ->
 frame/offset/rotated/sourceSize, metadata -> textureFileName), plus button
-images and a white "blank.png". Output is deterministic: the same script
+images, a white "blank.png" and a pixel number font (fonts/digits.fnt with
+its page fonts/digits.png). Output is deterministic: the same script
 always writes the same bytes, so builds don't churn.
 
 Usage: gen_art.py --out DIR
@@ -87,6 +88,56 @@ def glimmer(step):
     d.line((8, 8 - arm, 8, 8 + arm), fill=colour)
     d.point((8, 8), fill=(255, 255, 255, 255))
     return img
+
+
+# A 3 x 5 pixel font of our own for numbers (counters, prices), drawn at
+# twice its size. Each glyph is five rows of three bits, top row first.
+DIGIT_GLYPHS = {
+    "0": ("111", "101", "101", "101", "111"),
+    "1": ("010", "110", "010", "010", "111"),
+    "2": ("111", "001", "111", "100", "111"),
+    "3": ("111", "001", "011", "001", "111"),
+    "4": ("101", "101", "111", "001", "001"),
+    "5": ("111", "100", "111", "001", "111"),
+    "6": ("111", "100", "111", "101", "111"),
+    "7": ("111", "001", "010", "010", "010"),
+    "8": ("111", "101", "111", "101", "111"),
+    "9": ("111", "101", "111", "001", "111"),
+    "+": ("000", "010", "111", "010", "000"),
+    "-": ("000", "000", "111", "000", "000"),
+    ":": ("000", "010", "000", "010", "000"),
+    "/": ("001", "001", "010", "100", "100"),
+    "%": ("101", "001", "010", "100", "101"),
+    "x": ("000", "101", "010", "101", "000"),
+}
+DIGIT_SCALE = 2
+
+
+def digit_font():
+    """Returns (page image, .fnt text) for the pixel number font."""
+    cell_w, cell_h = 3 * DIGIT_SCALE, 5 * DIGIT_SCALE
+    names = sorted(DIGIT_GLYPHS)
+    page = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    d = ImageDraw.Draw(page)
+    lines = ['info face="glimmer digits" size=%d' % cell_h,
+             "common lineHeight=%d base=%d scaleW=64 scaleH=64 pages=1" % (cell_h + 2, cell_h),
+             'page id=0 file="digits.png"',
+             "chars count=%d" % (len(names) + 1)]
+    x = y = 1
+    for ch in names:
+        if x + cell_w + 1 > 64:
+            x = 1
+            y += cell_h + 1
+        for row, bits in enumerate(DIGIT_GLYPHS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    px, py = x + col * DIGIT_SCALE, y + row * DIGIT_SCALE
+                    d.rectangle((px, py, px + DIGIT_SCALE - 1, py + DIGIT_SCALE - 1), fill=(255, 255, 255, 255))
+        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=1 xadvance=%d page=0"
+                     % (ord(ch), x, y, cell_w, cell_h, cell_w + DIGIT_SCALE))
+        x += cell_w + 1
+    lines.append("char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=%d page=0" % (cell_w + DIGIT_SCALE))
+    return page, "\n".join(lines) + "\n"
 
 
 def frames():
@@ -188,6 +239,10 @@ def main(argv):
     write_if_changed(os.path.join(args.out, "button.png"), png_bytes(button((70, 130, 200, 255), (30, 60, 110, 255))))
     write_if_changed(os.path.join(args.out, "button_pressed.png"),
                      png_bytes(button((110, 170, 240, 255), (30, 60, 110, 255))))
+    os.makedirs(os.path.join(args.out, "fonts"), exist_ok=True)
+    page, fnt = digit_font()
+    write_if_changed(os.path.join(args.out, "fonts", "digits.png"), png_bytes(page))
+    write_if_changed(os.path.join(args.out, "fonts", "digits.fnt"), fnt.encode("utf-8"))
     write_if_changed(os.path.join(args.out, "blank.png"), png_bytes(Image.new("RGBA", (8, 8), (255, 255, 255, 255))))
     return 0
 

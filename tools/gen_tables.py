@@ -162,6 +162,7 @@ def build_jobs(src, buildings, workplace_names, first_names):
     # Recipes: parents are jobs found before this one, so discovery follows the numbering.
     parents = {1: ("", ""), 2: ("", ""), 3: (tut["parents"][0], tut["parents"][1])}
     used_pairs = {frozenset((1, 2))}
+    affinity = src["affinity"]
     spliceable = [1, 2, 3]
     gated_found = {}
     for n in range(4, total + 1):
@@ -172,16 +173,28 @@ def build_jobs(src, buildings, workplace_names, first_names):
         pool = list(spliceable)
         if kind not in ("plain",):
             pool += gated_found.get(kind, [])
+        if n in pins and "parents" in pins[n]:
+            a, b = (seen[x.lower()] for x in pins[n]["parents"])
+            if frozenset((a, b)) in used_pairs:
+                raise SystemExit("jobs.json: pinned recipe of job %d repeats another" % n)
+            used_pairs.add(frozenset((a, b)))
+            parents[n] = tuple(pins[n]["parents"])
+            spliceable.append(n)
+            continue
         local = random.Random(n * 7919 + 13)
         recent = pool[-36:]
         same_group = [p for p in pool if groups[p] == groups[n]]
+        related = [p for p in pool if groups[p] in affinity.get(groups[n], ())]
         pair = None
         for attempt in range(400):
             if same_group and attempt < 200 and local.random() < 0.7:
                 a = local.choice(same_group[-12:])
             else:
                 a = local.choice(recent)
-            b = local.choice(recent if attempt < 300 else pool)
+            if related and attempt < 250 and local.random() < 0.6:
+                b = local.choice(related[-24:])
+            else:
+                b = local.choice(recent if attempt < 300 else pool)
             if a == b and local.random() < 0.85 and len(pool) > 3:
                 continue
             key = frozenset((a, b))
@@ -264,7 +277,7 @@ def build_jobs(src, buildings, workplace_names, first_names):
         rec["FEMALE PRIORITY FIRST NAME"] = female
         rec["FEMALE PRIORITY LAST NAME"] = priority_last
         rec["Last Name"] = last
-        rec["Level Roll Chance"] = rolls[min(len(rolls) - 1, n // 80)] if n > 2 else "100,0,0"
+        rec["Level Roll Chance"] = rolls[min(len(rolls) - 1, n // 80)]
         if kind == "special" and "price" in specials[str(n)]:
             rec["Base Production Rate"] = str(specials[str(n)]["price"])
         else:
@@ -404,31 +417,38 @@ def build_missions(src, jobs, animals_normal, categories):
     animal_categories = sorted(c for c in categories if c not in ("Secret", "Special"))
 
     def cells(mid, difficulty, premium=False, muzenium=False):
+        """Nine distinct cells: jobs, then currency, then animals, harder with the difficulty."""
         rng = random.Random(mid * 104729 + 7)
         limit = min(len(spliceable), 25 + difficulty * 22)
-        jobs_pool = spliceable[:limit]
-        n_jobs = min(6, 2 + difficulty // 2)
-        out = ["J-%d" % j for j in rng.sample(jobs_pool[2:], n_jobs)]
-        if difficulty >= 3:
-            out.append("J-0")
+        # Harder missions ask for jobs found later in the game.
+        jobs_pool = spliceable[max(2, limit // 3 if difficulty >= 4 else 2):limit]
+        currency = []
         if premium:
-            out.append("U-%d" % (25 * (1 + difficulty // 3)))
+            currency.append("U-%d" % (25 * (1 + difficulty // 3)))
         elif muzenium:
-            out.append("MU%d" % (1 + difficulty // 3))
+            currency.append("MU%d" % (1 + difficulty // 3))
         else:
-            out.append("U-%d" % (2 + difficulty * 2))
-        out.append("M-%d" % [40, 30, 20, 15, 10, 8, 6, 5, 4, 3][difficulty - 1])
+            currency.append("U-%d" % (2 + difficulty * 2))
+        if difficulty >= 5:
+            # Coin cells ask for whole millions, so they wait for a grown city.
+            currency.append("M-%d" % [40, 30, 20, 15, 10, 8, 6, 5, 4, 3][difficulty - 1])
+        animals = []
         top_tier = min(5, 1 + difficulty // 2)
-        while len(out) < 9:
+        wanted = 0 if difficulty <= 2 else min(3, difficulty // 2)
+        while len(animals) < wanted:
             pick = rng.random()
             if pick < 0.4:
-                tier = rng.randint(1, top_tier)
-                out.append("A-%d" % rng.choice(sorted(tiers[tier])))
+                cell = "A-%d" % rng.choice(sorted(tiers[rng.randint(1, top_tier)]))
             elif pick < 0.7:
-                out.append("T-%d" % rng.randint(0, top_tier))
+                cell = "T-%d" % rng.randint(0, top_tier)
             else:
-                out.append("C-%s" % rng.choice(animal_categories))
-        return out[:9]
+                cell = "C-%s" % rng.choice(animal_categories)
+            if cell not in animals:
+                animals.append(cell)
+        random_job = ["J-0"] if difficulty >= 3 else []
+        n_jobs = 9 - len(currency) - len(animals) - len(random_job)
+        picked = ["J-%d" % j for j in sorted(rng.sample(jobs_pool, n_jobs))]
+        return picked + random_job + currency + animals
 
     table = {}
 

@@ -1,7 +1,9 @@
 #include "state/Deserializer.h"
 
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "state/JobFound.h"
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
 #include "state/SerializedObjectsTracker.h"
@@ -12,10 +14,15 @@
 
 void Deserializer::visitObject(engine::Ref*) {}
 
-void Deserializer::visit(engine::Ref*)
+void Deserializer::visit(engine::Ref* object)
 {
     // Saved classes that are reached only through the engine-object overload
     // are dispatched here by their dynamic type as their loaders are added.
+    if (auto* human = engine::dynamicCast<Human>(object)) {
+        visit(human);
+    } else if (auto* job = engine::dynamicCast<JobFound>(object)) {
+        visit(job);
+    }
 }
 
 void Deserializer::visit(engine::Array* array)

@@ -11,6 +11,16 @@ class Ref;
 class Array;
 class Dictionary;
 }
+class Terrain;
+class Human;
+class HeartRewardSystem;
+class ExpandTerrainPlist;
+class TreeCollectiblePlist;
+class NewsFeedSystem;
+class AchievementSystem;
+class VacationSystem;
+class MissionSystem;
+class SpinRewardSystem;
 
 class JobFound;
 class Queue;
@@ -46,7 +56,17 @@ public:
     void visitStringDict(engine::Dictionary* dict) { visit(dict, false); }
     virtual void visit(engine::Point* point);
     virtual void visit(engine::Color3B* color);
-    // Defined beside their classes.
+    // Saved classes; each loader is defined beside its class.
+    virtual void visit(Terrain* cell);
+    virtual void visit(Human* human);
+    virtual void visit(HeartRewardSystem* hearts);
+    virtual void visit(ExpandTerrainPlist* land);
+    virtual void visit(TreeCollectiblePlist* trees);
+    virtual void visit(NewsFeedSystem* news);
+    virtual void visit(AchievementSystem* achievements);
+    virtual void visit(VacationSystem* hotel);
+    virtual void visit(MissionSystem* missions);
+    virtual void visit(SpinRewardSystem* spins);
     virtual void visit(JobFound* job);
     virtual void visit(Queue* queue);
 
@@ -59,6 +79,10 @@ public:
     static engine::Dictionary* deserializeDict(const boost::any& v, bool intKeys);
     static engine::Dictionary* deserializeIntDict(const boost::any& v) { return deserializeDict(v, true); }
     static engine::Dictionary* deserializeStringDict(const boost::any& v) { return deserializeDict(v, false); }
+
+    // `v` holds an array of integers; a new autoreleased array of Integer
+    // objects, each keeping the low 32 bits.
+    static engine::Array* deserializeHintUnlockStatus(const boost::any& v);
 
     // `v` holds {"x": real, "y": real}.
     static engine::Point toPoint(const boost::any& v);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -53,40 +54,53 @@ const char* textOf(const pugi::xml_node& node)
     return node.first_child().value();
 }
 
-long long parseXMLInteger(const char* text)
+bool isXMLSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+long long parseXMLInteger(const char* text, const char* end)
 {
     const char* begin = text;
-    const char* end = text + std::strlen(text);
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (begin < end && isBlank(*begin)) {
+    while (begin < end && isXMLSpace(*begin)) {
         ++begin;
     }
-    while (end > begin && isBlank(end[-1])) {
-        --end;
+    const char* last = end;
+    while (last > begin && isXMLSpace(last[-1])) {
+        --last;
     }
-    if (begin < end && *begin == '+') {
+    if (begin < last && *begin == '+') {
         ++begin;
     }
     long long value = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, value, 10);
+    auto [ptr, ec] = std::from_chars(begin, last, value, 10);
     // Text that is not a whole 64-bit decimal number is refused rather than
     // read as some other number.
-    if (ec != std::errc() || ptr != end || begin == end) {
-        throw std::runtime_error(std::string("Plist: XML integer not understood ") + text);
+    if (ec != std::errc() || ptr != last || begin == last) {
+        throw std::runtime_error("Plist: XML integer not understood " + std::string(text, end));
     }
     return value;
 }
 
-double parseXMLReal(const char* text)
+long long parseXMLInteger(const char* text)
 {
-    const char* end = text + std::strlen(text);
+    return parseXMLInteger(text, text + std::strlen(text));
+}
+
+double parseXMLReal(const char* text, const char* end)
+{
     double value = 0;
     auto [ptr, ec] = std::from_chars(text, end, value);
     if (ec == std::errc() && ptr == end) {
         return value;
     }
     // Leading blanks, a plus sign, hexadecimal and the like: strtod's rules.
-    return std::strtod(text, nullptr);
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+double parseXMLReal(const char* text)
+{
+    return parseXMLReal(text, text + std::strlen(text));
 }
 
 void parse(const pugi::xml_node& node, boost::any& out, int depth);
@@ -167,7 +181,392 @@ void parse(const pugi::xml_node& node, boost::any& out, int depth)
     }
 }
 
-void readXML(const char* data, long long size, boost::any& root)
+
+// A one-pass reader for the XML that saves and common tools write: UTF-8,
+// the usual declaration and DOCTYPE, elements without attributes below
+// `plist`, text with the predefined and numeric character references. It
+// builds the tree straight from the bytes. Whatever it does not recognise,
+// and every error, makes it give up; the document reader below then reads
+// the same bytes, so results and error texts are those of the document path.
+class FastXMLReader {
+public:
+    FastXMLReader(const char* data, std::size_t size) : _p(data), _end(data + size) {}
+
+    bool read(boost::any& root)
+    {
+        try {
+            return readDocument(root);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+private:
+    static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+    bool readDocument(boost::any& root)
+    {
+        if (literal(kDeclaration)) {
+            skipSpace();
+        } else if (startsWith("<?")) {
+            return false;
+        }
+        if (literal("<!DOCTYPE")) {
+            if (!skipDoctype()) {
+                return false;
+            }
+            skipSpace();
+        }
+        if (!literal("<plist") || !skipPlistAttributes()) {
+            return false;
+        }
+        skipSpace();
+        if (!element(root, 0)) {
+            return false;
+        }
+        skipSpace();
+        if (!closeTag("plist", 5)) {
+            return false;
+        }
+        skipSpace();
+        return _p == _end;
+    }
+
+    bool startsWith(const char* text) const
+    {
+        const std::size_t n = std::strlen(text);
+        return static_cast<std::size_t>(_end - _p) >= n && std::memcmp(_p, text, n) == 0;
+    }
+
+    bool literal(const char* text)
+    {
+        if (!startsWith(text)) {
+            return false;
+        }
+        _p += std::strlen(text);
+        return true;
+    }
+
+    void skipSpace()
+    {
+        while (_p < _end && isXMLSpace(*_p)) {
+            ++_p;
+        }
+    }
+
+    bool skipDoctype()
+    {
+        while (_p < _end) {
+            const char c = *_p++;
+            if (c == '>') {
+                return true;
+            }
+            if (c == '"' || c == '\'') {
+                const char* close = static_cast<const char*>(std::memchr(_p, c, static_cast<std::size_t>(_end - _p)));
+                if (!close) {
+                    return false;
+                }
+                _p = close + 1;
+            } else if (c == '[' || c == '<' || c == '\0') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+               c == '-' || c == '.';
+    }
+
+    bool skipPlistAttributes()
+    {
+        for (;;) {
+            const char* before = _p;
+            skipSpace();
+            if (_p < _end && *_p == '>') {
+                ++_p;
+                return true;
+            }
+            if (_p == before || _p == _end || !isNameChar(*_p)) {
+                return false;
+            }
+            while (_p < _end && isNameChar(*_p)) {
+                ++_p;
+            }
+            skipSpace();
+            if (_p == _end || *_p != '=') {
+                return false;
+            }
+            ++_p;
+            skipSpace();
+            if (_p == _end || (*_p != '"' && *_p != '\'')) {
+                return false;
+            }
+            const char quote = *_p++;
+            while (_p < _end && *_p != quote) {
+                if (*_p == '<' || *_p == '&' || *_p == '\0') {
+                    return false;
+                }
+                ++_p;
+            }
+            if (_p == _end) {
+                return false;
+            }
+            ++_p;
+            if (_p == _end || !(isXMLSpace(*_p) || *_p == '>')) {
+                return false;
+            }
+        }
+    }
+
+    // At "</": the closing tag of `name`.
+    bool closeTag(const char* name, std::size_t length)
+    {
+        if (static_cast<std::size_t>(_end - _p) < length + 3 || _p[0] != '<' || _p[1] != '/' ||
+            std::memcmp(_p + 2, name, length) != 0) {
+            return false;
+        }
+        _p += 2 + length;
+        skipSpace();
+        if (_p == _end || *_p != '>') {
+            return false;
+        }
+        ++_p;
+        return true;
+    }
+
+    // The text of a leaf element up to its closing tag, decoded into `out`.
+    bool leafText(const char* name, std::size_t length, bool selfClosing, std::string& out)
+    {
+        out.clear();
+        if (selfClosing) {
+            return true;
+        }
+        const char* start = _p;
+        bool blank = true;
+        bool references = false;
+        while (_p < _end && *_p != '<') {
+            const char c = *_p;
+            if (c == '\r' || c == '\0') {
+                return false;
+            }
+            if (!isXMLSpace(c)) {
+                blank = false;
+                references |= c == '&';
+            }
+            ++_p;
+        }
+        const char* stop = _p;
+        if (!closeTag(name, length)) {
+            return false;
+        }
+        if (blank) {
+            return true;
+        }
+        if (!references) {
+            out.assign(start, stop);
+            return true;
+        }
+        return decode(start, stop, out);
+    }
+
+    static bool decode(const char* p, const char* end, std::string& out)
+    {
+        out.reserve(static_cast<std::size_t>(end - p));
+        while (p < end) {
+            const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+            if (!amp) {
+                out.append(p, end);
+                return true;
+            }
+            out.append(p, amp);
+            const char* semi = static_cast<const char*>(std::memchr(amp, ';', static_cast<std::size_t>(end - amp)));
+            if (!semi || semi - amp > 10) {
+                return false;
+            }
+            const std::string_view name(amp + 1, static_cast<std::size_t>(semi - amp - 1));
+            if (name == "lt") {
+                out += '<';
+            } else if (name == "gt") {
+                out += '>';
+            } else if (name == "amp") {
+                out += '&';
+            } else if (name == "quot") {
+                out += '"';
+            } else if (name == "apos") {
+                out += '\'';
+            } else if (name.size() >= 2 && name[0] == '#') {
+                unsigned code = 0;
+                const bool hex = name[1] == 'x';
+                const char* digits = name.data() + (hex ? 2 : 1);
+                const char* digitsEnd = name.data() + name.size();
+                if (digits == digitsEnd || digitsEnd - digits > 6) {
+                    return false;
+                }
+                auto [ptr, ec] = std::from_chars(digits, digitsEnd, code, hex ? 16 : 10);
+                if (ec != std::errc() || ptr != digitsEnd || code == 0 || code >= 0xD800) {
+                    return false;
+                }
+                appendUTF8(code, out);
+            } else {
+                return false;
+            }
+            p = semi + 1;
+        }
+        return true;
+    }
+
+    static void appendUTF8(unsigned code, std::string& out)
+    {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // At "<name" of an element: its name and whether it closes itself.
+    bool startTag(const char*& name, std::size_t& length, bool& selfClosing)
+    {
+        if (_p == _end || *_p != '<') {
+            return false;
+        }
+        ++_p;
+        name = _p;
+        while (_p < _end && isNameChar(*_p)) {
+            ++_p;
+        }
+        length = static_cast<std::size_t>(_p - name);
+        if (length == 0) {
+            return false;
+        }
+        skipSpace();
+        if (_p < _end && *_p == '>') {
+            ++_p;
+            selfClosing = false;
+            return true;
+        }
+        if (_end - _p >= 2 && _p[0] == '/' && _p[1] == '>') {
+            _p += 2;
+            selfClosing = true;
+            return true;
+        }
+        return false;
+    }
+
+    static bool is(const char* name, std::size_t length, const char* expected, std::size_t expectedLength)
+    {
+        return length == expectedLength && std::memcmp(name, expected, length) == 0;
+    }
+
+    bool element(boost::any& out, int depth)
+    {
+        if (depth > Plist::maxNestingDepth) {
+            return false;
+        }
+        const char* name = nullptr;
+        std::size_t length = 0;
+        bool selfClosing = false;
+        if (!startTag(name, length, selfClosing)) {
+            return false;
+        }
+        if (is(name, length, "dict", 4)) {
+            out = PlistDictionary();
+            return selfClosing || dictionary(*boost::any_cast<PlistDictionary>(&out), depth);
+        }
+        if (is(name, length, "array", 5)) {
+            out = PlistArray();
+            return selfClosing || array(*boost::any_cast<PlistArray>(&out), depth);
+        }
+        if (is(name, length, "string", 6)) {
+            out = std::string();
+            return leafText(name, length, selfClosing, *boost::any_cast<std::string>(&out));
+        }
+        if (is(name, length, "integer", 7) || is(name, length, "real", 4) || is(name, length, "date", 4) ||
+            is(name, length, "data", 4)) {
+            if (!leafText(name, length, selfClosing, _text)) {
+                return false;
+            }
+            const char* text = _text.c_str();
+            const char* textEnd = text + _text.size();
+            if (name[0] == 'i') {
+                out = parseXMLInteger(text, textEnd);
+            } else if (name[0] == 'r') {
+                out = parseXMLReal(text, textEnd);
+            } else if (name[3] == 'e') {
+                PlistDate date;
+                date.setTimeFromXMLConvention(_text);
+                out = date;
+            } else {
+                out = Plist::base64Decode(text, _text.size());
+            }
+            return true;
+        }
+        const bool isTrue = is(name, length, "true", 4);
+        if (isTrue || is(name, length, "false", 5)) {
+            out = isTrue;
+            if (selfClosing) {
+                return true;
+            }
+            skipSpace();
+            return closeTag(name, length);
+        }
+        return false;
+    }
+
+    bool dictionary(PlistDictionary& dict, int depth)
+    {
+        std::string key;
+        for (;;) {
+            skipSpace();
+            if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
+                return closeTag("dict", 4);
+            }
+            const char* name = nullptr;
+            std::size_t length = 0;
+            bool selfClosing = false;
+            if (!startTag(name, length, selfClosing) || !is(name, length, "key", 3) ||
+                !leafText(name, length, selfClosing, key)) {
+                return false;
+            }
+            skipSpace();
+            if (startsWith("<key") || startsWith("</")) {
+                return false;
+            }
+            auto it = dict.emplace_hint(dict.end(), std::move(key), boost::any());
+            if (!element(it->second, depth + 1)) {
+                return false;
+            }
+        }
+    }
+
+    bool array(PlistArray& items, int depth)
+    {
+        for (;;) {
+            skipSpace();
+            if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
+                return closeTag("array", 5);
+            }
+            items.emplace_back();
+            if (!element(items.back(), depth + 1)) {
+                return false;
+            }
+        }
+    }
+
+    const char* _p;
+    const char* _end;
+    std::string _text;
+};
+
+void readXMLDocument(const char* data, long long size, boost::any& root)
 {
     pugi::xml_document doc;
     pugi::xml_parse_result result =
@@ -176,6 +575,15 @@ void readXML(const char* data, long long size, boost::any& root)
         throw std::runtime_error(std::string("Plist: XML parsed with error ") + result.description());
     }
     parse(doc.child("plist").first_child(), root, 0);
+}
+
+void readXML(const char* data, long long size, boost::any& root)
+{
+    if (FastXMLReader(data, static_cast<std::size_t>(size)).read(root)) {
+        return;
+    }
+    root = boost::any();
+    readXMLDocument(data, size, root);
 }
 
 // ---------------------------------------------------------------- binary reading
@@ -478,17 +886,16 @@ void readBinary(const char* data, long long size, boost::any& root)
 constexpr char kDoctype[] =
     "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"";
 
+char* realText(double value, char* first, char* last)
+{
+    const int digits = Plist::doublePrecision >= 0 ? std::min(Plist::doublePrecision, 40) : 6;
+    return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
+}
+
 std::string realText(double value)
 {
     char buffer[64];
-    std::to_chars_result result;
-    if (Plist::doublePrecision >= 0) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                               std::min(Plist::doublePrecision, 40));
-    } else {
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    }
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, realText(value, buffer, buffer + sizeof buffer));
 }
 
 [[noreturn]] void throwUnserializable(const boost::any& value)
@@ -548,151 +955,252 @@ void writeXMLNode(pugi::xml_node parent, const boost::any& value)
     }
 }
 
+// Bytes that element text cannot hold as they are (a NUL ends the text).
+struct EscapeTable {
+    bool special[256];
+    constexpr EscapeTable() : special()
+    {
+        for (int c = 0; c < 32; ++c) {
+            special[c] = c != '\t' && c != '\n' && c != '\r';
+        }
+        special[static_cast<unsigned char>('&')] = true;
+        special[static_cast<unsigned char>('<')] = true;
+        special[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr EscapeTable kEscapes;
+
 // Writes the same bytes as the document above saved with a tab per level,
 // without building the document: saves are large and written often.
 class TextWriter {
 public:
-    explicit TextWriter(std::string& out) : _out(out) {}
+    explicit TextWriter(std::size_t expected) { _buffer.resize(std::max<std::size_t>(expected, 4096)); }
+
+    void text(const char* s, std::size_t n)
+    {
+        char* p = room(n);
+        std::memcpy(p, s, n);
+        _size += n;
+    }
+
+    template <std::size_t N>
+    void literal(const char (&s)[N])
+    {
+        text(s, N - 1);
+    }
+
+    void dictionary(const PlistDictionary& dict, int depth)
+    {
+        indent(depth);
+        if (dict.empty()) {
+            literal("<dict />\n");
+            return;
+        }
+        literal("<dict>\n");
+        for (const auto& [key, item] : dict) {
+            indent(depth + 1);
+            literal("<key>");
+            escaped(key.c_str());
+            literal("</key>\n");
+            value(item, depth + 1);
+        }
+        indent(depth);
+        literal("</dict>\n");
+    }
 
     void value(const boost::any& value, int depth)
     {
+        // Type names of one program are one pointer per type, so the common
+        // kinds are told apart by pointer before the general test below.
+        const char* name = value.type().name();
+        if (name == typeid(PlistDictionary).name()) {
+            dictionary(*boost::unsafe_any_cast<PlistDictionary>(&value), depth);
+        } else if (name == typeid(std::string).name()) {
+            indent(depth);
+            literal("<string>");
+            escaped(boost::unsafe_any_cast<std::string>(&value)->c_str());
+            literal("</string>\n");
+        } else if (name == typeid(long long).name()) {
+            integer(*boost::unsafe_any_cast<long long>(&value), depth);
+        } else if (name == typeid(double).name()) {
+            real(*boost::unsafe_any_cast<double>(&value), depth);
+        } else {
+            anyValue(value, depth);
+        }
+    }
+
+    void anyValue(const boost::any& value, int depth)
+    {
         if (const auto* dict = boost::any_cast<PlistDictionary>(&value)) {
-            if (dict->empty()) {
-                emptyElement("dict", depth);
-                return;
+            dictionary(*dict, depth);
+        } else if (const auto* str = boost::any_cast<std::string>(&value)) {
+            indent(depth);
+            literal("<string>");
+            escaped(str->c_str());
+            literal("</string>\n");
+        } else if (const auto* i64 = boost::any_cast<long long>(&value)) {
+            integer(*i64, depth);
+        } else if (const auto* d = boost::any_cast<double>(&value)) {
+            real(*d, depth);
+        } else if (const auto* b = boost::any_cast<bool>(&value)) {
+            indent(depth);
+            if (*b) {
+                literal("<true />\n");
+            } else {
+                literal("<false />\n");
             }
-            open("dict", depth);
-            for (const auto& [key, item] : *dict) {
-                simple("key", key.c_str(), depth + 1);
-                this->value(item, depth + 1);
-            }
-            close("dict", depth);
         } else if (const auto* array = boost::any_cast<PlistArray>(&value)) {
             if (array->empty()) {
-                emptyElement("array", depth);
+                indent(depth);
+                literal("<array />\n");
                 return;
             }
-            open("array", depth);
+            indent(depth);
+            literal("<array>\n");
             for (const auto& item : *array) {
                 this->value(item, depth + 1);
             }
-            close("array", depth);
-        } else if (const auto* text = boost::any_cast<std::string>(&value)) {
-            simple("string", text->c_str(), depth);
-        } else if (const auto* i64 = boost::any_cast<long long>(&value)) {
-            integer(*i64, depth);
+            indent(depth);
+            literal("</array>\n");
         } else if (const auto* i32 = boost::any_cast<int>(&value)) {
             integer(*i32, depth);
         } else if (const auto* l = boost::any_cast<long>(&value)) {
             integer(*l, depth);
         } else if (const auto* s = boost::any_cast<short>(&value)) {
             integer(*s, depth);
-        } else if (const auto* d = boost::any_cast<double>(&value)) {
-            simple("real", realText(*d).c_str(), depth);
         } else if (const auto* f = boost::any_cast<float>(&value)) {
-            simple("real", realText(static_cast<double>(*f)).c_str(), depth);
-        } else if (const auto* b = boost::any_cast<bool>(&value)) {
-            emptyElement(*b ? "true" : "false", depth);
+            real(static_cast<double>(*f), depth);
         } else if (const auto* data = boost::any_cast<std::vector<char>>(&value)) {
             indent(depth);
-            _out += "<data>";
-            Plist::base64Encode(data->data(), data->size(), _out);
-            _out += "</data>\n";
+            literal("<data>");
+            std::string encoded;
+            Plist::base64Encode(data->data(), data->size(), encoded);
+            text(encoded.data(), encoded.size());
+            literal("</data>\n");
         } else if (const auto* date = boost::any_cast<PlistDate>(&value)) {
-            simple("date", date->timeAsXMLConvention().c_str(), depth);
+            indent(depth);
+            literal("<date>");
+            const std::string when = date->timeAsXMLConvention();
+            text(when.data(), when.size());
+            literal("</date>\n");
         } else {
             throwUnserializable(value);
         }
     }
 
+    // Hands the bytes over; the writer is spent.
+    void finish(std::vector<char>& out)
+    {
+        _buffer.resize(_size);
+        out.swap(_buffer);
+    }
+
+    void finish(std::string& out) { out.assign(_buffer.data(), _size); }
+
+    std::size_t size() const { return _size; }
+
 private:
-    void indent(int depth) { _out.append(static_cast<std::size_t>(depth), '\t'); }
-
-    void open(const char* name, int depth)
+    char* room(std::size_t n)
     {
-        indent(depth);
-        _out += '<';
-        _out += name;
-        _out += ">\n";
+        if (_buffer.size() - _size < n) {
+            _buffer.resize(std::max(_buffer.size() * 2, _size + n));
+        }
+        return _buffer.data() + _size;
     }
 
-    void close(const char* name, int depth)
+    void indent(int depth)
     {
-        indent(depth);
-        _out += "</";
-        _out += name;
-        _out += ">\n";
-    }
-
-    void emptyElement(const char* name, int depth)
-    {
-        indent(depth);
-        _out += '<';
-        _out += name;
-        _out += " />\n";
+        const auto n = static_cast<std::size_t>(depth);
+        std::memset(room(n), '\t', n);
+        _size += n;
     }
 
     template <typename T>
     void integer(T number, int depth)
     {
-        char buffer[24];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
         indent(depth);
-        _out += "<integer>";
-        _out.append(buffer, result.ptr);
-        _out += "</integer>\n";
+        char buffer[48];
+        std::memcpy(buffer, "<integer>", 9);
+        char* p = std::to_chars(buffer + 9, buffer + 30, number).ptr;
+        std::memcpy(p, "</integer>\n", 11);
+        text(buffer, static_cast<std::size_t>(p + 11 - buffer));
     }
 
-    void simple(const char* name, const char* text, int depth)
+    void real(double number, int depth)
     {
         indent(depth);
-        _out += '<';
-        _out += name;
-        _out += '>';
-        escaped(text);
-        _out += "</";
-        _out += name;
-        _out += ">\n";
+        char buffer[96];
+        std::memcpy(buffer, "<real>", 6);
+        char* p = realText(number, buffer + 6, buffer + 70);
+        std::memcpy(p, "</real>\n", 8);
+        text(buffer, static_cast<std::size_t>(p + 8 - buffer));
     }
 
     // pugixml's escaping of element text; the text ends at a NUL as it does there.
-    void escaped(const char* text)
+    void escaped(const char* s)
     {
-        const char* run = text;
-        for (const char* p = text;; ++p) {
+        const char* run = s;
+        for (const char* p = s;; ++p) {
+            while (!kEscapes.special[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
             const unsigned char c = static_cast<unsigned char>(*p);
-            if (c >= 32 && c != '&' && c != '<' && c != '>') {
-                continue;
-            }
-            if (c == '\t' || c == '\n' || c == '\r') {
-                continue;
-            }
-            _out.append(run, p);
+            text(run, static_cast<std::size_t>(p - run));
             run = p + 1;
             switch (c) {
             case 0:
                 return;
             case '&':
-                _out += "&amp;";
+                literal("&amp;");
                 break;
             case '<':
-                _out += "&lt;";
+                literal("&lt;");
                 break;
             case '>':
-                _out += "&gt;";
+                literal("&gt;");
                 break;
-            default:
-                _out += "&#";
-                _out += static_cast<char>('0' + c / 10);
-                _out += static_cast<char>('0' + c % 10);
-                _out += ';';
+            default: {
+                const char reference[5] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10),
+                                           ';'};
+                text(reference, 5);
                 break;
+            }
             }
         }
     }
 
-    std::string& _out;
+    std::vector<char> _buffer;
+    std::size_t _size = 0;
 };
+
+constexpr char kXMLHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE "
+                            "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\""
+                            ">\n<plist version=\"1.0\">\n";
+
+// The size of the last text written: the next save is much the same, so its
+// buffer is reserved once rather than grown by doubling.
+std::size_t lastWrittenSize = 0;
+
+void writeRoot(TextWriter& writer, const boost::any& root)
+{
+    writer.value(root, 1);
+}
+
+void writeRoot(TextWriter& writer, const PlistDictionary& root)
+{
+    writer.dictionary(root, 1);
+}
+
+template <typename Out, typename Root>
+void writeText(Out& out, const Root& root)
+{
+    TextWriter writer(lastWrittenSize + lastWrittenSize / 8);
+    writer.literal(kXMLHead);
+    writeRoot(writer, root);
+    writer.literal("</plist>\n");
+    lastWrittenSize = writer.size();
+    writer.finish(out);
+}
 
 } // namespace
 
@@ -722,21 +1230,34 @@ void Plist::writePlistXML(pugi::xml_document& doc, const boost::any& root)
 
 void Plist::writePlistXML(std::string& out, const boost::any& root)
 {
-    std::string text;
-    text.reserve(4096);
-    text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ";
-    text += kDoctype;
-    text += ">\n<plist version=\"1.0\">\n";
-    TextWriter(text).value(root, 1);
-    text += "</plist>\n";
-    out = std::move(text);
+    writeText(out, root);
 }
 
 void Plist::writePlistXML(std::vector<char>& out, const boost::any& root)
 {
-    std::string text;
-    writePlistXML(text, root);
-    out.assign(text.begin(), text.end());
+    writeText(out, root);
+}
+
+void Plist::writePlistXML(std::string& out, const PlistDictionary& root)
+{
+    writeText(out, root);
+}
+
+void Plist::writePlistXML(std::vector<char>& out, const PlistDictionary& root)
+{
+    writeText(out, root);
+}
+
+void Plist::readPlistValueThroughDocument(const char* data, long long size, boost::any& root)
+{
+    if (data == nullptr || size <= 0) {
+        throw std::runtime_error("Plist: Empty plist data");
+    }
+    if (size >= 8 && std::memcmp(data, "bplist00", 8) == 0) {
+        readBinary(data, size, root);
+    } else {
+        readXMLDocument(data, size, root);
+    }
 }
 
 std::vector<char> Plist::base64Decode(const char* text)

@@ -47,10 +47,18 @@ public:
 
     // Reads any root, dictionary or not.
     static void readPlistValue(const char* data, long long size, boost::any& root);
+    // The same, reading XML always through a pugixml document rather than
+    // the one-pass reader: the reference the one-pass reader is checked
+    // against.
+    static void readPlistValueThroughDocument(const char* data, long long size, boost::any& root);
 
-    // Replaces the contents of `out` with the XML text of `root`.
+    // Replaces the contents of `out` with the XML text of `root`; on failure
+    // `out` is left as it was. The dictionary forms spare a copy of the tree
+    // into a boost::any.
     static void writePlistXML(std::vector<char>& out, const boost::any& root);
     static void writePlistXML(std::string& out, const boost::any& root);
+    static void writePlistXML(std::vector<char>& out, const PlistDictionary& root);
+    static void writePlistXML(std::string& out, const PlistDictionary& root);
     // Builds the document the forms above serialise.
     static void writePlistXML(pugi::xml_document& doc, const boost::any& root);
 

@@ -1,5 +1,15 @@
 #include "state/SerializableFactory.h"
 
+#include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
+#include "city/VacationSystem.h"
+#include "clones/Human.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/NewsFeedSystem.h"
+#include "progression/SpinRewardSystem.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
 #include "state/Serializable.h"
@@ -21,18 +31,18 @@ std::vector<Registration>& registrations()
     // One row per saved class name, in make()'s order, then any others.
     static std::vector<Registration> table = [] {
         const SerializableFactory::Creator builtInCreators[SerializableFactory::savedClassNames.size()] = {
-            nullptr, // Terrain
-            nullptr, // Human
+            &makeSerializable<Terrain>, // Terrain
+            &makeSerializable<Human>, // Human
             &makeSerializable<JobFound>, // JobFound
-            nullptr, // HeartRewardSystem
-            nullptr, // ExpandTerrainPlist
+            &makeSerializable<HeartRewardSystem>, // HeartRewardSystem
+            &makeSerializable<ExpandTerrainPlist>, // ExpandTerrainPlist
             &makeSerializable<Queue>, // Queue
-            nullptr, // TreeCollectiblePlist
-            nullptr, // NewsFeedSystem
-            nullptr, // AchievementSystem
-            nullptr, // VacationSystem
-            nullptr, // MissionSystem
-            nullptr, // SpinRewardSystem
+            &makeSerializable<TreeCollectiblePlist>, // TreeCollectiblePlist
+            &makeSerializable<NewsFeedSystem>, // NewsFeedSystem
+            &makeSerializable<AchievementSystem>, // AchievementSystem
+            &makeSerializable<VacationSystem>, // VacationSystem
+            &makeSerializable<MissionSystem>, // MissionSystem
+            &makeSerializable<SpinRewardSystem>, // SpinRewardSystem
         };
         std::vector<Registration> rows;
         for (std::size_t i = 0; i < SerializableFactory::savedClassNames.size(); ++i) {

@@ -33,7 +33,9 @@ FiniteTimeAction* adoptAction(FiniteTimeAction* action)
         return nullptr;
     }
     if (action->isInUse()) {
+        int tag = action->getTag();
         action = action->clone();
+        action->setTag(tag);
     }
     action->markInUse();
     return action;

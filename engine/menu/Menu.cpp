@@ -116,6 +116,11 @@ MenuItem* Menu::itemAtWorldPoint(const Point& worldPoint) const
     return nullptr;
 }
 
+MenuItem* Menu::itemForTouch(const Touch* touch) const
+{
+    return touch ? itemAtWorldPoint(touch->getLocation()) : nullptr;
+}
+
 bool Menu::ccTouchBegan(Touch* touch, Event*)
 {
     if (tracking_ || !enabled_ || !isRunning() || !isShownOnScreen()) {

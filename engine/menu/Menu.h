@@ -53,7 +53,10 @@ public:
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 
-private:
+protected:
+    // For menus with their own touch rules (one that keeps its item while
+    // the finger wanders, one that does not swallow).
+    MenuItem* itemForTouch(const Touch* touch) const;
     bool isShownOnScreen() const;
     void endTracking();
 

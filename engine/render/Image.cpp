@@ -8,8 +8,9 @@
 namespace engine {
 
 namespace {
-// Dimensions beyond this are refused rather than risking a huge allocation.
-constexpr int kMaxDimension = 16384;
+// Dimensions beyond this are refused rather than risking a huge allocation
+// (8192 x 8192 RGBA is 256 MB, far above any sheet we draw).
+constexpr int kMaxDimension = 8192;
 } // namespace
 
 Image* Image::createWithFile(const std::string& fullPath)

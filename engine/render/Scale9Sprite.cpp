@@ -20,10 +20,7 @@ SpriteFrame* frameOfFile(const std::string& fileName, const Rect* rect)
 
 SpriteFrame* frameOfName(const std::string& frameName)
 {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance().spriteFrameByName(frameName)) {
-        return frame;
-    }
-    return frameOfFile(std::string(), nullptr);
+    return SpriteFrameCache::getInstance().spriteFrameByName(frameName);
 }
 
 } // namespace

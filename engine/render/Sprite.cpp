@@ -121,12 +121,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance().spriteFrameByName(frameName);
-    if (!frame) {
-        Texture2D* placeholder = TextureCache::getInstance().getPlaceholderTexture();
-        return initWithTexture(placeholder, Rect(Point(), placeholder->getContentSize()), false);
-    }
-    return initWithSpriteFrame(frame);
+    // A missing frame comes back as the placeholder frame.
+    return initWithSpriteFrame(SpriteFrameCache::getInstance().spriteFrameByName(frameName));
 }
 
 void Sprite::setTexture(Texture2D* texture)

@@ -58,6 +58,11 @@ Rect SpriteFrame::getRectInPixels() const
     return {rect_.origin * scale, rect_.size * scale};
 }
 
+bool SpriteFrame::isPlaceholder() const
+{
+    return texture_ && texture_->isPlaceholder();
+}
+
 SpriteFrame* SpriteFrame::clone() const
 {
     return createWithTexture(texture_, rect_, rotated_, offset_, originalSize_);

@@ -36,6 +36,9 @@ public:
     const Point& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
 
+    // Whether this is the stand-in for a frame no sheet had.
+    bool isPlaceholder() const;
+
     // Autoreleased copy sharing the texture.
     SpriteFrame* clone() const;
 

@@ -108,6 +108,9 @@ SpriteFrameCache& SpriteFrameCache::getInstance()
 SpriteFrameCache::~SpriteFrameCache()
 {
     removeSpriteFrames();
+    if (placeholder_) {
+        placeholder_->release();
+    }
 }
 
 std::string SpriteFrameCache::imageFileFor(const std::string& textureFileName)
@@ -192,6 +195,16 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
                          plist.c_str());
             continue;
         }
+        // The frame's region in the sheet (turned frames lie on their side).
+        Size region = rotated ? Size(rect.size.height, rect.size.width) : rect.size;
+        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + region.width > texture->getPixelsWide() ||
+            rect.origin.y + region.height > texture->getPixelsHigh()) {
+            if (!texture->isPlaceholder()) {
+                std::fprintf(stderr, "engine: frame \"%s\" of \"%s\" lies outside its image; skipped\n",
+                             element.strKey.c_str(), plist.c_str());
+                continue;
+            }
+        }
         SpriteFrame* frame = SpriteFrame::createWithTextureInPixels(texture, rect, rotated, offset, source);
         if (frame) {
             addSpriteFrame(frame, element.strKey);
@@ -224,9 +237,19 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name)
         return it->second;
     }
     if (missing_.insert(name).second) {
-        std::fprintf(stderr, "engine: sprite frame \"%s\" not found\n", name.c_str());
+        std::fprintf(stderr, "engine: sprite frame \"%s\" not found; drawing a placeholder\n", name.c_str());
     }
-    return nullptr;
+    return getPlaceholderFrame();
+}
+
+SpriteFrame* SpriteFrameCache::getPlaceholderFrame()
+{
+    if (!placeholder_) {
+        Texture2D* texture = TextureCache::getInstance().getPlaceholderTexture();
+        placeholder_ = SpriteFrame::createWithTexture(texture, Rect(Point(), texture->getContentSize()));
+        placeholder_->retain();
+    }
+    return placeholder_;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)

@@ -28,8 +28,11 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
-    // Null (reported once per name) when no loaded sheet has the frame.
+    // A frame no loaded sheet has gives the shared placeholder frame (the
+    // magenta texture), reported once per name, so sprites made from it
+    // show up instead of failing. Use hasSpriteFrame to ask.
     SpriteFrame* spriteFrameByName(const std::string& name);
+    SpriteFrame* getPlaceholderFrame();
     SpriteFrame* getSpriteFrameByName(const std::string& name) { return spriteFrameByName(name); }
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) > 0; }
 
@@ -53,6 +56,7 @@ private:
     std::map<std::string, std::vector<std::string>> framesOfSheet_;
     std::set<std::string> missing_;
     std::set<std::string> badSheets_;
+    SpriteFrame* placeholder_ = nullptr;
 };
 
 } // namespace engine

@@ -149,6 +149,7 @@ void Director::setNextScene()
 
 void Director::purge()
 {
+    Scene* running = runningScene_;
     if (runningScene_) {
         if (runningScene_->isRunning()) {
             runningScene_->onExitTransitionDidStart();
@@ -159,7 +160,10 @@ void Director::purge()
         runningScene_ = nullptr;
     }
     for (Scene* scene : stack_) {
-        scene->cleanup();
+        // Covered scenes already left the stage; they only need cleaning.
+        if (scene != running) {
+            scene->cleanup();
+        }
         scene->release();
     }
     stack_.clear();

@@ -462,7 +462,9 @@ Action* Node::runAction(Action* action)
         return nullptr;
     }
     if (action->isInUse()) {
+        int tag = action->getTag();
         action = action->clone();
+        action->setTag(tag);
     }
     action->markInUse();
     actionManager()->addAction(action, this, !running_);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -23,6 +24,78 @@ std::string shortestText(T value)
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// XML cannot carry NUL, folds "\r\n" into "\n" and turns line breaks and
+// tabs in attributes into blanks; texts with such characters are written in
+// base64 instead, marked by the attribute's name.
+bool needsEncoding(const std::string& text, bool inAttribute)
+{
+    for (unsigned char c : text) {
+        if (c < 0x20 && (inAttribute || (c != '\n' && c != '\t'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string encodeBase64(const std::string& bytes)
+{
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        out += kBase64[n >> 18];
+        out += kBase64[(n >> 12) & 63];
+        out += kBase64[(n >> 6) & 63];
+        out += kBase64[n & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) {
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        }
+        out += kBase64[n >> 18];
+        out += kBase64[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string decodeBase64(const std::string& text)
+{
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        const char* at = std::strchr(kBase64, c);
+        if (c == '\0' || !at) {
+            continue; // padding, whitespace or junk
+        }
+        buffer = (buffer << 6) | static_cast<unsigned>(at - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::string readText(const pugi::xml_node& entry, const char* plainName, const char* encodedName, bool attribute)
+{
+    if (attribute) {
+        if (pugi::xml_attribute encoded = entry.attribute(encodedName)) {
+            return decodeBase64(encoded.value());
+        }
+        return entry.attribute(plainName).value();
+    }
+    std::string text = entry.text().get();
+    return entry.attribute(encodedName) ? decodeBase64(text) : text;
 }
 
 } // namespace
@@ -73,9 +146,8 @@ void UserDefault::load()
         return;
     }
     for (pugi::xml_node entry : root.children("entry")) {
-        pugi::xml_attribute key = entry.attribute("key");
-        if (key) {
-            values_[key.value()] = entry.text().get();
+        if (entry.attribute("key") || entry.attribute("key64")) {
+            values_[readText(entry, "key", "key64", true)] = readText(entry, nullptr, "base64", false);
         }
     }
 }
@@ -183,8 +255,17 @@ bool UserDefault::flush()
     pugi::xml_node root = document.append_child(kRoot);
     for (const auto& [key, value] : values_) {
         pugi::xml_node entry = root.append_child("entry");
-        entry.append_attribute("key") = key.c_str();
-        entry.text().set(value.c_str());
+        if (needsEncoding(key, true)) {
+            entry.append_attribute("key64") = encodeBase64(key).c_str();
+        } else {
+            entry.append_attribute("key") = key.c_str();
+        }
+        if (needsEncoding(value, false)) {
+            entry.append_attribute("base64") = "1";
+            entry.text().set(encodeBase64(value).c_str());
+        } else {
+            entry.text().set(value.c_str());
+        }
     }
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -277,6 +277,11 @@ struct TextCase {
     bool boolValue;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class StringParsing : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(StringParsing, ReadsLikeTheCLibrary)

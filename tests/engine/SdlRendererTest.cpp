@@ -124,6 +124,23 @@ TEST_F(SdlRendererTest, TintTransformAndAdditiveBlend)
     EXPECT_EQ(at(picture, 2, 15, 5), (Color4B{100, 0, 0, 255}));
 }
 
+TEST_F(SdlRendererTest, SourceBeyondTheTextureIsCutToIt)
+{
+    Texture2D* texture = quadrantTexture();
+    TexturedQuad quad;
+    quad.texture = texture;
+    quad.source = {-50, -50, 500, 500};
+    quad.destination = Quad::fromRect({0, 0, 20, 20});
+    renderer->beginFrame(frameOf(80, 60, 2));
+    renderer->drawTexturedQuad(quad);
+    Image* picture = renderer->readPixels();
+    renderer->endFrame();
+    ASSERT_NE(picture, nullptr);
+    // The whole texture, stretched: red top left, white bottom right.
+    EXPECT_EQ(at(picture, 2, 2, 18), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(picture, 2, 18, 2), (Color4B{255, 255, 255, 255}));
+}
+
 TEST_F(SdlRendererTest, ClipHidesWhatLiesOutside)
 {
     renderer->beginFrame(frameOf(80, 60, 2));

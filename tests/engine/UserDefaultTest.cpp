@@ -116,6 +116,24 @@ TEST_F(UserDefaultTest, CorruptFileGivesAnEmptyStoreAndIsSetAside)
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("a"), 2);
 }
 
+class UserDefaultAwkwardText : public UserDefaultTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UserDefaultAwkwardText, SurvivesARestartUnchanged)
+{
+    UserDefault::getInstance().setStringForKey("value", GetParam());
+    UserDefault::getInstance().setStringForKey(GetParam(), "as a key");
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance().getStringForKey("value"), GetParam());
+    EXPECT_EQ(UserDefault::getInstance().getStringForKey(GetParam()), "as a key");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserDefaultAwkwardText,
+                         ::testing::Values("", " leading and trailing ", "line\nbreak\r\nand tab\t", "<&>\"'",
+                                           "]]>", "\x01\x1f control", "caf\xc3\xa9", "\xff\xfe broken",
+                                           std::string("nul\0inside", 11)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return std::to_string(info.index); });
+
 TEST_F(UserDefaultTest, ResetForgetsEverything)
 {
     UserDefault& defaults = UserDefault::getInstance();

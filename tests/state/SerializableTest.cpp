@@ -175,8 +175,10 @@ TEST_F(FrameworkTest, UnknownClassGivesNoObjectAndRegistersNothing)
     EXPECT_EQ(Deserializer::deserializeObject(described(3, 1, "com.quillmarsh.glimmerfolk.Spaceship")), nullptr);
     EXPECT_EQ(SerializedObjectsTracker::getInstance()->count(), 0u);
     EXPECT_EQ(SavedThing::loads, 0);
-    // The twelve names whose classes are not built yet behave alike.
-    EXPECT_EQ(Deserializer::deserializeObject(described(4, 1, "com.quillmarsh.glimmerfolk.Human")), nullptr);
+    // Near misses of the saved spellings answer to no class either.
+    EXPECT_EQ(Deserializer::deserializeObject(described(4, 1, "com.quillmarsh.glimmerfolk.NewsFeedSystem")), nullptr);
+    EXPECT_EQ(Deserializer::deserializeObject(described(5, 1, "com.quillmarsh.glimmerfolk.HeartRewardSystem")), nullptr);
+    EXPECT_EQ(Deserializer::deserializeObject(described(6, 1, "com.quillmarsh.glimmerfolk.human")), nullptr);
 }
 
 TEST_F(FrameworkTest, NoClassNameResolvesOnlyAKnownId)

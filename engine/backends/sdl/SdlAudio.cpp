@@ -62,7 +62,8 @@ SdlAudio::~SdlAudio()
 void SdlAudio::warnOnce(const std::string& file, const char* what)
 {
     if (warned_.insert(file).second) {
-        std::fprintf(stderr, "Audio: %s %s: %s\n", what, file.c_str(), Mix_GetError());
+        const char* error = Mix_GetError();
+        std::fprintf(stderr, "Audio: %s %s%s%s\n", what, file.c_str(), *error ? ": " : "", error);
     }
 }
 
@@ -75,7 +76,10 @@ Mix_Music* SdlAudio::loadMusic(const std::string& file)
         return music_;
     }
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    // Loaded from a stream so the format is told by the content, not the
+    // name: a track named ".mp3" may hold Ogg or WAV data.
+    SDL_RWops* stream = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Music* loaded = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (!loaded) {
         warnOnce(file, path.empty() ? "missing music" : "unreadable music");
         return nullptr;

@@ -170,10 +170,13 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
 
     float tw = static_cast<float>(quad.texture->getPixelsWide());
     float th = static_cast<float>(quad.texture->getPixelsHigh());
-    float u0 = quad.source.getMinX() / tw;
-    float u1 = quad.source.getMaxX() / tw;
-    float vTop = quad.source.getMinY() / th;
-    float vBottom = quad.source.getMaxY() / th;
+    // A source rectangle reaching past the texture (a bad frame file) is
+    // cut to it: sampling outside the pixels is not allowed.
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    float u0 = unit(quad.source.getMinX() / tw);
+    float u1 = unit(quad.source.getMaxX() / tw);
+    float vTop = unit(quad.source.getMinY() / th);
+    float vBottom = unit(quad.source.getMaxY() / th);
     if (quad.flipX) {
         std::swap(u0, u1);
     }

@@ -1,0 +1,174 @@
+#include "city/ExpandTerrainPlist.h"
+
+#include "engine/base/Dictionary.h"
+#include "progression/RecordContainers.h"
+#include "state/Deserializer.h"
+
+#include <cmath>
+#include <string>
+
+ExpandTerrainPlist* ExpandTerrainPlist::create()
+{
+    auto* land = new ExpandTerrainPlist();
+    if (!land->init()) {
+        delete land;
+        return nullptr;
+    }
+    land->autorelease();
+    return land;
+}
+
+ExpandTerrainPlist* ExpandTerrainPlist::createWithTable(engine::Dictionary* table)
+{
+    auto* land = new ExpandTerrainPlist();
+    if (!land->initWithTable(table)) {
+        delete land;
+        return nullptr;
+    }
+    land->autorelease();
+    return land;
+}
+
+ExpandTerrainPlist::~ExpandTerrainPlist()
+{
+    engine::assignRetained(levelTable, static_cast<engine::Dictionary*>(nullptr));
+}
+
+bool ExpandTerrainPlist::init()
+{
+    return initWithTable(records::readTable(TABLE_FILE));
+}
+
+bool ExpandTerrainPlist::initWithTable(engine::Dictionary* table)
+{
+    engine::assignRetained(levelTable, table ? table : engine::Dictionary::create());
+    currentUpgradeLevel = 0;
+    extraFreeLand = 0;
+    totalTreeBuilt = 0;
+    totalRoadBuilt = 0;
+    totalRiverBuilt = 0;
+    totalDecorBuilt = 0;
+    gameTotalSpirit = 0.0f;
+    gameTotalRiver = 0;
+    gameTotalRoad = 0;
+    gameTotalTree = 0;
+    spiritWatchEnabled = false;
+    return true;
+}
+
+int ExpandTerrainPlist::levelValue(int level, const char* key) const
+{
+    const auto* entry = engine::dynamicCast<engine::Dictionary>(levelTable->objectForKey(std::to_string(level)));
+    return records::tableInt(entry, key);
+}
+
+int ExpandTerrainPlist::getLevelCount() const
+{
+    const int entries = static_cast<int>(levelTable->count());
+    return entries > 0 ? entries - 1 : 0;
+}
+
+bool ExpandTerrainPlist::isAtMaxedUpgradeLevel() const
+{
+    return currentUpgradeLevel >= static_cast<int>(levelTable->count()) - 2;
+}
+
+int ExpandTerrainPlist::getOriginalUpgradeCost() const
+{
+    return levelValue(isAtMaxedUpgradeLevel() ? currentUpgradeLevel : currentUpgradeLevel + 1, "Cost");
+}
+
+int ExpandTerrainPlist::getUpgradeZeniumCost() const
+{
+    return levelValue(isAtMaxedUpgradeLevel() ? currentUpgradeLevel : currentUpgradeLevel + 1, "Cost (zenium)");
+}
+
+int ExpandTerrainPlist::getMaxNumberOfTerrainAllowed() const
+{
+    return levelValue(currentUpgradeLevel, "Number Of Terrain Allowed") + extraFreeLand;
+}
+
+int ExpandTerrainPlist::getAmountOfLandIncreaseForNextLevel() const
+{
+    if (isAtMaxedUpgradeLevel()) {
+        return 0;
+    }
+    return levelValue(currentUpgradeLevel + 1, "Number Of Terrain Allowed") -
+           levelValue(currentUpgradeLevel, "Number Of Terrain Allowed");
+}
+
+int ExpandTerrainPlist::getAmountOfLandIncreaseForCurrentLevel() const
+{
+    // Level 0 gained nothing by a level-up.
+    if (isAtMaxedUpgradeLevel() || currentUpgradeLevel < 1) {
+        return 0;
+    }
+    return levelValue(currentUpgradeLevel, "Number Of Terrain Allowed") -
+           levelValue(currentUpgradeLevel - 1, "Number Of Terrain Allowed");
+}
+
+int ExpandTerrainPlist::getZeniumRewardForNextLevel() const
+{
+    return levelValue(isAtMaxedUpgradeLevel() ? currentUpgradeLevel : currentUpgradeLevel + 1, "Zenium Reward");
+}
+
+int ExpandTerrainPlist::getZeniumRewardForCurrentLevel() const
+{
+    return levelValue(currentUpgradeLevel, "Zenium Reward");
+}
+
+int ExpandTerrainPlist::getUpgradeCostWithDiscount(float discountPercent) const
+{
+    const double cost = getOriginalUpgradeCost();
+    long long discounted = static_cast<long long>(std::floor(cost * (100.0 - discountPercent) / 100.0));
+    if (discounted < 0) {
+        discounted = 0;
+    }
+    // Keep four significant digits.
+    long long scale = 1;
+    while (discounted / scale >= 10000) {
+        scale *= 10;
+    }
+    return static_cast<int>(discounted / scale * scale);
+}
+
+engine::Color3B ExpandTerrainPlist::getColorForTerrainMaxLabel(int used, int max)
+{
+    if (used >= max) {
+        return engine::Color3B(255, 0, 0);
+    }
+    if (max - used <= 5) {
+        return engine::Color3B(255, 255, 0);
+    }
+    return engine::Color3B(255, 255, 255);
+}
+
+int ExpandTerrainPlist::getSpiritBuff() const
+{
+    return static_cast<int>((currentUpgradeLevel + 1) * 1.25);
+}
+
+PlistDictionary ExpandTerrainPlist::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    map[CURRENTUPGRADELEVEL_KEY] = currentUpgradeLevel;
+    map[EXTRAFREELAND_KEY] = extraFreeLand;
+    map[SPIRITWATCHENABLED_KEY] = spiritWatchEnabled;
+    map[HASREWARD_KEY] = _hasReward;
+    return map;
+}
+
+void ExpandTerrainPlist::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+// All four keys are required: a land state without them fails the load
+// rather than shrinking the city to level 0.
+void Deserializer::visit(ExpandTerrainPlist* land)
+{
+    land->setCurrentUpgradeLevel(records::requiredInt(objectMap, ExpandTerrainPlist::CURRENTUPGRADELEVEL_KEY));
+    land->extraFreeLand = records::requiredInt(objectMap, ExpandTerrainPlist::EXTRAFREELAND_KEY);
+    land->setSpiritWatch(records::requiredBool(objectMap, ExpandTerrainPlist::SPIRITWATCHENABLED_KEY));
+    land->setHasReward(records::requiredBool(objectMap, ExpandTerrainPlist::HASREWARD_KEY));
+}

@@ -1,0 +1,120 @@
+#include "city/VacationSystem.h"
+
+#include "city/RecordLoadHost.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "progression/RecordContainers.h"
+#include "state/Deserializer.h"
+
+#include <vector>
+
+VacationSystem* VacationSystem::create()
+{
+    auto* hotel = new VacationSystem();
+    if (!hotel->init()) {
+        delete hotel;
+        return nullptr;
+    }
+    hotel->autorelease();
+    return hotel;
+}
+
+VacationSystem::~VacationSystem()
+{
+    engine::assignRetained(roomDict, static_cast<engine::Dictionary*>(nullptr));
+}
+
+bool VacationSystem::init()
+{
+    unlockedAmount = ROOM_COUNT;
+    setRoomDict(engine::Dictionary::create());
+    return true;
+}
+
+void VacationSystem::setRoomDict(engine::Dictionary* rooms)
+{
+    engine::assignRetained(roomDict, rooms);
+}
+
+void VacationSystem::addGuestToRoom(Human* guest)
+{
+    if (!guest || !roomDict) {
+        return;
+    }
+    for (int room = 1; room <= unlockedAmount; ++room) {
+        if (!roomDict->objectForKey(room)) {
+            roomDict->setObject(guest, room);
+            return;
+        }
+    }
+}
+
+void VacationSystem::removeGuestFromRoom(Human* guest)
+{
+    if (!guest || !roomDict) {
+        return;
+    }
+    const std::string name = guest->getName();
+    for (const auto& element : *roomDict) {
+        auto* resident = engine::dynamicCast<Human>(element.object);
+        if (resident && resident->getName() == name) {
+            roomDict->removeObjectForKey(element.intKey);
+            return;
+        }
+    }
+}
+
+void VacationSystem::dropInvalidGuests(engine::Array* allHuman)
+{
+    if (!roomDict) {
+        return;
+    }
+    std::vector<int> dropped;
+    bool haveProfession1 = false;
+    bool haveProfession2 = false;
+    for (const auto& element : *roomDict) {
+        auto* guest = engine::dynamicCast<Human>(element.object);
+        bool keep = guest && guest->getWorkPlace().x == Human::NO_LOCATION.x &&
+                    guest->getResidence().x == Human::NO_LOCATION.x && allHuman && allHuman->count() > 0 &&
+                    allHuman->containsObject(guest);
+        if (keep) {
+            const int profession = guest->getProfession();
+            bool& seen = profession == 1 ? haveProfession1 : haveProfession2;
+            if (profession == 1 || profession == 2) {
+                keep = !seen;
+                seen = true;
+            }
+        }
+        if (!keep) {
+            dropped.push_back(element.intKey);
+        }
+    }
+    for (int room : dropped) {
+        roomDict->removeObjectForKey(room);
+    }
+}
+
+PlistDictionary VacationSystem::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    map[ROOMDICT_KEY] = records::toMap(roomDict);
+    return map;
+}
+
+void VacationSystem::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+void Deserializer::visit(VacationSystem* hotel)
+{
+    const auto it = objectMap.find(VacationSystem::ROOMDICT_KEY);
+    if (it == objectMap.end()) {
+        return;
+    }
+    // Guests resolve by id to the clones already read from the list of all
+    // clones; a room whose guest is not among them is dropped.
+    hotel->setRoomDict(deserializeIntDict(it->second));
+    hotel->dropInvalidGuests(RecordLoadHost::current()->allHuman());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "state/Serializable.h"
+
+#include <string>
+
+namespace engine {
+class Array;
+class Dictionary;
+}
+class Deserializer;
+class Human;
+
+// The hotel's rooms: room number 1 to `unlockedAmount` -> the guest, the same
+// Human the list of all clones holds. A missing key is a free room.
+class VacationSystem : public Serializable {
+public:
+    static constexpr const char* CLASSNAME = "com.quillmarsh.glimmerfolk.vacationsystem";
+
+    static constexpr const char* ROOMDICT_KEY = "roomdict";
+
+    static constexpr int ROOM_COUNT = 6;
+
+    // Six rooms, no guests, autoreleased.
+    static VacationSystem* create();
+
+    ~VacationSystem() override;
+
+    virtual bool init();
+
+    int getUnlockedAmount() const { return unlockedAmount; }
+    virtual engine::Dictionary* getRoomDict() const { return roomDict; }
+    virtual void setRoomDict(engine::Dictionary* rooms);
+
+    // Into the lowest free room; nothing when all are taken.
+    void addGuestToRoom(Human* guest);
+    // Removes the first room, in the dictionary's order, whose guest has the
+    // same name as `guest`.
+    void removeGuestFromRoom(Human* guest);
+
+    // The checks a loaded room dictionary passes, in key order: a guest must
+    // be one of `allHuman` (the same object), have neither workplace nor
+    // residence, and be the only guest of job 1 or job 2 (the first one
+    // found stays). Rooms that fail are removed.
+    void dropInvalidGuests(engine::Array* allHuman);
+
+    // Saved objects.
+    PlistDictionary toMap() override;
+    void acceptVisitor(Deserializer& deserializer) override;
+    std::string getClassId() override { return CLASSNAME; }
+    void save(const char*) override {}
+    void load(const char*) override {}
+    void fromMap(PlistDictionary&) override {}
+
+protected:
+    VacationSystem() = default;
+
+    int unlockedAmount = 0;
+    engine::Dictionary* roomDict = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Dictionary;
+}
+
+// The city hint pages of "Hints.plist": keys "0" to "n - 1", each page with
+// its "Land Use Trigger", texts and pictures. Not saved itself: which pages
+// the player has seen lives in the game state's misc save dictionary.
+class HintsPlist : public engine::Ref {
+public:
+    static constexpr const char* TABLE_FILE = "Hints.plist";
+    static constexpr const char* LAND_USE_TRIGGER_KEY = "Land Use Trigger";
+
+    // Reads the table; a missing table is logged and read as empty.
+    static HintsPlist* createHintsPlist();
+    // The same from a table already read; null reads as empty.
+    static HintsPlist* createWithTable(engine::Dictionary* table);
+
+    ~HintsPlist() override;
+
+    virtual bool init();
+    bool initWithTable(engine::Dictionary* table);
+
+    int getHintCount() const;
+    // The page under `index` in decimal; null outside 0 to count - 1.
+    engine::Dictionary* getHintDictionaryWithIndex(int index) const;
+    // The trigger of page `index`; 0 for a missing page or key.
+    int getLandUseTrigger(int index) const;
+    // Pages unlocked at this land use: the index of the first page whose
+    // trigger is above it, or the page count.
+    int getCurrentHintUnlock(int landUse) const;
+
+    engine::Dictionary* getHintsDictionary() const { return hintsDictionary; }
+
+protected:
+    HintsPlist() = default;
+
+    engine::Dictionary* hintsDictionary = nullptr;
+};

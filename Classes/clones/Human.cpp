@@ -1,0 +1,113 @@
+#include "clones/Human.h"
+
+#include "state/Deserializer.h"
+
+#include <sstream>
+
+namespace {
+
+PlistDictionary pointMap(const engine::Point& p)
+{
+    return {{"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}};
+}
+
+} // namespace
+
+Human* Human::create()
+{
+    auto* human = new Human();
+    if (!human->init()) {
+        delete human;
+        return nullptr;
+    }
+    human->autorelease();
+    return human;
+}
+
+void Human::resetToClone(const engine::Point& newResidence)
+{
+    residence = newResidence;
+    profession = 0;
+    expectedProfession = 0;
+    body = male ? "Male1.png" : "Female1.png";
+    age = 0;
+    workPlace = NO_LOCATION;
+    name = BLANK_NAME;
+    jobTypeAmount = 0;
+    level = 1;
+}
+
+void Human::sentOnVacation()
+{
+    residence = NO_LOCATION;
+    workPlace = NO_LOCATION;
+}
+
+void Human::minusOfflineTiming(float seconds)
+{
+    if (profession != expectedProfession) {
+        buildTimeCounter += seconds;
+    }
+}
+
+std::string Human::toString() const
+{
+    std::ostringstream line;
+    line << "Id: " << objectId << " Human name: " << name << " profession: " << profession
+         << " expectedProfession: " << expectedProfession << " Level: " << level;
+    return line.str();
+}
+
+PlistDictionary Human::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    map[NAME_KEY] = name;
+    if (profession > 0) {
+        map[PROFESSION_KEY] = profession;
+    }
+    if (expectedProfession > 0) {
+        map[EXPECTEDPROFESSION_KEY] = expectedProfession;
+    }
+    if (jobTypeAmount > 0) {
+        map[JOBTYPEAMOUNT_KEY] = jobTypeAmount;
+    }
+    if (level > 0) {
+        map[LEVEL_KEY] = level;
+    }
+    if (buildTime > 0.0f) {
+        map[BUILDTIME_KEY] = buildTime;
+    }
+    if (buildTimeCounter > 0.0f) {
+        map[BUILDTIMECOUNTER_KEY] = buildTimeCounter;
+    }
+    map[MALE_KEY] = male;
+    map[AGE_KEY] = age;
+    map[RESIDENCE_KEY] = pointMap(residence);
+    map[WORKPLACE_KEY] = pointMap(workPlace);
+    map[BODY_KEY] = body;
+    return map;
+}
+
+void Human::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+// Residence and workplace are required keys: without them the load fails.
+// The residence is read first and applied after the splice times.
+void Deserializer::visit(Human* human)
+{
+    const engine::Point residence = toPoint(objectMap[Human::RESIDENCE_KEY]);
+    human->setName(safeCast(Human::NAME_KEY));
+    human->setProfession(safeCast<int, long long>(Human::PROFESSION_KEY));
+    human->setExpectedProfession(safeCast<int, long long>(Human::EXPECTEDPROFESSION_KEY));
+    human->setJobTypeAmount(safeCast<int, long long>(Human::JOBTYPEAMOUNT_KEY));
+    human->setLevel(safeCast<int, long long>(Human::LEVEL_KEY));
+    human->setMale(safeCast<bool, bool>(Human::MALE_KEY));
+    human->setAge(safeCast<int, long long>(Human::AGE_KEY));
+    human->setBuildTime(safeCast<float, double>(Human::BUILDTIME_KEY));
+    human->setBuildTimeCounter(safeCast<float, double>(Human::BUILDTIMECOUNTER_KEY));
+    human->setResidence(residence);
+    human->setWorkPlace(toPoint(objectMap[Human::WORKPLACE_KEY]));
+    human->setBody(safeCast(Human::BODY_KEY));
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "state/Serializable.h"
+
+#include <string>
+
+namespace engine {
+class Array;
+class Dictionary;
+}
+class Deserializer;
+
+// Hearts over residences, the heart stockpile and the daily heart tap, and
+// the animal catalogue with the player's animal collection. The tables are
+// "HeartCollectible.plist", "Animals.plist" and "AnimalsCategory.plist".
+class HeartRewardSystem : public Serializable {
+public:
+    // Spelled so in every save: no t after Hear.
+    static constexpr const char* CLASSNAME = "com.quillmarsh.glimmerfolk.HearRewardSystem";
+
+    static constexpr const char* ANIMALUNLOCKDICT_KEY = "animalUnlockDict";
+    static constexpr const char* HEARTLEVEL_KEY = "heartLevel";
+    static constexpr const char* UNLOCKED_KEY = "unlocked";
+    static constexpr const char* HEARTNO_KEY = "heartNo";
+    static constexpr const char* YELLOWHEART_KEY = "yellowHeart";
+    static constexpr const char* ISFIRSTHEART_KEY = "isFirstHeart";
+    static constexpr const char* HASREWARD_KEY = "hasReward";
+    static constexpr const char* TOTALHEARTPACKET_KEY = "totalHeartPacket";
+    static constexpr const char* HEARTPRESSAMOUNT_KEY = "heartPressAmount";
+    static constexpr const char* DAILYHEARTCOLLECTED_KEY = "dailyHeartCollected";
+    static constexpr const char* TOTALANIMALFOUND_KEY = "totalAnimalFound";
+    static constexpr const char* HAVENEWANIMAL_KEY = "haveNewAnimal";
+    static constexpr const char* HASFREEANIMAL_KEY = "hasFreeAnimal";
+
+    static constexpr const char* HEART_TABLE_FILE = "HeartCollectible.plist";
+    static constexpr const char* ANIMAL_TABLE_FILE = "Animals.plist";
+    static constexpr const char* ANIMAL_CATEGORY_FILE = "AnimalsCategory.plist";
+
+    static constexpr int MAX_HEART = 11;
+    static constexpr int MIN_HEART_LEVEL = 4;
+    static constexpr int HEART_STOCKPILE_MAX = 1000;
+    static constexpr int HEART_DAILY_PER_TAP = 10;
+    static constexpr int MAX_HEART_DAILY_COLLECT = 400;
+    static constexpr int HEART_SYSTEM_UNLOCK_AT_LAND_COUNT = 22;
+    static constexpr bool ALL_GOLDEN_HEARTS = false;
+    static constexpr int TIER_COUNT = 5;
+
+    // Reads the three tables; a missing one is logged and read as empty, so
+    // the game state always has this object.
+    static HeartRewardSystem* create();
+    // The same from tables already read; null reads as empty.
+    static HeartRewardSystem* createWithTables(engine::Dictionary* heartTable, engine::Dictionary* animalTable,
+                                               engine::Dictionary* categoryTable);
+
+    ~HeartRewardSystem() override;
+
+    virtual bool init();
+    bool initWithTables(engine::Dictionary* heartTable, engine::Dictionary* animalTable,
+                        engine::Dictionary* categoryTable);
+
+    bool isHeartSystemUnlocked() const { return unlocked; }
+    void unlockHeartReward() { unlocked = true; }
+    bool isHeartActive() const { return heartActive; }
+    int HeartNo() const { return heartNo; }
+    // Also clears the pending combo heart.
+    void setHeartNo(int n);
+    int HeartLevel() const { return heartLevel; }
+    void setHeartLevelBy(int n) { heartLevel += n; }
+    int getYellowHeart() const { return yellowHeart; }
+    // The combo count the heart counter shows.
+    int getShownComboCount() const { return shownComboCount; }
+    bool getIsFirstHeart() const { return isFirstHeart; }
+    bool hasReward() const { return _hasReward; }
+    void setHasReward(bool value) { _hasReward = value; }
+    int getTotalHeartPacket() const { return totalHeartPacket; }
+    void setTotalHeartPacket(int value) { totalHeartPacket = value; }
+    int getHeartPressAmount() const { return heartPressAmount; }
+    void setHeartPressAmount(int value) { heartPressAmount = value; }
+    int getDailyHeartCollected() const { return dailyHeartCollected; }
+    void setDailyHeartCollected(int value) { dailyHeartCollected = value; }
+    int getTotalAnimalFound() const { return totalAnimalFound; }
+    void setTotalAnimalFound(int value) { totalAnimalFound = value; }
+    int getHaveNewAnimal() const { return haveNewAnimal; }
+    void setHaveNewAnimal(int value) { haveNewAnimal = value; }
+    bool getHasFreeAnimal() const { return hasFreeAnimal; }
+    void setHasFreeAnimal() { hasFreeAnimal = true; }
+    engine::Point getCurrentHeartLocation() const { return currentHeartLocation; }
+    void setCurrentHeartLocation(engine::Point value) { currentHeartLocation = value; }
+    float getInitialScale() const { return initialScale; }
+    float getHeartScale() const { return heartScale; }
+
+    // Stockpile: gains are capped at HEART_STOCKPILE_MAX.
+    bool enoughHeartPress(int amount) const { return heartPressAmount >= amount; }
+    void gainHeartPress(int n);
+    // Empties the stockpile, whatever the amount.
+    void spendHeartPress(int amount);
+    int dailyHeartLeft();
+    void resetDailyHeart() { dailyHeartCollected = 0; }
+
+    // Animal catalogue.
+    engine::Dictionary* getAnimalDict() const { return animalDict; }
+    engine::Dictionary* getMutantAnimalDict() const { return mutantAnimalDict; }
+    engine::Dictionary* getAnimalCategoryDict() const { return animalCategoryDict; }
+    // The normal animals of a tier (1 to 5), in the table's order; null
+    // outside 1 to 5.
+    engine::Array* getAnimalTierArray(int tier) const;
+    // The size of a tier's list; 1 outside 1 to 5.
+    int getAnimalTierCount(int tier) const;
+    // The first tier whose list holds the id; 0 when none does.
+    int getAnimalTierFromID(int id) const;
+    // Different normal animals of a tier in the collection; 0 when none.
+    int getCurrentTierUnlock(int tier) const;
+    // Recounts the tier counts from the collection and the "Tier" of each
+    // animal's record in "Normal".
+    void updateTierUnlockAmount();
+
+    // The collection: animal id -> integer quantity.
+    engine::Dictionary* getAnimalUnlockDict() const { return animalUnlockDict; }
+    void setAnimalUnlockDict(engine::Dictionary* value);
+    // The sum of all quantities.
+    int getAnimalQuantity() const;
+
+    // Saved objects.
+    PlistDictionary toMap() override;
+    void acceptVisitor(Deserializer& deserializer) override;
+    std::string getClassId() override { return CLASSNAME; }
+    void save(const char*) override {}
+    void load(const char*) override {}
+    void fromMap(PlistDictionary&) override {}
+
+protected:
+    HeartRewardSystem() = default;
+
+    friend class Deserializer;
+
+    // Saved.
+    engine::Dictionary* animalUnlockDict = nullptr;
+    int heartLevel = 0;
+    bool unlocked = false;
+    int heartNo = 0;
+    int yellowHeart = 0;
+    bool isFirstHeart = true;
+    bool _hasReward = false;
+    int totalHeartPacket = 0;
+    int heartPressAmount = 0;
+    int dailyHeartCollected = 0;
+    int totalAnimalFound = 0;
+    int haveNewAnimal = 0;
+    bool hasFreeAnimal = false;
+
+    // This run only.
+    bool heartActive = false;
+    bool comboPending = false;
+    int shownComboCount = 0;
+    bool firstHeartOfRun = true;
+    bool hasGoldenHeartReward = false;
+    engine::Point currentHeartLocation;
+    float heartTimer = 0.0f;
+    float nextHeartTime = 0.0f;
+    int rememberedRow = -1;
+    float heartScale = 0.0f;
+    float initialScale = 0.0f;
+
+    // Tables.
+    engine::Array* heartRewardTable = nullptr;
+    engine::Dictionary* heartScaleDict = nullptr;
+    engine::Array* releaseTexts = nullptr;
+    engine::Array* animalTierChances = nullptr;
+    engine::Dictionary* animalDict = nullptr;
+    engine::Dictionary* mutantAnimalDict = nullptr;
+    engine::Dictionary* animalCategoryDict = nullptr;
+    engine::Array* tierArrays[TIER_COUNT] = {};
+    // Tier -> integer count of different normal animals held.
+    engine::Dictionary* tierUnlockDict = nullptr;
+};

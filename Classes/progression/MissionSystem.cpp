@@ -1,0 +1,164 @@
+#include "progression/MissionSystem.h"
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "progression/RecordContainers.h"
+#include "state/Deserializer.h"
+
+namespace {
+
+// The text under `key` of a catalogue record; empty when missing.
+std::string recordText(const engine::Dictionary* record, const char* key)
+{
+    const auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(key)) : nullptr;
+    return text ? text->getStdString() : std::string();
+}
+
+} // namespace
+
+MissionSystem* MissionSystem::create()
+{
+    auto* missions = new MissionSystem();
+    if (!missions->init()) {
+        delete missions;
+        return nullptr;
+    }
+    missions->autorelease();
+    return missions;
+}
+
+MissionSystem* MissionSystem::createWithTable(engine::Dictionary* catalogue)
+{
+    auto* missions = new MissionSystem();
+    if (!missions->initWithTable(catalogue)) {
+        delete missions;
+        return nullptr;
+    }
+    missions->autorelease();
+    return missions;
+}
+
+MissionSystem::~MissionSystem()
+{
+    for (engine::Dictionary** dict :
+         {&lockedMissionDict, &uniqueMissionDict, &coinRewardMissionDict, &zeniumRewardMissionDict,
+          &muzeniumRewardMissionDict, &premiumMissionDict, &missionShownDict, &uniqueDoneDict, &missionReqDoneDict,
+          &slotSkipMissionDict, &markDict}) {
+        engine::assignRetained(*dict, static_cast<engine::Dictionary*>(nullptr));
+    }
+}
+
+bool MissionSystem::init()
+{
+    return initWithTable(records::readTable(TABLE_FILE));
+}
+
+bool MissionSystem::initWithTable(engine::Dictionary* catalogue)
+{
+    setMissionShownDict(engine::Dictionary::create());
+    setUniqueDoneDict(engine::Dictionary::create());
+    setMissionReqDoneDict(engine::Dictionary::create());
+    setSlotSkipMissionDict(engine::Dictionary::create());
+    setLockedMissionDict(engine::Dictionary::create());
+    setUniqueMissionDict(engine::Dictionary::create());
+    setCoinRewardMissionDict(engine::Dictionary::create());
+    setZeniumRewardMissionDict(engine::Dictionary::create());
+    setMuzeniumRewardMissionDict(engine::Dictionary::create());
+    setPremiumMissionDict(engine::Dictionary::create());
+    setMarkDict(engine::Dictionary::create());
+    actualRewardString.clear();
+
+    if (catalogue && catalogue->getKeyType() == engine::Dictionary::KeyType::String) {
+        for (const auto& element : *catalogue) {
+            auto* record = engine::dynamicCast<engine::Dictionary>(element.object);
+            if (!record) {
+                continue;
+            }
+            const std::string type = recordText(record, "Type");
+            const std::string reward = recordText(record, "Reward").substr(0, 2);
+            engine::Dictionary* pool = nullptr;
+            if (type == "Unique") {
+                pool = uniqueMissionDict;
+            } else if (type == "Premium") {
+                pool = premiumMissionDict;
+            } else if (reward == "CC") {
+                pool = coinRewardMissionDict;
+            } else if (reward == "UU") {
+                pool = zeniumRewardMissionDict;
+            } else if (reward == "MU") {
+                pool = muzeniumRewardMissionDict;
+            }
+            if (pool) {
+                pool->setObject(record, element.strKey);
+            }
+        }
+    }
+    totalMissionDone = 0;
+    initialUniqueCount = static_cast<int>(uniqueMissionDict->count());
+    return true;
+}
+
+int MissionSystem::getTotalMissionDone() const
+{
+    return totalMissionDone + static_cast<int>(uniqueDoneDict ? uniqueDoneDict->count() : 0);
+}
+
+void MissionSystem::setLockedMissionDict(engine::Dictionary* value) { engine::assignRetained(lockedMissionDict, value); }
+void MissionSystem::setUniqueMissionDict(engine::Dictionary* value) { engine::assignRetained(uniqueMissionDict, value); }
+void MissionSystem::setCoinRewardMissionDict(engine::Dictionary* value) { engine::assignRetained(coinRewardMissionDict, value); }
+void MissionSystem::setZeniumRewardMissionDict(engine::Dictionary* value) { engine::assignRetained(zeniumRewardMissionDict, value); }
+void MissionSystem::setMuzeniumRewardMissionDict(engine::Dictionary* value) { engine::assignRetained(muzeniumRewardMissionDict, value); }
+void MissionSystem::setPremiumMissionDict(engine::Dictionary* value) { engine::assignRetained(premiumMissionDict, value); }
+void MissionSystem::setMissionShownDict(engine::Dictionary* value) { engine::assignRetained(missionShownDict, value); }
+void MissionSystem::setUniqueDoneDict(engine::Dictionary* value) { engine::assignRetained(uniqueDoneDict, value); }
+void MissionSystem::setMissionReqDoneDict(engine::Dictionary* value) { engine::assignRetained(missionReqDoneDict, value); }
+void MissionSystem::setSlotSkipMissionDict(engine::Dictionary* value) { engine::assignRetained(slotSkipMissionDict, value); }
+void MissionSystem::setMarkDict(engine::Dictionary* value) { engine::assignRetained(markDict, value); }
+
+PlistDictionary MissionSystem::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    map[UNIQUEDONEDICT_KEY] = records::toMap(uniqueDoneDict);
+    map[MISSIONSHOWNDICT_KEY] = records::toMap(missionShownDict);
+    map[MISSIONREQDONEDICT_KEY] = records::toMap(missionReqDoneDict);
+    map[SLOTSKIPMISSIONDICT_KEY] = records::toMap(slotSkipMissionDict);
+    if (!actualRewardString.empty()) {
+        map[ACTUALREWARDSTRING_KEY] = actualRewardString;
+    }
+    map[MARKDICT_KEY] = records::toMap(markDict);
+    map[TOTALMISSIONDONE_KEY] = totalMissionDone;
+    return map;
+}
+
+void MissionSystem::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+// A dictionary key that is absent keeps the one the system was created
+// with; one that holds anything but a dictionary fails the load.
+void Deserializer::visit(MissionSystem* missions)
+{
+    auto present = [this](const char* key) -> const PlistDictionary* {
+        const auto it = objectMap.find(key);
+        return it == objectMap.end() ? nullptr : &boost::any_cast<const PlistDictionary&>(it->second);
+    };
+    if (const PlistDictionary* map = present(MissionSystem::UNIQUEDONEDICT_KEY)) {
+        missions->setUniqueDoneDict(records::toIntDict(*map));
+    }
+    if (const PlistDictionary* map = present(MissionSystem::MISSIONSHOWNDICT_KEY)) {
+        missions->setMissionShownDict(records::toIntDict(*map));
+    }
+    // Mission ids become integers; the cell numbers inside stay text.
+    if (const PlistDictionary* map = present(MissionSystem::MISSIONREQDONEDICT_KEY)) {
+        missions->setMissionReqDoneDict(records::toIntDict(*map));
+    }
+    if (const PlistDictionary* map = present(MissionSystem::SLOTSKIPMISSIONDICT_KEY)) {
+        missions->setSlotSkipMissionDict(records::toIntDict(*map));
+    }
+    missions->setActualRewardString(safeCast(MissionSystem::ACTUALREWARDSTRING_KEY));
+    if (const PlistDictionary* map = present(MissionSystem::MARKDICT_KEY)) {
+        missions->setMarkDict(records::toNestedIntDict(*map));
+    }
+    missions->setTotalMissionDone(safeCast<int, long long>(MissionSystem::TOTALMISSIONDONE_KEY));
+}

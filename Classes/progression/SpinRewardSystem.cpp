@@ -1,0 +1,118 @@
+#include "progression/SpinRewardSystem.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "progression/RecordContainers.h"
+#include "state/Deserializer.h"
+
+namespace {
+
+engine::Array* listOf(engine::Dictionary* table, const char* key)
+{
+    auto* array = table ? engine::dynamicCast<engine::Array>(table->objectForKey(key)) : nullptr;
+    return array ? array : engine::Array::create();
+}
+
+} // namespace
+
+SpinRewardSystem* SpinRewardSystem::create()
+{
+    auto* spins = new SpinRewardSystem();
+    if (!spins->init()) {
+        delete spins;
+        return nullptr;
+    }
+    spins->autorelease();
+    return spins;
+}
+
+SpinRewardSystem* SpinRewardSystem::createWithTable(engine::Dictionary* table)
+{
+    auto* spins = new SpinRewardSystem();
+    if (!spins->initWithTable(table)) {
+        delete spins;
+        return nullptr;
+    }
+    spins->autorelease();
+    return spins;
+}
+
+SpinRewardSystem::~SpinRewardSystem()
+{
+    for (engine::Array** list : {&arcadeList, &casinoList, &giftList1, &giftList2}) {
+        engine::assignRetained(*list, static_cast<engine::Array*>(nullptr));
+    }
+}
+
+bool SpinRewardSystem::init()
+{
+    return initWithTable(records::readTable(TABLE_FILE));
+}
+
+bool SpinRewardSystem::initWithTable(engine::Dictionary* table)
+{
+    arcadeReward = false;
+    activeArcadeRewardIndex = -1;
+    activeCasinoRewardIndex = 0;
+    giftReward = false;
+    activeGiftRewardIndex = -1;
+    spinType = 0;
+    regularSpinTime = 0;
+    engine::assignRetained(arcadeList, listOf(table, "ArcadeReward"));
+    engine::assignRetained(casinoList, listOf(table, "CasinoReward"));
+    engine::assignRetained(giftList1, listOf(table, "GiftReward1"));
+    engine::assignRetained(giftList2, listOf(table, "GiftReward2"));
+    return true;
+}
+
+void SpinRewardSystem::activeCasinoRewardIndexDone()
+{
+    activeCasinoRewardIndex = -1;
+    spinType = 0;
+}
+
+void SpinRewardSystem::activeArcadeRewardIndexDone()
+{
+    activeArcadeRewardIndex = -1;
+    arcadeReward = false;
+}
+
+void SpinRewardSystem::activeGiftRewardIndexDone()
+{
+    activeGiftRewardIndex = -1;
+    giftReward = false;
+}
+
+PlistDictionary SpinRewardSystem::toMap()
+{
+    PlistDictionary map = Serializable::toMap();
+    if (arcadeReward) {
+        map[HASARCADEREWARD_KEY] = true;
+    }
+    if (giftReward) {
+        map[HASGIFTREWARD_KEY] = true;
+    }
+    map[ACTIVEREWARDINDEX_KEY] = activeArcadeRewardIndex;
+    map[ACTIVEGIFTREWARDINDEX_KEY] = activeGiftRewardIndex;
+    map[SPINTYPE_KEY] = spinType;
+    map[ACTIVECASINOREWARDINDEX_KEY] = activeCasinoRewardIndex;
+    map[REGULARSPINTIME_KEY] = regularSpinTime;
+    return map;
+}
+
+void SpinRewardSystem::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
+
+// Every key is optional: an absent flag reads false and an absent number 0.
+void Deserializer::visit(SpinRewardSystem* spins)
+{
+    spins->setGiftReward(safeCast<bool, bool>(SpinRewardSystem::HASGIFTREWARD_KEY));
+    spins->setArcadeReward(safeCast<bool, bool>(SpinRewardSystem::HASARCADEREWARD_KEY));
+    spins->setActiveArcadeRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVEREWARDINDEX_KEY));
+    spins->setActiveGiftRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVEGIFTREWARDINDEX_KEY));
+    spins->setActiveCasinoRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVECASINOREWARDINDEX_KEY));
+    spins->setSpinType(safeCast<int, long long>(SpinRewardSystem::SPINTYPE_KEY));
+    spins->regularSpinTime = safeCast<int, long long>(SpinRewardSystem::REGULARSPINTIME_KEY);
+}

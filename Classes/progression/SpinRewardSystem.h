@@ -1,0 +1,98 @@
+#pragma once
+
+#include "state/Serializable.h"
+
+#include <string>
+
+namespace engine {
+class Array;
+class Dictionary;
+}
+class Deserializer;
+
+// The prize wheels' state: the four prize tables of "CasinoReward.plist",
+// the prizes won and not yet paid, the casino spin being paid and the
+// regular-spin wait timer.
+class SpinRewardSystem : public Serializable {
+public:
+    static constexpr const char* CLASSNAME = "com.quillmarsh.glimmerfolk.SpinRewardSystem";
+
+    static constexpr const char* HASARCADEREWARD_KEY = "hasReward";
+    static constexpr const char* HASGIFTREWARD_KEY = "hasgiftReward";
+    static constexpr const char* ACTIVEREWARDINDEX_KEY = "activeRewardIndex";
+    static constexpr const char* ACTIVEGIFTREWARDINDEX_KEY = "activeGiftRewardIndex";
+    static constexpr const char* SPINTYPE_KEY = "spinType";
+    static constexpr const char* ACTIVECASINOREWARDINDEX_KEY = "activeCasinoRewardIndex";
+    static constexpr const char* REGULARSPINTIME_KEY = "regularSpinTime";
+
+    static constexpr const char* TABLE_FILE = "CasinoReward.plist";
+    // Seconds a regular spin waits before the next.
+    static constexpr int REGULAR_SPIN_WAIT = 14400;
+
+    // Reads the table; a missing one is logged and read as empty lists.
+    static SpinRewardSystem* create();
+    // The same from a table already read; null reads as empty.
+    static SpinRewardSystem* createWithTable(engine::Dictionary* table);
+
+    ~SpinRewardSystem() override;
+
+    virtual bool init();
+    bool initWithTable(engine::Dictionary* table);
+
+    // Casino: 0 none, 1 VIP, 2 regular.
+    virtual int getSpinType() const { return spinType; }
+    void setSpinType(int value) { spinType = value; }
+    bool hasCasinoReward() const { return spinType > 0; }
+    int getActiveCasinoRewardIndex() const { return activeCasinoRewardIndex; }
+    void setActiveCasinoRewardIndex(int value) { activeCasinoRewardIndex = value; }
+    void activeCasinoRewardIndexDone();
+
+    bool hasArcadeReward() const { return arcadeReward; }
+    void setArcadeReward(bool value) { arcadeReward = value; }
+    int getActiveArcadeRewardIndex() const { return activeArcadeRewardIndex; }
+    void setActiveArcadeRewardIndex(int value) { activeArcadeRewardIndex = value; }
+    void activeArcadeRewardIndexDone();
+
+    // Marks that the next reward card is the visit gift's.
+    void prepGiftReward() { giftReward = true; }
+    bool hasGiftReward() const { return giftReward; }
+    void setGiftReward(bool value) { giftReward = value; }
+    int getActiveGiftRewardIndex() const { return activeGiftRewardIndex; }
+    void setActiveGiftRewardIndex(int value) { activeGiftRewardIndex = value; }
+    void activeGiftRewardIndexDone();
+
+    // 0 means a regular spin is available; it runs from 1 to above the wait.
+    virtual int getRegularSpinTime() const { return regularSpinTime; }
+    void setRegularSpinTime(int value) { regularSpinTime = value; }
+    int getRegularSpinTimeLeft() const { return REGULAR_SPIN_WAIT - regularSpinTime; }
+
+    engine::Array* getArcadeRewardArray() const { return arcadeList; }
+    engine::Array* getCasinoRewardArray() const { return casinoList; }
+    // List 1 for 1, list 2 otherwise.
+    engine::Array* getGiftRewardArray(int list) const { return list == 1 ? giftList1 : giftList2; }
+
+    // Saved objects.
+    PlistDictionary toMap() override;
+    void acceptVisitor(Deserializer& deserializer) override;
+    std::string getClassId() override { return CLASSNAME; }
+    void save(const char*) override {}
+    void load(const char*) override {}
+    void fromMap(PlistDictionary&) override {}
+
+protected:
+    SpinRewardSystem() = default;
+
+    friend class Deserializer;
+
+    bool arcadeReward = false;
+    int activeArcadeRewardIndex = -1;
+    int activeCasinoRewardIndex = 0;
+    bool giftReward = false;
+    int activeGiftRewardIndex = -1;
+    engine::Array* arcadeList = nullptr;
+    engine::Array* casinoList = nullptr;
+    engine::Array* giftList1 = nullptr;
+    engine::Array* giftList2 = nullptr;
+    int spinType = 0;
+    int regularSpinTime = 0;
+};

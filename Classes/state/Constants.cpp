@@ -1,0 +1,80 @@
+#include "state/Constants.h"
+
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace constants {
+
+std::string languageFileName;
+
+void onGameInit()
+{
+    languageFileName = engine::UserDefault::getInstance().getStringForKey(LANGUAGE_FILE_KEY, "");
+}
+
+std::string getLanguageFileName()
+{
+    return languageFileName;
+}
+
+std::string STD_FONT()
+{
+    const std::string name = getLanguageFileName();
+    if (name.empty() || name == EN_MO) {
+        return FONT_04b03;
+    }
+    return "";
+}
+
+std::string writablePath()
+{
+    std::string path = engine::FileUtils::getInstance().getWritablePath();
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+std::string savePath()
+{
+    return writablePath() + SAVE_FILE_NAME;
+}
+
+std::string backupSavePath()
+{
+    return writablePath() + BACKUP_BEFORE_CLOUD_NAME;
+}
+
+bool createIfDoesNotExist(const std::string& path)
+{
+    if (path.empty()) {
+        return false;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    if (::mkdir(path.c_str(), 0750) != 0 && errno != EEXIST) {
+        return false;
+    }
+    // mkdir's mode is narrowed by the umask; set it again in full.
+    ::chmod(path.c_str(), 0750);
+    return true;
+}
+
+std::string gameServerHost()
+{
+    std::string host = engine::UserDefault::getInstance().getStringForKey(GAME_SERVER_HOST_KEY, "");
+    return host.empty() ? DEFAULT_GAME_SERVER_HOST : host;
+}
+
+std::string gameServerUrl(const std::string& path)
+{
+    return "http://" + gameServerHost() + path;
+}
+
+} // namespace constants

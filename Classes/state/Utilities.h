@@ -1,0 +1,252 @@
+#pragma once
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "state/Plist.h"
+
+#include <boost/any.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Action;
+class Array;
+class Dictionary;
+class LabelBMFont;
+class Ref;
+class String;
+} // namespace engine
+
+class ISerializable;
+
+// Free functions shared by the whole game. The families live in their own
+// source files: text (UtilitiesText.cpp), engine containers and value trees
+// (UtilitiesContainers.cpp), alert texts and notifications
+// (UtilitiesAlerts.cpp), files and preferences (UtilitiesFiles.cpp) and the
+// blocking HTTP calls (UtilitiesHttp.cpp).
+namespace Utilities {
+
+// ---- Text ----------------------------------------------------------------
+
+// Pieces between separators; empty pieces stay and the rest after the last
+// separator is always added ("" gives one empty piece, "a,b," three).
+std::vector<std::string> split(const std::string& text, const std::string& separator);
+// Pieces read as lines ending in `separator`: empty inner pieces stay, no
+// piece follows a trailing separator, "" gives none.
+std::vector<std::string> split(const std::string& text, char separator);
+std::vector<std::string>& split(const std::string& text, char separator, std::vector<std::string>& out);
+std::string join(const std::vector<std::string>& pieces, const std::string& separator);
+// Every occurrence, left to right, continuing after each replacement. An
+// empty `from` changes nothing.
+void replace(std::string& text, const std::string& from, const std::string& to);
+// True when no character differs before the shorter of the two ends.
+bool hasPrefix(const std::string& a, const std::string& b);
+std::string truncate(const std::string& text, std::size_t bytes, const std::string& suffix);
+// UTF-8 characters (bytes below 0x80 or from 0xC0).
+std::size_t utfstrlen(const std::string& text);
+std::string utfsubstr(const std::string& text, std::size_t characters);
+std::string utfTruncate(const std::string& text, std::size_t characters, const std::string& suffix);
+std::string itoa(int n);
+
+// Fills a (translated) format with texts. Only %s, %d, %i, %u (and the
+// catalogue's "%iu", one number) and %% are understood; each takes the next
+// argument, a directive without argument stays as written. A catalogue can
+// therefore never make the game read arguments that are not there.
+std::string fillFormat(const std::string& format, const std::vector<std::string>& arguments);
+
+// Case conversion through the platform, so that every script is handled. A
+// platform that does not answer leaves the text as it was.
+void androidCaseChange(std::string& text, bool upper);
+void toLower(std::string& text);
+// Upper case for "en.mo"; lower case for every other catalogue.
+void toUpper(std::string& text);
+std::string toUpperCopy(const std::string& text);
+std::string toLowerCopy(const std::string& text);
+
+// "key: value\n" per entry of a dictionary of texts, in its order.
+std::string toString(engine::Dictionary* dictionary);
+// The value tree as XML property-list text.
+std::string toString(const PlistDictionary& map);
+// The dictionary as indented JSON text; with `intKeys` integer keys are
+// written as their decimal text. For debugging.
+std::string toString(engine::Dictionary* dictionary, bool intKeys);
+void log(engine::Dictionary* dictionary, const std::string& title);
+
+// ---- Points and nodes ----------------------------------------------------
+
+bool pointEqualToPoint(const engine::Point& a, const engine::Point& b);
+engine::Point getCenterScreenPoint();
+// Only when the frame is taller than `height` pixels (the "2x" art).
+void setScaleAboveScreenHeight(engine::Node* node, float height, float scale);
+// Every node of the array; other objects are skipped.
+void setScale(engine::Array* nodes, float scale);
+engine::LabelBMFont* makeAliasedLabelBMFont(const std::string& text, const std::string& fontFile);
+
+// Runs, on `node`, a delay of `delay` seconds and then the call.
+void performSelector(engine::Node* node, std::function<void()> call, float delay);
+template <typename T>
+void performSelector(engine::Node* node, T* target, void (T::*selector)(), float delay)
+{
+    if (node && target && selector) {
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                 engine::CallFunc::create(target, selector)));
+    }
+}
+
+// Bobbing of icons: up 10 points in 0.5 s, down in 0.5 s, 1 s rest, forever.
+inline constexpr int ICON_ANIMATION_TAG = 531413;
+engine::Action* makeIconAnimation();
+
+// ---- Engine dictionaries and arrays --------------------------------------
+
+// The string under the key, or "" when missing or not a string.
+std::string getValueSafely(engine::Dictionary* dictionary, const std::string& key);
+// The int of an integer object under the key, or 0.
+int getIntSafely(engine::Dictionary* dictionary, const std::string& key);
+bool sortIndexAsc(engine::Ref* a, engine::Ref* b);
+void sortArray(engine::Array* array);
+
+// ---- Value trees ---------------------------------------------------------
+
+// True (and `out` set) when the value holds exactly that type.
+bool isValue(const boost::any& value, double& out);
+bool isValue(const boost::any& value, std::string& out);
+bool isValue(const boost::any& value, long long& out);
+bool isValue(const boost::any& value, bool& out);
+bool isValue(const boost::any& value, float& out);
+bool isValue(const boost::any& value, int& out);
+bool isValue(const boost::any& value, PlistArray& out);
+bool isValue(const boost::any& value, PlistDictionary& out);
+
+bool contains(const PlistDictionary& map, const std::string& key);
+// 0 when the key is missing or holds another type.
+template <typename T>
+T safeCast(const PlistDictionary& map, const std::string& key)
+{
+    static_assert(std::is_same_v<T, long long> || std::is_same_v<T, double>);
+    auto it = map.find(key);
+    if (it == map.end()) {
+        return 0;
+    }
+    const T* value = boost::any_cast<T>(&it->second);
+    return value ? *value : 0;
+}
+
+// Engine object -> value: String -> string, Integer -> int, Bool, Float,
+// Double, a ValueBox point -> {"x", "y"}, a saved object -> its toMap(),
+// Dictionary -> map (integer keys as decimal text), Array -> array; any
+// other object -> the pointer itself (never saved). Null -> empty value.
+boost::any toValue(engine::Ref* object);
+PlistArray toStdContainer(engine::Array* array);
+// Empty unless the dictionary has keys; the kind of the keys decides.
+PlistDictionary toStdContainer(engine::Dictionary* dictionary);
+PlistDictionary toMapFromIntDict(engine::Dictionary* dictionary);
+PlistDictionary toMapFromStrDict(engine::Dictionary* dictionary);
+PlistDictionary toStdContainer(const engine::Point& point);
+PlistDictionary toMap(const engine::Point& point);
+PlistDictionary toStdContainer(const engine::Color3B& colour);
+PlistDictionary toStdContainer(ISerializable* object);
+// Missing or mistyped coordinates read as 0.
+engine::Point toPoint(const PlistDictionary& map);
+engine::Point toPoint(engine::Dictionary* dictionary);
+
+// Value -> engine object, autoreleased: string, integer (64-bit values
+// outside the int range become Double rather than being cut), int, bool,
+// float, double, map (text keys, or integer keys with `nested`), array;
+// anything else -> null.
+engine::Ref* toCCObject(const boost::any& value, bool nested);
+engine::Ref* toCCObject(const boost::any& value);
+engine::Array* toCCContainer(const PlistArray& array);
+engine::Dictionary* toCCContainer(const PlistDictionary& map);
+// Keys read as integers (atoi); values with toCCObject(value, false) /
+// toCCObject(value, true).
+engine::Dictionary* toIntDict(const PlistDictionary& map);
+engine::Dictionary* toNestedIntDict(const PlistDictionary& map);
+
+// ---- Alert texts, notifications, small UI helpers ------------------------
+
+// Translated texts of the standard codes; null for a code without one.
+engine::String* getErrorText(int code);
+engine::String* getZeniumText(int code, int n);
+
+// Local notifications: {"time": seconds from now, "message": text,
+// "userinfo": {"uniqueKey": text}}. A request without a key or message is
+// refused (false).
+bool scheduleNotificationWithDictionary(engine::Dictionary* request);
+// Cancels every unique key among the dictionary's values.
+void removeScheduleNotificationWithUserInfo(engine::Dictionary* userInfo);
+// Local time `secondsFromNow` from the clock's now, as "YYYY-MM-DD HH:MM:SS".
+std::string notificationFireTime(long long secondsFromNow);
+
+void setBuildingSFXOnce(bool played);
+bool getBuildingSFXOnce();
+
+engine::Color3B generateFireworkColor(int index);
+// Red in the lowest byte, then green, then blue.
+int packColor(const engine::Color3B& colour);
+
+// ---- Files, app information, preferences, platform -----------------------
+
+void setFirstRun(bool cityExists);
+// True when a city exists (the "FirstRun" marker is present).
+bool isFirstRun();
+
+std::string writablePath();
+bool createFile(const std::string& path);
+int deleteFile(const std::string& path);
+// Written whole or not at all (temporary file and rename).
+bool writeFile(const std::vector<char>& bytes, const std::string& path);
+// Empty when the file cannot be read.
+std::vector<char> readFile(const std::string& path);
+
+std::string getVersion();
+bool isTavoroBuild();
+
+// Arrays are kept in the user defaults wrapped under this key.
+inline constexpr const char* PREFS_ARRAY_KEY = "this-key-reserved-for-array-saving-ZDEMh3DA";
+engine::Dictionary* dictFromJson(const std::string& text);
+void savePreferences(engine::Dictionary* dictionary, const std::string& key);
+void savePreferences(engine::Array* array, const std::string& key);
+engine::Dictionary* getDictFromPreferences(const std::string& key);
+engine::Array* getArrayFromPreferences(const std::string& key);
+bool isHighPerformingDevice();
+
+void shutdown();
+void openURL(const std::string& url);
+void exit();
+
+// ---- Blocking HTTP -------------------------------------------------------
+
+// The one place the limits of the blocking calls are kept; tests shorten
+// them. A call that runs out of time fails like any other.
+struct HttpTimeouts {
+    long connectMs;
+    long totalMs;
+};
+HttpTimeouts& blockingHttpTimeouts();
+
+// Percent-encoding of a form value; letters, digits and "-._~" unchanged.
+std::string urlEncode(const std::string& value);
+
+// The full address of the gift look-up on the configured game server.
+std::string GIFT_DEPOSIT_ADDRESS();
+
+// A HEAD request to the game server's index, following redirects: true when
+// an answer came back in time.
+bool internetAvailableSynchronous();
+// Posts the form body to the gift look-up; the reply body, or "" on any
+// failure (no answer, time-out, HTTP error status, oversized reply).
+std::string sendToGiftDepositServer(const std::string& body);
+// "func=get&idkey=" + the encoded uid.
+std::string giftLookupBody(const std::string& friendUid);
+// The gift time of a reply: none for "", "error..." or anything that is not
+// a whole number of seconds.
+std::optional<long long> parseGiftReply(const std::string& reply);
+
+} // namespace Utilities

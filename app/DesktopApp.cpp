@@ -1,0 +1,263 @@
+#include "DesktopApp.h"
+
+#include "DemoScene.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
+
+#include "engine/backends/sdl/SdlAudio.h"
+#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/SilentAudio.h"
+#include "engine/services/UserDefault.h"
+#include "platform/Host.h"
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// A frame longer than this (a breakpoint, a suspended laptop) counts as
+// this long, so timers don't leap ahead.
+constexpr double kMaxFrame = 0.25;
+
+// Until the game's own start-up exists, launching shows the demo scene.
+class DemoApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        auto* director = engine::Director::getInstance();
+        director->setAnimationInterval(kFrame);
+        director->runWithScene(DemoScene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::AudioEngine::getInstance().pauseAllEffects(); }
+    void applicationWillEnterForeground() override { engine::AudioEngine::getInstance().resumeAllEffects(); }
+};
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+// Screenshots asked for by the script are written after the frame they
+// belong to has been drawn.
+struct PendingShots {
+    std::vector<std::string> files;
+};
+
+} // namespace
+
+std::string resolveResourcesDir(const std::string& option, const std::string& executablePath)
+{
+    std::error_code ec;
+    if (!option.empty()) {
+        return fs::is_directory(option, ec) ? fs::absolute(option, ec).string() : std::string();
+    }
+    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+    for (fs::path candidate : {exe.parent_path().parent_path() / "Resources", exe.parent_path() / "Resources"}) {
+        if (fs::is_directory(candidate, ec)) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+int runDesktopApp(const AppOptions& options, const std::string& executablePath)
+{
+    std::string resources = resolveResourcesDir(options.resourcesDir, executablePath);
+    if (resources.empty()) {
+        std::fprintf(stderr, "glimmerfolk: resource folder not found: %s\n",
+                     options.resourcesDir.empty() ? "(none beside the executable; pass --resources DIR)"
+                                                  : options.resourcesDir.c_str());
+        return 2;
+    }
+    std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "glimmerfolk: cannot create the data folder %s\n", dataDir.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptCommand> script;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        if (!readFile(options.scriptFile, text)) {
+            std::fprintf(stderr, "glimmerfolk: cannot read script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+        try {
+            script = parseScript(text);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), e.what());
+            return 2;
+        }
+    } else if (options.headless) {
+        std::fprintf(stderr, "glimmerfolk: --headless needs --script FILE (it has no window to close)\n");
+        return 2;
+    }
+
+    // Time and chance first: everything after may read them.
+    engine::Clock& clock = engine::Clock::instance();
+    if (options.headless || options.clockEpoch) {
+        // Virtual time: the Director advances it by each frame's dt.
+        clock.useVirtualTime(options.clockEpoch ? *options.clockEpoch : clock.now());
+    }
+    if (options.seed) {
+        engine::Random::instance().seed(*options.seed);
+    }
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(withSlash(resources));
+    files.setWritablePath(withSlash(fs::absolute(dataDir, ec).string()));
+    files.addSearchPath("Translations");
+
+    platform::DesktopHost host;
+    platform::Host::setCurrent(&host);
+    auto* director = engine::Director::getInstance();
+    host.setExitHandler([director] { director->end(); });
+
+    // The window, or an off-screen picture of the same size.
+    engine::SdlPlatform window;
+    std::unique_ptr<engine::SdlRenderer> offscreen;
+    engine::SdlRenderer* renderer = nullptr;
+    bool sdlVideo = false;
+    if (options.headless) {
+        if (SDL_Init(0) != 0) {
+            std::fprintf(stderr, "glimmerfolk: cannot start SDL: %s\n", SDL_GetError());
+            return 1;
+        }
+        IMG_Init(IMG_INIT_PNG);
+        offscreen = engine::SdlRenderer::createOffscreen(options.windowWidth, options.windowHeight);
+        if (!offscreen) {
+            std::fprintf(stderr, "glimmerfolk: cannot make an off-screen picture: %s\n", SDL_GetError());
+            return 1;
+        }
+        renderer = offscreen.get();
+        director->setRenderer(renderer);
+        director->setFrameSize(float(options.windowWidth), float(options.windowHeight));
+        engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
+    } else {
+        engine::SdlWindow::Options wo;
+        wo.width = options.windowWidth;
+        wo.height = options.windowHeight;
+        std::string error;
+        if (!window.init(wo, &error)) {
+            std::fprintf(stderr, "glimmerfolk: %s\n", error.c_str());
+            return 1;
+        }
+        sdlVideo = true;
+        renderer = &window.getWindow()->getRenderer();
+        engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudio>());
+    }
+    director->setDesignResolutionSize(320, 480);
+
+    std::vector<std::string> pendingShots;
+    ScriptPlayer player(std::move(script), [&](const std::string& file) {
+        pendingShots.push_back(file);
+        return true;
+    });
+    bool scripted = !options.scriptFile.empty();
+
+    DemoApplication application;
+    director->setApplication(&application);
+    director->sendLifecycleEvent(engine::Director::LifecycleEvent::Launched);
+
+    int status = 0;
+    double elapsed = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!director->isEnded()) {
+        double dt = kFrame;
+        if (sdlVideo) {
+            if (!window.pumpEvents()) {
+                break;
+            }
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrame);
+            last = now;
+        }
+        if (scripted) {
+            player.update(elapsed);
+            if (player.finished()) {
+                break;
+            }
+        }
+        director->step(dt);
+        elapsed += dt;
+        for (const std::string& file : pendingShots) {
+            if (!renderer->saveScreenshot(file)) {
+                std::fprintf(stderr, "glimmerfolk: cannot write screenshot %s\n", file.c_str());
+                status = 1;
+                director->end();
+            }
+        }
+        pendingShots.clear();
+        if (scripted && options.headless && player.idle()) {
+            break; // the script ran out without a quit: nothing more can happen
+        }
+        if (sdlVideo) {
+            double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+            if (spent < kFrame) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
+            }
+        }
+    }
+    if (player.failed()) {
+        std::fprintf(stderr, "glimmerfolk: %s\n", player.error().c_str());
+        status = 1;
+    }
+
+    engine::UserDefault::getInstance().flush();
+    director->setApplication(nullptr);
+    director->purge();
+    engine::AutoreleasePool::current().drain();
+    director->setRenderer(nullptr);
+    engine::HttpClient::getInstance().shutdown();
+    engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
+    platform::Host::setCurrent(nullptr);
+    offscreen.reset();
+    window.shutdown();
+    if (options.headless) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+    return status;
+}
+
+} // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "AppOptions.h"
+
+#include <string>
+
+namespace app {
+
+// Runs the game on the desktop: in an SDL window at 60 frames a second, or
+// headless in virtual time as fast as the machine allows. Returns the
+// process exit status; problems are reported on stderr.
+int runDesktopApp(const AppOptions& options, const std::string& executablePath);
+
+// The resource folder the app uses: the option when given, otherwise the
+// build tree's "Resources" beside the executable's folder. Empty when none
+// exists.
+std::string resolveResourcesDir(const std::string& option, const std::string& executablePath);
+
+} // namespace app

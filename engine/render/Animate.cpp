@@ -1,0 +1,89 @@
+#include "engine/render/Animate.h"
+
+#include "engine/render/Animation.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+
+#include <cmath>
+
+namespace engine {
+
+Animate::~Animate()
+{
+    if (animation_) {
+        animation_->release();
+    }
+    if (originalFrame_) {
+        originalFrame_->release();
+    }
+}
+
+Animate* Animate::create(Animation* animation)
+{
+    return createWith<Animate, Animation*>(&Animate::initWithAnimation, animation);
+}
+
+bool Animate::initWithAnimation(Animation* animation)
+{
+    if (!animation) {
+        return false;
+    }
+    assignRetained(animation_, animation);
+    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+}
+
+Animate* Animate::clone() const
+{
+    Animate* copy = create(animation_);
+    copy->setTag(getTag());
+    return copy;
+}
+
+void Animate::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    currentFrame_ = -1;
+    SpriteFrame* original = nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame()) {
+        original = sprite->displayFrame();
+    }
+    assignRetained(originalFrame_, original);
+}
+
+void Animate::stop()
+{
+    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && originalFrame_ &&
+                                                           animation_->getRestoreOriginalFrame()) {
+        sprite->setDisplayFrame(originalFrame_);
+    }
+    ActionInterval::stop();
+}
+
+void Animate::update(float t)
+{
+    updateTime(static_cast<double>(t) * duration_);
+}
+
+void Animate::updateTime(double localTime)
+{
+    const auto& frames = animation_->getFrames();
+    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    if (frames.empty() || !sprite) {
+        return;
+    }
+    const int count = static_cast<int>(frames.size());
+    const double delay = animation_->getDelayPerUnit();
+    int index = count - 1;
+    if (delay > 0 && localTime + kActionTimeEpsilon < duration_) {
+        // The epsilon puts a frame boundary reached by summed frame times on
+        // the frame that starts there.
+        auto unit = static_cast<long long>(std::floor((localTime + kActionTimeEpsilon) / delay));
+        index = static_cast<int>(unit % count);
+    }
+    if (index != currentFrame_) {
+        currentFrame_ = index;
+        sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)]);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include "engine/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Whole frames drawn by the Director through the SDL software renderer on an
+// off-screen surface, as headless screenshots are taken; no display needed.
+class ScreenshotTest : public rendertest::RenderTest {
+protected:
+    std::unique_ptr<SdlRenderer> renderer;
+
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        renderer = SdlRenderer::createOffscreen(320, 480);
+        ASSERT_NE(renderer, nullptr);
+        director().setFrameSize(320, 480);
+        director().setRenderer(renderer.get());
+    }
+    void TearDown() override
+    {
+        director().setRenderer(nullptr);
+        RenderTest::TearDown();
+        renderer.reset();
+    }
+
+    // The picture after one frame of `scene`.
+    Image* shoot(Scene* scene)
+    {
+        director().runWithScene(scene);
+        director().step(1.0 / 60);
+        return renderer->readPixels();
+    }
+
+    // Pixel at a design point (origin bottom left; one pixel per point here).
+    static Color4B at(Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
+};
+
+TEST_F(ScreenshotTest, ColourLayerAndSpritesLandWhereTheSceneSays)
+{
+    Image* quadrants = Image::createWithSize(2, 2);
+    quadrants->setPixel(0, 0, {255, 0, 0, 255});
+    quadrants->setPixel(1, 0, {0, 255, 0, 255});
+    quadrants->setPixel(0, 1, {255, 255, 0, 255});
+    quadrants->setPixel(1, 1, {255, 255, 255, 255});
+    writePng("quadrants.png", quadrants);
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 255, 255}));
+    Sprite* sprite = Sprite::create("quadrants.png");
+    sprite->getTexture()->setAliasTexParameters();
+    sprite->setScale(20); // 40 x 40 points
+    sprite->setPosition({100, 300});
+    scene->addChild(sprite);
+    Sprite* hidden = Sprite::create("quadrants.png");
+    hidden->setPosition({250, 100});
+    hidden->setScale(20);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+
+    Image* picture = shoot(scene);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(at(picture, 10, 10), (Color4B{0, 0, 255, 255}));
+    // Top left of the sprite is the image's top-left pixel.
+    EXPECT_EQ(at(picture, 90, 310), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(picture, 110, 310), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(picture, 90, 290), (Color4B{255, 255, 0, 255}));
+    EXPECT_EQ(at(picture, 110, 290), (Color4B{255, 255, 255, 255}));
+    // Just outside the sprite: the layer.
+    EXPECT_EQ(at(picture, 125, 300), (Color4B{0, 0, 255, 255}));
+    // The invisible sprite is not drawn.
+    EXPECT_EQ(at(picture, 250, 100), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(ScreenshotTest, MissingArtShowsMagenta)
+{
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    Sprite* missing = Sprite::createWithSpriteFrameName("not in any sheet.png");
+    missing->setPosition({160, 240});
+    scene->addChild(missing);
+    Image* picture = shoot(scene);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(at(picture, 160, 240), (Color4B{255, 0, 255, 255}));
+    EXPECT_EQ(at(picture, 100, 100), (Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotTest, TurnedFrameIsDrawnUpright)
+{
+    // A 6 x 2 picture, red on its left half and green on its right, stored
+    // turned clockwise in a 2 x 6 region of the sheet: red on top.
+    Image* sheet = Image::createWithSize(8, 8);
+    sheet->fillRect(0, 0, 2, 3, {255, 0, 0, 255});
+    sheet->fillRect(0, 3, 2, 3, {0, 255, 0, 255});
+    writePng("turned.png", sheet);
+    art.write("turned.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>bar.png</key><dict><key>frame</key><string>{{0,0},{6,2}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><true/><key>sourceSize</key><string>{6,2}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>turned.png</string></dict></dict></plist>)");
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("turned.plist"));
+
+    Scene* scene = Scene::create();
+    Sprite* bar = Sprite::createWithSpriteFrameName("bar.png");
+    bar->getTexture()->setAliasTexParameters();
+    EXPECT_EQ(bar->getContentSize(), (Size{6, 2}));
+    bar->setScale(10); // 60 x 20 points around (160, 240)
+    bar->setPosition({160, 240});
+    scene->addChild(bar);
+    Image* picture = shoot(scene);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(at(picture, 140, 240), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(picture, 180, 240), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(picture, 160, 255), (Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotTest, LabelsDrawTheirTextInsideTheirBox)
+{
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    LabelTTF* label = LabelTTF::create("ZENARA", "04b03.ttf", 24);
+    label->setColor({255, 0, 0});
+    label->setPosition({160, 240});
+    scene->addChild(label);
+    LabelBMFont* digits = LabelBMFont::create("888", "fonts/digits.fnt");
+    digits->setPosition({160, 100});
+    scene->addChild(digits);
+    Image* picture = shoot(scene);
+    ASSERT_NE(picture, nullptr);
+
+    Rect box = label->getBoundingBox();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Color4B p = at(picture, x, y);
+            if (p.r > 128 && p.g < 64) {
+                bool in = box.containsPoint(Point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                (in ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    // The middle of the first "8" is lit (white).
+    Rect eight = digits->getBoundingBox();
+    EXPECT_EQ(at(picture, static_cast<int>(eight.getMinX()) + 1, static_cast<int>(eight.getMaxY()) - 2),
+              (Color4B{255, 255, 255, 255}));
+}
+
+TEST_F(ScreenshotTest, WideWindowCropsTheDesignAreaEvenly)
+{
+    // 640 x 480 pixels: the 320 x 480 design area is scaled by 2 and the top
+    // and bottom 240 pixels overflow.
+    renderer = SdlRenderer::createOffscreen(640, 480);
+    director().setFrameSize(640, 480);
+    director().setRenderer(renderer.get());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    LayerColor* square = LayerColor::create({255, 255, 255, 255}, 10, 10);
+    square->setPosition({155, 235});
+    scene->addChild(square);
+    director().runWithScene(scene);
+    director().step(1.0 / 60);
+    Image* picture = renderer->readPixels();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPixel(320, 240), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(picture->getPixel(300, 240), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(picture->getPixel(329, 249), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(picture->getPixel(311, 231), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(picture->getPixel(320, 252), (Color4B{0, 0, 0, 255}));
+}
+
+} // namespace

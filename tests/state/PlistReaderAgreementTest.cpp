@@ -1,0 +1,114 @@
+// The one-pass XML reader must give what the pugixml document reader gives:
+// the same tree, or the same error, for every input.
+
+#include "PlistTestSupport.h"
+
+using namespace plisttest;
+
+namespace {
+
+struct Outcome {
+    std::string error;  // empty when read
+    boost::any tree;
+};
+
+template <typename Read>
+Outcome outcome(const std::string& bytes, Read read)
+{
+    Outcome o;
+    try {
+        read(bytes.data(), static_cast<long long>(bytes.size()), o.tree);
+    } catch (const boost::bad_any_cast&) {
+        o.error = "bad_any_cast";
+    } catch (const std::exception& e) {
+        o.error = std::string("error: ") + e.what();
+    }
+    return o;
+}
+
+void expectAgreement(const std::string& bytes)
+{
+    const Outcome fast = outcome(bytes, Plist::readPlistValue);
+    const Outcome reference = outcome(bytes, Plist::readPlistValueThroughDocument);
+    EXPECT_EQ(fast.error, reference.error) << bytes;
+    if (fast.error.empty() && reference.error.empty()) {
+        EXPECT_TRUE(sameTree(fast.tree, reference.tree)) << bytes;
+    }
+}
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+class PlistReaderAgreementTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlistReaderAgreementTest, SameResultBothWays)
+{
+    expectAgreement(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PlistReaderAgreementTest,
+    ::testing::Values(
+        kHead + "<plist version=\"1.0\"><dict/></plist>",
+        kHead + "<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n\t<string>x &amp; &lt;y&gt; &quot;&apos;</string>\n</dict>\n</plist>\n",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>&#65;&#x42;&#233;&#x20AC;</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>a & b</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>&unknown;</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>&#0;x</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>   </string><key>m</key><string> a </string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>n</key><string>line\r\nend\rx</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>c</key><string><![CDATA[<raw>]]></string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><!-- note --><key>a</key><true/></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><true>ignored</true><key>b</key><false></false></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><key>b</key><true/></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><string>a</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><set/></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><set/></dict><broken></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><integer> 12 </integer><key>b</key><integer>x</integer></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><real>1e400</real><key>b</key><real>+.5</real></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><date>2001-01-01T00:00:00Z</date></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><date>bad</date></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><data>  YW Jj\n</data></dict></plist>",
+        kHead + "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",
+        kHead + "<plist version=\"1.0\"><dict/><array/></plist>",
+        kHead + "<plist version=\"1.0\"></plist>",
+        kHead + "<plist version=\"1.0\"/>",
+        kHead + "<plist version=\"1.0\">text<dict/></plist>",
+        kHead + "<plist version=\"1.0\"><dict></array></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><string>x</strin></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict ><key >a</key ><string >x</string ></dict ></plist >",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><string attr=\"1\">x</string></dict></plist>",
+        kHead + "<plist version=\"1.0\"><dict><key>a</key><string><b/>x</string></dict></plist>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><dict><key>a</key><string>\xe9</string></dict></plist>",
+        "<?xml version=\"1.0\"?><plist><dict/></plist>",
+        "\xef\xbb\xbf<plist><dict><key>b</key><string>bom</string></dict></plist>",
+        "<plist><dict/></plist>",
+        "  <plist><dict/></plist>",
+        "<plist><dict/></plist>trailing",
+        "<plist><dict/></plist><!-- after -->",
+        "<plistx><dict/></plistx>",
+        "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><dict><key>a</key><string>&e;</string></dict></plist>",
+        "<plist version='1.0' other=\"a>b\"><dict/></plist>",
+        "<plist><dict><key>a</key><string>x",
+        "<plist><dict><key>a\0b</key><true/></dict></plist>",
+        "not xml at all",
+        std::string("<plist><dict><key>a</key><string>nul\0inside</string></dict></plist>", 61)));
+
+TEST(PlistReaderAgreementTest, Fixtures)
+{
+    for (const char* name : {"common_xml.xml", "unicode_xml.xml", "empty_xml.xml", "array_root_xml.xml"}) {
+        expectAgreement(readFile(fixturePath(name)));
+    }
+}
+
+TEST(PlistReaderAgreementTest, OurOwnOutput)
+{
+    PlistDictionary root{{"s", std::string("tab\there <&> \x01 \xc3\xa9")},
+                         {"n", PlistArray{1LL, 2.5, true, false, PlistDate(0), std::vector<char>(60, 'x')}},
+                         {"", PlistDictionary{}}};
+    expectAgreement(writeText(root));
+}
+
+} // namespace
