@@ -1,6 +1,7 @@
 #include "state/SharedData.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "city/RecordLoadHost.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "city/VacationSystem.h"
@@ -21,7 +22,7 @@
 #include "state/JobFound.h"
 #include "state/Queue.h"
 #include "state/Utilities.h"
-#include "state/constants.h"
+#include "state/Constants.h"
 
 #include <cstdlib>
 
@@ -102,6 +103,15 @@ GF_DEFINE_SETTER(engine::Dictionary, jobsUnlockDic, JobsUnlockDic)
 
 namespace {
 
+// The loaders of cells and clones read and set the game state through this.
+class GameStateRecordHost final : public RecordLoadHost {
+public:
+    engine::Dictionary* buildingTable() override { return SharedData::getInstance()->getBuildingDictionary(); }
+    void arrivalCenterLoaded() override { SharedData::getInstance()->setHaveArrivalCenter(true); }
+    void finishedBuildingLoaded(int type) override { SharedData::getInstance()->setBuiltFlagForType(type); }
+    engine::Array* allHuman() override { return SharedData::getInstance()->getAllHuman(); }
+};
+
 engine::Dictionary* tableOrEmpty(const char* file)
 {
     engine::Dictionary* table = engine::FileUtils::getInstance().dictionaryWithContentsOfFile(file);
@@ -118,6 +128,9 @@ std::string textOf(engine::Dictionary* record, const char* key)
 
 bool SharedData::init()
 {
+    static GameStateRecordHost recordHost;
+    RecordLoadHost::install(&recordHost);
+
     // 1. Tables.
     setJobsDictionary(tableOrEmpty("Jobs.plist"));
     setBuildingDictionary(tableOrEmpty("Building.plist"));

@@ -12,8 +12,6 @@
 namespace engine {
 class Array;
 class Dictionary;
-class Layer;
-class Node;
 class String;
 }
 
@@ -327,6 +325,14 @@ public:
     void setObjectId(long long id) override { objectId = id; }
     std::string getClassId() override { return CLASSID; }
 
+    // The save map's helpers: cells appended to allTerrain, discovered jobs
+    // under integer keys, reserved residence slots with boxed points, and
+    // the version step of an older save.
+    engine::Array* deserializeTerrain(const PlistArray& cells);
+    static engine::Dictionary* deserializeJobsUnlockDic(const boost::any& v);
+    static engine::Array* markResidenceSlotVectorToArray(const PlistArray& v);
+    void deserializeEasterEvent(PlistDictionary& m);
+
     // Releases every object field and empties the owner; see the .cpp for
     // the flags it also clears.
     void destroy();
@@ -474,32 +480,30 @@ public:
     static void setAnalyticsSink(AnalyticsSink sink) { analyticsSink() = std::move(sink); }
 
     // ---- Map cells (SharedDataCells.cpp) ----
+    // The operations that draw or create cells (holder nodes, culling,
+    // seasons, sprites, income) come with the cells' behaviour.
     static engine::Point noLocation() { return {NO_LOCATION, NO_LOCATION}; }
     static engine::Point convertGridToWorldPos(const engine::Point& grid);
     Terrain* ReturnTerrainWithLocation(const engine::Point& location) const;
     bool removeTerrainAtLocation(const engine::Point& location);
     static void addTerrainToAllTerrainArray(Terrain* cell);
-    Terrain* CreateTerrain(const engine::Point& location, engine::Node* layer);
-    int calculateTerrainZIndex(Terrain* cell) const;
     engine::Array* ReturnMyPairedTerrains(Terrain* cell) const;
     engine::Array* getPairedTerrainFromLocation(const engine::Point& location) const;
-    engine::Array* ReturnPairedTerrainsWithLocation(const engine::Point& location, engine::Node* layer);
+    // True when the footprint of `type` (0: the type of the cell there) at
+    // the location is blocked.
     bool CheckPairedTerrainsWithLocation(const engine::Point& location, int type) const;
     static bool pointInPolygon(const std::vector<engine::Point>& points, const engine::Point& point);
     // The other cells of a footprint, as offsets from the main cell.
     static std::vector<engine::Point> footprintOffsets(const std::string& sizeCode);
+    // Margins around the window within which cells stay visible, by zoom.
     static engine::Point visibilityMargins(float scale);
-    void updateTerrainVisibilityAccordingTo(float scale);
-    void showAllTerrain();
-    void hideAllTerrain();
-    double getTotalCoinProductionRate() const;
-    double getCurrentCoinProductionRate() const;
     int getTotalPopulation() const;
     engine::Array* getTownStatsInfo() const;
     int checkResidenceVacancy() const;
-    void updateRoadSeason();
-    void updateRiverSeason();
-    void updateBuildingSprite(int type);
+
+    // Sets the flag of a special building type when one of it is finished
+    // (bank, heart press, green house, hotel, ...); other types set nothing.
+    void setBuiltFlagForType(int type);
 
 protected:
     SharedData();

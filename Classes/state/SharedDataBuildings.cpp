@@ -328,7 +328,10 @@ bool SharedData::enoughTerrainForTileSize(int n) const
     if (!expandTerrainPlist) {
         return false;
     }
-    return expandTerrainPlist->getFutureUsedTerrainResourced() + n <= expandTerrainPlist->getMaxNumberOfTerrainAllowed();
+    // The land in use at the last recount plus the land held for the
+    // workplaces that running splices will unlock.
+    const int future = expandTerrainPlist->getTotalLandUse() + pendingTerrainForFreeBuilding;
+    return future + n <= expandTerrainPlist->getMaxNumberOfTerrainAllowed();
 }
 
 bool SharedData::isBuildingBuild(int type) const

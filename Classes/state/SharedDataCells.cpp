@@ -1,5 +1,5 @@
-// The map cell registry: finding, creating and removing cells, footprints,
-// drawing order, culling and the city-wide totals.
+// The map cell registry: finding, adding and removing cells, footprints,
+// the blocking test and the city-wide housing totals.
 
 #include "state/SharedData.h"
 
@@ -8,8 +8,6 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,11 +19,6 @@ constexpr float GRID_EPSILON = 1.1920929e-7f;
 bool sameLocation(const engine::Point& a, const engine::Point& b)
 {
     return std::fabs(a.x - b.x) <= GRID_EPSILON && std::fabs(a.y - b.y) <= GRID_EPSILON;
-}
-
-bool isMainCell(Terrain* cell)
-{
-    return sameLocation(cell->getPairedTerrain(), SharedData::noLocation());
 }
 
 // Content that keeps a building off a cell. Snow and a building still
@@ -113,41 +106,6 @@ void SharedData::addTerrainToAllTerrainArray(Terrain* cell)
     state->allTerrain->addObject(cell);
 }
 
-Terrain* SharedData::CreateTerrain(const engine::Point& location, engine::Node* layer)
-{
-    Terrain* cell = Terrain::createWithNumber(location);
-    if (!cell) {
-        return nullptr;
-    }
-    if (layer && cell->getHolder()) {
-        layer->addChild(cell->getHolder(), calculateTerrainZIndex(cell));
-    }
-    if (!allTerrain) {
-        setAllTerrain(engine::Array::create());
-    }
-    allTerrain->addObject(cell);
-    return cell;
-}
-
-int SharedData::calculateTerrainZIndex(Terrain* cell) const
-{
-    if (!cell) {
-        return 0;
-    }
-    const float holderY = cell->getHolder() ? cell->getHolder()->getPositionY() : 0.0f;
-    int z = static_cast<int>(cell->getLocation().y - holderY);
-    // Larger footprints reach further down the screen and draw above.
-    const char* code = getBuildingSizeForBuildingType(cell->getType());
-    if (std::strcmp(code, "2b") == 0) {
-        z -= 1;
-    } else if (std::strcmp(code, "3b") == 0) {
-        z -= 3;
-    } else if (std::strcmp(code, "4") == 0) {
-        z -= 5;
-    }
-    return z;
-}
-
 engine::Array* SharedData::ReturnMyPairedTerrains(Terrain* cell) const
 {
     engine::Array* cells = engine::Array::create();
@@ -170,23 +128,6 @@ engine::Array* SharedData::getPairedTerrainFromLocation(const engine::Point& loc
     const int type = main ? main->getType() : 0;
     for (const engine::Point& offset : footprintOffsets(getBuildingSizeForBuildingType(type))) {
         if (Terrain* other = ReturnTerrainWithLocation(location + offset)) {
-            cells->addObject(other);
-        }
-    }
-    return cells;
-}
-
-engine::Array* SharedData::ReturnPairedTerrainsWithLocation(const engine::Point& location, engine::Node* layer)
-{
-    Terrain* main = ReturnTerrainWithLocation(location);
-    engine::Array* cells = engine::Array::create();
-    const int type = main ? main->getType() : 0;
-    for (const engine::Point& offset : footprintOffsets(getBuildingSizeForBuildingType(type))) {
-        Terrain* other = ReturnTerrainWithLocation(location + offset);
-        if (!other) {
-            other = CreateTerrain(location + offset, layer);
-        }
-        if (other && other->isEmptyTerrain()) {
             cells->addObject(other);
         }
     }
@@ -240,52 +181,6 @@ engine::Point SharedData::visibilityMargins(float scale)
     return {750, 960};
 }
 
-void SharedData::updateTerrainVisibilityAccordingTo(float scale)
-{
-    const engine::Point margin = visibilityMargins(scale);
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const engine::Rect visible(-margin.x, -margin.y, window.width + 2 * margin.x, window.height + 2 * margin.y);
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        engine::Node* holder = cell->getHolder();
-        const bool shown = holder && holder->getParent() &&
-                           visible.containsPoint(holder->getParent()->convertToWorldSpace(holder->getPosition()));
-        cell->setVisibility(shown);
-    });
-}
-
-void SharedData::showAllTerrain()
-{
-    forEachCell(allTerrain, [](Terrain* cell) { cell->setVisibility(true); });
-}
-
-void SharedData::hideAllTerrain()
-{
-    forEachCell(allTerrain, [](Terrain* cell) { cell->setVisibility(false); });
-}
-
-double SharedData::getTotalCoinProductionRate() const
-{
-    double total = 0;
-    // The arrival centre may report income, but it earns nothing.
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() != 60) {
-            total += cell->getIncomePerSecond();
-        }
-    });
-    return total;
-}
-
-double SharedData::getCurrentCoinProductionRate() const
-{
-    double total = 0;
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getStimulateTimer() >= 1) {
-            total += cell->getIncomePerSecond();
-        }
-    });
-    return total;
-}
-
 int SharedData::getTotalPopulation() const
 {
     int residents = 0;
@@ -302,7 +197,7 @@ engine::Array* SharedData::getTownStatsInfo() const
     int capacity = 0;
     int residences = 0;
     forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() > 1000 && isMainCell(cell)) {
+        if (cell->getType() > 1000 && cell->isMainCell()) {
             capacity += cell->getWorkerSlot();
             ++residences;
         }
@@ -318,7 +213,7 @@ int SharedData::checkResidenceVacancy() const
 {
     int free = 0;
     forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() > 1000 && isMainCell(cell) && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
+        if (cell->getType() > 1000 && cell->isMainCell() && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
             const int residents = cell->getHumanSlot() ? static_cast<int>(cell->getHumanSlot()->count()) : 0;
             free += cell->getWorkerSlot() - residents;
         }
@@ -330,40 +225,21 @@ int SharedData::checkResidenceVacancy() const
     return free;
 }
 
-void SharedData::updateRoadSeason()
+void SharedData::setBuiltFlagForType(int type)
 {
-    forEachCell(allTerrain, [](Terrain* cell) {
-        if (cell->getRoad() != 0) {
-            cell->changeRoadSeason();
-        }
-    });
-}
-
-void SharedData::updateRiverSeason()
-{
-    forEachCell(allTerrain, [](Terrain* cell) {
-        if (cell->getRiver() != 0) {
-            cell->changeRiverSeason();
-        }
-    });
-}
-
-void SharedData::updateBuildingSprite(int type)
-{
-    auto* placed = numBuildingDict ? engine::dynamicCast<engine::Integer>(numBuildingDict->objectForKey(std::to_string(type))) : nullptr;
-    int remaining = placed ? placed->getValue() : 0;
-    if (!allTerrain) {
-        return;
-    }
-    for (engine::Ref* object : *allTerrain) {
-        auto* cell = engine::dynamicCast<Terrain>(object);
-        if (!cell || cell->getType() != type) {
-            continue;
-        }
-        cell->updateBuildingSprite();
-        --remaining;
-        if (remaining <= 0) {
-            break;
-        }
+    switch (type) {
+    case 8: isBankBuild = true; break;
+    case 23: storeHeartPress = true; break;
+    case 32: isGreenHouseBuilt = true; break;
+    case 34: isHotelBuilt = true; break;
+    case 44: isNurseryBuilt = true; break;
+    case 57: isFlowerShopBuilt = true; break;
+    case 72: isSchMagicBuilt = true; break;
+    case 80: isConcertHallBuilt = true; break;
+    case 93: isBeachHouseBuilt = true; break;
+    case 95: isSecretHideoutBuilt = true; break;
+    case 102: isDockBuilt = true; break;
+    case 108: isOutdoorStageBuilt = true; break;
+    default: break; // types without a flag
     }
 }

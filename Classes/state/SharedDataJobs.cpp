@@ -176,8 +176,9 @@ void SharedData::countStartingSplices()
 
 void SharedData::showGeneSpliceHint(unsigned first, unsigned last)
 {
-    // Wide enough that a last of UINT_MAX still ends the loop.
-    for (unsigned long long job = std::max(first, 1u); job <= last; ++job) {
+    // Jobs past the table have no recipe: the walk ends with the table.
+    const unsigned jobs = parentNameArray ? static_cast<unsigned>(parentNameArray->count()) : 0;
+    for (unsigned job = std::max(first, 1u); job <= std::min(last, jobs); ++job) {
         std::string p1;
         std::string p2;
         if (!splitParents(textAt(parentNameArray, job - 1), p1, p2)) {

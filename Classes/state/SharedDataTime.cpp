@@ -9,7 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
-#include "state/constants.h"
+#include "state/Translation.h"
 
 #include <ctime>
 

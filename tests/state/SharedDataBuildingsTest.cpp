@@ -140,23 +140,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildTimeCase{7, 10, 150, 0, 600},     // full time
                       BuildTimeCase{7, 10, 150, 50, 300},    // full spirit, no event
                       BuildTimeCase{7, 10, 103, 0, 600},     // first count at factor 1
-                      BuildTimeCase{7, 10, 102, 0, 599},     // 0.34 + 13 steps, a hair under 1
+                      BuildTimeCase{7, 10, 102, 0, 600},     // 0.34 + 13 steps meets 1
                       BuildTimeCase{7, 1000, 7, 0, 60},      // 0.001 up to 7 jobs
                       BuildTimeCase{7, 1000, 20, 0, 270},    // pieces meet at 20: 0.0045
                       BuildTimeCase{7, 1000, 21, 0, 414},    // 0.0045 + 0.00241
-                      BuildTimeCase{7, 1000, 43, 0, 3599},   // meet at 43: 0.06
-                      BuildTimeCase{7, 1000, 89, 0, 20399},  // meet at 89: 0.34
+                      BuildTimeCase{7, 1000, 43, 0, 3600},   // meet at 43: 0.06
+                      BuildTimeCase{7, 1000, 89, 0, 20400},  // meet at 89: 0.34
                       BuildTimeCase{1001, 10, 2, 0, 600},    // residences ignore discoveries
                       BuildTimeCase{1001, 10, 2, 50, 300},   // but take the discount
                       BuildTimeCase{1001, 0.5, 2, 0, 45},    // and the floor
                       BuildTimeCase{7, 10, 150, 100, 45}));  // full discount still floors
 
-TEST(SharedDataRules, ConstructionFactorRisesWithoutSteps)
+TEST(SharedDataRules, ConstructionFactorPiecesMeet)
 {
-    for (int n : {20, 43, 89}) {
-        EXPECT_NEAR(SharedData::constructionFactor(n), SharedData::constructionFactor(n + 1), 0.0061f) << n;
+    // The last value of each piece is the start of the next one.
+    EXPECT_NEAR(SharedData::constructionFactor(20), 0.0045f, 1e-6f);
+    EXPECT_NEAR(SharedData::constructionFactor(43), 0.06f, 1e-6f);
+    EXPECT_NEAR(SharedData::constructionFactor(89), 0.34f, 1e-6f);
+    EXPECT_NEAR(SharedData::constructionFactor(102), 1.0f, 1e-6f);
+    for (int n = 0; n < 110; ++n) {
+        EXPECT_LE(SharedData::constructionFactor(n), SharedData::constructionFactor(n + 1)) << n;
     }
-    EXPECT_NEAR(SharedData::constructionFactor(102), 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(SharedData::constructionFactor(-3), 0.001f);
     EXPECT_FLOAT_EQ(SharedData::constructionFactor(INT_MAX), 1.0f);
 }

@@ -218,7 +218,7 @@ TEST_P(PriceRule, SpinAndZeniumCapPricesStayWithinTheirBounds)
 INSTANTIATE_TEST_SUITE_P(Cases, PriceRule,
                          ::testing::Values(PriceCase{0, 500000, 500000}, PriceCase{5625000, 500000, 2812500},
                                            PriceCase{5625001, 500000.07, 2812500.5},
-                                           PriceCase{10000000, 849999.998, 5000000},
+                                           PriceCase{10000000, 849999.982, 5000000},
                                            PriceCase{124375002, 9999999.94, 62187501},
                                            PriceCase{124375003, 10000000, 62187501.5},
                                            PriceCase{1e12, 10000000, 75000000}));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ inline void startFreshGame(const std::string& fixtureFolder = "")
     files.setResourceRoot(GF_RESOURCES_DIR);
     files.setSearchPaths(fixtureFolder.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{fixtureTables(fixtureFolder)});
-    const std::filesystem::path writable = std::filesystem::path(::testing::TempDir()) / "gf-state-tests";
+    const std::filesystem::path writable = std::filesystem::path(::testing::TempDir()) / ("gf-state-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(writable);
     files.setWritablePath(writable.string());
     engine::UserDefault::purgeSharedUserDefault();
