@@ -192,6 +192,23 @@ TEST_F(DirectorTest, PopToRootCleansEveryCoveredScene)
     EXPECT_EQ(director().getSceneCount(), 1u);
 }
 
+TEST_F(DirectorTest, PopToRootThenReplaceCleansTheRootAndShowsTheNewScene)
+{
+    director().runWithScene(loggedScene("root"));
+    director().step(0);
+    director().pushScene(loggedScene("top"));
+    director().step(0);
+    log.clear();
+    director().popToRootScene();
+    Scene* fresh = loggedScene("fresh");
+    director().replaceScene(fresh);
+    director().step(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"root.cleanup", "top.onExitTransitionDidStart", "top.onExit",
+                                             "top.cleanup", "fresh.onEnter", "fresh.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director().getRunningScene(), fresh);
+    EXPECT_EQ(director().getSceneCount(), 1u);
+}
+
 TEST_F(DirectorTest, PoppedSceneStaysValidUntilTheFrameEnds)
 {
     struct Counted : Scene {
