@@ -277,8 +277,14 @@ void Node::addChild(Node* child, int z)
 
 void Node::addChild(Node* child, int z, int tag)
 {
-    if (!child || child->parent_ || child == this) {
+    if (!child || child->parent_) {
         return;
+    }
+    // A node under itself would make every walk of the tree endless.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            return;
+        }
     }
     child->retain();
     child->tag_ = tag;

@@ -77,6 +77,9 @@ TEST_F(NodeTest, AChildWithAParentIsNotAddedTwice)
     EXPECT_EQ(b->getChildrenCount(), 0u);
     a->addChild(a);
     EXPECT_EQ(a->getChildrenCount(), 1u);
+    child->addChild(a); // its own grandparent: refused
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, RemovedNodeStaysValidUntilTheFrameEnds)

@@ -4,6 +4,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
+#include "progression/NewsFeedSystem.h"
 #include "state/Deserializer.h"
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
@@ -114,11 +115,8 @@ TEST_F(FrameworkTest, FactoryMatchesNamesExactly)
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.test.saved"), nullptr);
     EXPECT_EQ(SerializableFactory::make(""), nullptr);
     // The news system's name is the bare prefix; prefix plus class word is nothing.
-    SerializableFactory::registerClass("com.quillmarsh.glimmerfolk", &makeSerializable<SavedThing>);
-    EXPECT_NE(SerializableFactory::make("com.quillmarsh.glimmerfolk"), nullptr);
+    EXPECT_NE(dynamic_cast<NewsFeedSystem*>(SerializableFactory::make("com.quillmarsh.glimmerfolk")), nullptr);
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.NewsFeedSystem"), nullptr);
-    SerializableFactory::unregisterClass("com.quillmarsh.glimmerfolk");
-    EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk"), nullptr);
 }
 
 TEST(SavedClassNamesTest, TheTwelveNamesAsSavedFilesHoldThem)
