@@ -6,6 +6,7 @@
 #include <string>
 
 namespace engine {
+class Array;
 class Dictionary;
 }
 class Deserializer;
@@ -56,6 +57,12 @@ public:
     // part of cost x (100 - discount) / 100, then every digit after the
     // first four replaced by 0.
     int getUpgradeCostWithDiscount(float discountPercent) const;
+
+    // Recounts land in use, the built counts and the city's spirit over
+    // `cells` (Terrain objects; the walk stops at a missing one) and returns
+    // the land in use. The built counts start at -3 trees, -2 roads and -1
+    // decor, offsetting what a new city is given.
+    int recountLand(const engine::Array* cells);
 
     // Land in use at the last recount.
     int getTotalLandUse() const { return totalLandUse; }

@@ -7,6 +7,7 @@
 #include "engine/base/Integer.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 #include <cstdint>
 #include <string>
@@ -173,7 +174,7 @@ PlistDictionary Terrain::toMap()
     if (buildTimeCounter > 0.0f) {
         map[BUILDTIMECOUNTER_KEY] = buildTimeCounter;
     }
-    map[HINTUNLOCKSTATUS_KEY] = records::toArray(hintUnlockStatus);
+    map[HINTUNLOCKSTATUS_KEY] = Utilities::toStdContainer(hintUnlockStatus);
     if (stimulateTimer > 0) {
         map[STIMULATETIMER_KEY] = stimulateTimer;
     }
@@ -183,7 +184,7 @@ PlistDictionary Terrain::toMap()
     if (buildingLevel != 1) {
         map[BUILDINGLEVEL_KEY] = buildingLevel;
     }
-    map[HUMANSLOT_KEY] = records::toMap(humanSlot);
+    map[HUMANSLOT_KEY] = Utilities::toStdContainer(humanSlot);
     if (type > LAST_WORKPLACE_TYPE) {
         map[OVERLAY1COLOR_KEY] = colorMap(overlay1Color);
         map[OVERLAY2COLOR_KEY] = colorMap(overlay2Color);

@@ -6,6 +6,7 @@
 #include "engine/base/Dictionary.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 #include <vector>
 
@@ -98,7 +99,7 @@ void VacationSystem::dropInvalidGuests(engine::Array* allHuman)
 PlistDictionary VacationSystem::toMap()
 {
     PlistDictionary map = Serializable::toMap();
-    map[ROOMDICT_KEY] = records::toMap(roomDict);
+    map[ROOMDICT_KEY] = Utilities::toStdContainer(roomDict);
     return map;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 AchievementSystem* AchievementSystem::create()
 {
@@ -132,8 +133,8 @@ void AchievementSystem::setRewardClaimDict(engine::Dictionary* value)
 PlistDictionary AchievementSystem::toMap()
 {
     PlistDictionary map = Serializable::toMap();
-    map[ACHIEVEMENTPROGRESSDICT_KEY] = records::toMap(achievementProgressDict);
-    map[REWARDCLAIMDICT_KEY] = records::toMap(rewardClaimDict);
+    map[ACHIEVEMENTPROGRESSDICT_KEY] = Utilities::toStdContainer(achievementProgressDict);
+    map[REWARDCLAIMDICT_KEY] = Utilities::toStdContainer(rewardClaimDict);
     if (gcID && gcID->length() > 0) {
         map[GCID_KEY] = gcID->getStdString();
     }
@@ -173,10 +174,10 @@ void AchievementSystem::acceptVisitor(Deserializer& deserializer)
 void Deserializer::visit(AchievementSystem* achievements)
 {
     achievements->setAchievementProgressDict(
-        records::toIntDict(records::requiredMap(objectMap, AchievementSystem::ACHIEVEMENTPROGRESSDICT_KEY)));
+        Utilities::toIntDict(records::requiredMap(objectMap, AchievementSystem::ACHIEVEMENTPROGRESSDICT_KEY)));
     achievements->checkStatus();
     achievements->setRewardClaimDict(
-        records::toIntDict(records::requiredMap(objectMap, AchievementSystem::REWARDCLAIMDICT_KEY)));
+        Utilities::toIntDict(records::requiredMap(objectMap, AchievementSystem::REWARDCLAIMDICT_KEY)));
     const std::string gcID = safeCast(AchievementSystem::GCID_KEY);
     achievements->setGcID(gcID.empty() ? nullptr : engine::String::create(gcID));
 

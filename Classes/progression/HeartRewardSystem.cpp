@@ -5,6 +5,7 @@
 #include "engine/base/Integer.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 #include <algorithm>
 
@@ -189,7 +190,7 @@ int HeartRewardSystem::getAnimalQuantity() const
 PlistDictionary HeartRewardSystem::toMap()
 {
     PlistDictionary map = Serializable::toMap();
-    map[ANIMALUNLOCKDICT_KEY] = records::toMap(animalUnlockDict);
+    map[ANIMALUNLOCKDICT_KEY] = Utilities::toStdContainer(animalUnlockDict);
     map[HEARTLEVEL_KEY] = heartLevel;
     map[UNLOCKED_KEY] = unlocked;
     map[HEARTNO_KEY] = heartNo;
@@ -213,7 +214,7 @@ void HeartRewardSystem::acceptVisitor(Deserializer& deserializer)
 // Every key is required.
 void Deserializer::visit(HeartRewardSystem* hearts)
 {
-    hearts->setAnimalUnlockDict(records::toIntDict(records::requiredMap(objectMap, HeartRewardSystem::ANIMALUNLOCKDICT_KEY)));
+    hearts->setAnimalUnlockDict(Utilities::toIntDict(records::requiredMap(objectMap, HeartRewardSystem::ANIMALUNLOCKDICT_KEY)));
     hearts->updateTierUnlockAmount();
     hearts->unlocked = records::requiredBool(objectMap, HeartRewardSystem::UNLOCKED_KEY);
     hearts->heartLevel = records::requiredInt(objectMap, HeartRewardSystem::HEARTLEVEL_KEY);

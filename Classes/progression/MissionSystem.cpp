@@ -4,6 +4,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 namespace {
 
@@ -118,14 +119,14 @@ void MissionSystem::setMarkDict(engine::Dictionary* value) { engine::assignRetai
 PlistDictionary MissionSystem::toMap()
 {
     PlistDictionary map = Serializable::toMap();
-    map[UNIQUEDONEDICT_KEY] = records::toMap(uniqueDoneDict);
-    map[MISSIONSHOWNDICT_KEY] = records::toMap(missionShownDict);
-    map[MISSIONREQDONEDICT_KEY] = records::toMap(missionReqDoneDict);
-    map[SLOTSKIPMISSIONDICT_KEY] = records::toMap(slotSkipMissionDict);
+    map[UNIQUEDONEDICT_KEY] = Utilities::toStdContainer(uniqueDoneDict);
+    map[MISSIONSHOWNDICT_KEY] = Utilities::toStdContainer(missionShownDict);
+    map[MISSIONREQDONEDICT_KEY] = Utilities::toStdContainer(missionReqDoneDict);
+    map[SLOTSKIPMISSIONDICT_KEY] = Utilities::toStdContainer(slotSkipMissionDict);
     if (!actualRewardString.empty()) {
         map[ACTUALREWARDSTRING_KEY] = actualRewardString;
     }
-    map[MARKDICT_KEY] = records::toMap(markDict);
+    map[MARKDICT_KEY] = Utilities::toStdContainer(markDict);
     map[TOTALMISSIONDONE_KEY] = totalMissionDone;
     return map;
 }
@@ -144,21 +145,21 @@ void Deserializer::visit(MissionSystem* missions)
         return it == objectMap.end() ? nullptr : &boost::any_cast<const PlistDictionary&>(it->second);
     };
     if (const PlistDictionary* map = present(MissionSystem::UNIQUEDONEDICT_KEY)) {
-        missions->setUniqueDoneDict(records::toIntDict(*map));
+        missions->setUniqueDoneDict(Utilities::toIntDict(*map));
     }
     if (const PlistDictionary* map = present(MissionSystem::MISSIONSHOWNDICT_KEY)) {
-        missions->setMissionShownDict(records::toIntDict(*map));
+        missions->setMissionShownDict(Utilities::toIntDict(*map));
     }
     // Mission ids become integers; the cell numbers inside stay text.
     if (const PlistDictionary* map = present(MissionSystem::MISSIONREQDONEDICT_KEY)) {
-        missions->setMissionReqDoneDict(records::toIntDict(*map));
+        missions->setMissionReqDoneDict(Utilities::toIntDict(*map));
     }
     if (const PlistDictionary* map = present(MissionSystem::SLOTSKIPMISSIONDICT_KEY)) {
-        missions->setSlotSkipMissionDict(records::toIntDict(*map));
+        missions->setSlotSkipMissionDict(Utilities::toIntDict(*map));
     }
     missions->setActualRewardString(safeCast(MissionSystem::ACTUALREWARDSTRING_KEY));
     if (const PlistDictionary* map = present(MissionSystem::MARKDICT_KEY)) {
-        missions->setMarkDict(records::toNestedIntDict(*map));
+        missions->setMarkDict(Utilities::toNestedIntDict(*map));
     }
     missions->setTotalMissionDone(safeCast<int, long long>(MissionSystem::TOTALMISSIONDONE_KEY));
 }

@@ -3,33 +3,12 @@
 #include "state/Plist.h"
 
 namespace engine {
-class Array;
 class Dictionary;
-class Ref;
 }
 
-// Conversions between the engine containers the saved systems keep and the
-// value tree they are saved as. Integer keys are written as their decimal
-// text and read back as integers.
+// Small readers shared by the saved records: numbers of data-table entries,
+// the tables themselves, and the required keys of a saved map.
 namespace records {
-
-// Integer -> int, String -> string, Bool -> bool, Float -> float,
-// Double -> double, a saved object -> its toMap(), Dictionary -> map,
-// Array -> array; anything else (or null) -> an empty value.
-boost::any toValue(engine::Ref* object);
-// Empty for null.
-PlistDictionary toMap(const engine::Dictionary* dict);
-PlistArray toArray(const engine::Array* array);
-
-// A value of the tree as an engine object: 64-bit integers -> Integer (low
-// 32 bits), strings -> String, bools -> Bool, reals -> Double, arrays ->
-// Array, maps -> Dictionary with text keys, or integer keys when `nested`.
-// Null for any other held type. Autoreleased.
-engine::Ref* toObject(const boost::any& value, bool nested);
-// Keys read as integers (as atoi, clamped); values by toObject(value, false),
-// or toObject(value, true) for the nested form. Autoreleased.
-engine::Dictionary* toIntDict(const PlistDictionary& map);
-engine::Dictionary* toNestedIntDict(const PlistDictionary& map);
 
 // A number of a data-table entry: tables hold numbers as text, integers or
 // reals. 0 for a missing entry or key, or another kind of value.

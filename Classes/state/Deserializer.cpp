@@ -104,14 +104,15 @@ engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
     if (!object) {
         return nullptr;
     }
-    // Registered before its loader runs, so a reference to the object from
-    // inside its own dictionary resolves to this instance too.
+    Deserializer loader(m);
+    object->acceptVisitor(loader);
+    // Registered once loaded, as the save format has it: an object can then
+    // only hold objects finished before it, so no load builds a reference
+    // loop that counting could not free, whatever the file says.
     if (hasId) {
         object->setObjectId(id);
         tracker->addObject(id, object);
     }
-    Deserializer loader(m);
-    object->acceptVisitor(loader);
     return object;
 }
 

@@ -183,8 +183,8 @@ void parse(const pugi::xml_node& node, boost::any& out, int depth)
 
 
 // A one-pass reader for the XML that saves and common tools write: UTF-8,
-// the usual declaration and DOCTYPE, elements without attributes below
-// `plist`, text with the predefined and numeric character references. It
+// the usual declaration, DOCTYPE and `plist` tag, elements without
+// attributes, text with the predefined and numeric character references. It
 // builds the tree straight from the bytes. Whatever it does not recognise,
 // and every error, makes it give up; the document reader below then reads
 // the same bytes, so results and error texts are those of the document path.
@@ -203,21 +203,26 @@ public:
 
 private:
     static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    static constexpr char kDoctype[] = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
 
     bool readDocument(boost::any& root)
     {
+        // pugixml takes a NUL for the end of the text; such input is left to it.
+        if (std::memchr(_p, '\0', static_cast<std::size_t>(_end - _p))) {
+            return false;
+        }
         if (literal(kDeclaration)) {
             skipSpace();
         } else if (startsWith("<?")) {
             return false;
         }
-        if (literal("<!DOCTYPE")) {
-            if (!skipDoctype()) {
-                return false;
-            }
+        if (literal(kDoctype)) {
             skipSpace();
+        } else if (startsWith("<!")) {
+            return false;
         }
-        if (!literal("<plist") || !skipPlistAttributes()) {
+        if (!literal("<plist version=\"1.0\">") && !literal("<plist>")) {
             return false;
         }
         skipSpace();
@@ -254,71 +259,10 @@ private:
         }
     }
 
-    bool skipDoctype()
-    {
-        while (_p < _end) {
-            const char c = *_p++;
-            if (c == '>') {
-                return true;
-            }
-            if (c == '"' || c == '\'') {
-                const char* close = static_cast<const char*>(std::memchr(_p, c, static_cast<std::size_t>(_end - _p)));
-                if (!close) {
-                    return false;
-                }
-                _p = close + 1;
-            } else if (c == '[' || c == '<' || c == '\0') {
-                return false;
-            }
-        }
-        return false;
-    }
-
     static bool isNameChar(char c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
                c == '-' || c == '.';
-    }
-
-    bool skipPlistAttributes()
-    {
-        for (;;) {
-            const char* before = _p;
-            skipSpace();
-            if (_p < _end && *_p == '>') {
-                ++_p;
-                return true;
-            }
-            if (_p == before || _p == _end || !isNameChar(*_p)) {
-                return false;
-            }
-            while (_p < _end && isNameChar(*_p)) {
-                ++_p;
-            }
-            skipSpace();
-            if (_p == _end || *_p != '=') {
-                return false;
-            }
-            ++_p;
-            skipSpace();
-            if (_p == _end || (*_p != '"' && *_p != '\'')) {
-                return false;
-            }
-            const char quote = *_p++;
-            while (_p < _end && *_p != quote) {
-                if (*_p == '<' || *_p == '&' || *_p == '\0') {
-                    return false;
-                }
-                ++_p;
-            }
-            if (_p == _end) {
-                return false;
-            }
-            ++_p;
-            if (_p == _end || !(isXMLSpace(*_p) || *_p == '>')) {
-                return false;
-            }
-        }
     }
 
     // At "</": the closing tag of `name`.

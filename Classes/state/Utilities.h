@@ -24,6 +24,7 @@ class String;
 } // namespace engine
 
 class ISerializable;
+class MissionSystem;
 
 // Free functions shared by the whole game. The families live in their own
 // source files: text (UtilitiesText.cpp), engine containers and value trees
@@ -174,6 +175,11 @@ engine::Dictionary* toNestedIntDict(const PlistDictionary& map);
 // Translated texts of the standard codes; null for a code without one.
 engine::String* getErrorText(int code);
 engine::String* getZeniumText(int code, int n);
+// Banner texts. 9001 names the two parents of job `b` ("NEW JOB!" alone for
+// job 0, an unknown job or a recipe without two parents); a code without a
+// text of its own announces the building of type `b` (its "Display Name",
+// empty for an unknown type).
+engine::String* getAlertText(int code, int b);
 
 // Local notifications: {"time": seconds from now, "message": text,
 // "userinfo": {"uniqueKey": text}}. A request without a key or message is
@@ -183,6 +189,15 @@ bool scheduleNotificationWithDictionary(engine::Dictionary* request);
 void removeScheduleNotificationWithUserInfo(engine::Dictionary* userInfo);
 // Local time `secondsFromNow` from the clock's now, as "YYYY-MM-DD HH:MM:SS".
 std::string notificationFireTime(long long secondsFromNow);
+
+// An easter egg picked up: hides `menu` (no second tap), stores the value of
+// the item's "Event" ("mission-key-value", runs of "-" count as one) in that
+// mission's requirement cells, then posts "addGeneralAlertWithMessage" with
+// the item carrying "message". An "Event" without three parts changes no
+// mission and shows nothing. False when nothing was stored.
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem* missions);
+// The same with the game state's missions.
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu);
 
 void setBuildingSFXOnce(bool played);
 bool getBuildingSFXOnce();
@@ -233,6 +248,16 @@ HttpTimeouts& blockingHttpTimeouts();
 
 // Percent-encoding of a form value; letters, digits and "-._~" unchanged.
 std::string urlEncode(const std::string& value);
+// "name=value&..." in the given order, every value encoded (names are the
+// protocol's own and go as they are).
+std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields);
+
+// The two blocking transfers every server call is made of. HEAD: true when
+// an answer came back in time. POST: the reply body of a 2xx answer, or ""
+// on any failure (no answer, time-out, malformed reply, HTTP error status,
+// a reply over 1 MiB).
+bool headSynchronously(const std::string& url);
+std::string postSynchronously(const std::string& url, const std::string& body);
 
 // The full address of the gift look-up on the configured game server.
 std::string GIFT_DEPOSIT_ADDRESS();

@@ -99,6 +99,37 @@ std::string urlEncode(const std::string& value)
     return out;
 }
 
+std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) {
+            body += '&';
+        }
+        body += name + "=" + urlEncode(value);
+    }
+    return body;
+}
+
+bool headSynchronously(const std::string& url)
+{
+    return perform(url, nullptr).code == CURLE_OK;
+}
+
+std::string postSynchronously(const std::string& url, const std::string& body)
+{
+    Transfer reply = perform(url, &body);
+    if (reply.code != CURLE_OK) {
+        return "";
+    }
+    // An error page is not an answer of the game server.
+    if (reply.status < 200 || reply.status >= 300) {
+        std::fprintf(stderr, "%s: HTTP status %ld\n", url.c_str(), reply.status);
+        return "";
+    }
+    return reply.body;
+}
+
 std::string GIFT_DEPOSIT_ADDRESS()
 {
     return constants::gameServerUrl(constants::GIFT_DEPOSIT_PATH);
@@ -106,26 +137,17 @@ std::string GIFT_DEPOSIT_ADDRESS()
 
 bool internetAvailableSynchronous()
 {
-    return perform(constants::gameServerUrl(constants::SERVER_INDEX_PATH), nullptr).code == CURLE_OK;
+    return headSynchronously(constants::gameServerUrl(constants::SERVER_INDEX_PATH));
 }
 
 std::string sendToGiftDepositServer(const std::string& body)
 {
-    Transfer reply = perform(GIFT_DEPOSIT_ADDRESS(), &body);
-    if (reply.code != CURLE_OK) {
-        return "";
-    }
-    // An error page is not a gift time.
-    if (reply.status < 200 || reply.status >= 300) {
-        std::fprintf(stderr, "gift look-up: HTTP status %ld\n", reply.status);
-        return "";
-    }
-    return reply.body;
+    return postSynchronously(GIFT_DEPOSIT_ADDRESS(), body);
 }
 
 std::string giftLookupBody(const std::string& friendUid)
 {
-    return "func=get&idkey=" + urlEncode(friendUid);
+    return formBody({{"func", "get"}, {"idkey", friendUid}});
 }
 
 std::optional<long long> parseGiftReply(const std::string& reply)

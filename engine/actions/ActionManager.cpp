@@ -49,21 +49,47 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAt(Element* element, std::size_t index)
 {
     Action* action = element->actions[index];
-    element->actions[index] = nullptr;
-    element->holes = true;
-    needsCompaction_ = true;
+    if (updating_) {
+        // The pass walks this vector by index: leave a hole.
+        element->actions[index] = nullptr;
+        element->holes = true;
+        needsCompaction_ = true;
+    } else {
+        element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
+        if (element->actions.empty()) {
+            retire(element);
+        }
+    }
     action->stop();
     // Not released at once: the action may be the one whose callback is
     // removing it.
     action->autorelease();
 }
 
+void ActionManager::retire(Element* element)
+{
+    if (element->dead) {
+        return;
+    }
+    element->dead = true;
+    index_.erase(element->target);
+    needsCompaction_ = true;
+    // Dead elements wait for the next pass; bound them when no frame runs.
+    if (++deadCount_ > 64 && deadCount_ > elements_.size() / 2 && !updating_) {
+        compact();
+    }
+}
+
 void ActionManager::removeAllActions()
 {
+    std::vector<Node*> targets;
     for (auto& element : elements_) {
         if (!element->dead) {
-            removeAllActionsFromTarget(element->target);
+            targets.push_back(element->target);
         }
+    }
+    for (Node* target : targets) {
+        removeAllActionsFromTarget(target);
     }
 }
 
@@ -73,16 +99,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     if (!element) {
         return;
     }
-    index_.erase(target);
-    element->dead = true;
-    needsCompaction_ = true;
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        if (element->actions[i]) {
-            removeAt(element, i);
+    std::vector<Action*> actions;
+    actions.swap(element->actions);
+    retire(element);
+    for (Action* action : actions) {
+        if (action) {
+            action->stop();
+            action->autorelease();
         }
-    }
-    if (!updating_) {
-        compact();
     }
 }
 
@@ -99,9 +123,6 @@ void ActionManager::removeAction(Action* action)
     if (it != element->actions.end()) {
         removeAt(element, static_cast<std::size_t>(it - element->actions.begin()));
     }
-    if (!updating_) {
-        compact();
-    }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
@@ -115,9 +136,6 @@ void ActionManager::removeActionByTag(int tag, Node* target)
             removeAt(element, i);
             break;
         }
-    }
-    if (!updating_) {
-        compact();
     }
 }
 
@@ -182,6 +200,7 @@ void ActionManager::compact()
     }
     elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->dead; }),
                     elements_.end());
+    deadCount_ = 0;
 }
 
 void ActionManager::update(float dt)
@@ -207,7 +226,7 @@ void ActionManager::update(float dt)
                 continue; // removed during its own step
             }
             if (action->isDone()) {
-                element->actions[j] = nullptr;
+                element->actions[j] = nullptr;  // compacted after the pass
                 element->holes = true;
                 needsCompaction_ = true;
                 action->stop();

@@ -54,6 +54,8 @@ private:
 
     Element* find(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
+    // Takes an element out of use; it is freed by the next compaction.
+    void retire(Element* element);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
@@ -61,6 +63,7 @@ private:
     std::vector<Action*> fresh_;
     bool updating_ = false;
     bool needsCompaction_ = false;
+    std::size_t deadCount_ = 0;
 };
 
 } // namespace engine

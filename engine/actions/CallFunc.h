@@ -23,8 +23,12 @@ public:
     ~CallFunc() override;
     CallFunc* clone() const override;
 
-protected:
+    // Calls the function now, outside any action pass (a stored callback
+    // action used as a button's answer). The node forms then receive the
+    // node the action is running on, or null when it is not running.
     void execute() override;
+
+protected:
     template <typename T>
     void keepAlive(T* object)
     {
@@ -50,8 +54,6 @@ public:
         return action;
     }
     CallFuncN* clone() const override;
-
-protected:
     void execute() override;
 
 private:
@@ -73,8 +75,6 @@ public:
     ~CallFuncO() override;
     CallFuncO* clone() const override;
     Ref* getObject() const { return object_; }
-
-protected:
     void execute() override;
 
 private:

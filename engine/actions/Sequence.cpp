@@ -8,18 +8,6 @@ namespace engine {
 
 namespace {
 
-std::vector<FiniteTimeAction*> adoptAll(const std::vector<FiniteTimeAction*>& actions)
-{
-    std::vector<FiniteTimeAction*> kept;
-    for (FiniteTimeAction* action : actions) {
-        if (FiniteTimeAction* adopted = adoptAction(action)) {
-            adopted->retain();
-            kept.push_back(adopted);
-        }
-    }
-    return kept;
-}
-
 std::vector<FiniteTimeAction*> fromArray(const Array* array)
 {
     std::vector<FiniteTimeAction*> actions;
@@ -33,28 +21,11 @@ std::vector<FiniteTimeAction*> fromArray(const Array* array)
     return actions;
 }
 
-std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions)
-{
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : actions) {
-        copies.push_back(action->clone());
-    }
-    return copies;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& actions)
-{
-    for (FiniteTimeAction* action : actions) {
-        action->release();
-    }
-    actions.clear();
-}
-
 template <typename T>
-T* build(const std::vector<FiniteTimeAction*>& actions)
+T* build(const FiniteTimeAction* const* actions, std::size_t count)
 {
     auto* action = new T();
-    if (!action->initWithActions(actions)) {
+    if (!action->initWithActions(actions, count)) {
         delete action;
         return nullptr;
     }
@@ -62,13 +33,30 @@ T* build(const std::vector<FiniteTimeAction*>& actions)
     return action;
 }
 
+// Adopts (retaining) each non-null action and hands it to `keep`.
+template <typename F>
+void adoptEach(const FiniteTimeAction* const* actions, std::size_t count, F&& keep)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (FiniteTimeAction* adopted = adoptAction(const_cast<FiniteTimeAction*>(actions[i]))) {
+            adopted->retain();
+            keep(adopted);
+        }
+    }
+}
+
 } // namespace
 
 // --- Sequence ---------------------------------------------------------------
 
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
+{
+    return build<Sequence>(actions.begin(), actions.size());
+}
+
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    return build<Sequence>(actions);
+    return build<Sequence>(actions.data(), actions.size());
 }
 
 Sequence* Sequence::createWithArray(const Array* actions)
@@ -76,45 +64,52 @@ Sequence* Sequence::createWithArray(const Array* actions)
     return create(fromArray(actions));
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+bool Sequence::initWithActions(const FiniteTimeAction* const* actions, std::size_t count)
 {
-    actions_ = adoptAll(actions);
-    if (actions_.empty()) {
+    steps_.reserve(count);
+    double start = 0;
+    adoptEach(actions, count, [&](FiniteTimeAction* action) {
+        steps_.push_back(Step{action, start, false, false});
+        start += action->getDuration();
+    });
+    if (steps_.empty()) {
         return false;
     }
-    double start = 0;
-    for (FiniteTimeAction* action : actions_) {
-        starts_.push_back(start);
-        start += action->getDuration();
-    }
-    started_.assign(actions_.size(), 0);
-    finished_.assign(actions_.size(), 0);
     return initWithDuration(static_cast<float>(start));
 }
 
 Sequence::~Sequence()
 {
-    releaseAll(actions_);
+    for (Step& step : steps_) {
+        step.action->release();
+    }
 }
 
 Sequence* Sequence::clone() const
 {
-    return create(cloneAll(actions_));
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(steps_.size());
+    for (const Step& step : steps_) {
+        copies.push_back(step.action->clone());
+    }
+    return create(copies);
 }
 
 void Sequence::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    std::fill(started_.begin(), started_.end(), 0);
-    std::fill(finished_.begin(), finished_.end(), 0);
+    for (Step& step : steps_) {
+        step.started = false;
+        step.finished = false;
+    }
 }
 
 void Sequence::stop()
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (started_[i] && !finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
+    for (Step& step : steps_) {
+        if (step.started && !step.finished) {
+            step.finished = true;
+            step.action->stop();
         }
     }
     ActionInterval::stop();
@@ -127,31 +122,28 @@ void Sequence::update(float t)
 
 void Sequence::updateTime(double time)
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (Step& step : steps_) {
         // A callback earlier in the chain may have stopped us.
-        if (!target_) {
+        if (!target_ || time + kActionTimeEpsilon < step.start) {
             return;
         }
-        if (time + kActionTimeEpsilon < starts_[i]) {
-            return;
-        }
-        FiniteTimeAction* action = actions_[i];
-        if (finished_[i]) {
+        if (step.finished) {
             continue;
         }
-        if (!started_[i]) {
-            started_[i] = 1;
+        FiniteTimeAction* action = step.action;
+        if (!step.started) {
+            step.started = true;
             action->startWithTarget(target_);
         }
         double duration = action->getDuration();
-        if (time + kActionTimeEpsilon >= starts_[i] + duration) {
+        if (time + kActionTimeEpsilon >= step.start + duration) {
             action->updateTime(duration);
-            if (!finished_[i]) {
-                finished_[i] = 1;
+            if (!step.finished) {
+                step.finished = true;
                 action->stop();
             }
         } else {
-            action->updateTime(time - starts_[i]);
+            action->updateTime(time - step.start);
             return;
         }
     }
@@ -159,9 +151,14 @@ void Sequence::updateTime(double time)
 
 // --- Spawn ------------------------------------------------------------------
 
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
+{
+    return build<Spawn>(actions.begin(), actions.size());
+}
+
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    return build<Spawn>(actions);
+    return build<Spawn>(actions.data(), actions.size());
 }
 
 Spawn* Spawn::createWithArray(const Array* actions)
@@ -169,47 +166,53 @@ Spawn* Spawn::createWithArray(const Array* actions)
     return create(fromArray(actions));
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+bool Spawn::initWithActions(const FiniteTimeAction* const* actions, std::size_t count)
 {
-    actions_ = adoptAll(actions);
-    if (actions_.empty()) {
+    parts_.reserve(count);
+    float longest = 0;
+    adoptEach(actions, count, [&](FiniteTimeAction* action) {
+        parts_.push_back(Part{action, false, false});
+        longest = std::max(longest, action->getDuration());
+    });
+    if (parts_.empty()) {
         return false;
     }
-    float longest = 0;
-    for (FiniteTimeAction* action : actions_) {
-        longest = std::max(longest, action->getDuration());
-    }
-    started_.assign(actions_.size(), 0);
-    finished_.assign(actions_.size(), 0);
     return initWithDuration(longest);
 }
 
 Spawn::~Spawn()
 {
-    releaseAll(actions_);
+    for (Part& part : parts_) {
+        part.action->release();
+    }
 }
 
 Spawn* Spawn::clone() const
 {
-    return create(cloneAll(actions_));
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(parts_.size());
+    for (const Part& part : parts_) {
+        copies.push_back(part.action->clone());
+    }
+    return create(copies);
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    std::fill(finished_.begin(), finished_.end(), 0);
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        started_[i] = 1;
-        actions_[i]->startWithTarget(target);
+    for (Part& part : parts_) {
+        part.finished = false;
+        part.started = true;
+        part.action->startWithTarget(target);
     }
 }
 
 void Spawn::stop()
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (started_[i] && !finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
+    for (Part& part : parts_) {
+        if (part.started && !part.finished) {
+            part.finished = true;
+            part.action->stop();
         }
     }
     ActionInterval::stop();
@@ -222,23 +225,22 @@ void Spawn::update(float t)
 
 void Spawn::updateTime(double time)
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (Part& part : parts_) {
         if (!target_) {
             return;
         }
-        if (finished_[i]) {
+        if (part.finished) {
             continue;
         }
-        FiniteTimeAction* action = actions_[i];
-        double duration = action->getDuration();
+        double duration = part.action->getDuration();
         if (time + kActionTimeEpsilon >= duration) {
-            action->updateTime(duration);
-            if (!finished_[i]) {
-                finished_[i] = 1;
-                action->stop();
+            part.action->updateTime(duration);
+            if (!part.finished) {
+                part.finished = true;
+                part.action->stop();
             }
         } else {
-            action->updateTime(time);
+            part.action->updateTime(time);
         }
     }
 }

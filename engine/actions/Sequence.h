@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionInterval.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -18,14 +19,15 @@ public:
     template <typename... Actions>
     static Sequence* create(Actions*... actions)
     {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        return create({static_cast<FiniteTimeAction*>(actions)...});
     }
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     // The array's entries that are finite-time actions, in order.
     static Sequence* createWithArray(const Array* actions);
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second)
     {
-        return create(std::vector<FiniteTimeAction*>{first, second});
+        return create({first, second});
     }
     ~Sequence() override;
 
@@ -35,16 +37,19 @@ public:
     void update(float t) override;
     void updateTime(double time) override;
 
-    std::size_t getActionCount() const { return actions_.size(); }
+    std::size_t getActionCount() const { return steps_.size(); }
 
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(const FiniteTimeAction* const* actions, std::size_t count);
 
 private:
-
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;
-    std::vector<char> started_;
-    std::vector<char> finished_;
+    // One entry per action, kept together: a frame touches them in order.
+    struct Step {
+        FiniteTimeAction* action;
+        double start;
+        bool started;
+        bool finished;
+    };
+    std::vector<Step> steps_;
 };
 
 // Runs its actions together; lasts as long as the longest.
@@ -53,13 +58,14 @@ public:
     template <typename... Actions>
     static Spawn* create(Actions*... actions)
     {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        return create({static_cast<FiniteTimeAction*>(actions)...});
     }
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* createWithArray(const Array* actions);
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second)
     {
-        return create(std::vector<FiniteTimeAction*>{first, second});
+        return create({first, second});
     }
     ~Spawn() override;
 
@@ -69,13 +75,15 @@ public:
     void update(float t) override;
     void updateTime(double time) override;
 
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(const FiniteTimeAction* const* actions, std::size_t count);
 
 private:
-
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<char> started_;
-    std::vector<char> finished_;
+    struct Part {
+        FiniteTimeAction* action;
+        bool started;
+        bool finished;
+    };
+    std::vector<Part> parts_;
 };
 
 } // namespace engine

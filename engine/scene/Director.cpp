@@ -46,7 +46,13 @@ void Director::replaceScene(Scene* scene)
     }
     sendCleanupToScene_ = true;
     scene->retain();
-    stack_.back()->release();
+    Scene* old = stack_.back();
+    // A covered scene (popped to, or never shown) is off the stage already;
+    // the running one is cleaned when it leaves in setNextScene.
+    if (old != runningScene_ && old != scene) {
+        old->cleanup();
+    }
+    old->release();
     stack_.back() = scene;
     assignRetained(nextScene_, scene);
 }
@@ -71,8 +77,12 @@ void Director::popScene()
         end();
         return;
     }
-    stack_.back()->release();
+    Scene* popped = stack_.back();
     stack_.pop_back();
+    if (popped != runningScene_) {
+        popped->cleanup(); // pushed and popped before it was shown
+    }
+    popped->release();
     sendCleanupToScene_ = true;
     assignRetained(nextScene_, stack_.back());
 }
@@ -198,8 +208,8 @@ void Director::purge()
 
 void Director::step(double dt)
 {
-    if (dt < 0) {
-        dt = 0;
+    if (!(dt >= 0)) {
+        dt = 0; // negative or NaN: a clock hiccup, not time passing
     }
     Clock& clock = Clock::instance();
     if (clock.isVirtual()) {

@@ -277,8 +277,14 @@ void Node::addChild(Node* child, int z)
 
 void Node::addChild(Node* child, int z, int tag)
 {
-    if (!child || child->parent_ || child == this) {
+    if (!child || child->parent_) {
         return;
+    }
+    // A node under itself would make every walk of the tree endless.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            return;
+        }
     }
     child->retain();
     child->tag_ = tag;
@@ -381,9 +387,39 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->parent_ == this) {
-            detachChild(child, cleanup);
+        child->retain(); // the hooks below may remove children elsewhere
+    }
+    for (Node* child : children) {
+        if (child->parent_ != this) {
+            continue;
         }
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) {
+            child->cleanup();
+        }
+    }
+    // One sweep instead of an erase per child: clearing a big layer stays linear.
+    std::vector<Node*> leaving = children;
+    std::sort(leaving.begin(), leaving.end());
+    std::vector<Node*> removed;
+    std::erase_if(children_, [&](Node* child) {
+        if (child->parent_ != this || !std::binary_search(leaving.begin(), leaving.end(), child)) {
+            return false; // added by a hook meanwhile
+        }
+        removed.push_back(child);
+        return true;
+    });
+    for (Node* child : removed) {
+        child->parent_ = nullptr;
+        child->updateDisplayedOpacity(255);
+        child->updateDisplayedColor(Color3B::white());
+        child->autorelease(); // the reference the parent held: valid until the frame ends
+    }
+    for (Node* child : children) {
+        child->release();
     }
 }
 

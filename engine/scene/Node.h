@@ -133,13 +133,15 @@ public:
     void setUserObject(Ref* object);
 
     // --- Hierarchy ----------------------------------------------------------
-    // A child that already has a parent is refused (and left where it is).
+    // A child that already has a parent, or that is this node or one of its
+    // ancestors, is refused (and left where it is).
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);
     // The first child in draw order with the tag, or null.
     Node* getChildByTag(int tag) const;
-    // In draw order: z ascending, equal z in order of arrival.
+    // In draw order: z ascending, equal z in order of arrival. Copy the
+    // vector before adding or removing children while walking it.
     const std::vector<Node*>& getChildren() const;
     unsigned int getChildrenCount() const { return static_cast<unsigned int>(children_.size()); }
     Node* getParent() const { return parent_; }

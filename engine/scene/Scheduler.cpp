@@ -77,6 +77,7 @@ void Scheduler::killTimer(Timer* timer)
     releaseState(timer->target);
     timer->state = nullptr;
     needsCompaction_ = true;
+    ++deadCount_;
 }
 
 void Scheduler::killUpdate(UpdateEntry* entry)
@@ -89,6 +90,16 @@ void Scheduler::killUpdate(UpdateEntry* entry)
     releaseState(entry->target);
     entry->state = nullptr;
     needsCompaction_ = true;
+    ++deadCount_;
+}
+
+void Scheduler::maybeCompact()
+{
+    // Dead entries wait for the end of the next pass; compacting on every
+    // unschedule would make removing many nodes quadratic.
+    if (!updating_ && deadCount_ > 64 && deadCount_ > (timers_.size() + updates_.size()) / 2) {
+        compact();
+    }
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
@@ -97,9 +108,7 @@ void Scheduler::unschedule(const std::string& key, void* target)
     if (found != timerIndex_.end()) {
         killTimer(found->second);
     }
-    if (!updating_) {
-        compact();
-    }
+    maybeCompact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const
@@ -138,9 +147,7 @@ void Scheduler::unscheduleUpdate(void* target)
     if (found != updateIndex_.end()) {
         killUpdate(found->second);
     }
-    if (!updating_) {
-        compact();
-    }
+    maybeCompact();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const
@@ -161,9 +168,7 @@ void Scheduler::unscheduleAllForTarget(void* target)
     if (update != updateIndex_.end()) {
         killUpdate(update->second);
     }
-    if (!updating_) {
-        compact();
-    }
+    maybeCompact();
 }
 
 void Scheduler::unscheduleAll()
@@ -174,9 +179,7 @@ void Scheduler::unscheduleAll()
     for (auto& entry : updates_) {
         killUpdate(entry.get());
     }
-    if (!updating_) {
-        compact();
-    }
+    maybeCompact();
 }
 
 void Scheduler::pauseTarget(void* target)
@@ -212,6 +215,7 @@ void Scheduler::compact()
         return;
     }
     needsCompaction_ = false;
+    deadCount_ = 0;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
                   timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& e) { return e->dead; }),

@@ -113,6 +113,7 @@ private:
     void killTimer(Timer* timer);
     void killUpdate(UpdateEntry* entry);
     void compact();
+    void maybeCompact();
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::unordered_map<TimerKey, Timer*, TimerKeyHash> timerIndex_;
@@ -124,6 +125,7 @@ private:
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool needsCompaction_ = false;
+    std::size_t deadCount_ = 0;
 };
 
 } // namespace engine

@@ -271,6 +271,24 @@ TEST_F(ActionTest, CallFuncOKeepsItsObjectAlive)
     EXPECT_TRUE(dead); // released with the finished action
 }
 
+TEST_F(ActionTest, StoredCallbackActionCanBeCalledDirectly)
+{
+    struct Payload : Ref {};
+    auto* payload = new Payload();
+    Ref* received = nullptr;
+    Node* target = node;
+    CallFuncO* answer = CallFuncO::create(
+        [&](Node* n, Ref* o) {
+            target = n;
+            received = o;
+        },
+        payload);
+    payload->release();
+    answer->execute();
+    EXPECT_EQ(received, payload);
+    EXPECT_EQ(target, nullptr);
+}
+
 // --- What each action does ----------------------------------------------------
 
 TEST_F(ActionTest, PropertyActionsReachTheirEndValues)

@@ -66,6 +66,43 @@ TEST_F(DirectorTest, FadeTransitionOrdersTheLifecycleCalls)
     EXPECT_EQ(director().getSceneCount(), 1u);
 }
 
+TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOffTheStage)
+{
+    director().runWithScene(loggedScene("out"));
+    director().step(0);
+    director().replaceScene(TransitionFade::create(1.0f, loggedScene("in")));
+    director().step(0);
+    director().step(0.3);
+    log.clear();
+    Scene* last = loggedScene("last");
+    director().replaceScene(last);
+    director().step(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"out.onExit", "out.cleanup", "in.onExitTransitionDidStart", "in.onExit",
+                                             "in.cleanup", "last.onEnter", "last.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director().getRunningScene(), last);
+    EXPECT_TRUE(director().getTouchDispatcher().isDispatchEvents());
+    stepFrames(120); // the abandoned transition never finishes into its scene
+    EXPECT_EQ(director().getRunningScene(), last);
+}
+
+TEST_F(DirectorTest, PushedTransitionKeepsTheSceneBelow)
+{
+    director().runWithScene(loggedScene("base"));
+    director().step(0);
+    log.clear();
+    director().pushScene(TransitionFade::create(0.5f, loggedScene("top")));
+    director().step(0);
+    director().step(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"base.onExitTransitionDidStart", "top.onEnter", "base.onExit",
+                                             "top.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director().getSceneCount(), 2u);
+    log.clear();
+    director().popScene();
+    director().step(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"top.onExitTransitionDidStart", "top.onExit", "top.cleanup",
+                                             "base.onEnter", "base.onEnterTransitionDidFinish"}));
+}
+
 TEST_F(DirectorTest, FadeDrawsTheOutgoingSceneThenTheIncomingUnderAVeil)
 {
     HeadlessRenderer renderer;
@@ -152,6 +189,23 @@ TEST_F(DirectorTest, PopToRootCleansEveryCoveredScene)
     director().step(0);
     EXPECT_EQ(log, (std::vector<std::string>{"middle.cleanup", "top.onExitTransitionDidStart", "top.onExit",
                                              "top.cleanup", "root.onEnter", "root.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director().getSceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, PopToRootThenReplaceCleansTheRootAndShowsTheNewScene)
+{
+    director().runWithScene(loggedScene("root"));
+    director().step(0);
+    director().pushScene(loggedScene("top"));
+    director().step(0);
+    log.clear();
+    director().popToRootScene();
+    Scene* fresh = loggedScene("fresh");
+    director().replaceScene(fresh);
+    director().step(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"root.cleanup", "top.onExitTransitionDidStart", "top.onExit",
+                                             "top.cleanup", "fresh.onEnter", "fresh.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director().getRunningScene(), fresh);
     EXPECT_EQ(director().getSceneCount(), 1u);
 }
 

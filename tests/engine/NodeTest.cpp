@@ -77,6 +77,9 @@ TEST_F(NodeTest, AChildWithAParentIsNotAddedTwice)
     EXPECT_EQ(b->getChildrenCount(), 0u);
     a->addChild(a);
     EXPECT_EQ(a->getChildrenCount(), 1u);
+    child->addChild(a); // its own grandparent: refused
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, RemovedNodeStaysValidUntilTheFrameEnds)
@@ -255,6 +258,36 @@ TEST_F(NodeTest, VisitDrawsNegativeZBeforeTheParentAndSkipsHiddenNodes)
     EXPECT_EQ(renderer.calls()[2].quad.topRight, Point(16, 18));
     EXPECT_EQ(renderer.framesBegun(), 1);
     EXPECT_EQ(renderer.framesEnded(), 1);
+}
+
+TEST_F(NodeTest, RemoveAllChildrenExitsCleansAndKeepsThemUntilTheFrameEnds)
+{
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    director().step(0);
+    int deaths = 0;
+    std::vector<Node*> children;
+    for (int i = 0; i < 3; ++i) {
+        auto* child = new Tracked(&deaths);
+        child->autorelease();
+        child->schedule([](float) {}, "t", 1.0f);
+        scene->addChild(child, 2 - i);
+        children.push_back(child);
+    }
+    scene->addChild(LoggingNode::create("logged", &log));
+    director().step(0);
+    log.clear();
+    scene->removeAllChildren();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"logged.onExitTransitionDidStart", "logged.onExit", "logged.cleanup"}));
+    for (Node* child : children) {
+        EXPECT_EQ(child->getParent(), nullptr);
+        EXPECT_FALSE(child->isRunning());
+        EXPECT_FALSE(child->isScheduled("t"));
+    }
+    EXPECT_EQ(deaths, 0);
+    director().step(0);
+    EXPECT_EQ(deaths, 3);
 }
 
 TEST_F(NodeTest, UserObjectIsRetained)

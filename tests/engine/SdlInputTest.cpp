@@ -1,4 +1,5 @@
 #include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Application.h"
@@ -252,6 +253,33 @@ TEST(SdlWindowTest, HiddenWindowOnTheDummyDriverDrawsAndReportsItsSize)
     EXPECT_EQ(window->getPixelSize(), (Size{200, 300}));
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SdlInputTest, PlatformFollowsWindowResizesAndStopsOnQuit)
+{
+    SdlPlatform platform;
+    SdlWindow::Options options;
+    options.width = 320;
+    options.height = 480;
+    options.hidden = true;
+    std::string error;
+    if (!platform.init(options, &error)) {
+        GTEST_SKIP() << "no video driver here: " << error;
+    }
+    EXPECT_EQ(director().getRenderer(), &platform.getWindow()->getRenderer());
+    EXPECT_EQ(director().getFrameSize(), (Size{320, 480}));
+    SDL_SetWindowSize(platform.getWindow()->getSdlWindow(), 640, 480);
+    EXPECT_TRUE(platform.pumpEvents());
+    EXPECT_EQ(director().getFrameSize(), (Size{640, 480}));
+    // The no-border fit follows: the design area now fills the width.
+    EXPECT_FLOAT_EQ(director().getFrameScale(), 2.0f);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(platform.pumpEvents());
+    platform.shutdown();
+    EXPECT_EQ(director().getRenderer(), nullptr);
 }
 
 } // namespace

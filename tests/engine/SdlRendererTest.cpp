@@ -1,9 +1,12 @@
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <filesystem>
 
@@ -197,6 +200,32 @@ TEST_F(SdlRendererTest, ScreenshotIsAnOpaquePng)
     EXPECT_EQ(shot->getWidth(), 80);
     EXPECT_EQ(shot->getPixel(40, 30), (Color4B{0, 0, 255, 255}));
     std::filesystem::remove(path);
+}
+
+TEST(SdlWindowRendererTest, LastFrameCanBeSavedAfterItEnded)
+{
+    SdlWindow::Options options;
+    options.width = 80;
+    options.height = 60;
+    options.hidden = true;
+    std::string error;
+    auto window = SdlWindow::create(options, &error);
+    if (!window) {
+        GTEST_SKIP() << "no video driver here: " << error;
+    }
+    SdlRenderer& renderer = window->getRenderer();
+    renderer.beginFrame(frameOf(80, 60, 2, {0, 0, 0, 255}));
+    renderer.drawSolidRect({0, 0, 20, 30}, {0, 255, 0, 255});
+    renderer.endFrame();
+    // The Director's step is over; the app saves its screenshot now.
+    Image* picture = renderer.readPixels();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(at(picture, 2, 10, 15), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(picture, 2, 30, 15), (Color4B{0, 0, 0, 255}));
+    renderer.present();
+    window.reset();
+    AutoreleasePool::current().drain();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 
 #include "PlistTestSupport.h"
 
+#include "engine/base/AutoreleasePool.h"
+#include "state/Deserializer.h"
+#include "state/SerializedObjectsTracker.h"
+
+#include <filesystem>
+
 using namespace plisttest;
 
 namespace {
@@ -109,6 +115,52 @@ TEST(PlistReaderAgreementTest, OurOwnOutput)
                          {"n", PlistArray{1LL, 2.5, true, false, PlistDate(0), std::vector<char>(60, 'x')}},
                          {"", PlistDictionary{}}};
     expectAgreement(writeText(root));
+}
+
+} // namespace
+
+namespace {
+
+// Hands every dictionary of a tree to the deserializer, as the saved-objects
+// fuzz target does.
+void rebuildAll(const boost::any& value)
+{
+    if (const auto* dict = boost::any_cast<PlistDictionary>(&value)) {
+        try {
+            Deserializer::deserializeObject(*dict);
+        } catch (const boost::bad_any_cast&) {
+        }
+        for (const auto& entry : *dict) {
+            rebuildAll(entry.second);
+        }
+    } else if (const auto* array = boost::any_cast<PlistArray>(&value)) {
+        for (const auto& item : *array) {
+            rebuildAll(item);
+        }
+    }
+}
+
+// Inputs the fuzz targets once failed on: both readers agree, and rebuilding
+// objects from what they read does not crash.
+TEST(PlistRegressionTest, FuzzFindingsStayFixed)
+{
+    const std::filesystem::path dir = std::string(GF_FIXTURES_DIR) + "/plist/regressions";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = readFile(entry.path().string());
+        expectAgreement(bytes);
+        boost::any tree;
+        try {
+            Plist::readPlistValue(bytes.data(), static_cast<long long>(bytes.size()), tree);
+        } catch (const std::exception&) {
+        }
+        rebuildAll(tree);
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+        engine::AutoreleasePool::current().drain();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
+#include "progression/NewsFeedSystem.h"
 #include "state/Deserializer.h"
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
@@ -114,11 +115,8 @@ TEST_F(FrameworkTest, FactoryMatchesNamesExactly)
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.test.saved"), nullptr);
     EXPECT_EQ(SerializableFactory::make(""), nullptr);
     // The news system's name is the bare prefix; prefix plus class word is nothing.
-    SerializableFactory::registerClass("com.quillmarsh.glimmerfolk", &makeSerializable<SavedThing>);
-    EXPECT_NE(SerializableFactory::make("com.quillmarsh.glimmerfolk"), nullptr);
+    EXPECT_NE(dynamic_cast<NewsFeedSystem*>(SerializableFactory::make("com.quillmarsh.glimmerfolk")), nullptr);
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.NewsFeedSystem"), nullptr);
-    SerializableFactory::unregisterClass("com.quillmarsh.glimmerfolk");
-    EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk"), nullptr);
 }
 
 TEST(SavedClassNamesTest, TheTwelveNamesAsSavedFilesHoldThem)
@@ -189,15 +187,18 @@ TEST_F(FrameworkTest, NoClassNameResolvesOnlyAKnownId)
     EXPECT_EQ(Deserializer::deserializeObject(PlistDictionary{}), nullptr);
 }
 
-TEST_F(FrameworkTest, ReferenceToItselfResolvesToTheSameInstance)
+TEST_F(FrameworkTest, DictionaryNestedInItsOwnMakesNoLoop)
 {
+    // The inner dictionary is read before the outer one is registered: it is
+    // an object of its own, and the id resolves to the outer one afterwards.
     PlistDictionary outer = described(20, 1);
     outer["friend"] = described(20, 2);
     auto* thing = dynamic_cast<SavedThing*>(Deserializer::deserializeObject(outer));
     ASSERT_NE(thing, nullptr);
-    EXPECT_EQ(thing->friendObject, thing);
-    EXPECT_EQ(thing->value, 1);
-    engine::assignRetained(thing->friendObject, static_cast<engine::Ref*>(nullptr));  // break the loop
+    ASSERT_NE(thing->friendObject, nullptr);
+    EXPECT_NE(thing->friendObject, thing);
+    EXPECT_EQ(dynamic_cast<SavedThing*>(thing->friendObject)->value, 2);
+    EXPECT_EQ(SerializedObjectsTracker::getInstance()->objectForKey(20LL), thing);
 }
 
 TEST_F(FrameworkTest, MistypedIdFailsTheCast)

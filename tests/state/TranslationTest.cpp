@@ -64,3 +64,17 @@ TEST_F(TranslationTest, SilentPlatformLeavesTextReadable)
     EXPECT_EQ(_("NOT ENOUGH COINS"), "NOT ENOUGH COINS");
     platform::Host::setCurrent(&host_);
 }
+
+TEST_F(TranslationTest, EveryFixedAlertTextHasAFrenchTranslation)
+{
+    chooseCatalogue("fr.mo");
+    for (const char* text : {"NOT ENOUGH COINS", "TERRAIN ALREADY OCCUPIED", "NOT ENOUGH ZENIUM", "NOT ENOUGH LAND",
+                             "NOT ENOUGH MUZENIUM", "SPEND %iu TO CONTINUE?", "CONFIRM CONVERSION?",
+                             "NEW BUILDING ARRIVING!\n\nPLEASE SELECT LOCATION:", "SPECIAL JOB UNLOCKED: DREAMER",
+                             "SPECIAL JOB UNLOCKED: SALESMAN", "SPECIAL JOB UNLOCKED: EXPLORER",
+                             "SPECIAL JOB UNLOCKED: MUTANT", "NEW JOB! %s + %s", "NEW JOB!",
+                             "EUREKA! YOU'VE FOUND A NEW JOB TYPE! ZENARA IS SENDING DOWN A NEW BUILDING RIGHT AWAY! %s",
+                             "EASTER EGG FOUND!"}) {
+        EXPECT_NE(getTranslation(text), text) << text;
+    }
+}

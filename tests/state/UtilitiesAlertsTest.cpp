@@ -4,6 +4,8 @@
 #include "engine/base/Integer.h"
 #include "engine/base/Json.h"
 #include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/MissionSystem.h"
 #include "state/QMNotification.h"
 
 #include "UtilitiesTestSupport.h"
@@ -154,6 +156,74 @@ TEST_F(AlertsTest, AnUnreadableStoreStartsOver)
     engine::Dictionary* store = engine::FileUtils::getInstance().dictionaryWithContentsOfFile(dir_.path() + "notifications.plist");
     ASSERT_NE(store, nullptr);
     EXPECT_NE(store->objectForKey("notification1Day"), nullptr);
+}
+
+class EasterEggTest : public AlertsTest {
+protected:
+    void SetUp() override
+    {
+        AlertsTest::SetUp();
+        chooseCatalogue("en.mo");
+        missions_ = MissionSystem::createWithTable(nullptr);
+        missions_->retain();
+        engine::NotificationCenter::getInstance().addObserver(
+            &observer_, [this](engine::Ref* payload) { alerts_.push_back(payload); }, "addGeneralAlertWithMessage");
+    }
+    void TearDown() override
+    {
+        engine::NotificationCenter::getInstance().removeObserver(&observer_, "addGeneralAlertWithMessage");
+        missions_->release();
+        AlertsTest::TearDown();
+    }
+
+    engine::Dictionary* item(const std::string& event)
+    {
+        engine::Dictionary* d = engine::Dictionary::create();
+        d->setObject(engine::String::create(event), "Event");
+        return d;
+    }
+
+    int stored(int mission, const std::string& key)
+    {
+        auto* cells = engine::dynamicCast<engine::Dictionary>(missions_->getMissionReqDoneDict()->objectForKey(mission));
+        return cells ? Utilities::getIntSafely(cells, key) : -1;
+    }
+
+    struct Observer : engine::Ref {};
+    Observer observer_;
+    MissionSystem* missions_ = nullptr;
+    std::vector<engine::Ref*> alerts_;
+};
+
+TEST_F(EasterEggTest, StoresTheValueInTheMissionsCellsAndTellsThePlayer)
+{
+    engine::Node* menu = engine::Node::create();
+    engine::Dictionary* egg = item("12-key-3");
+    EXPECT_TRUE(Utilities::foundEasterEgg(egg, menu, missions_));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(stored(12, "key"), 3);
+    EXPECT_EQ(Utilities::getValueSafely(egg, "message"), "EASTER EGG FOUND!");
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0], egg);
+
+    // Runs of "-" count as one; a second egg of the same mission joins it.
+    EXPECT_TRUE(Utilities::foundEasterEgg(item("12--2---1"), nullptr, missions_));
+    EXPECT_EQ(stored(12, "2"), 1);
+    EXPECT_EQ(stored(12, "key"), 3);
+}
+
+TEST_F(EasterEggTest, AnEventWithoutThreePartsChangesNothing)
+{
+    for (const char* event : {"", "12", "12-key", "--", "12--"}) {
+        engine::Node* menu = engine::Node::create();
+        EXPECT_FALSE(Utilities::foundEasterEgg(item(event), menu, missions_)) << event;
+        EXPECT_FALSE(menu->isVisible()) << "still cannot be tapped twice";
+    }
+    EXPECT_FALSE(Utilities::foundEasterEgg(nullptr, nullptr, missions_));
+    EXPECT_FALSE(Utilities::foundEasterEgg(item("1-a-2"), nullptr, nullptr));
+    EXPECT_TRUE(alerts_.empty());
+    engine::Dictionary* done = missions_->getMissionReqDoneDict();
+    EXPECT_TRUE(!done || done->count() == 0);
 }
 
 // The request-code rule, written out independently of the class.

@@ -125,6 +125,9 @@ TEST(FormBodyTest, ValuesAreUrlEncoded)
 {
     EXPECT_EQ(Utilities::giftLookupBody("100001234"), "func=get&idkey=100001234");
     EXPECT_EQ(Utilities::giftLookupBody("1&func=save"), "func=get&idkey=1%26func%3Dsave");
+    EXPECT_EQ(Utilities::formBody({{"func", "save"}, {"uid", "7"}, {"data", "<a&b>"}}),
+              "func=save&uid=7&data=%3Ca%26b%3E");
+    EXPECT_EQ(Utilities::formBody({}), "");
     EXPECT_EQ(Utilities::urlEncode("a b+c/é"), "a%20b%2Bc%2F%C3%A9");
     EXPECT_EQ(Utilities::urlEncode("AZaz09-._~"), "AZaz09-._~");
     EXPECT_EQ(Utilities::urlEncode(""), "");

@@ -115,8 +115,17 @@ AffineTransform SdlRenderer::toPixels() const
     return frame().designToPixels.concat(currentTransform());
 }
 
+void SdlRenderer::present()
+{
+    if (presentPending_) {
+        presentPending_ = false;
+        SDL_RenderPresent(renderer_);
+    }
+}
+
 void SdlRenderer::onBeginFrame(const FrameInfo& frame)
 {
+    present();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
@@ -132,9 +141,9 @@ void SdlRenderer::onEndFrame()
         }
         pendingScreenshot_.clear();
     }
-    if (!ownedSurface_) {
-        SDL_RenderPresent(renderer_);
-    }
+    // Off-screen surfaces hold the picture as drawn; windows show it when
+    // the next frame begins.
+    presentPending_ = ownedSurface_ == nullptr;
 }
 
 void SdlRenderer::onClipChanged(const Rect* clip)

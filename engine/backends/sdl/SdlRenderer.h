@@ -21,6 +21,10 @@ class Image;
 //
 // Textures are uploaded the first time they are drawn; each draw applies the
 // texture's own filter (nearest for pixel art) and the quad's blend mode.
+//
+// On a window, a finished frame is shown when the next one begins (or on
+// `present`), so the last frame can still be read back after the Director's
+// step: a window's back buffer is undefined once presented.
 class SdlRenderer : public Renderer, public TextureBackend {
 public:
     // Draws through `renderer`, which stays the caller's.
@@ -35,10 +39,10 @@ public:
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     Size getOutputSize() const;
 
-    // What has been drawn so far this frame (autoreleased; null on failure).
+    // The picture drawn so far this frame, or the last frame once it has
+    // ended (autoreleased; null on failure).
     Image* readPixels();
-    // Writes the current picture as PNG. On a window, call it between the
-    // last draw and endFrame, or use requestScreenshot.
+    // Writes that picture as PNG, opaque.
     bool saveScreenshot(const std::string& path);
     // Saves the next frame just before it is presented.
     void requestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
@@ -47,6 +51,9 @@ public:
 
     void drawTexturedQuad(const TexturedQuad& quad) override;
     void drawSolidQuad(const Quad& quad, const Color4B& color, BlendMode blend) override;
+
+    // Shows a finished frame that is still waiting (windows only).
+    void present();
 
     void destroyBackendTexture(const Texture2D* texture, void* handle) override;
     std::size_t uploadedTextureCount() const { return uploaded_.size(); }
@@ -66,6 +73,7 @@ private:
     std::set<const Texture2D*> uploaded_;
     std::string pendingScreenshot_;
     bool lastScreenshotSaved_ = false;
+    bool presentPending_ = false;
 };
 
 } // namespace engine
