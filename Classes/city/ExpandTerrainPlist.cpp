@@ -1,10 +1,18 @@
 #include "city/ExpandTerrainPlist.h"
 
+#include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
+#include "engine/base/Array.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SharedData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 ExpandTerrainPlist* ExpandTerrainPlist::create()
@@ -117,6 +125,62 @@ int ExpandTerrainPlist::getZeniumRewardForCurrentLevel() const
     return levelValue(currentUpgradeLevel, "Zenium Reward");
 }
 
+int ExpandTerrainPlist::getUpgradeCost() const
+{
+    return getUpgradeCostWithDiscount(SharedData::getInstance()->getLandExpansionDiscount());
+}
+
+int ExpandTerrainPlist::getCurrentUsedTerrainResourced()
+{
+    return recountLand(SharedData::getInstance()->getAllTerrain());
+}
+
+int ExpandTerrainPlist::getFutureUsedTerrainResourced() const
+{
+    return totalLandUse + SharedData::getInstance()->getPendingTerrainForFreeBuilding();
+}
+
+std::string ExpandTerrainPlist::getRandomTerrainQuote() const
+{
+    const auto* quotes = engine::dynamicCast<engine::Dictionary>(levelTable->objectForKey("Quotes"));
+    if (!quotes || quotes->count() == 0) {
+        return std::string();
+    }
+    const auto pick = engine::Random::instance().arc4random() % static_cast<std::uint32_t>(quotes->count()) + 1;
+    const auto* quote = engine::dynamicCast<engine::String>(quotes->objectForKey(std::to_string(pick)));
+    return quote ? quote->getStdString() : std::string();
+}
+
+bool ExpandTerrainPlist::upgradeTerrainLevel()
+{
+    if (isAtMaxedUpgradeLevel()) {
+        return false;
+    }
+    // The analytics events of a level-up ("Expand" before, "LevelComplete"
+    // and the new level after) are sent from here once analytics exist.
+    SharedData::getInstance()->gainBux(getZeniumRewardForNextLevel(), false);
+    ++currentUpgradeLevel;
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    TreeCollectiblePlist* trees = SharedData::getInstance()->getTreeCollectiblePlist();
+    if (trees && trees->getHighSpiritActive()) {
+        activateHighSpirit(true);
+    }
+    return true;
+}
+
+void ExpandTerrainPlist::activateHighSpirit(bool on)
+{
+    if (on) {
+        SharedData::getInstance()->setSpecialEventDiscount(10);
+        spiritBuff = getSpiritBuff();
+        gameTotalSpirit += static_cast<float>(spiritBuff);
+    } else {
+        SharedData::getInstance()->setSpecialEventDiscount(0);
+        gameTotalSpirit -= static_cast<float>(spiritBuff);
+        spiritBuff = 0;
+    }
+}
+
 int ExpandTerrainPlist::getUpgradeCostWithDiscount(float discountPercent) const
 {
     const double cost = getOriginalUpgradeCost();
@@ -130,6 +194,72 @@ int ExpandTerrainPlist::getUpgradeCostWithDiscount(float discountPercent) const
         scale *= 10;
     }
     return static_cast<int>(discounted / scale * scale);
+}
+
+namespace {
+
+// Buildings that stand on road ground or otherwise take no land.
+bool usesNoLand(int type)
+{
+    return type > 1100 || type == 96 || type == 109 || (type >= 137 && type <= 145) || (type >= 151 && type <= 159);
+}
+
+// Decor items that take no land.
+bool decorUsesNoLand(int id)
+{
+    return (id >= 101 && id <= 199) || (id >= 1101 && id <= 1104) || id == 401 || id == 540;
+}
+
+} // namespace
+
+int ExpandTerrainPlist::recountLand(const engine::Array* cells)
+{
+    int landUse = 0;
+    totalTreeBuilt = -3;
+    totalRoadBuilt = -2;
+    totalDecorBuilt = -1;
+    totalRiverBuilt = 0;
+    gameTotalSpirit = 0.0f;
+    gameTotalRiver = 0;
+    gameTotalRoad = 0;
+    gameTotalTree = 0;
+    if (cells) {
+        for (engine::Ref* object : *cells) {
+            const auto* cell = engine::dynamicCast<Terrain>(object);
+            if (!cell) {
+                break;
+            }
+            if (!cell->isEmptyTerrain() && cell->getRoad() <= 0 && cell->getRiver() <= 0 && cell->getGrass() <= 0 &&
+                cell->getWater() <= 0 && cell->getSnow() <= 0) {
+                ++landUse;
+            }
+            if (usesNoLand(cell->getType())) {
+                --landUse;
+            }
+            if (cell->getTree() > 0) {
+                if (cell->getTree() > 100) {
+                    --landUse;
+                }
+                ++totalTreeBuilt;
+                ++gameTotalTree;
+            } else if (cell->getRiver() > 0) {
+                ++totalRiverBuilt;
+                ++gameTotalRiver;
+            } else if (cell->getRoad() > 0) {
+                ++totalRoadBuilt;
+                ++gameTotalRoad;
+            } else if (cell->getLandscape() > 0) {
+                if (decorUsesNoLand(cell->getLandscape())) {
+                    --landUse;
+                }
+                ++totalDecorBuilt;
+                gameTotalSpirit += cell->getSpirit();
+            }
+        }
+    }
+    gameTotalSpirit += static_cast<float>(spiritBuff);
+    totalLandUse = landUse;
+    return landUse;
 }
 
 engine::Color3B ExpandTerrainPlist::getColorForTerrainMaxLabel(int used, int max)

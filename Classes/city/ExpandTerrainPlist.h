@@ -6,6 +6,7 @@
 #include <string>
 
 namespace engine {
+class Array;
 class Dictionary;
 }
 class Deserializer;
@@ -56,6 +57,30 @@ public:
     // part of cost x (100 - discount) / 100, then every digit after the
     // first four replaced by 0.
     int getUpgradeCostWithDiscount(float discountPercent) const;
+
+    // Recounts land in use, the built counts and the city's spirit over
+    // `cells` (Terrain objects; the walk stops at a missing one) and returns
+    // the land in use. The built counts start at -3 trees, -2 roads and -1
+    // decor, offsetting what a new city is given.
+    int recountLand(const engine::Array* cells);
+
+    // The same over the game state's cells.
+    int getCurrentUsedTerrainResourced();
+    // Land in use at the last recount plus the land reserved for workplaces
+    // that running splices will unlock. Every land check uses this.
+    int getFutureUsedTerrainResourced() const;
+    // The coin price of the next level with the game state's discount.
+    int getUpgradeCost() const;
+    // A quote of the table's "Quotes", picked at random; empty without any.
+    std::string getRandomTerrainQuote() const;
+    // Raises the level: grants the next level's Zenium, announces the new
+    // land ("terrainCountChange") and keeps the High Spirit bonus in step.
+    // False, changing nothing, at the last level.
+    bool upgradeTerrainLevel();
+    // The High Spirit event's bonus on or off: the special-event discount
+    // and the extra spirit of the current level.
+    void activateHighSpirit(bool on);
+    int getSpiritBuffValue() const { return spiritBuff; }
 
     // Land in use at the last recount.
     int getTotalLandUse() const { return totalLandUse; }

@@ -2,8 +2,8 @@
 
 namespace {
 
-// Answers from the game state.
-class GameStateLoadHost final : public RecordLoadHost {
+// Stands in until the game state installs itself.
+class NoGameStateHost final : public RecordLoadHost {
 public:
     engine::Dictionary* buildingTable() override { return nullptr; }
     void arrivalCenterLoaded() override {}
@@ -17,11 +17,13 @@ RecordLoadHost* installedHost = nullptr;
 
 RecordLoadHost* RecordLoadHost::current()
 {
-    static GameStateLoadHost gameState;
-    return installedHost ? installedHost : &gameState;
+    static NoGameStateHost none;
+    return installedHost ? installedHost : &none;
 }
 
-void RecordLoadHost::install(RecordLoadHost* host)
+RecordLoadHost* RecordLoadHost::install(RecordLoadHost* host)
 {
+    RecordLoadHost* previous = installedHost;
     installedHost = host;
+    return previous;
 }

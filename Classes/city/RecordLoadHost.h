@@ -8,8 +8,9 @@ class Dictionary;
 // What the loaders of the saved records need of the game state: the
 // building table (a cell's slots and income), the flags that a loaded
 // arrival centre or finished building sets, and the list of all clones (the
-// hotel's guests must be among them). The game state answers by default; a
-// test or a tool may install its own host for the length of a load.
+// hotel's guests must be among them). The game state installs its host
+// when it is made; a test or a tool may install its own for a while and put
+// the previous one back.
 class RecordLoadHost {
 public:
     virtual ~RecordLoadHost() = default;
@@ -24,8 +25,9 @@ public:
     // The clones read so far from the save's list of all clones.
     virtual engine::Array* allHuman() = 0;
 
-    // The installed host, or the game state's.
+    // The installed host; before any is installed, one without a game
+    // state: no building table, no clones, flags ignored.
     static RecordLoadHost* current();
-    // Null goes back to the game state's.
-    static void install(RecordLoadHost* host);
+    // Returns the host installed before.
+    static RecordLoadHost* install(RecordLoadHost* host);
 };

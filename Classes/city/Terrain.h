@@ -70,6 +70,9 @@ public:
     bool isBuilt() const { return buildTimeCounter > buildTime || buildTimeCounter <= 0.0f; }
     // No building, or nobody in it.
     bool isEmptyBuilding() const;
+    // The cell shows only its selection outline: a placeholder at the edge
+    // of the built area (status 0), which holds nothing.
+    bool isEmptyTerrain() const { return status == 0; }
     bool isMainCell() const { return pairedTerrain.x == NO_LOCATION.x && pairedTerrain.y == NO_LOCATION.y; }
     bool isResidence() const { return type > LAST_WORKPLACE_TYPE; }
 

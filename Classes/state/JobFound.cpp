@@ -2,27 +2,9 @@
 
 #include "engine/base/Array.h"
 #include "state/Deserializer.h"
+#include "state/Utilities.h"
 
 #include <cstdio>
-
-namespace {
-
-// The duplicate clones as their save dictionaries, in order.
-PlistArray savedArrayOf(engine::Array* array)
-{
-    PlistArray items;
-    if (!array) {
-        return items;
-    }
-    for (engine::Ref* object : *array) {
-        if (auto* saved = dynamic_cast<ISerializable*>(object)) {
-            items.emplace_back(saved->toMap());
-        }
-    }
-    return items;
-}
-
-} // namespace
 
 JobFound* JobFound::createWithJobFound(int jobID, int humanIndex)
 {
@@ -61,7 +43,7 @@ PlistDictionary JobFound::toMap()
     if (fbShare) {
         map[FBSHARE_KEY] = true;
     }
-    map[DUPLICATEDJOBARRAY_KEY] = savedArrayOf(duplicatedJobArray);
+    map[DUPLICATEDJOBARRAY_KEY] = Utilities::toStdContainer(duplicatedJobArray);
     return map;
 }
 

@@ -2,25 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "state/Deserializer.h"
-
-namespace {
-
-// The queued clones as their save dictionaries, oldest first.
-PlistArray savedArrayOf(engine::Array* array)
-{
-    PlistArray items;
-    if (!array) {
-        return items;
-    }
-    for (engine::Ref* object : *array) {
-        if (auto* saved = dynamic_cast<ISerializable*>(object)) {
-            items.emplace_back(saved->toMap());
-        }
-    }
-    return items;
-}
-
-} // namespace
+#include "state/Utilities.h"
 
 Queue* Queue::create()
 {
@@ -81,7 +63,7 @@ std::size_t Queue::getCount() const
 PlistDictionary Queue::toMap()
 {
     PlistDictionary map = Serializable::toMap();
-    map[ARRAY_KEY] = savedArrayOf(m_array);
+    map[ARRAY_KEY] = Utilities::toStdContainer(m_array);
     return map;
 }
 

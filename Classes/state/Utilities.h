@@ -175,6 +175,11 @@ engine::Dictionary* toNestedIntDict(const PlistDictionary& map);
 // Translated texts of the standard codes; null for a code without one.
 engine::String* getErrorText(int code);
 engine::String* getZeniumText(int code, int n);
+// Banner texts. 9001 names the two parents of job `b` ("NEW JOB!" alone for
+// job 0, an unknown job or a recipe without two parents); a code without a
+// text of its own announces the building of type `b` (its "Display Name",
+// empty for an unknown type).
+engine::String* getAlertText(int code, int b);
 
 // Local notifications: {"time": seconds from now, "message": text,
 // "userinfo": {"uniqueKey": text}}. A request without a key or message is
@@ -191,6 +196,8 @@ std::string notificationFireTime(long long secondsFromNow);
 // the item carrying "message". An "Event" without three parts changes no
 // mission and shows nothing. False when nothing was stored.
 bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem* missions);
+// The same with the game state's missions.
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu);
 
 void setBuildingSFXOnce(bool played);
 bool getBuildingSFXOnce();
@@ -198,6 +205,17 @@ bool getBuildingSFXOnce();
 engine::Color3B generateFireworkColor(int index);
 // Red in the lowest byte, then green, then blue.
 int packColor(const engine::Color3B& colour);
+
+// ---- Saving and loading (UtilitiesSave.cpp) ------------------------------
+
+// Each reports whether the whole save or load completed. An empty path means
+// the main save file; a failed save leaves the previous file as it was.
+bool save(const std::string& path);
+bool saveGame();
+// The daily copy "GlimmerfolkBak".
+bool autosaveGame();
+// Resets the game state first.
+bool loadGame(const std::string& path);
 
 // ---- Files, app information, preferences, platform -----------------------
 

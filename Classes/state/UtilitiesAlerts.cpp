@@ -6,7 +6,9 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/MissionSystem.h"
+#include "engine/base/Array.h"
 #include "state/QMNotification.h"
+#include "state/SharedData.h"
 #include "state/Translation.h"
 
 #include <cstdio>
@@ -56,6 +58,52 @@ engine::String* getZeniumText(int code, int n)
         return translated("CONFIRM CONVERSION?");
     default:
         return nullptr;
+    }
+}
+
+engine::String* getAlertText(int code, int b)
+{
+    switch (code) {
+    case 1:
+        return translated("NEW BUILDING ARRIVING!\n\nPLEASE SELECT LOCATION:");
+    case 1001:
+        return translated("SPECIAL JOB UNLOCKED: DREAMER");
+    case 1002:
+        return translated("SPECIAL JOB UNLOCKED: SALESMAN");
+    case 1003:
+        return translated("SPECIAL JOB UNLOCKED: EXPLORER");
+    case 1004:
+        return translated("SPECIAL JOB UNLOCKED: MUTANT");
+    case 9001: {
+        SharedData* state = SharedData::getInstance();
+        engine::Array* parents = state ? state->getParentNameArray() : nullptr;
+        auto* recipe = (parents && b > 0) ? engine::dynamicCast<engine::String>(parents->objectAtIndex(static_cast<std::size_t>(b - 1))) : nullptr;
+        const std::vector<std::string> names = recipe ? split(recipe->getStdString(), std::string(",")) : std::vector<std::string>{};
+        // Job 0, an unknown job or a recipe without two parents: the plain text.
+        if (names.size() < 2 || names[0].empty() || names[1].empty()) {
+            return translated("NEW JOB!");
+        }
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < 2; ++i) {
+            engine::String* shortName = SharedData::CheckJobLength(engine::String::create(names[i]));
+            std::string name = _(shortName ? shortName->getStdString() : names[i]);
+            toUpper(name);
+            shown.push_back(name);
+        }
+        return engine::String::create(fillFormat(_("NEW JOB! %s + %s"), shown));
+    }
+    default: {
+        SharedData* state = SharedData::getInstance();
+        engine::Dictionary* buildings = state ? state->getBuildingDictionary() : nullptr;
+        auto* record = buildings ? engine::dynamicCast<engine::Dictionary>(buildings->objectForKey(std::to_string(b))) : nullptr;
+        std::string name = getValueSafely(record, "Display Name");
+        if (!name.empty()) {
+            name = _(name);
+            toUpper(name);
+        }
+        return engine::String::create(
+            fillFormat(_("EUREKA! YOU'VE FOUND A NEW JOB TYPE! ZENARA IS SENDING DOWN A NEW BUILDING RIGHT AWAY! %s"), {name}));
+    }
     }
 }
 
@@ -141,6 +189,11 @@ bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem*
     item->setObject(engine::String::create(_("EASTER EGG FOUND!")), "message");
     engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
     return true;
+}
+
+bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu)
+{
+    return foundEasterEgg(item, menu, SharedData::getInstance()->getMissionSys());
 }
 
 void setBuildingSFXOnce(bool played)

@@ -98,11 +98,11 @@ protected:
     {
         host.table = fixtureTable("Building.plist");
         host.table->retain();
-        RecordLoadHost::install(&host);
+        previousHost = RecordLoadHost::install(&host);
     }
     void TearDown() override
     {
-        RecordLoadHost::install(nullptr);
+        RecordLoadHost::install(previousHost);
         SerializedObjectsTracker::getInstance()->onLoadComplete();
         host.table->release();
         engine::AutoreleasePool::current().drain();
@@ -137,6 +137,7 @@ protected:
     }
 
     TestLoadHost host;
+    RecordLoadHost* previousHost = nullptr;
 };
 
 } // namespace recordtest

@@ -151,6 +151,57 @@ TEST_F(SavedSystemsTest, LandStateSavesAndLoadsItsFourKeys)
     expectLoadFailsWith(saved, "_hasReward", 1LL);
 }
 
+TEST_F(SavedSystemsTest, RecountOfAnEmptyMapStartsBelowZero)
+{
+    ExpandTerrainPlist* land = ExpandTerrainPlist::createWithTable(nullptr);
+    EXPECT_EQ(land->recountLand(engine::Array::create()), 0);
+    EXPECT_EQ(land->getTotalTreeBuilt(), -3);
+    EXPECT_EQ(land->getTotalRoadBuilt(), -2);
+    EXPECT_EQ(land->getTotalDecorBuilt(), -1);
+    EXPECT_EQ(land->getTotalRiverBuilt(), 0);
+    EXPECT_EQ(land->getGameTotalSpirit(), 0.0f);
+    EXPECT_EQ(land->getGameTotalTree(), 0);
+}
+
+TEST_F(SavedSystemsTest, RecountCountsLandTilesAndSpirit)
+{
+    engine::Array* cells = engine::Array::create();
+    auto cell = [&](std::function<void(Terrain*)> set) {
+        Terrain* c = Terrain::create();
+        c->setStatus(2);
+        set(c);
+        cells->addObject(c);
+    };
+    cell([](Terrain* c) { c->setType(12); });         // a workplace: 1
+    cell([](Terrain* c) { c->setType(1101); });       // on road ground: 0
+    cell([](Terrain* c) { c->setType(96); });         // no land: 0
+    cell([](Terrain* c) { c->setTree(5); });          // 1, a tree
+    cell([](Terrain* c) { c->setTree(104); });        // 0, a tree
+    cell([](Terrain* c) { c->setRoad(1); });          // 0, a road
+    cell([](Terrain* c) { c->setRiver(1); });         // 0, a river
+    cell([](Terrain* c) { c->setGrass(1); });         // 0
+    cell([](Terrain* c) {                             // 1, decor with spirit
+        c->setLandscape(250);
+        c->setSpirit(1.5f);
+    });
+    cell([](Terrain* c) {                             // 0, decor without land
+        c->setLandscape(150);
+        c->setSpirit(0.5f);
+    });
+    cell([](Terrain*) {});                            // active empty land: 1
+    cell([](Terrain* c) { c->setStatus(0); });        // placeholder: 0
+
+    ExpandTerrainPlist* land = ExpandTerrainPlist::createWithTable(nullptr);
+    EXPECT_EQ(land->recountLand(cells), 4);
+    EXPECT_EQ(land->getTotalLandUse(), 4);
+    EXPECT_EQ(land->getTotalTreeBuilt(), -1);
+    EXPECT_EQ(land->getGameTotalTree(), 2);
+    EXPECT_EQ(land->getTotalRoadBuilt(), -1);
+    EXPECT_EQ(land->getTotalRiverBuilt(), 1);
+    EXPECT_EQ(land->getTotalDecorBuilt(), 1);
+    EXPECT_EQ(land->getGameTotalSpirit(), 2.0f);
+}
+
 // ---- Tree rewards and timed events ----------------------------------------
 
 TEST_F(SavedSystemsTest, TreeStateFromItsTable)

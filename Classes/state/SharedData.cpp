@@ -1,0 +1,390 @@
+#include "state/SharedData.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "city/RecordLoadHost.h"
+#include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
+#include "city/VacationSystem.h"
+#include "clones/HintsPlist.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/Bool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/FileUtils.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/NewsFeedSystem.h"
+#include "progression/SpinRewardSystem.h"
+#include "state/JobFound.h"
+#include "state/Queue.h"
+#include "state/Utilities.h"
+#include "state/Constants.h"
+
+#include <cstdlib>
+
+bool SharedData::firstRun = true;
+int SharedData::SnowCost = 10000;
+int SharedData::encryptionKey = 0x5A3C9E17;
+std::string SharedData::_owner;
+std::string SharedData::_ownerName;
+
+SharedData::SharedData() = default;
+
+// The process is ending: the autorelease pool may already be gone, so the
+// objects are left to the operating system.
+SharedData::~SharedData() = default;
+
+SharedData* SharedData::getInstance()
+{
+    static SharedData* instance = new SharedData();
+    if (firstRun) {
+        firstRun = false;
+        instance->init();
+    }
+    return instance;
+}
+
+void SharedData::forceKill()
+{
+    if (firstRun) {
+        return;
+    }
+    getInstance()->destroy();
+    firstRun = true;
+}
+
+#define GF_DEFINE_SETTER(type, var, Name) \
+    void SharedData::set##Name(type* value) { engine::assignRetained(var, value); }
+
+GF_DEFINE_SETTER(engine::Array, friendsVisited, FriendsVisited)
+GF_DEFINE_SETTER(engine::Array, allTerrain, AllTerrain)
+GF_DEFINE_SETTER(engine::Dictionary, buildingUnlockDic, BuildingUnlockDic)
+GF_DEFINE_SETTER(engine::Array, jobNameArray, JobNameArray)
+GF_DEFINE_SETTER(engine::Array, parentNameArray, ParentNameArray)
+GF_DEFINE_SETTER(engine::Array, allJobsSpliceAvailablity, AllJobsSpliceAvailablity)
+GF_DEFINE_SETTER(engine::Array, jobsCategoryAvailablity, JobsCategoryAvailablity)
+GF_DEFINE_SETTER(engine::Array, buildingInCategory, BuildingInCategory)
+GF_DEFINE_SETTER(engine::Array, jobsCategoryUnlockArray, JobsCategoryUnlockArray)
+GF_DEFINE_SETTER(engine::Dictionary, residenceUnlockDict, ResidenceUnlockDict)
+GF_DEFINE_SETTER(engine::Array, jobCategoryArray, JobCategoryArray)
+GF_DEFINE_SETTER(engine::Array, roadShadowArray, RoadShadowArray)
+GF_DEFINE_SETTER(ExpandTerrainPlist, expandTerrainPlist, ExpandTerrainPlist)
+GF_DEFINE_SETTER(Human, haveNewHuman, HaveNewHuman)
+GF_DEFINE_SETTER(Queue, queueNewHuman, QueueNewHuman)
+GF_DEFINE_SETTER(engine::Array, allHuman, AllHuman)
+GF_DEFINE_SETTER(engine::Dictionary, creditsRewardDict, CreditsRewardDict)
+GF_DEFINE_SETTER(engine::Dictionary, jobsDictionary, JobsDictionary)
+GF_DEFINE_SETTER(engine::Dictionary, buildingDictionary, BuildingDictionary)
+GF_DEFINE_SETTER(engine::Dictionary, landScapeDictionary, LandScapeDictionary)
+GF_DEFINE_SETTER(engine::Dictionary, jobsNewInGalleryDic, JobsNewInGalleryDic)
+GF_DEFINE_SETTER(engine::Dictionary, creditsDictionary, CreditsDictionary)
+GF_DEFINE_SETTER(engine::Dictionary, builtDict, BuiltDict)
+GF_DEFINE_SETTER(engine::Dictionary, numBuildingDict, NumBuildingDict)
+GF_DEFINE_SETTER(TreeCollectiblePlist, treeCollectiblePlist, TreeCollectiblePlist)
+GF_DEFINE_SETTER(HintsPlist, hintsPlist, HintsPlist)
+GF_DEFINE_SETTER(HeartRewardSystem, heartReward, HeartReward)
+GF_DEFINE_SETTER(NewsFeedSystem, newsFeed, NewsFeed)
+GF_DEFINE_SETTER(AchievementSystem, achievementSys, AchievementSys)
+GF_DEFINE_SETTER(MissionSystem, missionSys, MissionSys)
+GF_DEFINE_SETTER(VacationSystem, vacationSys, VacationSys)
+GF_DEFINE_SETTER(SpinRewardSystem, spinRewardSys, SpinRewardSys)
+GF_DEFINE_SETTER(engine::Dictionary, jobPageUnlockAmount, JobPageUnlockAmount)
+GF_DEFINE_SETTER(engine::Dictionary, miscSaveDictionary, MiscSaveDictionary)
+GF_DEFINE_SETTER(engine::Array, markResidenceSlotArray, MarkResidenceSlotArray)
+GF_DEFINE_SETTER(Human, humanInAltar, HumanInAltar)
+GF_DEFINE_SETTER(engine::Array, versionList, VersionList)
+GF_DEFINE_SETTER(engine::Dictionary, jobsUnlockDic, JobsUnlockDic)
+
+#undef GF_DEFINE_SETTER
+
+namespace {
+
+// The loaders of cells and clones read and set the game state through this.
+class GameStateRecordHost final : public RecordLoadHost {
+public:
+    engine::Dictionary* buildingTable() override { return SharedData::getInstance()->getBuildingDictionary(); }
+    void arrivalCenterLoaded() override { SharedData::getInstance()->setHaveArrivalCenter(true); }
+    void finishedBuildingLoaded(int type) override { SharedData::getInstance()->setBuiltFlagForType(type); }
+    engine::Array* allHuman() override { return SharedData::getInstance()->getAllHuman(); }
+};
+
+engine::Dictionary* tableOrEmpty(const char* file)
+{
+    engine::Dictionary* table = engine::FileUtils::getInstance().dictionaryWithContentsOfFile(file);
+    return table ? table : engine::Dictionary::create();
+}
+
+std::string textOf(engine::Dictionary* record, const char* key)
+{
+    auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(key)) : nullptr;
+    return text ? text->getStdString() : std::string();
+}
+
+} // namespace
+
+bool SharedData::init()
+{
+    static GameStateRecordHost recordHost;
+    RecordLoadHost::install(&recordHost);
+
+    // 1. Tables.
+    setJobsDictionary(tableOrEmpty("Jobs.plist"));
+    setBuildingDictionary(tableOrEmpty("Building.plist"));
+    setLandScapeDictionary(tableOrEmpty("LandScape.plist"));
+    setCreditsDictionary(tableOrEmpty("Credits.plist"));
+    setHintsPlist(HintsPlist::createHintsPlist());
+
+    // 2, 3. Job names, recipes and categories, by job number.
+    setJobNameArray(engine::Array::create());
+    setParentNameArray(engine::Array::create());
+    setJobCategoryArray(engine::Array::create());
+    setJobsNewInGalleryDic(engine::Dictionary::create());
+    setBuiltDict(engine::Dictionary::create());
+    const int jobCount = static_cast<int>(jobsDictionary->count());
+    for (int i = 1; i <= jobCount; ++i) {
+        engine::Dictionary* record = jobRecord(i);
+        jobNameArray->addObject(engine::String::create(textOf(record, "Job Type")));
+        parentNameArray->addObject(
+            engine::String::create(textOf(record, "Parent 1") + "," + textOf(record, "Parent 2")));
+        jobCategoryArray->addObject(engine::Integer::create(ReturnCategoryInt(textOf(record, "Group"))));
+    }
+
+    // 4. The user default "DisableFlurryAds" once skipped everything below,
+    // leaving no saved systems for the first save to write. A game always
+    // needs them, so the steps run whatever it says.
+
+    // 5, 6. Versions and the saved systems.
+    setVersionList(engine::Array::createWithObject(engine::String::create(Utilities::getVersion())));
+    setExpandTerrainPlist(ExpandTerrainPlist::create());
+    setTreeCollectiblePlist(TreeCollectiblePlist::create());
+    setHeartReward(HeartRewardSystem::create());
+    setNewsFeed(NewsFeedSystem::create());
+    setAchievementSys(AchievementSystem::create());
+    setMissionSys(MissionSystem::create());
+    setVacationSys(VacationSystem::create());
+    setSpinRewardSys(SpinRewardSystem::create());
+
+    // 7, 8. City lists and category records.
+    jobsFound = 0;
+    visitTreeBonusZenium = 0;
+    setFriendsVisited(engine::Array::create());
+    setAllTerrain(engine::Array::create());
+    setAllHuman(engine::Array::create());
+    setBuildingUnlockDic(engine::Dictionary::create());
+    setBuildingInCategory(engine::Array::create());
+    setNumBuildingDict(engine::Dictionary::create());
+    setQueueNewHuman(Queue::create());
+    for (int c = 0; c < 14; ++c) {
+        buildingInCategory->addObject(engine::Integer::create(c == 0 || c == 1 || c == 9 ? 1 : 0));
+    }
+    setJobsCategoryUnlockArray(engine::Array::create());
+    setJobsCategoryAvailablity(engine::Array::create());
+    for (int c = 0; c <= constants::TOTAL_NUM_JOB_CAT; ++c) {
+        jobsCategoryAvailablity->addObject(engine::Integer::create(0));
+        jobsCategoryUnlockArray->addObject(engine::Integer::create(c == 1 || c == 16 ? 1 : 0));
+    }
+
+    // 9. The arrival centre, the town hall and every residence are open
+    // from the start and count as placed once.
+    for (const auto& entry : *buildingDictionary) {
+        const int type = std::atoi(entry.strKey.c_str());
+        if (type == 60 || type == 67 || type > 1000) {
+            buildingUnlockDic->setObject(
+                engine::String::create(textOf(engine::dynamicCast<engine::Dictionary>(entry.object), "Name")),
+                entry.strKey);
+            numBuildingDict->setObject(engine::Integer::create(1), entry.strKey);
+        }
+    }
+
+    // 10. Jobs 1 and 2 are known, without a main clone.
+    setJobsUnlockDic(engine::Dictionary::create());
+    setAllJobsSpliceAvailablity(engine::Array::create());
+    for (int i = 0; i < jobCount; ++i) {
+        allJobsSpliceAvailablity->addObject(engine::Integer::create(0));
+        if (i == 0 || i == 1) {
+            ++jobsFound;
+            jobsUnlockDic->setObject(JobFound::createWithJobFound(i + 1, -1), i);
+        }
+    }
+
+    // 11. Recipes whose parents are both known.
+    countStartingSplices();
+
+    // 12. Balances and scalars of a new game.
+    money = 19500.0;
+    bux = 25;
+    muzenium = 5;
+    mCitizen = 0;
+    fCitizen = 0;
+    pendingTerrainForFreeBuilding = 0;
+    scheduledFreeBuilding = 0;
+    freeBuildingAtAdjustment = 0;
+    scheduledAstroFree = 0;
+    lastStimulateTime = 0;
+    // Every built-building and seasonal flag belongs to the city in memory;
+    // a new game starts with none of them.
+    isBankBuild = isFlowerShopBuilt = isNurseryBuilt = isSchMagicBuilt = false;
+    isHotelBuilt = isConcertHallBuilt = isSecretHideoutBuilt = isBeachHouseBuilt = false;
+    isOutdoorStageBuilt = isDockBuilt = isGreenHouseBuilt = false;
+    storeHeartPress = false;
+    haveEasterEvent = haveWinterEvent = false;
+    haveArrivalCenter = true;
+    isPopup = false;
+    tutorialBOOL = true;
+    tutorialCount = tutorialBOOL ? 1 : -1;
+    visitTutorialState = 0;
+    tradeTutorialState = 0;
+    unlockMutant = false;
+    dateGiftSet = 0;
+    setHumanInAltar(nullptr);
+    currentSeason = 3;
+    differentInSecond = 0;
+    lifeTimeMuzeniumGain = lifeTimeMuzeniumSpent = 0;
+    lifeTimeBuxGain = lifeTimeBuxSpend = lifeTimeBuxPurchased = 0;
+    lifeTimeMoneyGain = lifeTimeMoneySpent = lifeTimeMoneyPurchased = 0;
+    totalHeartPacketBoost = totalPaintClick = totalTreeRewardCollected = totalArcadeSpin = 0;
+    currentBG = 1;
+
+    // 13.
+    setMiscSaveDictionary(engine::Dictionary::create());
+    setCreditsRewardDict(engine::Dictionary::create());
+    engine::Dictionary* residences = engine::Dictionary::create();
+    residences->setObject(engine::Bool::create(false), 1);
+    residences->setObject(engine::Bool::create(false), 2);
+    setResidenceUnlockDict(residences);
+    emergencyNewsTime = 0;
+    emergencyNewsShown = false;
+    setMarkResidenceSlotArray(engine::Array::create());
+
+    // 14. Screen and camera.
+    buildingAdjustment = 200;
+    currentUIPage = 0;
+    lastGameLayerScale = 0.5f;
+    centerPoint = Utilities::getCenterScreenPoint();
+    lastGameLayerPosition = centerPoint + engine::Point(30, 30);
+    townHallPosition = centerPoint;
+    setRoadShadowArray(engine::Array::create());
+    timebegin = static_cast<double>(engine::Clock::instance().nowSeconds());
+    setJobPageUnlockAmount(engine::Dictionary::create());
+    return true;
+}
+
+void SharedData::destroy()
+{
+    setJobsDictionary(nullptr);
+    setBuildingDictionary(nullptr);
+    setLandScapeDictionary(nullptr);
+    setCreditsDictionary(nullptr);
+    setHintsPlist(nullptr);
+    setJobNameArray(nullptr);
+    setParentNameArray(nullptr);
+    setJobCategoryArray(nullptr);
+    setJobsNewInGalleryDic(nullptr);
+    setBuiltDict(nullptr);
+    setVersionList(nullptr);
+    setExpandTerrainPlist(nullptr);
+    setTreeCollectiblePlist(nullptr);
+    setHeartReward(nullptr);
+    setNewsFeed(nullptr);
+    setAchievementSys(nullptr);
+    setMissionSys(nullptr);
+    setVacationSys(nullptr);
+    setSpinRewardSys(nullptr);
+    setFriendsVisited(nullptr);
+    setAllTerrain(nullptr);
+    setAllHuman(nullptr);
+    setBuildingUnlockDic(nullptr);
+    setBuildingInCategory(nullptr);
+    setNumBuildingDict(nullptr);
+    setQueueNewHuman(nullptr);
+    setHaveNewHuman(nullptr);
+    setHumanInAltar(nullptr);
+    setJobsCategoryUnlockArray(nullptr);
+    setJobsCategoryAvailablity(nullptr);
+    setJobsUnlockDic(nullptr);
+    setAllJobsSpliceAvailablity(nullptr);
+    setMiscSaveDictionary(nullptr);
+    setCreditsRewardDict(nullptr);
+    setResidenceUnlockDict(nullptr);
+    setMarkResidenceSlotArray(nullptr);
+    setRoadShadowArray(nullptr);
+    setJobPageUnlockAmount(nullptr);
+    _owner.clear();
+    _ownerName.clear();
+
+    // The flags of special buildings and seasonal events describe the city
+    // being released. They are not saved; a loaded city sets them again
+    // from its cells and its save, so none may survive into the next one.
+    isBankBuild = isFlowerShopBuilt = isNurseryBuilt = isSchMagicBuilt = false;
+    isHotelBuilt = isConcertHallBuilt = isSecretHideoutBuilt = isBeachHouseBuilt = false;
+    isOutdoorStageBuilt = isDockBuilt = isGreenHouseBuilt = false;
+    storeHeartPress = false;
+    haveEasterEvent = haveWinterEvent = false;
+}
+
+std::string SharedData::getCurrentVersion() const
+{
+    auto* last = versionList ? engine::dynamicCast<engine::String>(versionList->lastObject()) : nullptr;
+    return last ? last->getStdString() : std::string();
+}
+
+void SharedData::addUIDToFriendsVisitedArray(const std::string& uid)
+{
+    if (!friendsVisited) {
+        setFriendsVisited(engine::Array::create());
+    }
+    friendsVisited->addObject(engine::String::create(uid));
+}
+
+bool SharedData::isFriendVisited(const std::string& uid) const
+{
+    if (!friendsVisited) {
+        return false;
+    }
+    for (engine::Ref* entry : *friendsVisited) {
+        auto* text = engine::dynamicCast<engine::String>(entry);
+        if (text && text->getStdString() == uid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SharedData::clearVisitedFriendList()
+{
+    if (friendsVisited) {
+        friendsVisited->removeAllObjects();
+    }
+}
+
+engine::Dictionary* SharedData::buildingRecord(int type) const
+{
+    if (!buildingDictionary) {
+        return nullptr;
+    }
+    return engine::dynamicCast<engine::Dictionary>(buildingDictionary->objectForKey(std::to_string(type)));
+}
+
+engine::Dictionary* SharedData::jobRecord(int job) const
+{
+    if (!jobsDictionary) {
+        return nullptr;
+    }
+    return engine::dynamicCast<engine::Dictionary>(jobsDictionary->objectForKey(std::to_string(job)));
+}
+
+SharedData::ServerTimeSource& SharedData::serverTimeSource()
+{
+    static ServerTimeSource source;
+    return source;
+}
+
+SharedData::AnalyticsSink& SharedData::analyticsSink()
+{
+    static AnalyticsSink sink;
+    return sink;
+}

@@ -1,0 +1,245 @@
+// The map cell registry: finding, adding and removing cells, footprints,
+// the blocking test and the city-wide housing totals.
+
+#include "state/SharedData.h"
+
+#include "city/Terrain.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float GRID_EPSILON = 1.1920929e-7f;
+
+bool sameLocation(const engine::Point& a, const engine::Point& b)
+{
+    return std::fabs(a.x - b.x) <= GRID_EPSILON && std::fabs(a.y - b.y) <= GRID_EPSILON;
+}
+
+// Content that keeps a building off a cell. Snow and a building still
+// waiting for placement do not.
+bool isBlocking(Terrain* cell)
+{
+    return cell && (cell->getType() != 0 || cell->getRoad() != 0 || cell->getTree() != 0 ||
+                    cell->getLandscape() != 0 || cell->getRiver() != 0 || cell->getGrass() != 0 ||
+                    cell->getWater() != 0);
+}
+
+template <typename Visit>
+void forEachCell(engine::Array* cells, Visit visit)
+{
+    if (!cells) {
+        return;
+    }
+    for (engine::Ref* object : *cells) {
+        if (auto* cell = engine::dynamicCast<Terrain>(object)) {
+            visit(cell);
+        }
+    }
+}
+
+} // namespace
+
+engine::Point SharedData::convertGridToWorldPos(const engine::Point& grid)
+{
+    return engine::Point(60 * grid.x - 60 * grid.y, 30 * grid.x + 30 * grid.y);
+}
+
+std::vector<engine::Point> SharedData::footprintOffsets(const std::string& code)
+{
+    if (code == "2a") {
+        return {{0, 1}};
+    }
+    if (code == "2b") {
+        return {{1, 0}};
+    }
+    if (code == "3a") {
+        return {{1, 0}, {1, -1}};
+    }
+    if (code == "3b") {
+        return {{1, 0}, {0, 1}};
+    }
+    if (code == "4") {
+        return {{1, 0}, {0, 1}, {1, 1}};
+    }
+    return {};
+}
+
+Terrain* SharedData::ReturnTerrainWithLocation(const engine::Point& location) const
+{
+    if (!allTerrain) {
+        return nullptr;
+    }
+    for (engine::Ref* object : *allTerrain) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (cell && sameLocation(cell->getLocation(), location)) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+bool SharedData::removeTerrainAtLocation(const engine::Point& location)
+{
+    Terrain* cell = ReturnTerrainWithLocation(location);
+    if (!cell) {
+        return false;
+    }
+    allTerrain->removeObject(cell);
+    return true;
+}
+
+void SharedData::addTerrainToAllTerrainArray(Terrain* cell)
+{
+    SharedData* state = getInstance();
+    if (!cell) {
+        return;
+    }
+    if (!state->allTerrain) {
+        state->setAllTerrain(engine::Array::create());
+    }
+    state->allTerrain->addObject(cell);
+}
+
+engine::Array* SharedData::ReturnMyPairedTerrains(Terrain* cell) const
+{
+    engine::Array* cells = engine::Array::create();
+    if (!cell) {
+        return cells;
+    }
+    const engine::Point origin = cell->getLocation();
+    for (const engine::Point& offset : footprintOffsets(getBuildingSizeForBuildingType(cell->getType()))) {
+        if (Terrain* other = ReturnTerrainWithLocation(origin + offset)) {
+            cells->addObject(other);
+        }
+    }
+    return cells;
+}
+
+engine::Array* SharedData::getPairedTerrainFromLocation(const engine::Point& location) const
+{
+    Terrain* main = ReturnTerrainWithLocation(location);
+    engine::Array* cells = engine::Array::create();
+    const int type = main ? main->getType() : 0;
+    for (const engine::Point& offset : footprintOffsets(getBuildingSizeForBuildingType(type))) {
+        if (Terrain* other = ReturnTerrainWithLocation(location + offset)) {
+            cells->addObject(other);
+        }
+    }
+    return cells;
+}
+
+bool SharedData::CheckPairedTerrainsWithLocation(const engine::Point& location, int type) const
+{
+    Terrain* main = ReturnTerrainWithLocation(location);
+    if (type == 0 && main) {
+        type = main->getType() != 0 ? main->getType() : main->getExpectedType();
+    }
+    if (isBlocking(main)) {
+        return true;
+    }
+    for (const engine::Point& offset : footprintOffsets(getBuildingSizeForBuildingType(type))) {
+        if (isBlocking(ReturnTerrainWithLocation(location + offset))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SharedData::pointInPolygon(const std::vector<engine::Point>& points, const engine::Point& point)
+{
+    bool inside = false;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const engine::Point& a = points[i];
+        const engine::Point& b = points[j];
+        if ((a.y < point.y && point.y <= b.y) || (b.y < point.y && point.y <= a.y)) {
+            if (a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x) < point.x) {
+                inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+engine::Point SharedData::visibilityMargins(float scale)
+{
+    if (scale >= 0.5f && scale < 1.0f) {
+        return {90, 70};
+    }
+    if (scale >= 1.0f && scale < 1.5f) {
+        return {190, 170};
+    }
+    if (scale <= 2.5f) {
+        return {370, 500};
+    }
+    return {750, 960};
+}
+
+int SharedData::getTotalPopulation() const
+{
+    int residents = 0;
+    forEachCell(allTerrain, [&](Terrain* cell) {
+        if (cell->getType() > 1000 && cell->getHumanSlot()) {
+            residents += static_cast<int>(cell->getHumanSlot()->count());
+        }
+    });
+    return residents;
+}
+
+engine::Array* SharedData::getTownStatsInfo() const
+{
+    int capacity = 0;
+    int residences = 0;
+    forEachCell(allTerrain, [&](Terrain* cell) {
+        if (cell->getType() > 1000 && cell->isMainCell()) {
+            capacity += cell->getWorkerSlot();
+            ++residences;
+        }
+    });
+    engine::Array* info = engine::Array::create();
+    info->addObject(engine::Integer::create(getTotalPopulation()));
+    info->addObject(engine::Integer::create(capacity));
+    info->addObject(engine::Integer::create(residences));
+    return info;
+}
+
+int SharedData::checkResidenceVacancy() const
+{
+    int free = 0;
+    forEachCell(allTerrain, [&](Terrain* cell) {
+        if (cell->getType() > 1000 && cell->isMainCell() && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
+            const int residents = cell->getHumanSlot() ? static_cast<int>(cell->getHumanSlot()->count()) : 0;
+            free += cell->getWorkerSlot() - residents;
+        }
+    });
+    // One bed is held for the clone being placed.
+    if (markResidenceSlotArray && markResidenceSlotArray->count() > 0) {
+        free -= 1;
+    }
+    return free;
+}
+
+void SharedData::setBuiltFlagForType(int type)
+{
+    switch (type) {
+    case 8: isBankBuild = true; break;
+    case 23: storeHeartPress = true; break;
+    case 32: isGreenHouseBuilt = true; break;
+    case 34: isHotelBuilt = true; break;
+    case 44: isNurseryBuilt = true; break;
+    case 57: isFlowerShopBuilt = true; break;
+    case 72: isSchMagicBuilt = true; break;
+    case 80: isConcertHallBuilt = true; break;
+    case 93: isBeachHouseBuilt = true; break;
+    case 95: isSecretHideoutBuilt = true; break;
+    case 102: isDockBuilt = true; break;
+    case 108: isOutdoorStageBuilt = true; break;
+    default: break; // types without a flag
+    }
+}

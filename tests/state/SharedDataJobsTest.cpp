@@ -1,0 +1,205 @@
+// Job rules: look-ups, categories, splice counts, gallery pages, colours.
+
+#include "SharedDataTestSupport.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "state/JobFound.h"
+
+#include <climits>
+
+namespace {
+
+using gftest::FreshGameTest;
+using gftest::SmallTablesTest;
+
+int intAt(engine::Array* array, std::size_t i)
+{
+    return engine::dynamicCast<engine::Integer>(array->objectAtIndex(i))->getValue();
+}
+
+TEST_F(SmallTablesTest, NameLookupsIgnoreCase)
+{
+    EXPECT_EQ(state->ReturnJobTypeNumber("Builder"), 2);
+    EXPECT_EQ(state->ReturnJobTypeNumber("ROCK STAR"), 3);
+    EXPECT_EQ(state->ReturnJobTypeNumber("rock star"), 3);
+    EXPECT_EQ(state->ReturnJobTypeNumber("Rock"), 0);
+    EXPECT_EQ(state->ReturnJobTypeNumber(""), 0);
+    EXPECT_EQ(state->Return2JobTypeNumber("twin builder", "MAYOR"), engine::Point(4, 1));
+    EXPECT_EQ(state->Return2JobTypeNumber("Dreamer", "nobody"), engine::Point(5, 0));
+    EXPECT_EQ(state->Return2JobTypeNumber("mayor", "Mayor"), engine::Point(1, 1));
+}
+
+TEST_F(SmallTablesTest, JobRecordsAndUnknownNumbers)
+{
+    EXPECT_EQ(state->ReturnJobName(3)->getStdString(), "Rock Star");
+    EXPECT_EQ(state->ReturnJobCategory(3)->getStdString(), "Music");
+    for (int job : {0, 7, -1, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(state->ReturnJobName(job)->getStdString(), "") << job;
+        EXPECT_EQ(state->ReturnJobCategory(job)->getStdString(), "") << job;
+        EXPECT_EQ(state->ReturnColorCode(job), job == 0 ? 0xFFFFFF : 0) << job;
+    }
+}
+
+struct CategoryCase {
+    int index;
+    bool shorten;
+    const char* name;
+};
+
+class JobCategoryName : public ::testing::TestWithParam<CategoryCase> {};
+
+TEST_P(JobCategoryName, ShortensOnlyLongNames)
+{
+    const CategoryCase c = GetParam();
+    EXPECT_EQ(SharedData::ReturnCategory(c.index, c.shorten), c.name);
+    if (c.name[0] != '\0' && !c.shorten) {
+        EXPECT_EQ(SharedData::ReturnCategoryInt(c.name), c.index);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobCategoryName,
+                         ::testing::Values(CategoryCase{1, true, "Administra.."}, CategoryCase{1, false, "Administration"},
+                                           CategoryCase{6, true, "Hospitality"}, CategoryCase{0, false, "Academic"},
+                                           CategoryCase{22, false, "Creative 3"}, CategoryCase{16, false, "Technical"},
+                                           CategoryCase{23, false, ""}, CategoryCase{-1, true, ""}));
+
+TEST(SharedDataJobs, UnknownGroupIsCategoryZero)
+{
+    EXPECT_EQ(SharedData::ReturnCategoryInt("technical"), 0);
+    EXPECT_EQ(SharedData::ReturnCategoryInt(""), 0);
+}
+
+TEST(SharedDataJobs, CheckJobLength)
+{
+    engine::String* single = engine::String::create("Mayor");
+    EXPECT_EQ(SharedData::CheckJobLength(single), single);
+    EXPECT_EQ(SharedData::CheckJobLength(engine::String::create("Rock Star"))->getStdString(), "R.Star");
+    EXPECT_EQ(SharedData::CheckJobLength(engine::String::create("Rock Star Extra"))->getStdString(), "R.Star");
+    EXPECT_EQ(SharedData::CheckJobLength(nullptr)->getStdString(), "");
+    engine::AutoreleasePool::current().drain();
+}
+
+TEST_F(SmallTablesTest, HintCountingReadsBothCountsBeforeWriting)
+{
+    // Twin Builder names Builder twice: +1 here (it was +2 at start).
+    state->showGeneSpliceHint(4, 4);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 1), 4);
+    EXPECT_EQ(intAt(state->getJobsCategoryAvailablity(), 16), 5);
+    // Rock Star: one more for each parent.
+    state->showGeneSpliceHint(3, 3);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 0), 2);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 1), 5);
+    // Ranges past the table or through 0 do nothing harmful.
+    state->showGeneSpliceHint(0, 0);
+    state->showGeneSpliceHint(5, UINT_MAX - 1);
+    state->showGeneSpliceHint(7, 3);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 0), 2);
+}
+
+TEST_F(SmallTablesTest, HintCountingNeedsBothParentsKnown)
+{
+    state->showGeneSpliceHint(5, 5);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 2), 0);
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(3, 0), 2);
+    state->showGeneSpliceHint(5, 5);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 2), 1);
+    EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 0), 2);
+}
+
+TEST_F(FreshGameTest, SecretJobsCount)
+{
+    EXPECT_EQ(state->amountSecretJobUnlock(), 0);
+    for (int key : {225, 226, 239, 240, 254, 255, 262, 263}) {
+        state->jobsUnlockDic->setObject(JobFound::createWithJobFound(key + 1, -1), key);
+    }
+    EXPECT_EQ(state->amountSecretJobUnlock(), 4);
+}
+
+struct PageCase {
+    int position;
+    int job;
+    bool counted;
+    int achievement;
+};
+
+class JobPage : public FreshGameTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(JobPage, NewDiscoveryCountsOnItsPage)
+{
+    const PageCase c = GetParam();
+    engine::Array* result = state->updateJobPageAmount(c.position, c.job);
+    if (!c.counted) {
+        EXPECT_EQ(result, nullptr);
+        return;
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(intAt(result, 0), c.achievement);
+    EXPECT_EQ(intAt(result, 1), 1);
+    engine::Array* again = state->updateJobPageAmount(c.position, c.job);
+    EXPECT_EQ(intAt(again, 1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobPage,
+                         ::testing::Values(PageCase{25, 50, true, 2}, PageCase{1, 3, true, 1}, PageCase{20, 3, true, 1},
+                                           PageCase{21, 3, true, 2}, PageCase{190, 3, true, 43},
+                                           PageCase{150, 3, true, 41}, PageCase{200, 3, true, 43},
+                                           PageCase{201, 3, false, 0}, PageCase{30, 230, false, 0},
+                                           PageCase{30, 260, false, 0}, PageCase{34, 245, true, 1},
+                                           PageCase{43, 270, true, 1}));
+
+TEST_F(FreshGameTest, PageRebuildCountsTheStarterJobs)
+{
+    state->updateJobPageAmount();
+    auto* first = engine::dynamicCast<engine::Integer>(state->getJobPageUnlockAmount()->objectForKey(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getValue(), 2);
+}
+
+TEST(SharedDataJobs, CloneLevelLooks)
+{
+    EXPECT_EQ(SharedData::returnCloneLevelColor(2, 9), 110 | (110 << 8) | (110 << 16));
+    EXPECT_EQ(SharedData::returnCloneLevelColor(3, 0), 255 | (211 << 8) | (50 << 16));
+    EXPECT_EQ(SharedData::returnCloneLevelColor(1, 0), 50 | (211 << 8) | (235 << 16));
+    EXPECT_EQ(SharedData::returnCloneLevelColor(7, 0), 50 | (211 << 8) | (235 << 16));
+    EXPECT_EQ(SharedData::returnCloneLevelSpritePrefix(2), "lvl2_");
+    EXPECT_EQ(SharedData::returnCloneLevelSpritePrefix(3), "lvl3_");
+    EXPECT_EQ(SharedData::returnCloneLevelSpritePrefix(1), "");
+}
+
+TEST(SharedDataJobs, SpliceColoursByCategory)
+{
+    EXPECT_EQ(SharedData::ReturnColorCode2(0), 246 | (58 << 8) | (246 << 16));
+    EXPECT_EQ(SharedData::ReturnColorCode2(22), 61 | (179 << 8) | (14 << 16));
+    EXPECT_EQ(SharedData::ReturnColorCode2(23), 0);
+    EXPECT_EQ(SharedData::ReturnColorCode2(-1), 0);
+    engine::Random::instance().seed(3);
+    const int a = SharedData::ReturnColorCode2(18);
+    engine::Random::instance().seed(3);
+    EXPECT_EQ(SharedData::ReturnColorCode2(18), a);
+}
+
+TEST_F(SmallTablesTest, GalleryColoursByJob)
+{
+    EXPECT_EQ(state->ReturnColorCode(0), 0xFFFFFF);
+    EXPECT_EQ(state->ReturnColorCode(1), 187 | (228 << 8) | (30 << 16));  // Administration
+    EXPECT_EQ(state->ReturnColorCode(2), 116 | (56 << 8) | (150 << 16));  // Technical
+    EXPECT_EQ(state->ReturnColorCode(6), 246 | (58 << 8) | (246 << 16));  // unknown group
+    EXPECT_EQ(state->ReturnColorCode(151), 124 | (124 << 8) | (124 << 16));
+    EXPECT_EQ(state->ReturnColorCode(170), 124 | (124 << 8) | (124 << 16));
+}
+
+TEST_F(FreshGameTest, RandomFirstNamesComeFromTheTable)
+{
+    engine::Random::instance().seed(11);
+    EXPECT_FALSE(SharedData::ReturnRandomFirstName(true).empty());
+    EXPECT_FALSE(SharedData::ReturnRandomFirstName(false).empty());
+}
+
+TEST_F(FreshGameTest, CompensationFlagIsStored)
+{
+    SharedData::update152Compensation();
+    EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("hasCompensation"));
+}
+
+} // namespace
