@@ -376,8 +376,6 @@ engine::Dictionary* SharedData::jobRecord(int job) const
     return engine::dynamicCast<engine::Dictionary>(jobsDictionary->objectForKey(std::to_string(job)));
 }
 
-void SharedData::load(const char*) {}
-
 SharedData::ServerTimeSource& SharedData::serverTimeSource()
 {
     static ServerTimeSource source;
