@@ -148,8 +148,8 @@ public:
     static bool firstRun;
     // Coin price of one snow tile.
     static int SnowCost;
-    // Start value of the save-file scrambler.
-    static int encryptionKey;
+    // Start value of the save-file scrambler; writer and reader share it.
+    static constexpr int encryptionKey = 0x5A3C9E17;
 
     static SharedData* getInstance();
     // Releases the state so that the next getInstance() builds a new game.
@@ -317,8 +317,18 @@ public:
 
     // Builds a new game's state; true.
     virtual bool init();
-    void save(const char*) override {}
-    void load(const char*) override;
+    // The save file (SharedDataSave.cpp). save and load report nothing;
+    // the forms below say whether the whole file was written or applied.
+    void save(const char* path) override;
+    void load(const char* path) override;
+    bool writeSaveFile(const char* path);
+    // loadSharedDataFromFile, then "DataLoadedFromCloudSuccessfully" when a
+    // city exists.
+    bool readSaveFile(const char* path);
+    // True when the file exists and was read and applied completely; on any
+    // failure the state is reset to a new game.
+    bool loadSharedDataFromFile(const char* path);
+    static PlistDictionary decryptToMap(const char* path);
     PlistDictionary toMap() override;
     void fromMap(PlistDictionary& map) override;
     long long getObjectId() override { return objectId; }

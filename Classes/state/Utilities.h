@@ -206,6 +206,17 @@ engine::Color3B generateFireworkColor(int index);
 // Red in the lowest byte, then green, then blue.
 int packColor(const engine::Color3B& colour);
 
+// ---- Saving and loading (UtilitiesSave.cpp) ------------------------------
+
+// Each reports whether the whole save or load completed. An empty path means
+// the main save file; a failed save leaves the previous file as it was.
+bool save(const std::string& path);
+bool saveGame();
+// The daily copy "GlimmerfolkBak".
+bool autosaveGame();
+// Resets the game state first.
+bool loadGame(const std::string& path);
+
 // ---- Files, app information, preferences, platform -----------------------
 
 void setFirstRun(bool cityExists);

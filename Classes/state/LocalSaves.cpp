@@ -1,0 +1,120 @@
+#include "state/LocalSaves.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+bool fileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string localTimeText(std::time_t when, const char* format)
+{
+    std::tm local{};
+    if (!localtime_r(&when, &local)) {
+        return std::string();
+    }
+    char text[32];
+    return std::strftime(text, sizeof text, format, &local) ? std::string(text) : std::string();
+}
+
+// When the file was last written, as the player's clock shows it.
+std::string savedOnText(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::string();
+    }
+    return localTimeText(info.st_mtime, "%Y-%m-%d %H:%M");
+}
+
+std::string replaced(std::string text, const std::string& token, const std::string& value)
+{
+    const std::size_t at = text.find(token);
+    return at == std::string::npos ? text : text.replace(at, token.size(), value);
+}
+
+} // namespace
+
+LocalSaves::LocalSaves(std::string path) : path(path.empty() ? constants::savePath() : std::move(path)) {}
+
+bool LocalSaves::save()
+{
+    return SharedData::getInstance()->writeSaveFile(path.c_str());
+}
+
+bool LocalSaves::load()
+{
+    if (!fileExists(path)) {
+        return false;
+    }
+    if (SharedData::getInstance()->readSaveFile(path.c_str())) {
+        return true;
+    }
+    // The state is back to a new game. The file must survive the saves that
+    // follow, and the player must know why the city looks new.
+    keepAside(path);
+
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    if (path == constants::savePath() && fileExists(daily)) {
+        const std::string savedOn = savedOnText(daily);
+        if (SharedData::getInstance()->readSaveFile(daily.c_str())) {
+            std::fprintf(stderr, "LocalSaves: %s could not be loaded; restored the daily copy of %s\n", path.c_str(),
+                         savedOn.c_str());
+            // Written back at once, so a crash before the next save cannot
+            // leave the daily copy as the only record of this city.
+            SharedData::getInstance()->writeSaveFile(path.c_str());
+            tellPlayer(replaced(_("Your saved city could not be read. The daily copy saved on %s has been restored."),
+                                "%s", savedOn));
+            return true;
+        }
+        keepAside(daily);
+    }
+    std::fprintf(stderr, "LocalSaves: %s could not be loaded and no copy could replace it\n", path.c_str());
+    tellPlayer(_("Your saved city could not be read and no copy of it could be loaded. The file has been kept."));
+    return false;
+}
+
+std::string LocalSaves::unreadableNameFor(const std::string& path)
+{
+    const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
+    const std::string base = path + ".unreadable-" + localTimeText(now, "%Y%m%dT%H%M%S");
+    std::string name = base;
+    for (int n = 2; fileExists(name); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+std::string LocalSaves::keepAside(const std::string& file)
+{
+    const std::string aside = unreadableNameFor(file);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        std::fprintf(stderr, "LocalSaves: cannot keep %s aside: %s\n", file.c_str(), std::strerror(errno));
+        return std::string();
+    }
+    std::fprintf(stderr, "LocalSaves: unreadable save kept as %s\n", aside.c_str());
+    return aside;
+}
+
+void LocalSaves::tellPlayer(const std::string& message)
+{
+    engine::Dictionary* item = engine::Dictionary::create();
+    item->setObject(engine::String::create(message), "message");
+    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+}

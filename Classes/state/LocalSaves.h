@@ -1,0 +1,32 @@
+#pragma once
+
+#include "state/SaveStrategy.h"
+
+#include <string>
+
+// Saves and loads the game state in one file of the writable directory.
+//
+// A file that exists but cannot be loaded is never left where the next save
+// would overwrite it: it is renamed to "<file>.unreadable-<time>", the game
+// state is reset, and for the main save the daily copy "GlimmerfolkBak" is
+// loaded in its place when it reads; the player is told by a general alert.
+class LocalSaves : public SaveStrategy {
+public:
+    // An empty path means the main save file.
+    explicit LocalSaves(std::string path = "");
+
+    bool save() override;
+    bool load() override;
+
+    const std::string& getPath() const { return path; }
+
+    // "<path>.unreadable-<YYYYMMDDTHHMMSS>", with a counter when that exists.
+    static std::string unreadableNameFor(const std::string& path);
+
+private:
+    // Moves an unreadable file aside; the new name, or empty when it stayed.
+    static std::string keepAside(const std::string& file);
+    static void tellPlayer(const std::string& message);
+
+    std::string path;
+};

@@ -1,0 +1,111 @@
+// The save file: the save map as an XML property list, scrambled with the
+// rolling XOR, written whole or not at all; and reading it back without ever
+// keeping half of a city.
+
+#include "state/SharedData.h"
+
+#include "engine/services/NotificationCenter.h"
+#include "state/EncryptXOR.h"
+#include "state/Plist.h"
+#include "state/SerializedObjectsTracker.h"
+#include "state/Utilities.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace {
+
+bool fileExists(const char* path)
+{
+    struct stat info {};
+    return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+void SharedData::save(const char* path)
+{
+    writeSaveFile(path);
+}
+
+bool SharedData::writeSaveFile(const char* path)
+{
+    if (!path || !*path) {
+        std::fprintf(stderr, "SharedData: save without a path\n");
+        return false;
+    }
+    // The game runs with 18 significant digits for every saved real; the
+    // stream default of 6 would round coins away in every save.
+    if (Plist::doublePrecision < 18) {
+        Plist::setPrecision(18);
+    }
+    try {
+        const PlistDictionary map = toMap();
+        std::vector<char> text;
+        Plist::writePlistXML(text, map);
+        const std::vector<char> bytes =
+            EncryptXOR::encryptXOR(text.data(), encryptionKey, static_cast<unsigned int>(text.size()));
+        // Temporary file, sync, rename: the old save stays until the new one
+        // is complete on disk.
+        if (!Utilities::writeFile(bytes, path)) {
+            std::fprintf(stderr, "SharedData: the save %s was not written; the previous one stays\n", path);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "SharedData: the save %s was not written: %s\n", path, error.what());
+        return false;
+    }
+}
+
+PlistDictionary SharedData::decryptToMap(const char* path)
+{
+    const std::vector<char> bytes = Utilities::readFile(path ? path : "");
+    const std::vector<char> text =
+        EncryptXOR::decryptXOR(bytes.data(), encryptionKey, static_cast<unsigned int>(bytes.size()));
+    PlistDictionary map;
+    Plist::readPlist(text.data(), static_cast<long long>(text.size()), map);
+    return map;
+}
+
+bool SharedData::loadSharedDataFromFile(const char* path)
+{
+    if (!fileExists(path)) {
+        return false;
+    }
+    bool loaded = false;
+    try {
+        PlistDictionary map = decryptToMap(path);
+        getInstance()->fromMap(map);
+        loaded = true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "SharedData: cannot load %s: %s\n", path, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "SharedData: cannot load %s\n", path);
+    }
+    SerializedObjectsTracker::getInstance()->onLoadComplete();
+    if (!loaded) {
+        // Part of the save may already be applied; a city that is half this
+        // save and half a new game must never be played or saved.
+        forceKill();
+        getInstance();
+    }
+    return loaded;
+}
+
+void SharedData::load(const char* path)
+{
+    readSaveFile(path);
+}
+
+bool SharedData::readSaveFile(const char* path)
+{
+    const bool loaded = loadSharedDataFromFile(path);
+    if (loaded && Utilities::isFirstRun()) {
+        engine::NotificationCenter::getInstance().postNotification("DataLoadedFromCloudSuccessfully");
+    }
+    return loaded;
+}

@@ -1,0 +1,384 @@
+// The save map's keys and held types, the bytes of the save file, reading it
+// with an independent property-list reader, and writing that never harms the
+// previous save.
+
+#include "SaveCity.h"
+#include "SaveTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+template <typename T>
+bool holds(const PlistDictionary& map, const char* key)
+{
+    auto found = map.find(key);
+    return found != map.end() && found->second.type() == typeid(T);
+}
+
+struct HeldType {
+    const char* key;
+    const std::type_info* type;
+};
+
+// Keys written by every save, with the type each holds.
+const HeldType kAlwaysWritten[] = {
+    {"OBJECT_ID_KEY", &typeid(long long)},
+    {"allTerrain", &typeid(PlistArray)},
+    {"allHuman", &typeid(PlistArray)},
+    {"queueNewHuman", &typeid(PlistDictionary)},
+    {"townHallPosition", &typeid(PlistDictionary)},
+    {"lastGameLayerPosition", &typeid(PlistDictionary)},
+    {"lastGameLayerScale", &typeid(float)},
+    {"friendsVisited", &typeid(PlistArray)},
+    {"money", &typeid(double)},
+    {"bux", &typeid(int)},
+    {"muzenium", &typeid(int)},
+    {"lifeTimeMuzeniumGain", &typeid(int)},
+    {"lifeTimeMuzeniumSpent", &typeid(int)},
+    {"lifeTimeBuxGain", &typeid(int)},
+    {"lifeTimeBuxSpend", &typeid(int)},
+    {"lifeTimeBuxPurchased", &typeid(int)},
+    {"lifeTimeMoneyGain", &typeid(double)},
+    {"lifeTimeMoneySpent", &typeid(double)},
+    {"lifeTimeMoneyPurchased", &typeid(double)},
+    {"versionList", &typeid(PlistArray)},
+    {"buildingUnlockDic", &typeid(PlistDictionary)},
+    {"numBuildingDict", &typeid(PlistDictionary)},
+    {"jobsUnlockDic", &typeid(PlistDictionary)},
+    {"allJobsSpliceAvailablity", &typeid(PlistArray)},
+    {"jobsCategoryAvailablity", &typeid(PlistArray)},
+    {"jobsCategoryUnlockArray", &typeid(PlistArray)},
+    {"buildingInCategory", &typeid(PlistArray)},
+    {"unlockMutant", &typeid(bool)},
+    {"dateGiftSet", &typeid(int)},
+    {"mCitizen", &typeid(int)},
+    {"fCitizen", &typeid(int)},
+    {"jobsFound", &typeid(int)},
+    {"visitTreeBonusZenium", &typeid(int)},
+    {"miscSaveDictionary", &typeid(PlistDictionary)},
+    {"creditsRewardDict", &typeid(PlistDictionary)},
+    {"residenceUnlockDict", &typeid(PlistDictionary)},
+    {"totalHeartPacketBoost", &typeid(int)},
+    {"totalPaintClick", &typeid(int)},
+    {"totalTreeRewardCollected", &typeid(int)},
+    {"totalCasinoSpin", &typeid(int)},
+    {"currentBG", &typeid(int)},
+    {"tutorialBOOL", &typeid(bool)},
+    {"visitTutorialState", &typeid(int)},
+    {"tradeTutorialState", &typeid(int)},
+    {"pendingTerrainForFreeBuilding", &typeid(int)},
+    {"scheduledFreeBuilding", &typeid(int)},
+    {"freeBuildingAtAdjustment", &typeid(int)},
+    {"scheduledAstroFree", &typeid(int)},
+    {"timeDiff", &typeid(double)},
+    {"emergencyNewsTime", &typeid(float)},
+    {"emergencyNewsShown", &typeid(bool)},
+    {"currentSeason", &typeid(int)},
+    {"heartReward", &typeid(PlistDictionary)},
+    {"treeCollectiblePlist", &typeid(PlistDictionary)},
+    {"newsFeed", &typeid(PlistDictionary)},
+    {"expandTerrainPlist", &typeid(PlistDictionary)},
+    {"achievementSys", &typeid(PlistDictionary)},
+    {"missionSys", &typeid(PlistDictionary)},
+    {"vacationSys", &typeid(PlistDictionary)},
+    {"spinRewardSys", &typeid(PlistDictionary)},
+};
+
+const char* const kConditional[] = {"haveNewHuman",  "humanInAltar",  "markResidenceSlotArray",
+                                    "tutorialCount", "haveEasterEvent", "haveWinterEvent",
+                                    "useHeartForStimulate", "truncateMoney", "owner", "ownerName"};
+
+class SaveFileTest : public SaveTest {
+protected:
+    // The XML text of a save map without the object ids, which a load draws
+    // anew for every object it does not track.
+    static std::string withoutObjectIds(const PlistDictionary& map)
+    {
+        std::string text;
+        Plist::writePlistXML(text, map);
+        std::istringstream lines(text);
+        std::string line;
+        std::string out;
+        bool skipNext = false;
+        while (std::getline(lines, line)) {
+            if (skipNext) {
+                skipNext = false;
+                continue;
+            }
+            if (line.find(Serializable::OBJECTID_KEY) != std::string::npos ||
+                line.find(SharedData::OBJECTID_KEY) != std::string::npos) {
+                skipNext = true;
+                continue;
+            }
+            out += line + "\n";
+        }
+        return out;
+    }
+
+    // Runs the Python interpreter of the build on a script; its output.
+    static std::string runPython(const std::string& script, const std::string& args)
+    {
+        const std::string command = std::string(GF_PYTHON) + " -c '" + script + "' " + args;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) {
+            return std::string();
+        }
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            out.append(buffer, n);
+        }
+        return ::pclose(pipe) == 0 ? out : "python failed: " + out;
+    }
+};
+
+TEST_F(SaveFileTest, ANewGameWritesEveryAlwaysKeyWithItsTypeAndNoConditionalOneButTheTutorialStep)
+{
+    const PlistDictionary map = state()->toMap();
+    for (const HeldType& held : kAlwaysWritten) {
+        auto found = map.find(held.key);
+        ASSERT_NE(found, map.end()) << held.key;
+        EXPECT_TRUE(found->second.type() == *held.type) << held.key << " holds " << found->second.type().name();
+    }
+    for (const char* key : kConditional) {
+        if (std::string(key) == "tutorialCount") {
+            EXPECT_TRUE(holds<int>(map, key)) << "a new game is at tutorial step 1";
+        } else {
+            EXPECT_EQ(map.count(key), 0u) << key;
+        }
+    }
+    // Nothing else is written at the root.
+    std::set<std::string> known;
+    for (const HeldType& held : kAlwaysWritten) {
+        known.insert(held.key);
+    }
+    known.insert(std::begin(kConditional), std::end(kConditional));
+    for (const auto& entry : map) {
+        EXPECT_TRUE(known.count(entry.first)) << "unexpected key " << entry.first;
+    }
+}
+
+TEST_F(SaveFileTest, ConditionalKeysAreWrittenOnceTheirFieldIsSet)
+{
+    SharedData* s = state();
+    savecity::build(s, 20, 12);
+    s->setHaveEasterEvent(true);
+    s->setHaveWinterEvent(true);
+    s->setUseHeartForStimulate(true);
+    s->setTruncateMoney(true);
+    SharedData::setOwner("uid-1");
+    SharedData::setOwnerName("Ada");
+    PlistDictionary map = s->toMap();
+    EXPECT_TRUE(holds<PlistDictionary>(map, "haveNewHuman"));
+    EXPECT_TRUE(holds<PlistDictionary>(map, "humanInAltar"));
+    EXPECT_TRUE(holds<PlistArray>(map, "markResidenceSlotArray"));
+    for (const char* flag : {"haveEasterEvent", "haveWinterEvent", "useHeartForStimulate", "truncateMoney"}) {
+        ASSERT_TRUE(holds<bool>(map, flag)) << flag;
+        EXPECT_TRUE(boost::any_cast<bool>(map[flag])) << flag;
+    }
+    EXPECT_TRUE(holds<std::string>(map, "owner"));
+    EXPECT_TRUE(holds<std::string>(map, "ownerName"));
+    // A point, then its slot index, repeated.
+    const auto& marks = boost::any_cast<const PlistArray&>(map["markResidenceSlotArray"]);
+    ASSERT_EQ(marks.size(), 20u);
+    EXPECT_TRUE(marks[0].type() == typeid(PlistDictionary));
+    EXPECT_TRUE(marks[1].type() == typeid(int));
+
+    // A finished tutorial (-1) is not written.
+    s->setTutorialCount(-1);
+    EXPECT_EQ(s->toMap().count("tutorialCount"), 0u);
+}
+
+TEST_F(SaveFileTest, ATownHallAtTheCentreIsSavedAsZeroWithoutMovingIt)
+{
+    SharedData* s = state();
+    const engine::Point centre = s->getCenterPoint();
+    ASSERT_NE(centre, engine::Point(0, 0));
+    ASSERT_EQ(s->getTownHallPosition(), centre);
+    const PlistDictionary map = s->toMap();
+    const auto& saved = boost::any_cast<const PlistDictionary&>(map.at("townHallPosition"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(saved.at("x")), 0.0);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(saved.at("y")), 0.0);
+    // Saving does not change the game.
+    EXPECT_EQ(s->getTownHallPosition(), centre);
+
+    ASSERT_TRUE(Utilities::saveGame());
+    ASSERT_TRUE(Utilities::loadGame(""));
+    EXPECT_EQ(state()->getTownHallPosition(), state()->getCenterPoint());
+}
+
+TEST_F(SaveFileTest, TheFileIsTheScrambledXmlOfTheSaveMapAndNothingElse)
+{
+    savecity::build(state(), 60, 30);
+    ASSERT_TRUE(state()->writeSaveFile(mainSave().c_str()));
+    std::vector<char> text;
+    Plist::writePlistXML(text, state()->toMap());
+    const std::vector<char> stored = readBytes(mainSave());
+    ASSERT_EQ(stored.size(), text.size());
+    const auto mask = [](std::size_t i) {
+        return static_cast<char>((SharedData::encryptionKey + static_cast<int>(i)) & 0xff);
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        ASSERT_EQ(stored[i], static_cast<char>(text[i] ^ mask(i))) << "byte " << i;
+    }
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 5), "<?xml");
+    // No temporary file is left behind.
+    EXPECT_EQ(filesStartingWith("SharedData.plist").size(), 1u);
+}
+
+TEST_F(SaveFileTest, PythonsPlistReaderReadsTheUnscrambledSave)
+{
+    SharedData* s = state();
+    savecity::build(s, 50, 20);
+    ASSERT_TRUE(s->gainMoney(500.25, false));
+    ASSERT_TRUE(Utilities::saveGame());
+
+    const std::string script =
+        "import plistlib, sys\n"
+        "data = open(sys.argv[1], \"rb\").read()\n"
+        "key = int(sys.argv[2])\n"
+        "plain = bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(plain)\n"
+        "print(repr(m[\"money\"]), m[\"bux\"], m[\"muzenium\"], len(m[\"allTerrain\"]), len(m[\"allHuman\"]),\n"
+        "      m[\"allHuman\"][0][\"name\"], m[\"townHallPosition\"][\"x\"], m[\"tutorialBOOL\"],\n"
+        "      sorted(m[\"jobsUnlockDic\"])[0], m[\"spinRewardSys\"][\"spinType\"])\n";
+    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    std::ostringstream expected;
+    expected << "20000.25 " << s->getBux() << " " << s->getMuzenium() << " 50 20 Clone 0 0.0 True 0 2\n";
+    EXPECT_EQ(out, expected.str());
+}
+
+TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)
+{
+    SharedData* s = state();
+    savecity::build(s, 80, 40);
+    ASSERT_TRUE(s->spendBux(3));
+    Utilities::setFirstRun(true);
+    ASSERT_TRUE(s->writeSaveFile(mainSave().c_str()));
+
+    // plistlib writes the same tree as a binary property list, scrambled alike.
+    const std::string binary = dir_.path() + "binary-save";
+    const std::string script =
+        "import plistlib, sys\n"
+        "key = int(sys.argv[3])\n"
+        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+        "out = plistlib.dumps(m, fmt=plistlib.FMT_BINARY)\n"
+        "assert out.startswith(b\"bplist00\")\n"
+        "open(sys.argv[2], \"wb\").write(mix(out))\n";
+    ASSERT_EQ(runPython(script, mainSave() + " " + binary + " " + std::to_string(SharedData::encryptionKey)), "");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    const std::string fromXml = withoutObjectIds(SharedData::getInstance()->toMap());
+    ASSERT_TRUE(Utilities::loadGame(binary));
+    EXPECT_TRUE(withoutObjectIds(state()->toMap()) == fromXml) << "the binary form loads another state";
+    EXPECT_EQ(state()->getBux(), 22);
+    EXPECT_EQ(state()->getAllTerrain()->count(), 80u);
+}
+
+// Files that must not load, each leaving a new game behind.
+struct Unloadable {
+    const char* name;
+    std::vector<char> (*bytes)(const std::vector<char>& plainXml);
+};
+
+const Unloadable kUnloadable[] = {
+    {"UnscrambledXml", [](const std::vector<char>& xml) { return xml; }},
+    {"Empty", [](const std::vector<char>&) { return std::vector<char>(); }},
+    {"CutInHalf",
+     [](const std::vector<char>& xml) {
+         std::vector<char> cut(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(xml.size() / 2));
+         return EncryptXOR::encryptXOR(cut.data(), SharedData::encryptionKey, static_cast<unsigned int>(cut.size()));
+     }},
+    {"ScrambledWithAnotherKey",
+     [](const std::vector<char>& xml) {
+         return EncryptXOR::encryptXOR(xml.data(), SharedData::encryptionKey + 1, static_cast<unsigned int>(xml.size()));
+     }},
+    {"ScrambledGarbage",
+     [](const std::vector<char>&) {
+         std::vector<char> junk(4000, 'q');
+         return EncryptXOR::encryptXOR(junk.data(), SharedData::encryptionKey, static_cast<unsigned int>(junk.size()));
+     }},
+};
+
+class SaveUnloadableTest : public SaveTest, public ::testing::WithParamInterface<Unloadable> {};
+
+TEST_P(SaveUnloadableTest, DoesNotLoadAndLeavesANewGame)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 10);
+    ASSERT_TRUE(s->gainMoney(1000, false));
+    std::vector<char> xml;
+    Plist::writePlistXML(xml, s->toMap());
+    const std::string path = dir_.path() + "odd-save";
+    writeBytes(GetParam().bytes(xml), path);
+
+    EXPECT_FALSE(state()->loadSharedDataFromFile(path.c_str()));
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0);
+    EXPECT_EQ(state()->getAllTerrain()->count(), 0u);
+    EXPECT_EQ(state()->getAllHuman()->count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveUnloadableTest, ::testing::ValuesIn(kUnloadable),
+                         [](const ::testing::TestParamInfo<Unloadable>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFileTest, AMissingFileIsNotALoadAndChangesNothing)
+{
+    ASSERT_TRUE(state()->gainMoney(5, false));
+    EXPECT_FALSE(state()->loadSharedDataFromFile((dir_.path() + "nothing-here").c_str()));
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19505.0);
+    EXPECT_FALSE(Utilities::loadGame(""));
+    EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSaveAndSaysSo)
+{
+    ASSERT_TRUE(Utilities::saveGame());
+    const std::vector<char> before = readBytes(mainSave());
+    ASSERT_FALSE(before.empty());
+
+    // The temporary file cannot be created: a directory stands in its way.
+    std::filesystem::create_directory(mainSave() + ".tmp");
+    ASSERT_TRUE(state()->gainMoney(777, false));
+    EXPECT_FALSE(Utilities::saveGame());
+    EXPECT_EQ(readBytes(mainSave()), before);
+    std::filesystem::remove(mainSave() + ".tmp");
+
+    // A directory that does not exist.
+    EXPECT_FALSE(Utilities::save(dir_.path() + "no-such-dir/save"));
+    // Once the way is clear the save goes through again.
+    EXPECT_TRUE(Utilities::saveGame());
+    EXPECT_NE(readBytes(mainSave()), before);
+}
+
+TEST_F(SaveFileTest, SavingLeavesTheGameStateAsItWas)
+{
+    SharedData* s = state();
+    savecity::build(s, 40, 20);
+    std::string first;
+    Plist::writePlistXML(first, s->toMap());
+    ASSERT_TRUE(s->writeSaveFile(mainSave().c_str()));
+    ASSERT_TRUE(s->writeSaveFile(dailyCopy().c_str()));
+    std::string second;
+    Plist::writePlistXML(second, s->toMap());
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(readBytes(mainSave()), readBytes(dailyCopy()));
+}
+
+TEST_F(SaveFileTest, TheDailyCopyIsASaveOfTheSameForm)
+{
+    ASSERT_TRUE(state()->gainMoney(42, false));
+    ASSERT_TRUE(Utilities::autosaveGame());
+    ASSERT_TRUE(std::filesystem::exists(dailyCopy()));
+    EXPECT_FALSE(std::filesystem::exists(mainSave()));
+    ASSERT_TRUE(Utilities::loadGame(dailyCopy()));
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19542.0);
+}
+
+} // namespace
