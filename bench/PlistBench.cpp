@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -309,6 +310,92 @@ public:
     std::map<std::string, double> times; // microseconds
 };
 
+#ifdef GF_HAVE_LIBPLIST
+// Best time of each of two operations run in turn, so both meet the same
+// load on a shared machine; the ratio of the two is what is printed. The
+// allocator is settled before each timed run, so that neither side pays for
+// coalescing the many small blocks the other side freed.
+void settleAllocator()
+{
+    // A request of this size makes glibc coalesce its freed small blocks
+    // now, keeping the memory (malloc_trim would hand it back to the system
+    // and charge the next run with page faults).
+    void* block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+template <typename Ours, typename Theirs>
+double interleavedRatio(Ours ours, Theirs theirs, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    double bestOurs = 1e300;
+    double bestTheirs = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        settleAllocator();
+        auto t0 = Clock::now();
+        ours();
+        auto t1 = Clock::now();
+        settleAllocator();
+        auto t2 = Clock::now();
+        theirs();
+        auto t3 = Clock::now();
+        bestOurs = std::min(bestOurs, std::chrono::duration<double>(t1 - t0).count());
+        bestTheirs = std::min(bestTheirs, std::chrono::duration<double>(t3 - t2).count());
+    }
+    return bestTheirs / bestOurs;
+}
+
+void printRatios()
+{
+    std::printf("Ours as a multiple of libplist's speed, best of interleaved runs\n"
+                "(goals: XML read >= 5, XML write >= 2, binary read >= 2):\n");
+    for (int size : {kCity, kSmall}) {
+        const Corpus& c = corpus(size);
+        const int rounds = size == kCity ? 15 : 400;
+        const double xmlRead = interleavedRatio(
+            [&] {
+                PlistDictionary out;
+                Plist::readPlist(c.xml.data(), static_cast<long long>(c.xml.size()), out);
+                benchmark::DoNotOptimize(out);
+            },
+            [&] {
+                plist_t out = nullptr;
+                plist_from_xml(c.xml.data(), static_cast<uint32_t>(c.xml.size()), &out);
+                plist_free(out);
+            },
+            rounds);
+        std::vector<char> written;
+        const double xmlWrite = interleavedRatio(
+            [&] {
+                Plist::writePlistXML(written, c.tree);
+                benchmark::DoNotOptimize(written.data());
+            },
+            [&] {
+                char* xml = nullptr;
+                uint32_t length = 0;
+                plist_to_xml(c.libTree, &xml, &length);
+                plist_to_xml_free(xml);
+            },
+            rounds);
+        const double binaryRead = interleavedRatio(
+            [&] {
+                PlistDictionary out;
+                Plist::readPlist(c.binary.data(), static_cast<long long>(c.binary.size()), out);
+                benchmark::DoNotOptimize(out);
+            },
+            [&] {
+                plist_t out = nullptr;
+                plist_from_bin(c.binary.data(), static_cast<uint32_t>(c.binary.size()), &out);
+                plist_free(out);
+            },
+            rounds);
+        std::printf("  %-5s XML read %5.2fx   XML write %5.2fx   binary read %5.2fx\n", size == kCity ? "city" : "small",
+                    xmlRead, xmlWrite, binaryRead);
+    }
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -318,20 +405,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nXML size: city %zu bytes, small %zu bytes; binary city %zu bytes\n", corpus(kCity).xml.size(),
                 corpus(kSmall).xml.size(), corpus(kCity).binary.size());
-    std::printf("Ours as a multiple of libplist's speed (goals: XML read >= 5, XML write >= 2, binary read >= 2):\n");
-    for (const char* op : {"XmlRead", "XmlWrite", "BinaryRead"}) {
-        for (int size : {kCity, kSmall}) {
-            char oursName[64];
-            char theirsName[64];
-            std::snprintf(oursName, sizeof oursName, "BM_%s_Ours/%d", op, size);
-            std::snprintf(theirsName, sizeof theirsName, "BM_%s_Libplist/%d", op, size);
-            const auto ours = reporter.times.find(oursName);
-            const auto theirs = reporter.times.find(theirsName);
-            if (ours != reporter.times.end() && theirs != reporter.times.end()) {
-                std::printf("  %-10s %-5s %6.2fx\n", op, size == kCity ? "city" : "small", theirs->second / ours->second);
-            }
-        }
-    }
+#ifdef GF_HAVE_LIBPLIST
+    printRatios();
+#endif
     const auto scrambler = reporter.times.find("BM_Scrambler");
     if (scrambler != reporter.times.end()) {
         std::printf("Scrambler: %.2f GB/s (goal >= 1 GB/s)\n",

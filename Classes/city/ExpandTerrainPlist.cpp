@@ -1,12 +1,18 @@
 #include "city/ExpandTerrainPlist.h"
 
 #include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
 #include "engine/base/Array.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SharedData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 ExpandTerrainPlist* ExpandTerrainPlist::create()
@@ -117,6 +123,62 @@ int ExpandTerrainPlist::getZeniumRewardForNextLevel() const
 int ExpandTerrainPlist::getZeniumRewardForCurrentLevel() const
 {
     return levelValue(currentUpgradeLevel, "Zenium Reward");
+}
+
+int ExpandTerrainPlist::getUpgradeCost() const
+{
+    return getUpgradeCostWithDiscount(SharedData::getInstance()->getLandExpansionDiscount());
+}
+
+int ExpandTerrainPlist::getCurrentUsedTerrainResourced()
+{
+    return recountLand(SharedData::getInstance()->getAllTerrain());
+}
+
+int ExpandTerrainPlist::getFutureUsedTerrainResourced() const
+{
+    return totalLandUse + SharedData::getInstance()->getPendingTerrainForFreeBuilding();
+}
+
+std::string ExpandTerrainPlist::getRandomTerrainQuote() const
+{
+    const auto* quotes = engine::dynamicCast<engine::Dictionary>(levelTable->objectForKey("Quotes"));
+    if (!quotes || quotes->count() == 0) {
+        return std::string();
+    }
+    const auto pick = engine::Random::instance().arc4random() % static_cast<std::uint32_t>(quotes->count()) + 1;
+    const auto* quote = engine::dynamicCast<engine::String>(quotes->objectForKey(std::to_string(pick)));
+    return quote ? quote->getStdString() : std::string();
+}
+
+bool ExpandTerrainPlist::upgradeTerrainLevel()
+{
+    if (isAtMaxedUpgradeLevel()) {
+        return false;
+    }
+    // The analytics events of a level-up ("Expand" before, "LevelComplete"
+    // and the new level after) are sent from here once analytics exist.
+    SharedData::getInstance()->gainBux(getZeniumRewardForNextLevel(), false);
+    ++currentUpgradeLevel;
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    TreeCollectiblePlist* trees = SharedData::getInstance()->getTreeCollectiblePlist();
+    if (trees && trees->getHighSpiritActive()) {
+        activateHighSpirit(true);
+    }
+    return true;
+}
+
+void ExpandTerrainPlist::activateHighSpirit(bool on)
+{
+    if (on) {
+        SharedData::getInstance()->setSpecialEventDiscount(10);
+        spiritBuff = getSpiritBuff();
+        gameTotalSpirit += static_cast<float>(spiritBuff);
+    } else {
+        SharedData::getInstance()->setSpecialEventDiscount(0);
+        gameTotalSpirit -= static_cast<float>(spiritBuff);
+        spiritBuff = 0;
+    }
 }
 
 int ExpandTerrainPlist::getUpgradeCostWithDiscount(float discountPercent) const

@@ -64,6 +64,24 @@ public:
     // decor, offsetting what a new city is given.
     int recountLand(const engine::Array* cells);
 
+    // The same over the game state's cells.
+    int getCurrentUsedTerrainResourced();
+    // Land in use at the last recount plus the land reserved for workplaces
+    // that running splices will unlock. Every land check uses this.
+    int getFutureUsedTerrainResourced() const;
+    // The coin price of the next level with the game state's discount.
+    int getUpgradeCost() const;
+    // A quote of the table's "Quotes", picked at random; empty without any.
+    std::string getRandomTerrainQuote() const;
+    // Raises the level: grants the next level's Zenium, announces the new
+    // land ("terrainCountChange") and keeps the High Spirit bonus in step.
+    // False, changing nothing, at the last level.
+    bool upgradeTerrainLevel();
+    // The High Spirit event's bonus on or off: the special-event discount
+    // and the extra spirit of the current level.
+    void activateHighSpirit(bool on);
+    int getSpiritBuffValue() const { return spiritBuff; }
+
     // Land in use at the last recount.
     int getTotalLandUse() const { return totalLandUse; }
     void setTotalLandUse(int value) { totalLandUse = value; }

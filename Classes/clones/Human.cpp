@@ -1,6 +1,8 @@
 #include "clones/Human.h"
 
+#include "engine/base/Array.h"
 #include "state/Deserializer.h"
+#include "state/SharedData.h"
 
 #include <sstream>
 
@@ -22,6 +24,47 @@ Human* Human::create()
     }
     human->autorelease();
     return human;
+}
+
+Human* Human::createWithLocation(const engine::Point& residence)
+{
+    auto* human = new Human();
+    if (!human->initWithLocation(residence)) {
+        delete human;
+        return nullptr;
+    }
+    human->autorelease();
+    return human;
+}
+
+bool Human::initWithLocation(const engine::Point& newResidence)
+{
+    residence = newResidence;
+    expectedProfession = 0;
+    profession = expectedProfession;
+    SharedData* state = SharedData::getInstance();
+    int females = state->getFCitizen();
+    int males = state->getMCitizen();
+    if (females < males) {
+        male = false;
+        body = "Female1.png";
+        ++females;
+    } else {
+        male = true;
+        body = "Male1.png";
+        ++males;
+    }
+    state->setFCitizen(females);
+    state->setMCitizen(males);
+    age = 0;
+    workPlace = NO_LOCATION;
+    name = BLANK_NAME;
+    jobTypeAmount = 0;
+    level = 1;
+    if (engine::Array* all = state->getAllHuman()) {
+        all->addObject(this);
+    }
+    return true;
 }
 
 void Human::resetToClone(const engine::Point& newResidence)

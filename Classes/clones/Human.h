@@ -35,7 +35,13 @@ public:
     // Every field zero, both points (0, 0): the save reader fills it in.
     static Human* create();
 
+    // A blank clone living at `residence`, added to the game state's list
+    // of all clones; its gender keeps the female and male counts level
+    // (male on a tie).
+    static Human* createWithLocation(const engine::Point& residence);
+
     virtual bool init() { return true; }
+    virtual bool initWithLocation(const engine::Point& residence);
 
     // Back to a blank clone living at `residence`; gender and splice times
     // stay, the body follows the gender.

@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SharedData.h"
 #include "state/Utilities.h"
 
 AchievementSystem* AchievementSystem::create()
@@ -39,7 +40,9 @@ AchievementSystem::~AchievementSystem()
 
 bool AchievementSystem::init()
 {
-    return initWithTable(records::readTable(TABLE_FILE), static_cast<int>(records::readTable("Jobs.plist")->count()));
+    // The game state may be making this system while it starts: the jobs
+    // table is asked for later, not here.
+    return initWithTable(records::readTable(TABLE_FILE), -1);
 }
 
 bool AchievementSystem::initWithTable(engine::Dictionary* table, int jobCount)
@@ -62,8 +65,19 @@ bool AchievementSystem::initWithTable(engine::Dictionary* table, int jobCount)
     }
     casinoChurchProProgress = false;
     usedOnlineServices = false;
+    tier3TargetKnown = jobCount >= 0;
     tier3CloneTarget = jobCount - 15;
     return true;
+}
+
+int AchievementSystem::getTier3CloneTarget()
+{
+    if (!tier3TargetKnown) {
+        engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
+        tier3CloneTarget = static_cast<int>(jobs ? jobs->count() : 0) - 15;
+        tier3TargetKnown = true;
+    }
+    return tier3CloneTarget;
 }
 
 void AchievementSystem::submitAchievement(int id, int percent)

@@ -53,7 +53,8 @@ public:
     static AchievementSystem* create();
     // The same from a table already read; null reads as empty.
     // `jobCount` is the number of entries of the jobs table (achievement
-    // 59's target is that less 15).
+    // 59's target is that less 15); a negative count asks the game state's
+    // jobs table when the target is first needed.
     static AchievementSystem* createWithTable(engine::Dictionary* table, int jobCount);
 
     ~AchievementSystem() override;
@@ -71,7 +72,7 @@ public:
     void resetAchievement();
     // Sets each one-time flag from the unlocked state of its achievement.
     void checkStatus();
-    int getTier3CloneTarget() const { return tier3CloneTarget; }
+    int getTier3CloneTarget();
     int getLastUnlockedId() const { return lastUnlockedId; }
 
     // Saved objects.
@@ -177,6 +178,7 @@ protected:
     bool moveToHotelOnce = false;
     bool hotelFullyOccupy = false;
     int tier3CloneTarget = 0;
+    bool tier3TargetKnown = false;
     engine::String* gcID = nullptr;
     int arcadeSpinAmount = 0;
     int heartStockpileAmount = 0;

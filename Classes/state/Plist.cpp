@@ -182,6 +182,22 @@ void parse(const pugi::xml_node& node, boost::any& out, int depth)
 }
 
 
+// Classes of bytes in element text: 1 blank, 2 ends or complicates the
+// text ('<', '&', '\r').
+struct TextTable {
+    unsigned char kind[256];
+    constexpr TextTable() : kind()
+    {
+        kind[static_cast<unsigned char>(' ')] = 1;
+        kind[static_cast<unsigned char>('\t')] = 1;
+        kind[static_cast<unsigned char>('\n')] = 1;
+        kind[static_cast<unsigned char>('<')] = 2;
+        kind[static_cast<unsigned char>('&')] = 2;
+        kind[static_cast<unsigned char>('\r')] = 2;
+    }
+};
+constexpr TextTable kText{};
+
 // A one-pass reader for the XML that saves and common tools write: UTF-8,
 // the usual declaration, DOCTYPE and `plist` tag, elements without
 // attributes, text with the predefined and numeric character references. It
@@ -281,43 +297,68 @@ private:
         return true;
     }
 
-    // The text of a leaf element up to its closing tag, decoded into `out`.
-    bool leafText(const char* name, std::size_t length, bool selfClosing, std::string& out)
+
+    // The raw text of a leaf element up to its closing tag: [begin, end),
+    // whether it is blank (pugixml drops blank text) and whether it holds
+    // character references.
+    bool leafRange(const char* name, std::size_t length, bool selfClosing, const char*& begin, const char*& end,
+                   bool& blank, bool& references)
     {
-        out.clear();
+        begin = end = _p;
+        blank = true;
+        references = false;
         if (selfClosing) {
             return true;
         }
-        const char* start = _p;
-        bool blank = true;
-        bool references = false;
-        while (_p < _end && *_p != '<') {
-            const char c = *_p;
-            if (c == '\r' || c == '\0') {
+        for (;;) {
+            while (_p < _end && kText.kind[static_cast<unsigned char>(*_p)] == 0) {
+                blank = false;
+                ++_p;
+            }
+            if (_p == _end) {
                 return false;
             }
-            if (!isXMLSpace(c)) {
+            const char c = *_p;
+            if (c == '<') {
+                break;
+            }
+            if (c == '\r') {
+                return false;
+            }
+            if (c == '&') {
+                references = true;
                 blank = false;
-                references |= c == '&';
             }
             ++_p;
         }
-        const char* stop = _p;
-        if (!closeTag(name, length)) {
+        end = _p;
+        return closeTag(name, length);
+    }
+
+    // The text of a leaf element, decoded into `out`.
+    bool leafText(const char* name, std::size_t length, bool selfClosing, std::string& out)
+    {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        bool blank = false;
+        bool references = false;
+        if (!leafRange(name, length, selfClosing, begin, end, blank, references)) {
             return false;
         }
+        out.clear();
         if (blank) {
             return true;
         }
         if (!references) {
-            out.assign(start, stop);
+            out.assign(begin, end);
             return true;
         }
-        return decode(start, stop, out);
+        return decode(begin, end, out);
     }
 
     static bool decode(const char* p, const char* end, std::string& out)
     {
+        out.clear();
         out.reserve(static_cast<std::size_t>(end - p));
         while (p < end) {
             const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
@@ -435,21 +476,32 @@ private:
         }
         if (is(name, length, "integer", 7) || is(name, length, "real", 4) || is(name, length, "date", 4) ||
             is(name, length, "data", 4)) {
-            if (!leafText(name, length, selfClosing, _text)) {
+            const char* text = nullptr;
+            const char* textEnd = nullptr;
+            bool blank = false;
+            bool references = false;
+            if (!leafRange(name, length, selfClosing, text, textEnd, blank, references)) {
                 return false;
             }
-            const char* text = _text.c_str();
-            const char* textEnd = text + _text.size();
+            if (blank) {
+                text = textEnd;
+            } else if (references) {
+                if (!decode(text, textEnd, _text)) {
+                    return false;
+                }
+                text = _text.data();
+                textEnd = text + _text.size();
+            }
             if (name[0] == 'i') {
                 out = parseXMLInteger(text, textEnd);
             } else if (name[0] == 'r') {
                 out = parseXMLReal(text, textEnd);
             } else if (name[3] == 'e') {
                 PlistDate date;
-                date.setTimeFromXMLConvention(_text);
+                date.setTimeFromXMLConvention(std::string(text, textEnd));
                 out = date;
             } else {
-                out = Plist::base64Decode(text, _text.size());
+                out = Plist::base64Decode(text, static_cast<std::size_t>(textEnd - text));
             }
             return true;
         }

@@ -206,6 +206,24 @@ TEST_F(SchedulerTest, PausedTargetsNeitherRunNorAccumulate)
     EXPECT_NEAR(t->received[0], 1.0, 1e-5);
 }
 
+TEST_F(SchedulerTest, TimersOfANodeOffStageWaitUntilItEnters)
+{
+    Ticker* t = Ticker::create();
+    t->retain();
+    t->schedule(&Ticker::tick, 0.5f);
+    director().step(1.0);
+    EXPECT_TRUE(t->received.empty());
+    scene->addChild(t);
+    director().step(0.5);
+    ASSERT_EQ(t->received.size(), 1u);
+    EXPECT_NEAR(t->received[0], 0.5, 1e-6);
+    t->removeFromParentAndCleanup(false); // leaves, keeps its timer, paused
+    director().step(1.0);
+    EXPECT_EQ(t->received.size(), 1u);
+    EXPECT_TRUE(t->isScheduled(&Ticker::tick));
+    t->release();
+}
+
 TEST_F(SchedulerTest, CleanupUnschedulesTheWholeSubtree)
 {
     Ticker* parent = Ticker::create();

@@ -2,6 +2,7 @@
 
 #include "SharedDataTestSupport.h"
 
+#include "city/ExpandTerrainPlist.h"
 #include "engine/base/String.h"
 
 #include <ctime>
@@ -88,9 +89,11 @@ TEST_P(AwayTime, NeverNegativeAndPunishedOnlyBeyondTwoHours)
     AlertRecorder alerts;
     std::vector<std::string> events;
     SharedData::setAnalyticsSink([&](const std::string& event) { events.push_back(event); });
+    const int freeLand = state->getExpandTerrainPlist()->getExtraFreeLand();
 
     state->GetDateTimeDifferent();
     EXPECT_DOUBLE_EQ(state->getDifferentInSecond(), c.away);
+    EXPECT_EQ(state->getExpandTerrainPlist()->getExtraFreeLand(), freeLand - (c.punished ? 2 : 0));
     EXPECT_EQ(alerts.messages.size(), c.punished ? 1u : 0u);
     EXPECT_EQ(events, c.punished ? std::vector<std::string>{"CheatPunish"} : std::vector<std::string>{});
 }
@@ -107,8 +110,10 @@ TEST_F(FreshGameTest, VisitingTakesLandSilently)
     state->setTimeDiffWhenInactive();
     engine::Clock::instance().setWallTime(gftest::kStartTime - 10000);
     AlertRecorder alerts;
+    const int freeLand = state->getExpandTerrainPlist()->getExtraFreeLand();
     state->GetDateTimeDifferent();
     EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_EQ(state->getExpandTerrainPlist()->getExtraFreeLand(), freeLand - 2);
     EXPECT_DOUBLE_EQ(state->getDifferentInSecond(), 0);
 }
 

@@ -1,0 +1,241 @@
+// The map cell registry: look-up, footprints, blocking and housing totals.
+
+#include "SharedDataTestSupport.h"
+
+#include "city/Terrain.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+
+namespace {
+
+using gftest::SmallTablesTest;
+
+class CellsTest : public SmallTablesTest {
+protected:
+    Terrain* addCell(float x, float y, int type = 0)
+    {
+        Terrain* cell = Terrain::create();
+        cell->setLocation({x, y});
+        cell->setType(type);
+        SharedData::addTerrainToAllTerrainArray(cell);
+        return cell;
+    }
+
+    // A finished residence of `slots` beds with `residents` clones in it.
+    Terrain* addResidence(float x, float y, int slots, int residents, bool finished = true)
+    {
+        Terrain* cell = addCell(x, y, 1001);
+        cell->setWorkerSlot(slots);
+        cell->setBuildTime(100);
+        cell->setBuildTimeCounter(finished ? 100 : 10);
+        engine::Dictionary* beds = engine::Dictionary::create();
+        for (int i = 0; i < residents; ++i) {
+            beds->setObject(Human::create(), i);
+        }
+        cell->setHumanSlot(beds);
+        return cell;
+    }
+};
+
+TEST_F(CellsTest, LookUpFindsTheFirstCellWithinEpsilon)
+{
+    EXPECT_EQ(state->ReturnTerrainWithLocation({0, 0}), nullptr);
+    Terrain* a = addCell(2, 3);
+    Terrain* b = addCell(2, 3);
+    EXPECT_EQ(state->ReturnTerrainWithLocation({2, 3}), a);
+    EXPECT_EQ(state->ReturnTerrainWithLocation({2.0f + 1e-7f, 3}), a);
+    EXPECT_EQ(state->ReturnTerrainWithLocation({2.001f, 3}), nullptr);
+    EXPECT_TRUE(state->removeTerrainAtLocation({2, 3}));
+    EXPECT_EQ(state->ReturnTerrainWithLocation({2, 3}), b);
+    EXPECT_TRUE(state->removeTerrainAtLocation({2, 3}));
+    EXPECT_FALSE(state->removeTerrainAtLocation({2, 3}));
+    state->setAllTerrain(nullptr);
+    EXPECT_EQ(state->ReturnTerrainWithLocation({2, 3}), nullptr);
+    EXPECT_FALSE(state->removeTerrainAtLocation({2, 3}));
+}
+
+struct FootprintCase {
+    const char* code;
+    std::vector<engine::Point> offsets;
+};
+
+class Footprint : public ::testing::TestWithParam<FootprintCase> {};
+
+TEST_P(Footprint, OffsetsInOrder)
+{
+    EXPECT_EQ(SharedData::footprintOffsets(GetParam().code), GetParam().offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Footprint,
+                         ::testing::Values(FootprintCase{"1", {}}, FootprintCase{"2a", {{0, 1}}},
+                                           FootprintCase{"2b", {{1, 0}}}, FootprintCase{"3a", {{1, 0}, {1, -1}}},
+                                           FootprintCase{"3b", {{1, 0}, {0, 1}}},
+                                           FootprintCase{"4", {{1, 0}, {0, 1}, {1, 1}}}, FootprintCase{"x", {}}));
+
+TEST_F(CellsTest, PairedCellsSkipMissingOnes)
+{
+    Terrain* main = addCell(5, 5, 67); // size "4"
+    Terrain* right = addCell(6, 5);
+    Terrain* corner = addCell(6, 6);
+    engine::Array* paired = state->ReturnMyPairedTerrains(main);
+    ASSERT_EQ(paired->count(), 2u);
+    EXPECT_EQ(paired->objectAtIndex(0), right);
+    EXPECT_EQ(paired->objectAtIndex(1), corner);
+    EXPECT_EQ(state->getPairedTerrainFromLocation({5, 5})->count(), 2u);
+    EXPECT_EQ(state->getPairedTerrainFromLocation({9, 9})->count(), 0u);
+    EXPECT_EQ(state->ReturnMyPairedTerrains(nullptr)->count(), 0u);
+}
+
+struct BlockCase {
+    const char* content;
+    bool blocks;
+};
+
+class Blocking : public CellsTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(Blocking, ContentOfAFootprintCell)
+{
+    Terrain* other = addCell(1, 0);
+    const std::string content = GetParam().content;
+    if (content == "type") other->setType(7);
+    if (content == "road") other->setRoad(1);
+    if (content == "tree") other->setTree(3);
+    if (content == "landscape") other->setLandscape(2);
+    if (content == "river") other->setRiver(1);
+    if (content == "grass") other->setGrass(1);
+    if (content == "water") other->setWater(1);
+    if (content == "snow") other->setSnow(2);
+    if (content == "expected") other->setExpectedType(7);
+    // A size-"4" type at (0, 0) covers (1, 0).
+    EXPECT_EQ(state->CheckPairedTerrainsWithLocation({0, 0}, 67), GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Blocking,
+                         ::testing::Values(BlockCase{"none", false}, BlockCase{"type", true}, BlockCase{"road", true},
+                                           BlockCase{"tree", true}, BlockCase{"landscape", true},
+                                           BlockCase{"river", true}, BlockCase{"grass", true},
+                                           BlockCase{"water", true}, BlockCase{"snow", false},
+                                           BlockCase{"expected", false}));
+
+TEST_F(CellsTest, FootprintOfMissingCellsIsFreeAndTypeZeroReadsTheMainCell)
+{
+    EXPECT_FALSE(state->CheckPairedTerrainsWithLocation({0, 0}, 67));
+    Terrain* main = addCell(0, 0);
+    main->setExpectedType(67);
+    addCell(0, 1)->setGrass(1);
+    // The expected type's footprint reaches (0, 1), which holds grass.
+    EXPECT_TRUE(state->CheckPairedTerrainsWithLocation({0, 0}, 0));
+    // A one-cell type does not reach it.
+    EXPECT_FALSE(state->CheckPairedTerrainsWithLocation({0, 0}, 7));
+    main->setTree(1);
+    EXPECT_TRUE(state->CheckPairedTerrainsWithLocation({0, 0}, 7));
+}
+
+TEST_F(CellsTest, VacancyCountsFinishedMainResidencesAndTheReservedBed)
+{
+    addResidence(0, 0, 4, 0);
+    EXPECT_EQ(state->checkResidenceVacancy(), 4);
+    state->getMarkResidenceSlotArray()->addObject(engine::Integer::create(0));
+    EXPECT_EQ(state->checkResidenceVacancy(), 3);
+
+    state->setAllTerrain(engine::Array::create());
+    addResidence(0, 0, 4, 0, false);
+    EXPECT_EQ(state->checkResidenceVacancy(), -1);
+    state->getMarkResidenceSlotArray()->removeAllObjects();
+    EXPECT_EQ(state->checkResidenceVacancy(), 0);
+}
+
+TEST_F(CellsTest, PopulationAndTownStats)
+{
+    addResidence(0, 0, 4, 3);
+    addResidence(3, 0, 6, 1);
+    Terrain* second = addResidence(4, 0, 6, 0);
+    second->setPairedTerrain({3, 0});
+    Terrain* work = addCell(8, 8, 7);
+    engine::Dictionary* workers = engine::Dictionary::create();
+    workers->setObject(Human::create(), 0);
+    work->setHumanSlot(workers);
+
+    EXPECT_EQ(state->getTotalPopulation(), 4);
+    engine::Array* stats = state->getTownStatsInfo();
+    ASSERT_EQ(stats->count(), 3u);
+    auto at = [&](std::size_t i) { return engine::dynamicCast<engine::Integer>(stats->objectAtIndex(i))->getValue(); };
+    EXPECT_EQ(at(0), 4);
+    EXPECT_EQ(at(1), 10);
+    EXPECT_EQ(at(2), 2);
+    EXPECT_EQ(state->checkResidenceVacancy(), 6);
+
+    state->setAllTerrain(nullptr);
+    EXPECT_EQ(state->getTotalPopulation(), 0);
+    EXPECT_EQ(state->checkResidenceVacancy(), 0);
+}
+
+TEST(SharedDataCells, GridToWorld)
+{
+    EXPECT_EQ(SharedData::convertGridToWorldPos({0, 0}), engine::Point(0, 0));
+    EXPECT_EQ(SharedData::convertGridToWorldPos({1, 0}), engine::Point(60, 30));
+    EXPECT_EQ(SharedData::convertGridToWorldPos({0, 1}), engine::Point(-60, 30));
+    EXPECT_EQ(SharedData::convertGridToWorldPos({2, 3}), engine::Point(-60, 150));
+}
+
+struct PolygonCase {
+    engine::Point point;
+    bool inside;
+};
+
+class Polygon : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(Polygon, EvenOddRule)
+{
+    // The diamond of the cell at the origin.
+    const std::vector<engine::Point> diamond = {{0, 30}, {60, 0}, {0, -30}, {-60, 0}};
+    EXPECT_EQ(SharedData::pointInPolygon(diamond, GetParam().point), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Polygon,
+                         ::testing::Values(PolygonCase{{0, 0}, true}, PolygonCase{{50, 0}, true},
+                                           PolygonCase{{59, 10}, false}, PolygonCase{{0, 31}, false},
+                                           PolygonCase{{-30, -10}, true}, PolygonCase{{100, 100}, false}));
+
+TEST(SharedDataCells, EmptyPolygonHoldsNothing)
+{
+    EXPECT_FALSE(SharedData::pointInPolygon({}, {0, 0}));
+}
+
+struct MarginCase {
+    float scale;
+    engine::Point margin;
+};
+
+class Margins : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(Margins, ByZoom)
+{
+    EXPECT_EQ(SharedData::visibilityMargins(GetParam().scale), GetParam().margin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Margins,
+                         ::testing::Values(MarginCase{0.5f, {90, 70}}, MarginCase{0.99f, {90, 70}},
+                                           MarginCase{1.0f, {190, 170}}, MarginCase{1.49f, {190, 170}},
+                                           MarginCase{1.5f, {370, 500}}, MarginCase{2.5f, {370, 500}},
+                                           MarginCase{0.25f, {370, 500}}, MarginCase{2.6f, {750, 960}},
+                                           MarginCase{4.0f, {750, 960}}));
+
+TEST_F(CellsTest, BuiltFlagsByType)
+{
+    const std::pair<int, bool (SharedData::*)() const> flags[] = {
+        {8, &SharedData::getIsBankBuild},          {23, &SharedData::getStoreHeartPress},
+        {32, &SharedData::getIsGreenHouseBuilt},   {34, &SharedData::getIsHotelBuilt},
+        {44, &SharedData::getIsNurseryBuilt},      {57, &SharedData::getIsFlowerShopBuilt},
+        {72, &SharedData::getIsSchMagicBuilt},     {80, &SharedData::getIsConcertHallBuilt},
+        {93, &SharedData::getIsBeachHouseBuilt},   {95, &SharedData::getIsSecretHideoutBuilt},
+        {102, &SharedData::getIsDockBuilt},        {108, &SharedData::getIsOutdoorStageBuilt}};
+    state->setBuiltFlagForType(7);
+    for (const auto& [type, getter] : flags) {
+        EXPECT_FALSE((state->*getter)()) << type;
+        state->setBuiltFlagForType(type);
+        EXPECT_TRUE((state->*getter)()) << type;
+    }
+}
+
+} // namespace

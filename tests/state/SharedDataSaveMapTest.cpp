@@ -1,0 +1,329 @@
+// The save map: what a save holds, and a load applying it to a fresh state.
+
+#include "SharedDataTestSupport.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "progression/MissionSystem.h"
+#include "progression/SpinRewardSystem.h"
+#include "state/Deserializer.h"
+#include "state/JobFound.h"
+#include "state/Plist.h"
+#include "state/Queue.h"
+#include "state/SerializedObjectsTracker.h"
+#include "state/Utilities.h"
+#include "state/ValueBox.h"
+
+namespace {
+
+using gftest::FreshGameTest;
+
+class SaveMapTest : public FreshGameTest {
+protected:
+    void TearDown() override
+    {
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+        FreshGameTest::TearDown();
+    }
+
+    // The map as a load sees it: written as XML and read back, so every
+    // integer is 64-bit and every real a double.
+    static PlistDictionary throughFile(const PlistDictionary& map)
+    {
+        std::string xml;
+        Plist::writePlistXML(xml, map);
+        PlistDictionary back;
+        Plist::readPlist(xml.data(), static_cast<long long>(xml.size()), back);
+        return back;
+    }
+
+    // Saves, resets and loads; the state is the loaded one afterwards.
+    SharedData* reload(PlistDictionary map)
+    {
+        SharedData::forceKill();
+        state = SharedData::getInstance();
+        state->fromMap(map);
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+        return state;
+    }
+
+    PlistDictionary saved() { return throughFile(state->toMap()); }
+};
+
+TEST_F(SaveMapTest, KeysAndTypesOfANewGame)
+{
+    PlistDictionary m = state->toMap();
+    EXPECT_EQ(m.count(SharedData::HAVENEWHUMAN_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::HUMANINALTAR_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::MARKRESIDENCESLOTARRAY_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::HAVEEASTEREVENT_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::HAVEWINTEREVENT_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::USEHEARTFORSTIMULATE_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::TRUNCATEMONEY_KEY), 0u);
+    EXPECT_EQ(m.count(SharedData::OWNER_KEY), 0u);
+    EXPECT_EQ(boost::any_cast<int>(m.at(SharedData::TUTORIALCOUNT_KEY)), 1);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(m.at(SharedData::MONEY_KEY)), 19500.0);
+    EXPECT_EQ(boost::any_cast<int>(m.at(SharedData::BUX_KEY)), 25);
+    EXPECT_EQ(boost::any_cast<int>(m.at(SharedData::MUZENIUM_KEY)), 5);
+    EXPECT_FLOAT_EQ(boost::any_cast<float>(m.at(SharedData::LASTGAMELAYERSCALE_KEY)), 0.5f);
+    EXPECT_FLOAT_EQ(boost::any_cast<float>(m.at(SharedData::EMERGENCYNEWSTIME_KEY)), 0.0f);
+    EXPECT_TRUE(boost::any_cast<bool>(m.at(SharedData::TUTORIALBOOL_KEY)));
+    EXPECT_EQ(boost::any_cast<long long>(m.at(SharedData::OBJECTID_KEY)), Serializable::getObjectIdCounter());
+    EXPECT_EQ(boost::any_cast<PlistArray>(m.at(SharedData::JOBSCATEGORYUNLOCKARRAY_KEY)).size(), 23u);
+    const auto& jobs = boost::any_cast<const PlistDictionary&>(m.at(SharedData::JOBSUNLOCKDIC_KEY));
+    EXPECT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs.count("0"), 1u);
+    EXPECT_EQ(jobs.count("1"), 1u);
+    for (const char* key : {SharedData::HEARTREWARD_KEY, SharedData::TREECOLLECTIBLEPLIST_KEY, SharedData::NEWSFEED_KEY,
+                            SharedData::EXPANDTERRAINPLIST_KEY, SharedData::ACHIEVEMENTSYS_KEY,
+                            SharedData::MISSIONSYS_KEY, SharedData::VACATIONSYS_KEY, SharedData::SPINREWARDSYS_KEY}) {
+        const auto& system = boost::any_cast<const PlistDictionary&>(m.at(key));
+        EXPECT_EQ(system.count(Serializable::CLASSNAME_KEY), 1u) << key;
+    }
+}
+
+TEST_F(SaveMapTest, FinishedTutorialIsNotWrittenAndReadsBackAsZero)
+{
+    state->setTutorialCount(-1);
+    PlistDictionary m = saved();
+    EXPECT_EQ(m.count(SharedData::TUTORIALCOUNT_KEY), 0u);
+    EXPECT_EQ(reload(m)->getTutorialCount(), 0);
+}
+
+TEST_F(SaveMapTest, RoundTripKeepsTheCity)
+{
+    state->gainMoney(2500, false);
+    state->spendBux(5);
+    state->gainMuzenium(3);
+    state->setTotalArcadeSpin(4);
+    state->setCurrentSeason(4);
+    state->setHaveWinterEvent(true);
+    state->setTruncateMoney(true);
+    state->setTimeDiff(1700000000.0);
+    SharedData::setOwner("uid-42");
+    SharedData::setOwnerName("Mara");
+    state->getMiscSaveDictionary()->setObject(engine::String::create("20260101T000000"), "lastFreeSpinDate");
+    state->addUIDToFriendsVisitedArray("77");
+
+    Human* clone = Human::create();
+    clone->setProfession(2);
+    state->getAllHuman()->addObject(clone);
+    state->setHumanInAltar(clone);
+    state->getQueueNewHuman()->enqueue(clone);
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(5, 0), 4);
+    state->setJobsFound(3);
+    state->getMarkResidenceSlotArray()->addObject(ValueBox::valueWithValue({3, 4}));
+    state->getMarkResidenceSlotArray()->addObject(engine::Integer::create(2));
+
+    Terrain* cell = Terrain::create();
+    cell->setLocation({1, 2});
+    cell->setType(41);
+    state->getAllTerrain()->addObject(cell);
+
+    reload(saved());
+
+    EXPECT_DOUBLE_EQ(state->getMoney(), 22000.0);
+    EXPECT_EQ(state->getBux(), 20);
+    EXPECT_EQ(state->getMuzenium(), 8);
+    EXPECT_DOUBLE_EQ(state->getLifeTimeMoneyGain(), 2500.0);
+    EXPECT_EQ(state->getLifeTimeBuxSpend(), 5);
+    EXPECT_EQ(state->getLifeTimeBuxGain(), 75);
+    EXPECT_EQ(state->getTotalArcadeSpin(), 4);
+    EXPECT_EQ(state->getCurrentSeason(), 4);
+    EXPECT_TRUE(state->getHaveWinterEvent());
+    EXPECT_TRUE(state->getTruncateMoney());
+    EXPECT_DOUBLE_EQ(state->getTimeDiff(), 1700000000.0);
+    EXPECT_EQ(SharedData::getOwner(), "uid-42");
+    EXPECT_EQ(SharedData::getOwnerName(), "Mara");
+    EXPECT_TRUE(state->isFriendVisited("77"));
+    EXPECT_EQ(state->getJobsFound(), 3);
+    auto* job = engine::dynamicCast<JobFound>(state->jobsUnlockDic->objectForKey(4));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->getJobID(), 5);
+    auto* date = engine::dynamicCast<engine::String>(state->getMiscSaveDictionary()->objectForKey("lastFreeSpinDate"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->getStdString(), "20260101T000000");
+
+    // One clone, wherever the save refers to it.
+    ASSERT_EQ(state->getAllHuman()->count(), 1u);
+    engine::Ref* loadedClone = state->getAllHuman()->objectAtIndex(0);
+    EXPECT_EQ(state->getHumanInAltar(), loadedClone);
+    ASSERT_EQ(state->getQueueNewHuman()->getCount(), 1u);
+    EXPECT_EQ(state->getQueueNewHuman()->getM_Array()->objectAtIndex(0), loadedClone);
+
+    ASSERT_EQ(state->getAllTerrain()->count(), 1u);
+    auto* loadedCell = engine::dynamicCast<Terrain>(state->getAllTerrain()->objectAtIndex(0));
+    ASSERT_NE(loadedCell, nullptr);
+    EXPECT_EQ(loadedCell->getType(), 41);
+    EXPECT_EQ(loadedCell->getLocation(), engine::Point(1, 2));
+
+    engine::Array* slots = state->getMarkResidenceSlotArray();
+    ASSERT_EQ(slots->count(), 2u);
+    auto* box = engine::dynamicCast<ValueBox>(slots->objectAtIndex(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getValue(), engine::Point(3, 4));
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(slots->objectAtIndex(1))->getValue(), 2);
+}
+
+TEST_F(SaveMapTest, TownHallAtTheCentreIsSavedAsZeroWithoutMovingIt)
+{
+    const engine::Point centre = state->getCenterPoint();
+    PlistDictionary m = state->toMap();
+    EXPECT_EQ(Deserializer::toPoint(m.at(SharedData::TOWNHALLPOSITION_KEY)), engine::Point(0, 0));
+    EXPECT_EQ(state->getTownHallPosition(), centre);
+    EXPECT_EQ(reload(throughFile(m))->getTownHallPosition(), centre);
+
+    state->setTownHallPosition({7, 9});
+    EXPECT_EQ(reload(saved())->getTownHallPosition(), engine::Point(7, 9));
+}
+
+TEST_F(SaveMapTest, MissingMoneyFailsAfterTheEarlierStepsApplied)
+{
+    state->setBux(3);
+    PlistDictionary m = saved();
+    m.erase(SharedData::MONEY_KEY);
+    SharedData::forceKill();
+    state = SharedData::getInstance();
+    EXPECT_THROW(state->fromMap(m), boost::bad_any_cast);
+    EXPECT_EQ(state->getBux(), 3);
+    EXPECT_DOUBLE_EQ(state->getMoney(), 19500.0);
+}
+
+TEST_F(SaveMapTest, MistypedValueFailsTheLoad)
+{
+    PlistDictionary m = saved();
+    m[SharedData::BUX_KEY] = 25.0;
+    SharedData::forceKill();
+    EXPECT_THROW(SharedData::getInstance()->fromMap(m), boost::bad_any_cast);
+}
+
+struct PaddingCase {
+    std::size_t saved;
+    std::size_t loaded;
+};
+
+class CategoryPadding : public SaveMapTest, public ::testing::WithParamInterface<PaddingCase> {};
+
+TEST_P(CategoryPadding, ShortListsGrowToTwentyThree)
+{
+    PlistDictionary m = saved();
+    m[SharedData::JOBSCATEGORYUNLOCKARRAY_KEY] = PlistArray(GetParam().saved, boost::any(1LL));
+    reload(m);
+    engine::Array* categories = state->getJobsCategoryUnlockArray();
+    ASSERT_EQ(categories->count(), GetParam().loaded);
+    for (std::size_t i = 0; i < categories->count(); ++i) {
+        EXPECT_EQ(engine::dynamicCast<engine::Integer>(categories->objectAtIndex(i))->getValue(),
+                  i < GetParam().saved ? 1 : 0)
+            << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CategoryPadding,
+                         ::testing::Values(PaddingCase{20, 23}, PaddingCase{23, 23}, PaddingCase{25, 25},
+                                           PaddingCase{0, 23}));
+
+TEST_F(SaveMapTest, ShortSpliceCountsGrowToTheJobTable)
+{
+    PlistDictionary m = saved();
+    m[SharedData::ALLJOBSSPLICEAVAILABLITY_KEY] = PlistArray(3, boost::any(2LL));
+    reload(m);
+    EXPECT_EQ(state->getAllJobsSpliceAvailablity()->count(), state->getJobsDictionary()->count());
+}
+
+class Background : public SaveMapTest, public ::testing::WithParamInterface<long long> {};
+
+TEST_P(Background, BelowOneReadsAsOne)
+{
+    PlistDictionary m = saved();
+    m[SharedData::CURRENTBG_KEY] = GetParam();
+    EXPECT_EQ(reload(m)->getCurrentBG(), GetParam() < 1 ? 1 : static_cast<int>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Background, ::testing::Values(0LL, -3LL, 1LL, 4LL));
+
+TEST_F(SaveMapTest, ZeroCameraValuesKeepTheNewGameOnes)
+{
+    PlistDictionary m = saved();
+    m[SharedData::LASTGAMELAYERSCALE_KEY] = 0.0;
+    m[SharedData::LASTGAMELAYERPOSITION_KEY] = PlistDictionary{{"x", 0.0}, {"y", 0.0}};
+    reload(m);
+    EXPECT_FLOAT_EQ(state->getLastGameLayerScale(), 0.5f);
+    EXPECT_EQ(state->getLastGameLayerPosition(), state->getCenterPoint() + engine::Point(30, 30));
+}
+
+TEST_F(SaveMapTest, AbsentOptionalSystems)
+{
+    PlistDictionary m = saved();
+    m.erase(SharedData::MISSIONSYS_KEY);
+    m.erase(SharedData::SPINREWARDSYS_KEY);
+    m.erase(SharedData::VACATIONSYS_KEY);
+    m.erase(SharedData::TUTORIALCOUNT_KEY);
+    m.erase(SharedData::OBJECTID_KEY);
+    reload(m);
+    EXPECT_NE(state->getMissionSys(), nullptr);
+    EXPECT_NE(state->getSpinRewardSys(), nullptr);
+    EXPECT_NE(state->getVacationSys(), nullptr);
+    EXPECT_EQ(state->getTutorialCount(), 0);
+    EXPECT_GE(Serializable::getObjectIdCounter(), 10000);
+}
+
+TEST_F(SaveMapTest, VersionStepsOfOlderSaves)
+{
+    PlistDictionary m = saved();
+    m[SharedData::VERSIONLIST_KEY] = PlistArray{std::string("1.3"), std::string("1.41")};
+    reload(m);
+    EXPECT_TRUE(state->getHaveEasterEvent());
+    ASSERT_EQ(state->getVersionList()->count(), 3u);
+    EXPECT_EQ(state->getCurrentVersion(), Utilities::getVersion());
+    EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("hasCompensation"));
+
+    m[SharedData::VERSIONLIST_KEY] = PlistArray{std::string("9.9")};
+    m[SharedData::HAVEEASTEREVENT_KEY] = false;
+    reload(m);
+    EXPECT_FALSE(state->getHaveEasterEvent());
+    EXPECT_EQ(state->getVersionList()->count(), 1u);
+}
+
+TEST_F(SaveMapTest, OldSavesRepairMainCloneIndexes)
+{
+    Human* clone = Human::create();
+    clone->setProfession(5);
+    state->getAllHuman()->addObject(Human::create());
+    state->getAllHuman()->addObject(clone);
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(5, 40), 4);
+    PlistDictionary m = saved();
+    m[SharedData::VERSIONLIST_KEY] = PlistArray{std::string("1.3")};
+    reload(m);
+    auto* job = engine::dynamicCast<JobFound>(state->jobsUnlockDic->objectForKey(4));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->getHumanIndex(), 1);
+}
+
+TEST_F(SaveMapTest, SaveWithAdsDisabledHasEverySystem)
+{
+    engine::UserDefault::getInstance().setBoolForKey("DisableFlurryAds", true);
+    SharedData::forceKill();
+    state = SharedData::getInstance();
+    PlistDictionary m = saved();
+    EXPECT_NO_THROW(reload(m));
+    EXPECT_DOUBLE_EQ(state->getMoney(), 19500.0);
+}
+
+TEST_F(SaveMapTest, LoadedFinishedHotelSetsItsFlagAndTheNextResetClearsIt)
+{
+    Terrain* hotel = Terrain::create();
+    hotel->setLocation({0, 0});
+    hotel->setType(34);
+    hotel->setBuildTime(60);
+    hotel->setBuildTimeCounter(61);
+    state->getAllTerrain()->addObject(hotel);
+    reload(saved());
+    EXPECT_TRUE(state->getIsHotelBuilt());
+    SharedData::forceKill();
+    EXPECT_FALSE(SharedData::getInstance()->getIsHotelBuilt());
+}
+
+} // namespace
