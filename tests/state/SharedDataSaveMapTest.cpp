@@ -327,3 +327,44 @@ TEST_F(SaveMapTest, LoadedFinishedHotelSetsItsFlagAndTheNextResetClearsIt)
 }
 
 } // namespace
+
+namespace {
+
+class NamelessSystem : public SaveMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamelessSystem, IsReplacedByAFreshOne)
+{
+    PlistDictionary m = saved();
+    m[GetParam()] = PlistDictionary{};
+    reload(m);
+    EXPECT_NE(state->getQueueNewHuman(), nullptr);
+    EXPECT_NE(state->getHeartReward(), nullptr);
+    EXPECT_NE(state->getTreeCollectiblePlist(), nullptr);
+    EXPECT_NE(state->getNewsFeed(), nullptr);
+    EXPECT_NE(state->getExpandTerrainPlist(), nullptr);
+    EXPECT_NE(state->getAchievementSys(), nullptr);
+    EXPECT_NE(state->getMissionSys(), nullptr);
+    EXPECT_NE(state->getVacationSys(), nullptr);
+    EXPECT_NE(state->getSpinRewardSys(), nullptr);
+    EXPECT_NO_THROW(reload(saved()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamelessSystem,
+                         ::testing::Values(SharedData::QUEUENEWHUMAN_KEY, SharedData::HEARTREWARD_KEY,
+                                           SharedData::TREECOLLECTIBLEPLIST_KEY, SharedData::NEWSFEED_KEY,
+                                           SharedData::EXPANDTERRAINPLIST_KEY, SharedData::ACHIEVEMENTSYS_KEY,
+                                           SharedData::MISSIONSYS_KEY, SharedData::VACATIONSYS_KEY,
+                                           SharedData::SPINREWARDSYS_KEY));
+
+TEST_F(SaveMapTest, MissionRepairRecordsTheUniqueMissionOfAKnownJob)
+{
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(169, 0), 168);
+    reload(saved());
+    engine::Dictionary* done = state->getMissionSys()->getUniqueDoneDict();
+    ASSERT_NE(done, nullptr);
+    auto* mark = engine::dynamicCast<engine::Integer>(done->objectForKey(58));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getValue(), 1);
+}
+
+} // namespace
