@@ -325,73 +325,97 @@ void settleAllocator()
     std::free(block);
 }
 
-template <typename Ours, typename Theirs>
-double interleavedRatio(Ours ours, Theirs theirs, int rounds)
+// Times of one side: the operation alone, and with freeing what it made.
+struct Best {
+    double alone = 1e300;
+    double withFree = 1e300;
+};
+
+// `run` does the operation and returns what it made; `release` frees it.
+template <typename Run, typename Release>
+void timeOnce(Run run, Release release, Best& best)
 {
     using Clock = std::chrono::steady_clock;
-    double bestOurs = 1e300;
-    double bestTheirs = 1e300;
+    settleAllocator();
+    const auto t0 = Clock::now();
+    auto made = run();
+    const auto t1 = Clock::now();
+    release(made);
+    const auto t2 = Clock::now();
+    best.alone = std::min(best.alone, std::chrono::duration<double>(t1 - t0).count());
+    best.withFree = std::min(best.withFree, std::chrono::duration<double>(t2 - t0).count());
+}
+
+struct Ratio {
+    double alone;
+    double withFree;
+};
+
+template <typename OursRun, typename OursRelease, typename TheirsRun, typename TheirsRelease>
+Ratio interleavedRatio(OursRun oursRun, OursRelease oursRelease, TheirsRun theirsRun, TheirsRelease theirsRelease,
+                       int rounds)
+{
+    Best ours;
+    Best theirs;
     for (int i = 0; i < rounds; ++i) {
-        settleAllocator();
-        auto t0 = Clock::now();
-        ours();
-        auto t1 = Clock::now();
-        settleAllocator();
-        auto t2 = Clock::now();
-        theirs();
-        auto t3 = Clock::now();
-        bestOurs = std::min(bestOurs, std::chrono::duration<double>(t1 - t0).count());
-        bestTheirs = std::min(bestTheirs, std::chrono::duration<double>(t3 - t2).count());
+        timeOnce(oursRun, oursRelease, ours);
+        timeOnce(theirsRun, theirsRelease, theirs);
     }
-    return bestTheirs / bestOurs;
+    return {theirs.alone / ours.alone, theirs.withFree / ours.withFree};
 }
 
 void printRatios()
 {
     std::printf("Ours as a multiple of libplist's speed, best of interleaved runs\n"
-                "(goals: XML read >= 5, XML write >= 2, binary read >= 2):\n");
+                "(goals: XML read >= 5, XML write >= 2, binary read >= 2); reads without / with freeing the tree:\n");
     for (int size : {kCity, kSmall}) {
         const Corpus& c = corpus(size);
         const int rounds = size == kCity ? 15 : 400;
-        const double xmlRead = interleavedRatio(
+        auto freeOurs = [](PlistDictionary* tree) { delete tree; };
+        auto freeTheirs = [](plist_t tree) { plist_free(tree); };
+        const Ratio xmlRead = interleavedRatio(
             [&] {
-                PlistDictionary out;
-                Plist::readPlist(c.xml.data(), static_cast<long long>(c.xml.size()), out);
-                benchmark::DoNotOptimize(out);
+                auto* out = new PlistDictionary();
+                Plist::readPlist(c.xml.data(), static_cast<long long>(c.xml.size()), *out);
+                return out;
             },
+            freeOurs,
             [&] {
                 plist_t out = nullptr;
                 plist_from_xml(c.xml.data(), static_cast<uint32_t>(c.xml.size()), &out);
-                plist_free(out);
+                return out;
             },
-            rounds);
+            freeTheirs, rounds);
         std::vector<char> written;
-        const double xmlWrite = interleavedRatio(
+        const Ratio xmlWrite = interleavedRatio(
             [&] {
                 Plist::writePlistXML(written, c.tree);
-                benchmark::DoNotOptimize(written.data());
+                return written.data();
             },
+            [](char*) {},
             [&] {
                 char* xml = nullptr;
                 uint32_t length = 0;
                 plist_to_xml(c.libTree, &xml, &length);
-                plist_to_xml_free(xml);
+                return xml;
             },
-            rounds);
-        const double binaryRead = interleavedRatio(
+            [](char* xml) { plist_to_xml_free(xml); }, rounds);
+        const Ratio binaryRead = interleavedRatio(
             [&] {
-                PlistDictionary out;
-                Plist::readPlist(c.binary.data(), static_cast<long long>(c.binary.size()), out);
-                benchmark::DoNotOptimize(out);
+                auto* out = new PlistDictionary();
+                Plist::readPlist(c.binary.data(), static_cast<long long>(c.binary.size()), *out);
+                return out;
             },
+            freeOurs,
             [&] {
                 plist_t out = nullptr;
                 plist_from_bin(c.binary.data(), static_cast<uint32_t>(c.binary.size()), &out);
-                plist_free(out);
+                return out;
             },
-            rounds);
-        std::printf("  %-5s XML read %5.2fx   XML write %5.2fx   binary read %5.2fx\n", size == kCity ? "city" : "small",
-                    xmlRead, xmlWrite, binaryRead);
+            freeTheirs, rounds);
+        std::printf("  %-5s XML read %5.2fx / %5.2fx   XML write %5.2fx   binary read %5.2fx / %5.2fx\n",
+                    size == kCity ? "city" : "small", xmlRead.alone, xmlRead.withFree, xmlWrite.withFree,
+                    binaryRead.alone, binaryRead.withFree);
     }
 }
 #endif

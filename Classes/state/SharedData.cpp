@@ -28,7 +28,6 @@
 
 bool SharedData::firstRun = true;
 int SharedData::SnowCost = 10000;
-int SharedData::encryptionKey = 0x5A3C9E17;
 std::string SharedData::_owner;
 std::string SharedData::_ownerName;
 

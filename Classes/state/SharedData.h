@@ -148,8 +148,8 @@ public:
     static bool firstRun;
     // Coin price of one snow tile.
     static int SnowCost;
-    // Start value of the save-file scrambler.
-    static int encryptionKey;
+    // Start value of the save-file scrambler; writer and reader share it.
+    static constexpr int encryptionKey = 0x5A3C9E17;
 
     static SharedData* getInstance();
     // Releases the state so that the next getInstance() builds a new game.

@@ -281,3 +281,42 @@ TEST_F(SmallTablesTest, MinistryMarkerStaysOnceSet)
 }
 
 } // namespace
+
+#include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
+
+namespace {
+
+TEST_F(SmallTablesTest, WorkCycleScalesWithTheBuildingLevel)
+{
+    Terrain* cell = Terrain::create();
+    cell->setType(7);
+    cell->setBuildingLevel(3);
+    EXPECT_EQ(state->ReturnStimulateTimerForTerrain(cell), 360 * 3);
+    EXPECT_EQ(state->ReturnStimulateTimerForTerrain(nullptr), 0);
+}
+
+TEST_F(SmallTablesTest, LandCheckCountsTheLandHeldForRunningSplices)
+{
+    ExpandTerrainPlist* land = state->getExpandTerrainPlist();
+    const int max = land->getMaxNumberOfTerrainAllowed();
+    land->setTotalLandUse(max - 4);
+    EXPECT_TRUE(state->enoughTerrainForBuildingType(67));  // four cells
+    EXPECT_FALSE(state->enoughTerrainForTileSize(5));
+    state->setPendingTerrainForFreeBuilding(1);
+    EXPECT_FALSE(state->enoughTerrainForBuildingType(67));
+    EXPECT_TRUE(state->enoughTerrainForBuildingType(36));  // three cells
+    EXPECT_TRUE(state->enoughTerrainForBuildingType(7));
+    land->increaseFreeLandCountBy(2);
+    EXPECT_TRUE(state->enoughTerrainForBuildingType(67));
+}
+
+TEST_F(SmallTablesTest, MaxSpiritFollowsTheLandLevel)
+{
+    for (int level : {0, 10, 11, 30, 31}) {
+        state->getExpandTerrainPlist()->setCurrentUpgradeLevel(level);
+        EXPECT_EQ(state->getMaxSpirit(), SharedData::maxSpiritForLevel(level)) << level;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
+#include "clones/Human.h"
 #include "state/JobFound.h"
 
 #include <climits>
@@ -200,6 +201,49 @@ TEST_F(FreshGameTest, CompensationFlagIsStored)
 {
     SharedData::update152Compensation();
     EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("hasCompensation"));
+}
+
+} // namespace
+
+namespace {
+
+using gftest::FreshGameTest;
+
+Human* cloneWith(int profession, int level)
+{
+    Human* clone = Human::create();
+    clone->setProfession(profession);
+    clone->setLevel(level);
+    return clone;
+}
+
+TEST_F(FreshGameTest, MainCloneRepairPointsAtTheFirstCloneOfTheJob)
+{
+    for (int i = 0; i < 30; ++i) {
+        state->getAllHuman()->addObject(cloneWith(i == 12 || i == 20 ? 9 : 1, 1));
+    }
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(9, 40), 8);  // repaired
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(7, 30), 6);  // no clone of it: kept
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(10, 29), 9); // valid: kept
+    state->validateJobFound();
+    auto index = [&](int key) { return engine::dynamicCast<JobFound>(state->jobsUnlockDic->objectForKey(key))->getHumanIndex(); };
+    EXPECT_EQ(index(8), 12);
+    EXPECT_EQ(index(6), 30);
+    EXPECT_EQ(index(9), 29);
+    EXPECT_EQ(index(0), -1); // starter jobs have no main clone
+}
+
+TEST_F(FreshGameTest, CloneLevelInfoCountsWorkingClonesByLevel)
+{
+    const std::pair<int, int> clones[] = {{1, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 7}, {0, 3}};
+    for (const auto& [job, level] : clones) {
+        state->getAllHuman()->addObject(cloneWith(job, level));
+    }
+    engine::Array* info = state->returnCloneLevelInfo();
+    ASSERT_EQ(info->count(), 3u);
+    EXPECT_EQ(intAt(info, 0), 2);
+    EXPECT_EQ(intAt(info, 1), 1);
+    EXPECT_EQ(intAt(info, 2), 2);
 }
 
 } // namespace
