@@ -94,6 +94,10 @@ public:
     // Window pixels (origin top left, y down) to design points (origin bottom left).
     Point windowToDesign(const Point& pixel) const;
     Point designToWindow(const Point& point) const;
+    // View coordinates (design points, origin top left, y down) to design
+    // points with the origin at the bottom left, and back.
+    Point convertToGL(const Point& viewPoint) const { return {viewPoint.x, designSize_.height - viewPoint.y}; }
+    Point convertToUI(const Point& point) const { return {point.x, designSize_.height - point.y}; }
     // Design points to window pixels, as handed to the renderer.
     AffineTransform designToPixelsTransform() const;
 

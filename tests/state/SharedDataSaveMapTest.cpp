@@ -17,6 +17,8 @@
 #include "state/Utilities.h"
 #include "state/ValueBox.h"
 
+#include <limits>
+
 namespace {
 
 using gftest::FreshGameTest;
@@ -365,6 +367,19 @@ TEST_F(SaveMapTest, MissionRepairRecordsTheUniqueMissionOfAKnownJob)
     auto* mark = engine::dynamicCast<engine::Integer>(done->objectForKey(58));
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->getValue(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaveMapTest, DamagedCoinBalanceRefusesEverySpend)
+{
+    PlistDictionary m = saved();
+    m[SharedData::MONEY_KEY] = std::numeric_limits<double>::quiet_NaN();
+    reload(m);
+    EXPECT_FALSE(state->spendMoney(1));
+    EXPECT_FALSE(state->spendMoney(0));
 }
 
 } // namespace
