@@ -67,10 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedName{"com.quillmarsh.glimmerfolk.missionsystem", is<MissionSystem>()},
                       SavedName{"com.quillmarsh.glimmerfolk.SpinRewardSystem", is<SpinRewardSystem>()}));
 
-// Without their tables (no resource root set here) every system is still
-// made, empty: a missing table must never leave the game state without it.
+// Without their tables every system is still made, empty: a missing table
+// must never leave the game state without it.
 TEST_F(SavedSystemsTest, MissingTablesStillGiveEverySystem)
 {
+    auto& files = engine::FileUtils::getInstance();
+    const std::string root = files.getResourceRoot();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    files.setResourceRoot(std::string(GF_FIXTURES_DIR) + "/records/no-tables-here");
+    files.setSearchPaths({});
     EXPECT_NE(ExpandTerrainPlist::create(), nullptr);
     EXPECT_NE(TreeCollectiblePlist::create(), nullptr);
     EXPECT_NE(VacationSystem::create(), nullptr);
@@ -82,6 +87,8 @@ TEST_F(SavedSystemsTest, MissingTablesStillGiveEverySystem)
     EXPECT_NE(NewsFeedSystem::create(), nullptr);
     EXPECT_EQ(MissionSystem::create()->getUniqueMissionDict()->count(), 0u);
     EXPECT_EQ(ExpandTerrainPlist::create()->getMaxNumberOfTerrainAllowed(), 0);
+    files.setResourceRoot(root);
+    files.setSearchPaths(paths);
 }
 
 // ---- Land expansion -----------------------------------------------------
