@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -251,8 +252,20 @@ void Deserializer::visit(Terrain* cell)
     engine::Dictionary* buildingTable = host->buildingTable();
     cell->CreateHumanSlot(buildingTable);
     // Each slot's clone resolves by its id to the one read from the list of
-    // all clones, so a worker is the same object there and here.
-    cell->setHumanSlot(deserializeIntDict(objectMap[Terrain::HUMANSLOT_KEY]));
+    // all clones, so a worker is the same object there and here. A slot that
+    // names anything but a clone is left empty: every reader of the slots
+    // takes their objects for clones.
+    engine::Dictionary* slots = deserializeIntDict(objectMap[Terrain::HUMANSLOT_KEY]);
+    std::vector<int> strays;
+    for (const auto& element : *slots) {
+        if (!engine::dynamicCast<Human>(element.object)) {
+            strays.push_back(element.intKey);
+        }
+    }
+    for (int slot : strays) {
+        slots->removeObjectForKey(slot);
+    }
+    cell->setHumanSlot(slots);
     const int level = safeCast<int, long long>(Terrain::BUILDINGLEVEL_KEY);
     cell->setBuildingLevel(level == 0 ? 1 : level);
     if (cell->isMainCell()) {

@@ -53,11 +53,37 @@ public:
     void setTotalTimeLimit();
     float getTotalTimeLimit() const { return totalTimeLimit; }
 
+    // Tree rewards, asked by a tree's reward cycle.
+    // Seconds a tree waits before its next roll: 4 for the first tree to ask
+    // after start-up, then a draw from "TreeMinTime" to "TreeMaxTime".
+    int getTreeRewardTime();
+    // Whether a tree whose wait is over grows a reward.
+    bool isRollSuccess() const;
+    // The reward row a roll picks; -1 without rows.
+    int checkTreeReward() const;
+    // A row's coins and Zenium, doubled during a Zenium leak; 0 for a row
+    // that does not exist.
+    int getTreeRewardCoin(int row) const;
+    int getTreeRewardZenium(int row) const;
+    // Paying `amount` more Zenium would pass today's limit.
+    bool isZeniumLimit(int amount) const { return amount + zeniumRewardLimit > totalZeniumLimit; }
+
+    // The raised harvest limit until the next local midnight: the daily
+    // limit doubles.
+    void increaseZeniumCap();
     // Starting events: a length in whole minutes, elapsed time 1 s.
     void activateZeniumLeak(int minutes);
     void activateGrowthBubble(int minutes);
     void activateHighSpirit(int minutes);
     void activateFirework(int minutes);
+
+    // One main-loop tick: the daily window, then each running event; an
+    // event that runs out posts "removeSpecialEventIcon" {"eventID"}.
+    void treeRewardTimeTick(float dt);
+    // The catch-up of a loaded city for the seconds it was closed: restarts
+    // the running events from their saved timers (a negative time away
+    // counts as none), sets the season, then ends whatever ran out.
+    void minusOfflineTiming(double seconds);
 
     // Seconds left, truncated toward zero.
     int getZeniumCapTimeLeft() const { return static_cast<int>(increaseZeniumCapTime); }

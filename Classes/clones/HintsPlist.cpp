@@ -1,7 +1,9 @@
 #include "clones/HintsPlist.h"
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "progression/RecordContainers.h"
+#include "state/SharedData.h"
 
 #include <string>
 
@@ -70,4 +72,54 @@ int HintsPlist::getCurrentHintUnlock(int landUse) const
         }
     }
     return count;
+}
+
+namespace {
+
+std::string seenKey(int index)
+{
+    return "hintshown" + std::to_string(index);
+}
+
+} // namespace
+
+bool HintsPlist::isHintShown(int index) const
+{
+    engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary();
+    const auto* seen = misc ? engine::dynamicCast<engine::Integer>(misc->objectForKey(seenKey(index))) : nullptr;
+    return seen && seen->getValue() != 0;
+}
+
+void HintsPlist::setHintShown(int index)
+{
+    if (engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary()) {
+        misc->setObject(engine::Integer::create(1), seenKey(index));
+    }
+}
+
+int HintsPlist::checkHintIndexToShowWithLandCount(int landUse) const
+{
+    if (hintsDictionary->getKeyType() != engine::Dictionary::KeyType::String) {
+        return -1;
+    }
+    for (const auto& element : *hintsDictionary) {
+        const auto* page = engine::dynamicCast<engine::Dictionary>(element.object);
+        const int index = records::intKey(element.strKey);
+        if (page && records::tableInt(page, LAND_USE_TRIGGER_KEY) <= landUse && !isHintShown(index)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+int HintsPlist::getNewHintUnlock(int landUse) const
+{
+    int unseen = 0;
+    const int count = getHintCount();
+    for (int i = 0; i < count && getLandUseTrigger(i) <= landUse; ++i) {
+        if (!isHintShown(i)) {
+            ++unseen;
+        }
+    }
+    return unseen;
 }

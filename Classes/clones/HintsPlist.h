@@ -33,6 +33,17 @@ public:
     // trigger is above it, or the page count.
     int getCurrentHintUnlock(int landUse) const;
 
+    // Seen flags, kept in the game state's misc save dictionary under
+    // "hintshown<index>": seen when the entry is a non-zero integer.
+    bool isHintShown(int index) const;
+    void setHintShown(int index);
+    // The first page, in the table's order, that is unlocked at this land
+    // use and not seen yet; -1 when none is.
+    int checkHintIndexToShowWithLandCount(int landUse) const;
+    // Unlocked pages, walking from page 0 while the trigger is reached, that
+    // have not been seen.
+    int getNewHintUnlock(int landUse) const;
+
     engine::Dictionary* getHintsDictionary() const { return hintsDictionary; }
 
 protected:

@@ -1,13 +1,18 @@
 #include "progression/HeartRewardSystem.h"
 
 #include "engine/base/Array.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/Utilities.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <strings.h>
 
 namespace {
 
@@ -185,6 +190,92 @@ int HeartRewardSystem::getAnimalQuantity() const
         }
     }
     return total;
+}
+
+int HeartRewardSystem::animalUnlockDictCount() const
+{
+    return animalUnlockDict ? static_cast<int>(animalUnlockDict->count()) : 0;
+}
+
+void HeartRewardSystem::setAnimalQuantityBy(int delta, int id)
+{
+    if (!animalUnlockDict) {
+        setAnimalUnlockDict(engine::Dictionary::create());
+    }
+    animalUnlockDict->setObject(engine::Integer::create(integerValue(animalUnlockDict->objectForKey(id)) + delta), id);
+}
+
+void HeartRewardSystem::unlockAnimal(int id)
+{
+    if (!animalUnlockDict) {
+        setAnimalUnlockDict(engine::Dictionary::create());
+    }
+    animalUnlockDict->setObject(engine::Integer::create(1), id);
+}
+
+void HeartRewardSystem::removeAnimalFromUnlockDict(int id)
+{
+    if (animalUnlockDict) {
+        animalUnlockDict->removeObjectForKey(id);
+    }
+}
+
+void HeartRewardSystem::clearAnimals()
+{
+    if (animalUnlockDict) {
+        animalUnlockDict->removeAllObjects();
+    }
+}
+
+engine::Color3B HeartRewardSystem::getTierColor(int tier)
+{
+    switch (tier) {
+    case 1: return engine::Color3B(0, 246, 255);
+    case 2: return engine::Color3B(255, 246, 0);
+    case 3: return engine::Color3B(192, 255, 0);
+    case 4: return engine::Color3B(255, 0, 115);
+    default: return engine::Color3B(255, 156, 0);
+    }
+}
+
+std::string HeartRewardSystem::getAnimalIDFromDispName(const std::string& name) const
+{
+    auto search = [&](engine::Dictionary* animals, int firstId) -> std::string {
+        const int count = static_cast<int>(animals->count());
+        for (int id = firstId; id < firstId + count; ++id) {
+            const auto* record = engine::dynamicCast<engine::Dictionary>(animals->objectForKey(std::to_string(id)));
+            const auto* display = record ? engine::dynamicCast<engine::String>(record->objectForKey("Display Name")) : nullptr;
+            if (!display || display->length() == 0 || display->length() != name.size()) {
+                continue;
+            }
+            if (strcasecmp(display->getCString(), name.c_str()) == 0) {
+                const auto* idText = engine::dynamicCast<engine::String>(record->objectForKey("ID"));
+                return idText ? idText->getStdString() : std::to_string(id);
+            }
+        }
+        return std::string();
+    };
+    std::string found = search(animalDict, 1);
+    if (found.empty()) {
+        found = search(mutantAnimalDict, 81);
+    }
+    return found.empty() ? "-1" : found;
+}
+
+void HeartRewardSystem::setHeartScalingParams()
+{
+    const auto* entry = engine::dynamicCast<engine::Dictionary>(heartScaleDict->objectForKey(std::to_string(heartNo + 1)));
+    heartScale = std::floor(records::tableFloat(entry, "Scale"));
+}
+
+std::string HeartRewardSystem::getRandomReleaseText() const
+{
+    if (releaseTexts->count() == 0) {
+        return std::string();
+    }
+    const auto pick = engine::Random::instance().arc4random() % static_cast<std::uint32_t>(releaseTexts->count());
+    const auto* text = engine::dynamicCast<engine::String>(releaseTexts->objectAtIndex(pick));
+    return text ? text->getStdString() : std::string();
 }
 
 PlistDictionary HeartRewardSystem::toMap()

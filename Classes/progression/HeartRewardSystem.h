@@ -115,11 +115,30 @@ public:
     // animal's record in "Normal".
     void updateTierUnlockAmount();
 
+    // The colour of a tier's labels.
+    static engine::Color3B getTierColor(int tier);
+    // The id text of the animal whose "Display Name" matches (any case),
+    // normal animals first; "-1" when none does.
+    std::string getAnimalIDFromDispName(const std::string& name) const;
+
     // The collection: animal id -> integer quantity.
     engine::Dictionary* getAnimalUnlockDict() const { return animalUnlockDict; }
     void setAnimalUnlockDict(engine::Dictionary* value);
     // The sum of all quantities.
     int getAnimalQuantity() const;
+    // Different animals held.
+    int animalUnlockDictCount() const;
+    // Adds `delta` to the quantity of `id` (0 when not held).
+    void setAnimalQuantityBy(int delta, int id);
+    void unlockAnimal(int id);
+    void removeAnimalFromUnlockDict(int id);
+    void clearAnimals();
+
+    // The next heart's full scale: the whole part of the "Scale" of the
+    // "HeartScale" entry numbered heartNo + 1.
+    void setHeartScalingParams();
+    // A line of "ReleaseText" picked at random; empty without any.
+    std::string getRandomReleaseText() const;
 
     // Saved objects.
     PlistDictionary toMap() override;

@@ -83,6 +83,26 @@ void SpinRewardSystem::activeGiftRewardIndexDone()
     giftReward = false;
 }
 
+void SpinRewardSystem::timeTick(float dt)
+{
+    if (regularSpinTime > 0) {
+        regularSpinTime = static_cast<int>(regularSpinTime + dt);
+        if (regularSpinTime > REGULAR_SPIN_WAIT) {
+            regularSpinTime = 0;
+        }
+    }
+}
+
+void SpinRewardSystem::minusOfflineTiming(double seconds)
+{
+    if (regularSpinTime > 0 && seconds > 0.0) {
+        // Past the wait is past it, however long the game was closed.
+        const double waited = regularSpinTime + seconds;
+        regularSpinTime = waited > REGULAR_SPIN_WAIT ? REGULAR_SPIN_WAIT + 1 : static_cast<int>(waited);
+    }
+    timeTick(0.0f);
+}
+
 PlistDictionary SpinRewardSystem::toMap()
 {
     PlistDictionary map = Serializable::toMap();

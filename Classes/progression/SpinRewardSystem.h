@@ -65,6 +65,14 @@ public:
     virtual int getRegularSpinTime() const { return regularSpinTime; }
     void setRegularSpinTime(int value) { regularSpinTime = value; }
     int getRegularSpinTimeLeft() const { return REGULAR_SPIN_WAIT - regularSpinTime; }
+    // Adding 1 after a regular spin starts the wait.
+    void addRegularSpinTimeBy(int seconds) { regularSpinTime += seconds; }
+    // While the wait runs, it advances by whole seconds; past the wait a
+    // regular spin is available again.
+    void timeTick(float dt);
+    // The same for the seconds the game was closed; a negative time away
+    // counts as none.
+    void minusOfflineTiming(double seconds);
 
     engine::Array* getArcadeRewardArray() const { return arcadeList; }
     engine::Array* getCasinoRewardArray() const { return casinoList; }

@@ -68,7 +68,8 @@ bool acceptableAmount(double x)
 
 bool SharedData::spendMoney(double x)
 {
-    if (!acceptableAmount(x) || freeBuildingAtAdjustment > 0 || money < x) {
+    // Written so that a balance that is not a number refuses too.
+    if (!acceptableAmount(x) || freeBuildingAtAdjustment > 0 || !(money >= x)) {
         return false;
     }
     money -= x;

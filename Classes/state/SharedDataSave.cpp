@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -22,6 +23,23 @@ bool fileExists(const char* path)
 {
     struct stat info {};
     return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Every byte of the file in one read (the save of a large city is several
+// megabytes); empty when it cannot be read.
+std::vector<char> wholeFile(const char* path)
+{
+    std::ifstream file(path ? path : "", std::ios::binary | std::ios::ate);
+    if (!file) {
+        return {};
+    }
+    const std::streamoff size = file.tellg();
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    file.seekg(0);
+    if (!bytes.empty() && !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        return {};
+    }
+    return bytes;
 }
 
 } // namespace
@@ -63,7 +81,7 @@ bool SharedData::writeSaveFile(const char* path)
 
 PlistDictionary SharedData::decryptToMap(const char* path)
 {
-    const std::vector<char> bytes = Utilities::readFile(path ? path : "");
+    const std::vector<char> bytes = wholeFile(path);
     const std::vector<char> text =
         EncryptXOR::decryptXOR(bytes.data(), encryptionKey, static_cast<unsigned int>(bytes.size()));
     PlistDictionary map;

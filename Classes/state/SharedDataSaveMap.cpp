@@ -240,10 +240,9 @@ void SharedData::fromMap(PlistDictionary& m)
 
     // 2. Clones first: every later reference to one resolves to these.
     {
-        const auto& humans = required<PlistArray>(m, ALLHUMAN_KEY);
+        auto& humans = boost::any_cast<PlistArray&>(m[ALLHUMAN_KEY]);
         engine::Array* loaded = engine::Array::createWithCapacity(humans.size());
-        PlistArray items = humans;
-        Deserializer loader(items);
+        Deserializer loader(humans);
         loader.visit(loaded);
         setAllHuman(loaded);
     }
@@ -301,7 +300,10 @@ void SharedData::fromMap(PlistDictionary& m)
     if (present(m, HAVENEWHUMAN_KEY)) {
         setHaveNewHuman(objectOf<Human>(m[HAVENEWHUMAN_KEY]));
     }
-    setQueueNewHuman(objectOf<Queue>(m[QUEUENEWHUMAN_KEY]));
+    // A queue or system whose dictionary names no class would be stored as
+    // none and crash its first user; a fresh one takes its place.
+    Queue* queue = objectOf<Queue>(m[QUEUENEWHUMAN_KEY]);
+    setQueueNewHuman(queue ? queue : Queue::create());
     setCurrentSeason(requiredInt(m, CURRENTSEASON_KEY));
     setAllTerrain(deserializeTerrain(required<PlistArray>(m, ALLTERRAIN_KEY)));
     setFriendsVisited(Utilities::toCCContainer(required<PlistArray>(m, FRIENDSVISITED_KEY)));
@@ -309,10 +311,14 @@ void SharedData::fromMap(PlistDictionary& m)
     // 20-24. The saved systems; a dictionary that yields none gets a new one.
     HeartRewardSystem* hearts = objectOf<HeartRewardSystem>(m[HEARTREWARD_KEY]);
     setHeartReward(hearts ? hearts : HeartRewardSystem::create());
-    setTreeCollectiblePlist(objectOf<TreeCollectiblePlist>(m[TREECOLLECTIBLEPLIST_KEY]));
-    setNewsFeed(objectOf<NewsFeedSystem>(m[NEWSFEED_KEY]));
-    setExpandTerrainPlist(objectOf<ExpandTerrainPlist>(m[EXPANDTERRAINPLIST_KEY]));
-    setAchievementSys(objectOf<AchievementSystem>(m[ACHIEVEMENTSYS_KEY]));
+    TreeCollectiblePlist* trees = objectOf<TreeCollectiblePlist>(m[TREECOLLECTIBLEPLIST_KEY]);
+    setTreeCollectiblePlist(trees ? trees : TreeCollectiblePlist::create());
+    NewsFeedSystem* news = objectOf<NewsFeedSystem>(m[NEWSFEED_KEY]);
+    setNewsFeed(news ? news : NewsFeedSystem::create());
+    ExpandTerrainPlist* land = objectOf<ExpandTerrainPlist>(m[EXPANDTERRAINPLIST_KEY]);
+    setExpandTerrainPlist(land ? land : ExpandTerrainPlist::create());
+    AchievementSystem* achievements = objectOf<AchievementSystem>(m[ACHIEVEMENTSYS_KEY]);
+    setAchievementSys(achievements ? achievements : AchievementSystem::create());
     if (present(m, MISSIONSYS_KEY)) {
         MissionSystem* missions = objectOf<MissionSystem>(m[MISSIONSYS_KEY]);
         setMissionSys(missions ? missions : MissionSystem::create());

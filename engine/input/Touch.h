@@ -19,6 +19,12 @@ public:
     // Location minus previous location.
     Point getDelta() const { return location_ - previous_; }
 
+    // The same points in view coordinates: design points with the origin at
+    // the top left, y down (Director::convertToGL turns them back).
+    Point getLocationInView() const;
+    Point getPreviousLocationInView() const;
+    Point getStartLocationInView() const;
+
     // The first point: location, previous and start all become `p`.
     void setTouchInfo(int id, const Point& p)
     {

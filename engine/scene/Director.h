@@ -37,11 +37,14 @@ public:
     static Director* sharedDirector() { return getInstance(); }
 
     // --- Scenes -------------------------------------------------------------
+    // The first scene (with scenes already on the stack: as replaceScene).
     void runWithScene(Scene* scene);
+    // The running scene leaves and is cleaned up; a scene replaced before it
+    // ever showed (or one covered on the stack) is cleaned up at once.
     void replaceScene(Scene* scene);
     // The running scene is kept below (it exits, without cleanup).
     void pushScene(Scene* scene);
-    // Back to the scene below; ignored with only one scene.
+    // Back to the scene below; popping the only scene ends the run (see end()).
     void popScene();
     void popToRootScene();
     Scene* getRunningScene() const { return runningScene_; }
@@ -94,6 +97,10 @@ public:
     // Window pixels (origin top left, y down) to design points (origin bottom left).
     Point windowToDesign(const Point& pixel) const;
     Point designToWindow(const Point& point) const;
+    // View coordinates (design points, origin top left, y down) to design
+    // points with the origin at the bottom left, and back.
+    Point convertToGL(const Point& viewPoint) const { return {viewPoint.x, designSize_.height - viewPoint.y}; }
+    Point convertToUI(const Point& point) const { return {point.x, designSize_.height - point.y}; }
     // Design points to window pixels, as handed to the renderer.
     AffineTransform designToPixelsTransform() const;
 

@@ -101,15 +101,17 @@ private:
                 }
                 open_.push_back(client);
             }
+            // Recorded before the reply goes out, so a client holding its
+            // reply always finds its request in requests().
             Request request = readRequest(client);
-            if (!silent_) {
-                ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(request);
             }
             done_.notify_all();
+            if (!silent_) {
+                ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            }
             if (silent_) {
                 char byte;
                 while (::recv(client, &byte, 1, 0) > 0) {

@@ -219,6 +219,9 @@ TEST_F(TouchTest, TouchKeepsStartPreviousAndCurrentLocations)
     EXPECT_EQ(seen->getPreviousLocation(), Point(3, 4));
     EXPECT_EQ(seen->getLocation(), Point(6, 8));
     EXPECT_EQ(seen->getDelta(), Point(3, 4));
+    EXPECT_EQ(seen->getLocationInView(), Point(6, 472));
+    EXPECT_EQ(director().convertToGL(seen->getLocationInView()), Point(6, 8));
+    EXPECT_EQ(seen->getStartLocationInView(), Point(1, 478));
     up(7);
 }
 

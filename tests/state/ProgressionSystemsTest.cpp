@@ -267,6 +267,32 @@ TEST_F(ProgressionTest, StockpileAndDailyTapLimits)
     EXPECT_EQ(hearts->dailyHeartLeft(), 400);
 }
 
+TEST_F(ProgressionTest, AnimalCollectionAndCatalogueLookUps)
+{
+    HeartRewardSystem* hearts = fixtureHearts();
+    hearts->unlockAnimal(2);
+    hearts->setAnimalQuantityBy(2, 2);
+    hearts->setAnimalQuantityBy(1, 81);
+    EXPECT_EQ(intAt(hearts->getAnimalUnlockDict(), 2), 3);
+    EXPECT_EQ(hearts->animalUnlockDictCount(), 2);
+    EXPECT_EQ(hearts->getAnimalQuantity(), 4);
+    hearts->removeAnimalFromUnlockDict(81);
+    EXPECT_EQ(hearts->animalUnlockDictCount(), 1);
+    hearts->clearAnimals();
+    EXPECT_EQ(hearts->getAnimalQuantity(), 0);
+
+    EXPECT_EQ(hearts->getAnimalIDFromDispName("snork"), "3");
+    EXPECT_EQ(hearts->getAnimalIDFromDispName("TWOFOLD"), "81");
+    EXPECT_EQ(hearts->getAnimalIDFromDispName("Nobody"), "-1");
+    EXPECT_EQ(HeartRewardSystem::getTierColor(2), engine::Color3B(255, 246, 0));
+    EXPECT_EQ(HeartRewardSystem::getTierColor(7), engine::Color3B(255, 156, 0));
+
+    hearts->setHeartNo(1);
+    hearts->setHeartScalingParams();
+    EXPECT_EQ(hearts->getHeartScale(), 2.0f);
+    EXPECT_EQ(hearts->getRandomReleaseText(), "Off it goes!");
+}
+
 // ---- Spins -------------------------------------------------------------------
 
 TEST_F(ProgressionTest, FreshSpinSystemSavesItsIndexesAndNoFlags)

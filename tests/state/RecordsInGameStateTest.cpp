@@ -153,6 +153,31 @@ TEST_F(RecordsInGameStateTest, SystemsReadTheGamesTables)
     EXPECT_EQ(state->getVacationSys()->getUnlockedAmount(), 6);
 }
 
+TEST_F(RecordsInGameStateTest, HintPagesUnlockWithLandAndAreSeenOnce)
+{
+    HintsPlist* hints = HintsPlist::createWithTable(
+        engine::FileUtils::getInstance().dictionaryWithContentsOfFile(std::string(GF_FIXTURES_DIR) + "/records/Hints.plist"));
+    ASSERT_NE(hints, nullptr);
+    // Triggers 0, 10 and 25.
+    EXPECT_EQ(hints->getCurrentHintUnlock(10), 2);
+    EXPECT_EQ(hints->getNewHintUnlock(10), 2);
+    EXPECT_EQ(hints->checkHintIndexToShowWithLandCount(10), 0);
+    hints->setHintShown(0);
+    EXPECT_TRUE(hints->isHintShown(0));
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(
+                  SharedData::getInstance()->getMiscSaveDictionary()->objectForKey("hintshown0"))->getValue(),
+              1);
+    EXPECT_EQ(hints->getNewHintUnlock(10), 1);
+    EXPECT_EQ(hints->checkHintIndexToShowWithLandCount(10), 1);
+    hints->setHintShown(1);
+    hints->setHintShown(2);
+    EXPECT_EQ(hints->checkHintIndexToShowWithLandCount(30), -1);
+    EXPECT_EQ(hints->getNewHintUnlock(30), 0);
+    // A flag stored as 0 is not seen.
+    SharedData::getInstance()->getMiscSaveDictionary()->setObject(engine::Integer::create(0), "hintshown2");
+    EXPECT_EQ(hints->checkHintIndexToShowWithLandCount(30), 2);
+}
+
 PlistDictionary throughXml(const PlistDictionary& map)
 {
     std::vector<char> text;

@@ -17,6 +17,8 @@
 #include "state/Utilities.h"
 #include "state/ValueBox.h"
 
+#include <limits>
+
 namespace {
 
 using gftest::FreshGameTest;
@@ -324,6 +326,60 @@ TEST_F(SaveMapTest, LoadedFinishedHotelSetsItsFlagAndTheNextResetClearsIt)
     EXPECT_TRUE(state->getIsHotelBuilt());
     SharedData::forceKill();
     EXPECT_FALSE(SharedData::getInstance()->getIsHotelBuilt());
+}
+
+} // namespace
+
+namespace {
+
+class NamelessSystem : public SaveMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamelessSystem, IsReplacedByAFreshOne)
+{
+    PlistDictionary m = saved();
+    m[GetParam()] = PlistDictionary{};
+    reload(m);
+    EXPECT_NE(state->getQueueNewHuman(), nullptr);
+    EXPECT_NE(state->getHeartReward(), nullptr);
+    EXPECT_NE(state->getTreeCollectiblePlist(), nullptr);
+    EXPECT_NE(state->getNewsFeed(), nullptr);
+    EXPECT_NE(state->getExpandTerrainPlist(), nullptr);
+    EXPECT_NE(state->getAchievementSys(), nullptr);
+    EXPECT_NE(state->getMissionSys(), nullptr);
+    EXPECT_NE(state->getVacationSys(), nullptr);
+    EXPECT_NE(state->getSpinRewardSys(), nullptr);
+    EXPECT_NO_THROW(reload(saved()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamelessSystem,
+                         ::testing::Values(SharedData::QUEUENEWHUMAN_KEY, SharedData::HEARTREWARD_KEY,
+                                           SharedData::TREECOLLECTIBLEPLIST_KEY, SharedData::NEWSFEED_KEY,
+                                           SharedData::EXPANDTERRAINPLIST_KEY, SharedData::ACHIEVEMENTSYS_KEY,
+                                           SharedData::MISSIONSYS_KEY, SharedData::VACATIONSYS_KEY,
+                                           SharedData::SPINREWARDSYS_KEY));
+
+TEST_F(SaveMapTest, MissionRepairRecordsTheUniqueMissionOfAKnownJob)
+{
+    state->jobsUnlockDic->setObject(JobFound::createWithJobFound(169, 0), 168);
+    reload(saved());
+    engine::Dictionary* done = state->getMissionSys()->getUniqueDoneDict();
+    ASSERT_NE(done, nullptr);
+    auto* mark = engine::dynamicCast<engine::Integer>(done->objectForKey(58));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getValue(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaveMapTest, DamagedCoinBalanceRefusesEverySpend)
+{
+    PlistDictionary m = saved();
+    m[SharedData::MONEY_KEY] = std::numeric_limits<double>::quiet_NaN();
+    reload(m);
+    EXPECT_FALSE(state->spendMoney(1));
+    EXPECT_FALSE(state->spendMoney(0));
 }
 
 } // namespace

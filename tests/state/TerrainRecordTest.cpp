@@ -283,6 +283,21 @@ TEST_F(TerrainRecordTest, WorkplaceSlotsAndProductionFromTheBuildingTable)
     EXPECT_EQ(engine::dynamicCast<engine::Integer>(loaded->getHumanSlotJob()->objectForKey(2))->getValue(), 9);
 }
 
+TEST_F(TerrainRecordTest, SlotNamingAnotherKindOfObjectIsLeftEmpty)
+{
+    Terrain* cell = Terrain::create();
+    cell->setType(12);
+    PlistDictionary map = throughXml(cell->toMap());
+    Terrain* stray = Terrain::create();
+    stray->setObjectId(70010);
+    map["humanSlot"] = PlistDictionary{{"0", throughXml(clone(70011, 2))}, {"1", throughXml(stray->toMap())}};
+    auto* loaded = load<Terrain>(map);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getHumanSlot()->count(), 1u);
+    EXPECT_EQ(loaded->getHumanSlot()->objectForKey(1), nullptr);
+    EXPECT_EQ(loaded->getTotalProductionRate(), 2);
+}
+
 TEST_F(TerrainRecordTest, SecondaryCellGetsNoProductionFigures)
 {
     Terrain* cell = Terrain::create();

@@ -1,0 +1,174 @@
+// Saving and loading a large city end to end: Utilities::saveGame (save map,
+// XML, scramble, atomic write) and the local load (read, unscramble, parse,
+// apply), with the resident memory of the loaded city.
+
+#include "../tests/state/SaveCity.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
+#include "platform/desktop/DesktopHost.h"
+#include "state/Constants.h"
+#include "state/EncryptXOR.h"
+#include "state/Plist.h"
+#include "state/Utilities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kCells = 5000;
+constexpr int kClones = 1000;
+
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0;
+    long long resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The game's set-up once: resources, a writable directory of its own, the
+// design resolution, and the large city saved.
+struct City {
+    City()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gf-bench-XXXXXX").string();
+        directory = ::mkdtemp(pattern.data());
+        engine::FileUtils::getInstance().setWritablePath(directory);
+        engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
+        platform::Host::setCurrent(&host);
+        engine::Director::getInstance()->setDesignResolutionSize(320, 480);
+        Plist::setPrecision(18);
+        SharedData::forceKill();
+        savecity::build(SharedData::getInstance(), kCells, kClones);
+        engine::AutoreleasePool::current().drain();
+        if (!Utilities::saveGame()) {
+            std::fprintf(stderr, "SaveBench: the city could not be saved\n");
+            std::abort();
+        }
+    }
+    ~City()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(directory, error);
+        platform::Host::setCurrent(nullptr);
+    }
+    double fileBytes() const { return static_cast<double>(std::filesystem::file_size(constants::savePath())); }
+
+    platform::DesktopHost host;
+    std::string directory;
+};
+
+City& city()
+{
+    static City instance;
+    return instance;
+}
+
+void BM_SaveGame(benchmark::State& state)
+{
+    City& c = city();
+    for (auto _ : state) {
+        if (!Utilities::saveGame()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        engine::AutoreleasePool::current().drain();
+    }
+    state.counters["cells"] = static_cast<double>(SharedData::getInstance()->getAllTerrain()->count());
+    state.counters["clones"] = static_cast<double>(SharedData::getInstance()->getAllHuman()->count());
+    state.counters["file_MB"] = c.fileBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The phases of a save, to see where its time goes.
+void BM_SavePhases(benchmark::State& state)
+{
+    city();
+    const int phase = static_cast<int>(state.range(0));
+    SharedData* game = SharedData::getInstance();
+    const PlistDictionary map = game->toMap();
+    std::vector<char> text;
+    Plist::writePlistXML(text, map);
+    const std::vector<char> bytes =
+        EncryptXOR::encryptXOR(text.data(), SharedData::encryptionKey, static_cast<unsigned int>(text.size()));
+    const std::string path = constants::writablePath() + "phase-save";
+    for (auto _ : state) {
+        switch (phase) {
+        case 0:
+            benchmark::DoNotOptimize(game->toMap());
+            engine::AutoreleasePool::current().drain();
+            break;
+        case 1: {
+            std::vector<char> out;
+            Plist::writePlistXML(out, map);
+            benchmark::DoNotOptimize(out.data());
+            break;
+        }
+        case 2:
+            benchmark::DoNotOptimize(
+                EncryptXOR::encryptXOR(text.data(), SharedData::encryptionKey, static_cast<unsigned int>(text.size())));
+            break;
+        default:
+            Utilities::writeFile(bytes, path);
+            break;
+        }
+    }
+    static const char* const names[] = {"toMap", "XML", "scramble", "atomic write"};
+    state.SetLabel(names[phase]);
+}
+BENCHMARK(BM_SavePhases)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Utilities::loadGame as the start-up runs it: reset to a new game (its
+// tables), then read, unscramble, parse and apply the save.
+void BM_LoadGame(benchmark::State& state)
+{
+    City& c = city();
+    for (auto _ : state) {
+        if (!Utilities::loadGame("")) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        engine::AutoreleasePool::current().drain();
+    }
+    state.counters["cells"] = static_cast<double>(SharedData::getInstance()->getAllTerrain()->count());
+    state.counters["file_MB"] = c.fileBytes() / (1024.0 * 1024.0);
+    state.counters["RSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The save file alone onto a state already reset (the new game's tables are
+// read before the timer runs).
+void BM_LoadSaveFile(benchmark::State& state)
+{
+    city();
+    const std::string path = constants::savePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SharedData::forceKill();
+        SharedData::getInstance();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+        if (!SharedData::getInstance()->loadSharedDataFromFile(path.c_str())) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    }
+    state.counters["RSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_LoadSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
