@@ -417,3 +417,91 @@ TEST_F(SavedSystemsTest, HintPagesFromTheirTable)
 }
 
 } // namespace
+
+namespace {
+
+// Every key of every saved record, replaced by values of every other shape:
+// the load either succeeds or fails with bad_any_cast, and never crashes.
+class WrongShapesTest : public recordtest::RecordTest {
+protected:
+    std::vector<PlistDictionary> filledMaps()
+    {
+        Human* human = Human::create();
+        human->setName("Mo");
+        human->setLevel(2);
+        human->setBuildTime(3.0f);
+        human->setBuildTimeCounter(1.0f);
+        Terrain* cell = Terrain::create();
+        cell->setType(1001);
+        cell->setLandscape(4);
+        cell->setBuildTime(5.0f);
+        cell->setBuildTimeCounter(2.0f);
+        cell->getHumanSlot()->setObject(human, 0);
+        cell->getHintUnlockStatus()->addObject(engine::Integer::create(1003));
+        Terrain* centre = Terrain::create();
+        centre->setType(60);
+        VacationSystem* hotel = VacationSystem::create();
+        hotel->addGuestToRoom(human);
+        TreeCollectiblePlist* trees = TreeCollectiblePlist::createWithTable(nullptr);
+        trees->activateFirework(3);
+        MissionSystem* missions = MissionSystem::createWithTable(nullptr);
+        missions->setActualRewardString("TR3");
+        missions->getUniqueDoneDict()->setObject(engine::Integer::create(1), 5);
+        engine::Dictionary* marks = engine::Dictionary::create();
+        marks->setObject(engine::Integer::create(2), 3);
+        missions->getMarkDict()->setObject(marks, 1);
+        HeartRewardSystem* hearts = HeartRewardSystem::createWithTables(nullptr, nullptr, nullptr);
+        hearts->unlockAnimal(3);
+        AchievementSystem* achievements = AchievementSystem::createWithTable(nullptr, 0);
+        achievements->submitAchievement(22, 100);
+        achievements->setGcID(engine::String::create("g"));
+        SpinRewardSystem* spins = SpinRewardSystem::createWithTable(nullptr);
+        spins->setArcadeReward(true);
+        spins->prepGiftReward();
+        return {throughXml(missions->toMap()),
+                throughXml(hearts->toMap()),
+                throughXml(achievements->toMap()),
+                throughXml(spins->toMap()),
+                throughXml(NewsFeedSystem::createWithTable(nullptr)->toMap()),
+                throughXml(human->toMap()),
+                throughXml(cell->toMap()),
+                throughXml(centre->toMap()),
+                throughXml(hotel->toMap()),
+                throughXml(trees->toMap()),
+                throughXml(ExpandTerrainPlist::createWithTable(nullptr)->toMap())};
+    }
+};
+
+TEST_F(WrongShapesTest, AnyValueOfAnotherShapeFailsCleanly)
+{
+    const std::vector<boost::any> shapes = {
+        boost::any(std::string("x")), boost::any(2.5), boost::any(7LL), boost::any(true),
+        boost::any(PlistDictionary{}), boost::any(PlistArray{}), boost::any(PlistArray{std::string("y")}),
+        boost::any(PlistDictionary{{"0", std::string("z")}, {"x", 1LL}})};
+    long long id = 95000;
+    int loads = 0;
+    for (const PlistDictionary& original : filledMaps()) {
+        for (const auto& [key, value] : original) {
+            if (key == Serializable::CLASSNAME_KEY) {
+                continue;
+            }
+            for (const boost::any& shape : shapes) {
+                PlistDictionary map = original;
+                map[key] = shape;
+                if (key != Serializable::OBJECTID_KEY) {
+                    map[Serializable::OBJECTID_KEY] = ++id;
+                }
+                try {
+                    Deserializer::deserializeObject(map);
+                    ++loads;
+                } catch (const boost::bad_any_cast&) {
+                }
+                SerializedObjectsTracker::getInstance()->onLoadComplete();
+            }
+        }
+    }
+    // Some shapes are accepted (an empty array of hints, say).
+    EXPECT_GT(loads, 0);
+}
+
+} // namespace
