@@ -77,7 +77,7 @@ bool LocalSaves::load()
         return true;
     }
     std::fprintf(stderr, "LocalSaves: %s could not be loaded and no copy could replace it\n", path.c_str());
-    tellPlayer(_("Your saved city could not be read and no copy of it could be loaded. The file has been kept."));
+    tellPlayer(_("YOUR SAVED CITY COULD NOT BE READ AND NO COPY OF IT COULD BE LOADED. THE FILE HAS BEEN KEPT."));
     return false;
 }
 
@@ -98,8 +98,8 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
     // daily copy as the only record of this city.
     SharedData::getInstance()->writeSaveFile(path.c_str());
     const std::string message =
-        saveWasUnreadable ? _("Your saved city could not be read. The daily copy saved on %s has been restored.")
-                          : _("Your saved city was missing. The daily copy saved on %s has been restored.");
+        saveWasUnreadable ? _("YOUR SAVED CITY COULD NOT BE READ. THE DAILY COPY SAVED ON %s HAS BEEN RESTORED.")
+                          : _("YOUR SAVED CITY WAS MISSING. THE DAILY COPY SAVED ON %s HAS BEEN RESTORED.");
     tellPlayer(replaced(message, "%s", savedOn));
     return true;
 }
