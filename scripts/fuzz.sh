@@ -8,6 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${GF_FUZZ_SECONDS:-60}
+# The save-loading target reads the real data tables from the source tree.
+export GF_FUZZ_RESOURCES="$root/Resources"
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
 

@@ -7,6 +7,7 @@
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
+#include "state/Utilities.h"
 
 #include <sys/stat.h>
 
@@ -60,8 +61,11 @@ bool LocalSaves::save()
 
 bool LocalSaves::load()
 {
+    const bool mainSave = path == constants::savePath();
     if (!fileExists(path)) {
-        return false;
+        // A city exists but its save is gone: the daily copy is all that is
+        // left of it, and the saves of a new game would soon replace that too.
+        return mainSave && Utilities::isFirstRun() && restoreDailyCopy(false);
     }
     if (SharedData::getInstance()->readSaveFile(path.c_str())) {
         return true;
@@ -69,25 +73,35 @@ bool LocalSaves::load()
     // The state is back to a new game. The file must survive the saves that
     // follow, and the player must know why the city looks new.
     keepAside(path);
-
-    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
-    if (path == constants::savePath() && fileExists(daily)) {
-        const std::string savedOn = savedOnText(daily);
-        if (SharedData::getInstance()->readSaveFile(daily.c_str())) {
-            std::fprintf(stderr, "LocalSaves: %s could not be loaded; restored the daily copy of %s\n", path.c_str(),
-                         savedOn.c_str());
-            // Written back at once, so a crash before the next save cannot
-            // leave the daily copy as the only record of this city.
-            SharedData::getInstance()->writeSaveFile(path.c_str());
-            tellPlayer(replaced(_("Your saved city could not be read. The daily copy saved on %s has been restored."),
-                                "%s", savedOn));
-            return true;
-        }
-        keepAside(daily);
+    if (mainSave && restoreDailyCopy(true)) {
+        return true;
     }
     std::fprintf(stderr, "LocalSaves: %s could not be loaded and no copy could replace it\n", path.c_str());
-    tellPlayer(_("Your saved city could not be read and no copy of it could be loaded. The file has been kept."));
+    tellPlayer(_("YOUR SAVED CITY COULD NOT BE READ AND NO COPY OF IT COULD BE LOADED. THE FILE HAS BEEN KEPT."));
     return false;
+}
+
+bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
+{
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    if (!fileExists(daily)) {
+        return false;
+    }
+    const std::string savedOn = savedOnText(daily);
+    if (!SharedData::getInstance()->readSaveFile(daily.c_str())) {
+        keepAside(daily);
+        return false;
+    }
+    std::fprintf(stderr, "LocalSaves: %s %s; restored the daily copy of %s\n", path.c_str(),
+                 saveWasUnreadable ? "could not be loaded" : "is missing", savedOn.c_str());
+    // Written back at once, so a crash before the next save cannot leave the
+    // daily copy as the only record of this city.
+    SharedData::getInstance()->writeSaveFile(path.c_str());
+    const std::string message =
+        saveWasUnreadable ? _("YOUR SAVED CITY COULD NOT BE READ. THE DAILY COPY SAVED ON %s HAS BEEN RESTORED.")
+                          : _("YOUR SAVED CITY WAS MISSING. THE DAILY COPY SAVED ON %s HAS BEEN RESTORED.");
+    tellPlayer(replaced(message, "%s", savedOn));
+    return true;
 }
 
 std::string LocalSaves::unreadableNameFor(const std::string& path)

@@ -10,6 +10,8 @@
 // would overwrite it: it is renamed to "<file>.unreadable-<time>", the game
 // state is reset, and for the main save the daily copy "GlimmerfolkBak" is
 // loaded in its place when it reads; the player is told by a general alert.
+// The daily copy also stands in for a main save that is missing while the
+// "FirstRun" marker says a city exists.
 class LocalSaves : public SaveStrategy {
 public:
     // An empty path means the main save file.
@@ -24,6 +26,10 @@ public:
     static std::string unreadableNameFor(const std::string& path);
 
 private:
+    // Loads the daily copy in place of the main save and writes it back as
+    // the main save; false (and the copy kept aside when it does not read)
+    // otherwise.
+    bool restoreDailyCopy(bool saveWasUnreadable);
     // Moves an unreadable file aside; the new name, or empty when it stayed.
     static std::string keepAside(const std::string& file);
     static void tellPlayer(const std::string& message);

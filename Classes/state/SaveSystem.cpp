@@ -91,7 +91,11 @@ SaveSystem::StartPath SaveSystem::load()
 
 void SaveSystem::loadLocally()
 {
-    if (engine::FileUtils::getInstance().isFileExist(constants::savePath()) && Utilities::isFirstRun()) {
+    // The daily copy stands in for a main save that has gone missing.
+    auto& files = engine::FileUtils::getInstance();
+    const bool saved = files.isFileExist(constants::savePath()) ||
+                       files.isFileExist(constants::writablePath() + constants::BACKUP_SAVE_NAME);
+    if (saved && Utilities::isFirstRun()) {
         Utilities::loadGame("");
     }
     // Observers wait for this whatever happened; after a load they have it

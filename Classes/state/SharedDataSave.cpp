@@ -25,8 +25,12 @@ bool fileExists(const char* path)
     return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Every byte of the file in one read (the save of a large city is several
-// megabytes); empty when it cannot be read.
+// A city of 5,000 cells saves in about 5 MB; a file far beyond any city is
+// not read into memory at all.
+constexpr std::streamoff MAX_SAVE_BYTES = 256LL * 1024 * 1024;
+
+// Every byte of the file in one read; empty when it cannot be read or is
+// larger than any save.
 std::vector<char> wholeFile(const char* path)
 {
     std::ifstream file(path ? path : "", std::ios::binary | std::ios::ate);
@@ -34,6 +38,11 @@ std::vector<char> wholeFile(const char* path)
         return {};
     }
     const std::streamoff size = file.tellg();
+    if (size > MAX_SAVE_BYTES) {
+        std::fprintf(stderr, "SharedData: %s is %lld bytes, larger than any save\n", path,
+                     static_cast<long long>(size));
+        return {};
+    }
     std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
     file.seekg(0);
     if (!bytes.empty() && !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {

@@ -205,10 +205,8 @@ engine::Array* SharedData::markResidenceSlotVectorToArray(const PlistArray& v)
 void SharedData::deserializeEasterEvent(PlistDictionary& m)
 {
     const std::string running = Utilities::getVersion();
-    std::string last = getCurrentVersion();
-    if (last.empty()) {
-        last = "0";
-    }
+    const std::string current = getCurrentVersion();
+    const std::string last = current.empty() ? std::string("0") : current;
     const float lastNumber = std::strtof(last.c_str(), nullptr);
     if (std::strtof(running.c_str(), nullptr) > lastNumber) {
         if (!versionList) {

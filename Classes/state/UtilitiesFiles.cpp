@@ -68,11 +68,21 @@ bool writeFile(const std::vector<char>& bytes, const std::string& path)
 
 std::vector<char> readFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return {};
     }
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // One read of the whole file: a large city's save is megabytes.
+    const std::streamoff size = file.tellg();
+    if (size <= 0) {
+        return {};
+    }
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(bytes.data(), size)) {
+        return {};
+    }
+    return bytes;
 }
 
 std::string getVersion()

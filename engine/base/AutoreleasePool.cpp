@@ -20,11 +20,18 @@ void AutoreleasePool::addObject(Ref* object)
 
 void AutoreleasePool::drain()
 {
-    std::vector<Ref*> draining;
-    draining.swap(objects_);
-    for (Ref* object : draining) {
+    // Objects autoreleased by destructors during the drain land in
+    // objects_ and wait for the next drain. The batch reuses the spare
+    // vector's storage, so a steady frame allocates nothing here; a local
+    // batch keeps a drain started from a destructor safe.
+    std::vector<Ref*> batch = std::move(spare_);
+    batch.clear();
+    batch.swap(objects_);
+    for (Ref* object : batch) {
         object->release();
     }
+    batch.clear();
+    spare_ = std::move(batch);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

@@ -7,6 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 #include "engine/RenderTestSupport.h"
 
@@ -182,6 +183,37 @@ TEST_F(ScreenshotTest, WideWindowCropsTheDesignAreaEvenly)
     EXPECT_EQ(picture->getPixel(329, 249), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(picture->getPixel(311, 231), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(picture->getPixel(320, 252), (Color4B{0, 0, 0, 255}));
+}
+
+} // namespace
+
+namespace {
+
+// A cross-fade half way: the outgoing black scene and the incoming white one
+// each drawn at half strength, so the picture is mid grey, not white.
+TEST_F(ScreenshotTest, CrossFadeDrawsBothScenesAtPartStrength)
+{
+    Scene* black = Scene::create();
+    black->addChild(LayerColor::create({0, 0, 0, 255}));
+    director().runWithScene(black);
+    director().step(1.0 / 60);
+
+    Scene* white = Scene::create();
+    white->addChild(LayerColor::create({255, 255, 255, 255}));
+    director().replaceScene(TransitionCrossFade::create(1.0f, white));
+    for (int i = 0; i < 30; ++i) {
+        director().step(1.0 / 60);
+    }
+    Image* picture = renderer->readPixels();
+    ASSERT_NE(picture, nullptr);
+    Color4B mid = at(picture, 160, 240);
+    EXPECT_GT(mid.r, 60);
+    EXPECT_LT(mid.r, 200);
+
+    for (int i = 0; i < 40; ++i) {
+        director().step(1.0 / 60);
+    }
+    EXPECT_EQ(at(renderer->readPixels(), 160, 240), (Color4B{255, 255, 255, 255}));
 }
 
 } // namespace

@@ -328,6 +328,18 @@ TEST_P(SaveUnloadableTest, DoesNotLoadAndLeavesANewGame)
 INSTANTIATE_TEST_SUITE_P(Files, SaveUnloadableTest, ::testing::ValuesIn(kUnloadable),
                          [](const ::testing::TestParamInfo<Unloadable>& info) { return std::string(info.param.name); });
 
+TEST_F(SaveFileTest, AFileLargerThanAnySaveIsNotRead)
+{
+    const std::string path = dir_.path() + "huge-save";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.seekp(300LL * 1024 * 1024);
+        file.put('x');
+    }
+    EXPECT_FALSE(state()->loadSharedDataFromFile(path.c_str()));
+    std::filesystem::remove(path);
+}
+
 TEST_F(SaveFileTest, AMissingFileIsNotALoadAndChangesNothing)
 {
     ASSERT_TRUE(state()->gainMoney(5, false));

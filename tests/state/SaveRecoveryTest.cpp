@@ -4,6 +4,8 @@
 #include "SaveCity.h"
 #include "SaveTestSupport.h"
 
+#include "state/SaveSystem.h"
+
 #include <filesystem>
 
 namespace {
@@ -106,6 +108,27 @@ TEST_F(SaveRecoveryTest, AnUnreadableDailyCopyLoadedByNameIsKeptAsideAndNothingE
     EXPECT_EQ(filesStartingWith("GlimmerfolkBak.unreadable-").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(mainSave()));
     EXPECT_EQ(filesStartingWith("SharedData.plist.unreadable-").size(), 0u);
+}
+
+TEST_F(SaveRecoveryTest, AMissingMainSaveOfAnExistingCityIsRestoredFromTheDailyCopy)
+{
+    savecity::build(state(), 12, 6);
+    ASSERT_TRUE(state()->gainMoney(321, false));
+    ASSERT_TRUE(Utilities::autosaveGame());
+    SharedData::forceKill();
+    ASSERT_FALSE(std::filesystem::exists(mainSave()));
+
+    SaveSystem::instance()->loadLocally();
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0 + 321);
+    EXPECT_TRUE(std::filesystem::exists(mainSave()));
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("missing"), std::string::npos) << alerts_[0];
+
+    // Without the marker there is no city to miss: nothing is loaded.
+    std::filesystem::remove(mainSave());
+    Utilities::setFirstRun(false);
+    EXPECT_FALSE(Utilities::loadGame(""));
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0);
 }
 
 } // namespace

@@ -115,8 +115,14 @@ TEST_F(FrameworkTest, FactoryMatchesNamesExactly)
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.test.saved"), nullptr);
     EXPECT_EQ(SerializableFactory::make(""), nullptr);
     // The news system's name is the bare prefix; prefix plus class word is nothing.
-    EXPECT_NE(dynamic_cast<NewsFeedSystem*>(SerializableFactory::make("com.quillmarsh.glimmerfolk")), nullptr);
+    EXPECT_NE(SerializableFactory::make("com.quillmarsh.glimmerfolk"), nullptr);
     EXPECT_EQ(SerializableFactory::make("com.quillmarsh.glimmerfolk.NewsFeedSystem"), nullptr);
+    // Every saved class name makes an object of that class.
+    for (const char* name : SerializableFactory::savedClassNames) {
+        Serializable* object = SerializableFactory::make(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->getClassId(), name);
+    }
 }
 
 TEST(SavedClassNamesTest, TheTwelveNamesAsSavedFilesHoldThem)

@@ -167,7 +167,9 @@ void SdlRenderer::onClipChanged(const Rect* clip)
 
 void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
 {
-    if (!quad.texture || quad.color.a == 0) {
+    // The group alpha of a cross-fading scene scales every colour drawn.
+    const Color4B color = modulated(quad.color);
+    if (!quad.texture || color.a == 0) {
         return;
     }
     SDL_Texture* texture = textureFor(quad.texture);
@@ -194,16 +196,17 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
     }
     AffineTransform t = toPixels();
     SDL_Vertex vertices[4] = {
-        vertex(t.apply(quad.destination.bottomLeft), quad.color, u0, vBottom),
-        vertex(t.apply(quad.destination.bottomRight), quad.color, u1, vBottom),
-        vertex(t.apply(quad.destination.topLeft), quad.color, u0, vTop),
-        vertex(t.apply(quad.destination.topRight), quad.color, u1, vTop),
+        vertex(t.apply(quad.destination.bottomLeft), color, u0, vBottom),
+        vertex(t.apply(quad.destination.bottomRight), color, u1, vBottom),
+        vertex(t.apply(quad.destination.topLeft), color, u0, vTop),
+        vertex(t.apply(quad.destination.topRight), color, u1, vTop),
     };
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);
 }
 
-void SdlRenderer::drawSolidQuad(const Quad& quad, const Color4B& color, BlendMode blend)
+void SdlRenderer::drawSolidQuad(const Quad& quad, const Color4B& solid, BlendMode blend)
 {
+    const Color4B color = modulated(solid);
     if (color.a == 0) {
         return;
     }

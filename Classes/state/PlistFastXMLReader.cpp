@@ -1,0 +1,400 @@
+#include "state/PlistInternal.h"
+
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+using plist_detail::isXMLSpace;
+using plist_detail::parseXMLInteger;
+using plist_detail::parseXMLReal;
+
+namespace {
+
+// Classes of bytes in element text: 1 blank, 2 ends or complicates the
+// text ('<', '&', '\r').
+struct TextTable {
+    unsigned char kind[256];
+    constexpr TextTable() : kind()
+    {
+        kind[static_cast<unsigned char>(' ')] = 1;
+        kind[static_cast<unsigned char>('\t')] = 1;
+        kind[static_cast<unsigned char>('\n')] = 1;
+        kind[static_cast<unsigned char>('<')] = 2;
+        kind[static_cast<unsigned char>('&')] = 2;
+        kind[static_cast<unsigned char>('\r')] = 2;
+    }
+};
+constexpr TextTable kText{};
+
+// A one-pass reader for the XML that saves and common tools write: UTF-8,
+// the usual declaration, DOCTYPE and `plist` tag, elements without
+// attributes, text with the predefined and numeric character references. It
+// builds the tree straight from the bytes. Whatever it does not recognise,
+// and every error, makes it give up; the document reader below then reads
+// the same bytes, so results and error texts are those of the document path.
+class PlistFastXMLReader {
+public:
+    PlistFastXMLReader(const char* data, std::size_t size) : _p(data), _end(data + size) {}
+
+    bool read(boost::any& root)
+    {
+        try {
+            return readDocument(root);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+private:
+    static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    static constexpr char kDoctype[] = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+
+    bool readDocument(boost::any& root)
+    {
+        // pugixml takes a NUL for the end of the text; such input is left to it.
+        if (std::memchr(_p, '\0', static_cast<std::size_t>(_end - _p))) {
+            return false;
+        }
+        if (literal(kDeclaration)) {
+            skipSpace();
+        } else if (startsWith("<?")) {
+            return false;
+        }
+        if (literal(kDoctype)) {
+            skipSpace();
+        } else if (startsWith("<!")) {
+            return false;
+        }
+        if (!literal("<plist version=\"1.0\">") && !literal("<plist>")) {
+            return false;
+        }
+        skipSpace();
+        if (!element(root, 0)) {
+            return false;
+        }
+        skipSpace();
+        if (!closeTag("plist", 5)) {
+            return false;
+        }
+        skipSpace();
+        return _p == _end;
+    }
+
+    bool startsWith(const char* text) const
+    {
+        const std::size_t n = std::strlen(text);
+        return static_cast<std::size_t>(_end - _p) >= n && std::memcmp(_p, text, n) == 0;
+    }
+
+    bool literal(const char* text)
+    {
+        if (!startsWith(text)) {
+            return false;
+        }
+        _p += std::strlen(text);
+        return true;
+    }
+
+    void skipSpace()
+    {
+        while (_p < _end && isXMLSpace(*_p)) {
+            ++_p;
+        }
+    }
+
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+               c == '-' || c == '.';
+    }
+
+    // At "</": the closing tag of `name`.
+    bool closeTag(const char* name, std::size_t length)
+    {
+        if (static_cast<std::size_t>(_end - _p) < length + 3 || _p[0] != '<' || _p[1] != '/' ||
+            std::memcmp(_p + 2, name, length) != 0) {
+            return false;
+        }
+        _p += 2 + length;
+        skipSpace();
+        if (_p == _end || *_p != '>') {
+            return false;
+        }
+        ++_p;
+        return true;
+    }
+
+
+    // The raw text of a leaf element up to its closing tag: [begin, end),
+    // whether it is blank (pugixml drops blank text) and whether it holds
+    // character references.
+    bool leafRange(const char* name, std::size_t length, bool selfClosing, const char*& begin, const char*& end,
+                   bool& blank, bool& references)
+    {
+        begin = end = _p;
+        blank = true;
+        references = false;
+        if (selfClosing) {
+            return true;
+        }
+        for (;;) {
+            while (_p < _end && kText.kind[static_cast<unsigned char>(*_p)] == 0) {
+                blank = false;
+                ++_p;
+            }
+            if (_p == _end) {
+                return false;
+            }
+            const char c = *_p;
+            if (c == '<') {
+                break;
+            }
+            if (c == '\r') {
+                return false;
+            }
+            if (c == '&') {
+                references = true;
+                blank = false;
+            }
+            ++_p;
+        }
+        end = _p;
+        return closeTag(name, length);
+    }
+
+    // The text of a leaf element, decoded into `out`.
+    bool leafText(const char* name, std::size_t length, bool selfClosing, std::string& out)
+    {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        bool blank = false;
+        bool references = false;
+        if (!leafRange(name, length, selfClosing, begin, end, blank, references)) {
+            return false;
+        }
+        out.clear();
+        if (blank) {
+            return true;
+        }
+        if (!references) {
+            out.assign(begin, end);
+            return true;
+        }
+        return decode(begin, end, out);
+    }
+
+    static bool decode(const char* p, const char* end, std::string& out)
+    {
+        out.clear();
+        out.reserve(static_cast<std::size_t>(end - p));
+        while (p < end) {
+            const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+            if (!amp) {
+                out.append(p, end);
+                return true;
+            }
+            out.append(p, amp);
+            const char* semi = static_cast<const char*>(std::memchr(amp, ';', static_cast<std::size_t>(end - amp)));
+            if (!semi || semi - amp > 10) {
+                return false;
+            }
+            const std::string_view name(amp + 1, static_cast<std::size_t>(semi - amp - 1));
+            if (name == "lt") {
+                out += '<';
+            } else if (name == "gt") {
+                out += '>';
+            } else if (name == "amp") {
+                out += '&';
+            } else if (name == "quot") {
+                out += '"';
+            } else if (name == "apos") {
+                out += '\'';
+            } else if (name.size() >= 2 && name[0] == '#') {
+                unsigned code = 0;
+                const bool hex = name[1] == 'x';
+                const char* digits = name.data() + (hex ? 2 : 1);
+                const char* digitsEnd = name.data() + name.size();
+                if (digits == digitsEnd || digitsEnd - digits > 6) {
+                    return false;
+                }
+                auto [ptr, ec] = std::from_chars(digits, digitsEnd, code, hex ? 16 : 10);
+                if (ec != std::errc() || ptr != digitsEnd || code == 0 || code >= 0xD800) {
+                    return false;
+                }
+                appendUTF8(code, out);
+            } else {
+                return false;
+            }
+            p = semi + 1;
+        }
+        return true;
+    }
+
+    static void appendUTF8(unsigned code, std::string& out)
+    {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // At "<name" of an element: its name and whether it closes itself.
+    bool startTag(const char*& name, std::size_t& length, bool& selfClosing)
+    {
+        if (_p == _end || *_p != '<') {
+            return false;
+        }
+        ++_p;
+        name = _p;
+        while (_p < _end && isNameChar(*_p)) {
+            ++_p;
+        }
+        length = static_cast<std::size_t>(_p - name);
+        if (length == 0) {
+            return false;
+        }
+        skipSpace();
+        if (_p < _end && *_p == '>') {
+            ++_p;
+            selfClosing = false;
+            return true;
+        }
+        if (_end - _p >= 2 && _p[0] == '/' && _p[1] == '>') {
+            _p += 2;
+            selfClosing = true;
+            return true;
+        }
+        return false;
+    }
+
+    static bool is(const char* name, std::size_t length, const char* expected, std::size_t expectedLength)
+    {
+        return length == expectedLength && std::memcmp(name, expected, length) == 0;
+    }
+
+    bool element(boost::any& out, int depth)
+    {
+        if (depth > Plist::maxNestingDepth) {
+            return false;
+        }
+        const char* name = nullptr;
+        std::size_t length = 0;
+        bool selfClosing = false;
+        if (!startTag(name, length, selfClosing)) {
+            return false;
+        }
+        if (is(name, length, "dict", 4)) {
+            out = PlistDictionary();
+            return selfClosing || dictionary(*boost::any_cast<PlistDictionary>(&out), depth);
+        }
+        if (is(name, length, "array", 5)) {
+            out = PlistArray();
+            return selfClosing || array(*boost::any_cast<PlistArray>(&out), depth);
+        }
+        if (is(name, length, "string", 6)) {
+            out = std::string();
+            return leafText(name, length, selfClosing, *boost::any_cast<std::string>(&out));
+        }
+        if (is(name, length, "integer", 7) || is(name, length, "real", 4) || is(name, length, "date", 4) ||
+            is(name, length, "data", 4)) {
+            const char* text = nullptr;
+            const char* textEnd = nullptr;
+            bool blank = false;
+            bool references = false;
+            if (!leafRange(name, length, selfClosing, text, textEnd, blank, references)) {
+                return false;
+            }
+            if (blank) {
+                text = textEnd;
+            } else if (references) {
+                if (!decode(text, textEnd, _text)) {
+                    return false;
+                }
+                text = _text.data();
+                textEnd = text + _text.size();
+            }
+            if (name[0] == 'i') {
+                out = parseXMLInteger(text, textEnd);
+            } else if (name[0] == 'r') {
+                out = parseXMLReal(text, textEnd);
+            } else if (name[3] == 'e') {
+                PlistDate date;
+                date.setTimeFromXMLConvention(std::string(text, textEnd));
+                out = date;
+            } else {
+                out = Plist::base64Decode(text, static_cast<std::size_t>(textEnd - text));
+            }
+            return true;
+        }
+        const bool isTrue = is(name, length, "true", 4);
+        if (isTrue || is(name, length, "false", 5)) {
+            out = isTrue;
+            if (selfClosing) {
+                return true;
+            }
+            skipSpace();
+            return closeTag(name, length);
+        }
+        return false;
+    }
+
+    bool dictionary(PlistDictionary& dict, int depth)
+    {
+        std::string key;
+        for (;;) {
+            skipSpace();
+            if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
+                return closeTag("dict", 4);
+            }
+            const char* name = nullptr;
+            std::size_t length = 0;
+            bool selfClosing = false;
+            if (!startTag(name, length, selfClosing) || !is(name, length, "key", 3) ||
+                !leafText(name, length, selfClosing, key)) {
+                return false;
+            }
+            skipSpace();
+            if (startsWith("<key") || startsWith("</")) {
+                return false;
+            }
+            auto it = dict.emplace_hint(dict.end(), std::move(key), boost::any());
+            if (!element(it->second, depth + 1)) {
+                return false;
+            }
+        }
+    }
+
+    bool array(PlistArray& items, int depth)
+    {
+        for (;;) {
+            skipSpace();
+            if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
+                return closeTag("array", 5);
+            }
+            items.emplace_back();
+            if (!element(items.back(), depth + 1)) {
+                return false;
+            }
+        }
+    }
+
+    const char* _p;
+    const char* _end;
+    std::string _text;
+};
+
+} // namespace
+
+bool plist_detail::readXMLInOnePass(const char* data, std::size_t size, boost::any& root)
+{
+    return PlistFastXMLReader(data, size).read(root);
+}

@@ -1,0 +1,279 @@
+#include "state/PlistInternal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Bytes that element text cannot hold as they are (a NUL ends the text).
+struct EscapeTable {
+    bool special[256];
+    constexpr EscapeTable() : special()
+    {
+        for (int c = 0; c < 32; ++c) {
+            special[c] = c != '\t' && c != '\n' && c != '\r';
+        }
+        special[static_cast<unsigned char>('&')] = true;
+        special[static_cast<unsigned char>('<')] = true;
+        special[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr EscapeTable kEscapes;
+
+// Writes the same bytes as the document above saved with a tab per level,
+// without building the document: saves are large and written often.
+class PlistXMLWriter {
+public:
+    explicit PlistXMLWriter(std::size_t expected) { _buffer.resize(std::max<std::size_t>(expected, 4096)); }
+
+    void text(const char* s, std::size_t n)
+    {
+        char* p = room(n);
+        std::memcpy(p, s, n);
+        _size += n;
+    }
+
+    template <std::size_t N>
+    void literal(const char (&s)[N])
+    {
+        text(s, N - 1);
+    }
+
+    void dictionary(const PlistDictionary& dict, int depth)
+    {
+        indent(depth);
+        if (dict.empty()) {
+            literal("<dict />\n");
+            return;
+        }
+        literal("<dict>\n");
+        for (const auto& [key, item] : dict) {
+            indent(depth + 1);
+            literal("<key>");
+            escaped(key.c_str());
+            literal("</key>\n");
+            value(item, depth + 1);
+        }
+        indent(depth);
+        literal("</dict>\n");
+    }
+
+    void value(const boost::any& value, int depth)
+    {
+        // Type names of one program are one pointer per type, so the common
+        // kinds are told apart by pointer before the general test below.
+        const char* name = value.type().name();
+        if (name == typeid(PlistDictionary).name()) {
+            dictionary(*boost::unsafe_any_cast<PlistDictionary>(&value), depth);
+        } else if (name == typeid(std::string).name()) {
+            indent(depth);
+            literal("<string>");
+            escaped(boost::unsafe_any_cast<std::string>(&value)->c_str());
+            literal("</string>\n");
+        } else if (name == typeid(long long).name()) {
+            integer(*boost::unsafe_any_cast<long long>(&value), depth);
+        } else if (name == typeid(double).name()) {
+            real(*boost::unsafe_any_cast<double>(&value), depth);
+        } else {
+            anyValue(value, depth);
+        }
+    }
+
+    void anyValue(const boost::any& value, int depth)
+    {
+        if (const auto* dict = boost::any_cast<PlistDictionary>(&value)) {
+            dictionary(*dict, depth);
+        } else if (const auto* str = boost::any_cast<std::string>(&value)) {
+            indent(depth);
+            literal("<string>");
+            escaped(str->c_str());
+            literal("</string>\n");
+        } else if (const auto* i64 = boost::any_cast<long long>(&value)) {
+            integer(*i64, depth);
+        } else if (const auto* d = boost::any_cast<double>(&value)) {
+            real(*d, depth);
+        } else if (const auto* b = boost::any_cast<bool>(&value)) {
+            indent(depth);
+            if (*b) {
+                literal("<true />\n");
+            } else {
+                literal("<false />\n");
+            }
+        } else if (const auto* array = boost::any_cast<PlistArray>(&value)) {
+            if (array->empty()) {
+                indent(depth);
+                literal("<array />\n");
+                return;
+            }
+            indent(depth);
+            literal("<array>\n");
+            for (const auto& item : *array) {
+                this->value(item, depth + 1);
+            }
+            indent(depth);
+            literal("</array>\n");
+        } else if (const auto* i32 = boost::any_cast<int>(&value)) {
+            integer(*i32, depth);
+        } else if (const auto* l = boost::any_cast<long>(&value)) {
+            integer(*l, depth);
+        } else if (const auto* s = boost::any_cast<short>(&value)) {
+            integer(*s, depth);
+        } else if (const auto* f = boost::any_cast<float>(&value)) {
+            real(static_cast<double>(*f), depth);
+        } else if (const auto* data = boost::any_cast<std::vector<char>>(&value)) {
+            indent(depth);
+            literal("<data>");
+            std::string encoded;
+            Plist::base64Encode(data->data(), data->size(), encoded);
+            text(encoded.data(), encoded.size());
+            literal("</data>\n");
+        } else if (const auto* date = boost::any_cast<PlistDate>(&value)) {
+            indent(depth);
+            literal("<date>");
+            const std::string when = date->timeAsXMLConvention();
+            text(when.data(), when.size());
+            literal("</date>\n");
+        } else {
+            plist_detail::throwUnserializable(value);
+        }
+    }
+
+    // Hands the bytes over; the writer is spent.
+    void finish(std::vector<char>& out)
+    {
+        _buffer.resize(_size);
+        out.swap(_buffer);
+    }
+
+    void finish(std::string& out) { out.assign(_buffer.data(), _size); }
+
+    std::size_t size() const { return _size; }
+
+private:
+    char* room(std::size_t n)
+    {
+        if (_buffer.size() - _size < n) {
+            _buffer.resize(std::max(_buffer.size() * 2, _size + n));
+        }
+        return _buffer.data() + _size;
+    }
+
+    void indent(int depth)
+    {
+        const auto n = static_cast<std::size_t>(depth);
+        std::memset(room(n), '\t', n);
+        _size += n;
+    }
+
+    template <typename T>
+    void integer(T number, int depth)
+    {
+        indent(depth);
+        char buffer[48];
+        std::memcpy(buffer, "<integer>", 9);
+        char* p = std::to_chars(buffer + 9, buffer + 30, number).ptr;
+        std::memcpy(p, "</integer>\n", 11);
+        text(buffer, static_cast<std::size_t>(p + 11 - buffer));
+    }
+
+    void real(double number, int depth)
+    {
+        indent(depth);
+        char buffer[96];
+        std::memcpy(buffer, "<real>", 6);
+        char* p = plist_detail::realText(number, buffer + 6, buffer + 70);
+        std::memcpy(p, "</real>\n", 8);
+        text(buffer, static_cast<std::size_t>(p + 8 - buffer));
+    }
+
+    // pugixml's escaping of element text; the text ends at a NUL as it does there.
+    void escaped(const char* s)
+    {
+        const char* run = s;
+        for (const char* p = s;; ++p) {
+            while (!kEscapes.special[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
+            const unsigned char c = static_cast<unsigned char>(*p);
+            text(run, static_cast<std::size_t>(p - run));
+            run = p + 1;
+            switch (c) {
+            case 0:
+                return;
+            case '&':
+                literal("&amp;");
+                break;
+            case '<':
+                literal("&lt;");
+                break;
+            case '>':
+                literal("&gt;");
+                break;
+            default: {
+                const char reference[5] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10),
+                                           ';'};
+                text(reference, 5);
+                break;
+            }
+            }
+        }
+    }
+
+    std::vector<char> _buffer;
+    std::size_t _size = 0;
+};
+
+constexpr char kXMLHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE "
+                            "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\""
+                            ">\n<plist version=\"1.0\">\n";
+
+// The size of the last text written: the next save is much the same, so its
+// buffer is reserved once rather than grown by doubling.
+std::size_t lastWrittenSize = 0;
+
+void writeRoot(PlistXMLWriter& writer, const boost::any& root)
+{
+    writer.value(root, 1);
+}
+
+void writeRoot(PlistXMLWriter& writer, const PlistDictionary& root)
+{
+    writer.dictionary(root, 1);
+}
+
+template <typename Out, typename Root>
+void writeText(Out& out, const Root& root)
+{
+    PlistXMLWriter writer(lastWrittenSize + lastWrittenSize / 8);
+    writer.literal(kXMLHead);
+    writeRoot(writer, root);
+    writer.literal("</plist>\n");
+    lastWrittenSize = writer.size();
+    writer.finish(out);
+}
+
+} // namespace
+
+void plist_detail::writeXMLText(std::vector<char>& out, const boost::any& root)
+{
+    writeText(out, root);
+}
+
+void plist_detail::writeXMLText(std::string& out, const boost::any& root)
+{
+    writeText(out, root);
+}
+
+void plist_detail::writeXMLText(std::vector<char>& out, const PlistDictionary& root)
+{
+    writeText(out, root);
+}
+
+void plist_detail::writeXMLText(std::string& out, const PlistDictionary& root)
+{
+    writeText(out, root);
+}
