@@ -57,6 +57,10 @@ protected:
 
 TEST_F(SaveMapTest, KeysAndTypesOfANewGame)
 {
+    // These two feature switches outlive a reset on purpose; an earlier test
+    // in the same process may have left them on.
+    state->setUseHeartForStimulate(false);
+    state->setTruncateMoney(false);
     PlistDictionary m = state->toMap();
     EXPECT_EQ(m.count(SharedData::HAVENEWHUMAN_KEY), 0u);
     EXPECT_EQ(m.count(SharedData::HUMANINALTAR_KEY), 0u);
