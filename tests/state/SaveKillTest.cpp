@@ -20,7 +20,7 @@ class SaveKillTest : public SaveTest {};
 
 TEST_F(SaveKillTest, EveryKillDuringASaveLoopLeavesALoadableSave)
 {
-    constexpr int kKills = 160;
+    constexpr int kKills = 250;
     savecity::build(state(), 40, 20);
     Utilities::setFirstRun(true);
     // The kills must land in every phase of a save, the write and the
@@ -61,7 +61,7 @@ TEST_F(SaveKillTest, EveryKillDuringASaveLoopLeavesALoadableSave)
         const double money = boost::any_cast<double>(map.at("money"));
         EXPECT_GE(money, parentMoney - 1e-6) << "after kill " << kill;
         // Now and then the full load, as the next start would do it.
-        if (kill % 40 == 39) {
+        if (kill % 50 == 49) {
             ASSERT_TRUE(Utilities::loadGame("")) << "after kill " << kill;
             EXPECT_DOUBLE_EQ(state()->getMoney(), money);
             EXPECT_EQ(state()->getAllTerrain()->count(), 40u);
