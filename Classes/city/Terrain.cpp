@@ -215,7 +215,7 @@ engine::Array* Deserializer::deserializeHintUnlockStatus(const boost::any& v)
 void Deserializer::visit(Terrain* cell)
 {
     cell->initVariables();
-    cell->setLocation(toPoint(objectMap[Terrain::LOCATION_KEY]));
+    cell->setLocation(toPoint(entry(Terrain::LOCATION_KEY)));
     cell->setType(safeCast<int, long long>(Terrain::TYPE_KEY));
     cell->setTree(safeCast<int, long long>(Terrain::TREE_KEY));
     cell->setRoad(safeCast<int, long long>(Terrain::ROAD_KEY));
@@ -227,7 +227,7 @@ void Deserializer::visit(Terrain* cell)
     cell->setSpirit(safeCast<float, double>(Terrain::SPIRIT_KEY));
     cell->setExpectedType(safeCast<int, long long>(Terrain::EXPECTEDTYPE_KEY));
     cell->setStatus(safeCast<int, long long>(Terrain::STATUS_KEY));
-    cell->setPairedTerrain(toPoint(objectMap[Terrain::PAIREDTERRAIN_KEY]));
+    cell->setPairedTerrain(toPoint(entry(Terrain::PAIREDTERRAIN_KEY)));
 
     RecordLoadHost* host = RecordLoadHost::current();
     if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE) {
@@ -236,8 +236,8 @@ void Deserializer::visit(Terrain* cell)
     }
     // A residence's paint is required: without it the load fails.
     if (cell->isResidence()) {
-        cell->overlay1Color = toColor3B(objectMap[Terrain::OVERLAY1COLOR_KEY]);
-        cell->overlay2Color = toColor3B(objectMap[Terrain::OVERLAY2COLOR_KEY]);
+        cell->overlay1Color = toColor3B(entry(Terrain::OVERLAY1COLOR_KEY));
+        cell->overlay2Color = toColor3B(entry(Terrain::OVERLAY2COLOR_KEY));
     }
     cell->setBuildTime(safeCast<float, double>(Terrain::BUILDTIME_KEY));
     cell->setBuildTimeCounter(safeCast<float, double>(Terrain::BUILDTIMECOUNTER_KEY));
@@ -245,7 +245,7 @@ void Deserializer::visit(Terrain* cell)
     if (cell->isBuilt()) {
         host->finishedBuildingLoaded(cell->getType());
     }
-    cell->setHintUnlockStatus(deserializeHintUnlockStatus(objectMap[Terrain::HINTUNLOCKSTATUS_KEY]));
+    cell->setHintUnlockStatus(deserializeHintUnlockStatus(entry(Terrain::HINTUNLOCKSTATUS_KEY)));
     cell->setStimulateTimer(safeCast<int, long long>(Terrain::STIMULATETIMER_KEY));
     cell->setWorkaholicEffect(safeCast<bool, bool>(Terrain::WORKAHOLICEFFECT_KEY));
 
@@ -255,7 +255,7 @@ void Deserializer::visit(Terrain* cell)
     // all clones, so a worker is the same object there and here. A slot that
     // names anything but a clone is left empty: every reader of the slots
     // takes their objects for clones.
-    engine::Dictionary* slots = deserializeIntDict(objectMap[Terrain::HUMANSLOT_KEY]);
+    engine::Dictionary* slots = deserializeIntDict(entry(Terrain::HUMANSLOT_KEY));
     std::vector<int> strays;
     for (const auto& element : *slots) {
         if (!engine::dynamicCast<Human>(element.object)) {

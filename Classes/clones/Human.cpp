@@ -140,7 +140,7 @@ void Human::acceptVisitor(Deserializer& deserializer)
 // The residence is read first and applied after the splice times.
 void Deserializer::visit(Human* human)
 {
-    const engine::Point residence = toPoint(objectMap[Human::RESIDENCE_KEY]);
+    const engine::Point residence = toPoint(entry(Human::RESIDENCE_KEY));
     human->setName(safeCast(Human::NAME_KEY));
     human->setProfession(safeCast<int, long long>(Human::PROFESSION_KEY));
     human->setExpectedProfession(safeCast<int, long long>(Human::EXPECTEDPROFESSION_KEY));
@@ -151,6 +151,6 @@ void Deserializer::visit(Human* human)
     human->setBuildTime(safeCast<float, double>(Human::BUILDTIME_KEY));
     human->setBuildTimeCounter(safeCast<float, double>(Human::BUILDTIMECOUNTER_KEY));
     human->setResidence(residence);
-    human->setWorkPlace(toPoint(objectMap[Human::WORKPLACE_KEY]));
+    human->setWorkPlace(toPoint(entry(Human::WORKPLACE_KEY)));
     human->setBody(safeCast(Human::BODY_KEY));
 }

@@ -151,6 +151,13 @@ engine::Color3B Deserializer::toColor3B(const boost::any& v)
     return engine::Color3B(component("r"), component("g"), component("b"));
 }
 
+const boost::any& Deserializer::entry(const std::string& key) const
+{
+    static const boost::any absent;
+    const auto it = objectMap.find(key);
+    return it == objectMap.end() ? absent : it->second;
+}
+
 std::string Deserializer::safeCast(const PlistDictionary& map, const std::string& key)
 {
     const auto it = map.find(key);

@@ -36,10 +36,25 @@ class Queue;
 // SerializedObjectsTracker).
 class Deserializer : public engine::DataVisitor {
 public:
-    Deserializer() = default;
-    explicit Deserializer(const PlistDictionary& map) : objectMap(map) {}
-    explicit Deserializer(PlistArray& items) : arrayItems(items) {}
+    Deserializer() : objectMap(ownedMap_), arrayItems(ownedItems_) {}
+    // Reads the caller's dictionary or array in place; it must outlive the
+    // loader. A whole city is thousands of these, so nothing is copied.
+    explicit Deserializer(const PlistDictionary& map) : objectMap(map), arrayItems(ownedItems_) {}
+    explicit Deserializer(PlistDictionary&& map)
+        : ownedMap_(std::move(map)), objectMap(ownedMap_), arrayItems(ownedItems_)
+    {
+    }
+    explicit Deserializer(const PlistArray& items) : objectMap(ownedMap_), arrayItems(items) {}
+    explicit Deserializer(PlistArray&& items)
+        : ownedItems_(std::move(items)), objectMap(ownedMap_), arrayItems(ownedItems_)
+    {
+    }
+    Deserializer(const Deserializer&) = delete;
+    Deserializer& operator=(const Deserializer&) = delete;
     ~Deserializer() override = default;
+
+    // The value under `key` in objectMap, or an empty value when absent.
+    const boost::any& entry(const std::string& key) const;
 
     // Plain objects carry nothing to load.
     void visitObject(engine::Ref* object) override;
@@ -113,6 +128,12 @@ public:
     static std::string safeCast(const PlistDictionary& map, const std::string& key);
     std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
 
-    PlistDictionary objectMap;
-    PlistArray arrayItems;
+private:
+    // Only when the loader was given a temporary, or nothing.
+    PlistDictionary ownedMap_;
+    PlistArray ownedItems_;
+
+public:
+    const PlistDictionary& objectMap;
+    const PlistArray& arrayItems;
 };

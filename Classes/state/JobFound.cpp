@@ -69,6 +69,6 @@ void Deserializer::visit(JobFound* job)
     engine::Array* duplicates = engine::Array::create();
     job->setDuplicatedJobArray(duplicates);
     // Required: a record without the key fails the load.
-    Deserializer items(boost::any_cast<PlistArray&>(objectMap[JobFound::DUPLICATEDJOBARRAY_KEY]));
+    Deserializer items(boost::any_cast<const PlistArray&>(entry(JobFound::DUPLICATEDJOBARRAY_KEY)));
     items.visit(duplicates);
 }

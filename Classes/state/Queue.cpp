@@ -75,5 +75,5 @@ void Queue::acceptVisitor(Deserializer& deserializer)
 void Deserializer::visit(Queue* queue)
 {
     // Required: a queue without its array fails the load.
-    queue->setM_Array(deserializeArray(objectMap[Queue::ARRAY_KEY]));
+    queue->setM_Array(deserializeArray(entry(Queue::ARRAY_KEY)));
 }

@@ -4,6 +4,7 @@
 
 #include "state/SharedData.h"
 
+#include "engine/base/BackgroundDisposal.h"
 #include "engine/services/NotificationCenter.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
@@ -70,9 +71,11 @@ bool SharedData::writeSaveFile(const char* path)
         Plist::setPrecision(18);
     }
     try {
-        const PlistDictionary map = toMap();
+        PlistDictionary map = toMap();
         std::vector<char> text;
         Plist::writePlistXML(text, map);
+        // Freed on the worker while the file is written.
+        engine::BackgroundDisposal::dispose(std::move(map));
         const std::vector<char> bytes =
             EncryptXOR::encryptXOR(text.data(), encryptionKey, static_cast<unsigned int>(text.size()));
         // Temporary file, sync, rename: the old save stays until the new one
@@ -107,6 +110,7 @@ bool SharedData::loadSharedDataFromFile(const char* path)
     try {
         PlistDictionary map = decryptToMap(path);
         getInstance()->fromMap(map);
+        engine::BackgroundDisposal::dispose(std::move(map));
         loaded = true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "SharedData: cannot load %s: %s\n", path, error.what());

@@ -50,19 +50,19 @@ public:
         flag = d.safeCast<bool, bool>("flag");
         name = d.safeCast("name");
         if (d.objectMap.count("location")) {
-            location = Deserializer::toPoint(d.objectMap["location"]);
+            location = Deserializer::toPoint(d.entry("location"));
         }
         if (d.objectMap.count("colour")) {
-            colour = Deserializer::toColor3B(d.objectMap["colour"]);
+            colour = Deserializer::toColor3B(d.entry("colour"));
         }
         if (d.objectMap.count("children")) {
-            engine::assignRetained(children, Deserializer::deserializeArray(d.objectMap["children"]));
+            engine::assignRetained(children, Deserializer::deserializeArray(d.entry("children")));
         }
         if (d.objectMap.count("slots")) {
-            engine::assignRetained(slots, Deserializer::deserializeIntDict(d.objectMap["slots"]));
+            engine::assignRetained(slots, Deserializer::deserializeIntDict(d.entry("slots")));
         }
         if (d.objectMap.count("named")) {
-            Deserializer::deserializeStringDict(d.objectMap["named"]);
+            Deserializer::deserializeStringDict(d.entry("named"));
         }
     }
 
