@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
-std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int length)
+namespace {
+
+// `in` and `dst` may be the same buffer.
+void scramble(const char* data, char* into, int key, std::size_t length)
 {
-    std::vector<char> out(length);
     if (length == 0) {
-        return out;
+        return;
     }
     // The mask repeats every 256 bytes, so one block of it serves the whole
     // buffer and the inner loop vectorises.
@@ -15,7 +17,7 @@ std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int
         mask[i] = static_cast<unsigned char>(static_cast<unsigned>(key) + i);
     }
     const auto* in = reinterpret_cast<const unsigned char*>(data);
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    auto* dst = reinterpret_cast<unsigned char*>(into);
     std::size_t i = 0;
     for (; i + 256 <= length; i += 256) {
         for (std::size_t j = 0; j < 256; ++j) {
@@ -25,7 +27,20 @@ std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int
     for (std::size_t j = 0; i + j < length; ++j) {
         dst[i + j] = in[i + j] ^ mask[j];
     }
+}
+
+} // namespace
+
+std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int length)
+{
+    std::vector<char> out(length);
+    scramble(data, out.data(), key, length);
     return out;
+}
+
+void EncryptXOR::scrambleInPlace(std::vector<char>& bytes, int key)
+{
+    scramble(bytes.data(), bytes.data(), key, bytes.size());
 }
 
 std::vector<char> EncryptXOR::decryptXOR(const char* data, int key, unsigned int length)

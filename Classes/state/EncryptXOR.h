@@ -8,4 +8,7 @@ class EncryptXOR {
 public:
     static std::vector<char> encryptXOR(const char* data, int key, unsigned int length);
     static std::vector<char> decryptXOR(const char* data, int key, unsigned int length);
+    // The same, over the bytes themselves: a save is megabytes, and a second
+    // buffer of that size costs more than the scrambling.
+    static void scrambleInPlace(std::vector<char>& bytes, int key);
 };

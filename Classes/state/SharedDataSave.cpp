@@ -76,11 +76,10 @@ bool SharedData::writeSaveFile(const char* path)
         Plist::writePlistXML(text, map);
         // Freed on the worker while the file is written.
         engine::BackgroundDisposal::dispose(std::move(map));
-        const std::vector<char> bytes =
-            EncryptXOR::encryptXOR(text.data(), encryptionKey, static_cast<unsigned int>(text.size()));
+        EncryptXOR::scrambleInPlace(text, encryptionKey);
         // Temporary file, sync, rename: the old save stays until the new one
         // is complete on disk.
-        if (!Utilities::writeFile(bytes, path)) {
+        if (!Utilities::writeFile(text, path)) {
             std::fprintf(stderr, "SharedData: the save %s was not written; the previous one stays\n", path);
             return false;
         }
@@ -93,9 +92,8 @@ bool SharedData::writeSaveFile(const char* path)
 
 PlistDictionary SharedData::decryptToMap(const char* path)
 {
-    const std::vector<char> bytes = wholeFile(path);
-    const std::vector<char> text =
-        EncryptXOR::decryptXOR(bytes.data(), encryptionKey, static_cast<unsigned int>(bytes.size()));
+    std::vector<char> text = wholeFile(path);
+    EncryptXOR::scrambleInPlace(text, encryptionKey);
     PlistDictionary map;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), map);
     return map;

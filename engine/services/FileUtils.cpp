@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -221,6 +222,11 @@ FileUtils& FileUtils::getInstance()
 
 FileUtils::FileUtils() : resourceRoot_("./"), writablePath_(defaultWritablePath()) {}
 
+FileUtils::~FileUtils()
+{
+    clearCache();
+}
+
 void FileUtils::setResourceRoot(const std::string& directory)
 {
     resourceRoot_ = withSlash(directory.empty() ? std::string("./") : directory);
@@ -292,6 +298,7 @@ bool FileUtils::isFileExist(const std::string& filename) const
 void FileUtils::setWritablePath(const std::string& directory)
 {
     writablePath_ = withSlash(directory.empty() ? std::string("./") : directory);
+    clearCache();
 }
 
 std::string FileUtils::getWritablePath() const
@@ -386,6 +393,68 @@ Ref* FileUtils::propertyListFromText(const std::string& text, const std::string&
     }
 }
 
+namespace {
+
+// New containers all the way down; the leaves cannot change, so they are shared.
+Ref* copyContainers(Ref* value)
+{
+    if (auto* dictionary = dynamicCast<Dictionary>(value)) {
+        Dictionary* copy = Dictionary::create();
+        for (const auto& element : *dictionary) {
+            if (dictionary->getKeyType() == Dictionary::KeyType::Int) {
+                copy->setObject(copyContainers(element.object), element.intKey);
+            } else {
+                copy->setObject(copyContainers(element.object), element.strKey);
+            }
+        }
+        return copy;
+    }
+    if (auto* array = dynamicCast<Array>(value)) {
+        Array* copy = Array::createWithCapacity(array->count());
+        for (Ref* element : *array) {
+            copy->addObject(copyContainers(element));
+        }
+        return copy;
+    }
+    return value;
+}
+
+} // namespace
+
+void FileUtils::clearCache()
+{
+    cache_.clear();
+    for (auto& [path, file] : parsed_) {
+        file.tree->release();
+    }
+    parsed_.clear();
+}
+
+Ref* FileUtils::readPropertyList(const std::string& path) const
+{
+    std::string text = getStringFromFile(path);
+    // The writable directory holds the player's own files, read fresh.
+    const bool cacheable = writablePath_.empty() || path.compare(0, writablePath_.size(), writablePath_) != 0;
+    if (!cacheable) {
+        return propertyListFromText(text, path);
+    }
+    auto it = parsed_.find(path);
+    if (it != parsed_.end()) {
+        if (it->second.text == text) {
+            return copyContainers(it->second.tree);
+        }
+        it->second.tree->release();
+        parsed_.erase(it);
+    }
+    Ref* tree = propertyListFromText(text, path);
+    if (!tree) {
+        return nullptr;
+    }
+    tree->retain();
+    parsed_.emplace(path, ParsedFile{std::move(text), tree});
+    return copyContainers(tree);
+}
+
 Dictionary* FileUtils::dictionaryWithContentsOfFile(const std::string& filename) const
 {
     std::string path = fullPathForFilename(filename);
@@ -393,7 +462,7 @@ Dictionary* FileUtils::dictionaryWithContentsOfFile(const std::string& filename)
         std::fprintf(stderr, "FileUtils: property list %s not found\n", filename.c_str());
         return nullptr;
     }
-    Ref* value = propertyListFromText(getStringFromFile(path), path);
+    Ref* value = readPropertyList(path);
     auto* dictionary = dynamicCast<Dictionary>(value);
     if (value && !dictionary) {
         std::fprintf(stderr, "FileUtils: %s holds no dictionary\n", path.c_str());
@@ -408,7 +477,7 @@ Array* FileUtils::arrayWithContentsOfFile(const std::string& filename) const
         std::fprintf(stderr, "FileUtils: property list %s not found\n", filename.c_str());
         return nullptr;
     }
-    Ref* value = propertyListFromText(getStringFromFile(path), path);
+    Ref* value = readPropertyList(path);
     auto* array = dynamicCast<Array>(value);
     if (value && !array) {
         std::fprintf(stderr, "FileUtils: %s holds no array\n", path.c_str());

@@ -55,7 +55,10 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& contents);
 
     // Autoreleased; null when the file is missing, malformed or of the other
-    // top-level kind.
+    // top-level kind. Each call gives containers of its own, free to change.
+    // Files outside the writable directory are parsed once and copied from
+    // then on, while their bytes stay the same (a new game reads every table
+    // again).
     Dictionary* dictionaryWithContentsOfFile(const std::string& filename) const;
     Array* arrayWithContentsOfFile(const std::string& filename) const;
     // The same for property-list text already in memory.
@@ -69,12 +72,21 @@ public:
 
 private:
     FileUtils();
-    void clearCache() { cache_.clear(); }
+    ~FileUtils();
+    void clearCache();
+    // The file's value, in containers of the caller's own.
+    Ref* readPropertyList(const std::string& path) const;
+
+    struct ParsedFile {
+        std::string text;
+        Ref* tree = nullptr; // retained; copied, never handed out
+    };
 
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    mutable std::unordered_map<std::string, ParsedFile> parsed_;
 };
 
 } // namespace engine

@@ -242,3 +242,43 @@ TEST_F(FileUtilsTest, WrittenPlistReadsBackTheSame)
 }
 
 } // namespace
+
+namespace {
+
+// A table is parsed once and copied from then on: every reader still gets
+// containers of its own, and a changed file is read again at once.
+TEST_F(FileUtilsTest, RereadTablesAreCopiesAndFollowTheFile)
+{
+    root.write("Table.plist", plist("<dict><key>rows</key><array><dict><key>n</key><integer>1</integer></dict>"
+                                    "</array><key>name</key><string>first</string></dict>"));
+    Dictionary* first = files.dictionaryWithContentsOfFile("Table.plist");
+    ASSERT_NE(first, nullptr);
+    auto* rows = dynamicCast<Array>(first->objectForKey("rows"));
+    ASSERT_NE(rows, nullptr);
+    dynamicCast<Dictionary>(rows->objectAtIndex(0))->setObject(Integer::create(99), "n");
+    rows->addObject(String::create("extra"));
+    first->setObject(String::create("changed"), "name");
+
+    Dictionary* second = files.dictionaryWithContentsOfFile("Table.plist");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    auto* secondRows = dynamicCast<Array>(second->objectForKey("rows"));
+    ASSERT_NE(secondRows, nullptr);
+    EXPECT_EQ(secondRows->count(), 1u);
+    EXPECT_EQ(dynamicCast<Integer>(dynamicCast<Dictionary>(secondRows->objectAtIndex(0))->objectForKey("n"))
+                  ->getValue(),
+              1);
+    EXPECT_EQ(dynamicCast<String>(second->objectForKey("name"))->getStdString(), "first");
+
+    // Same length, rewritten straight away: within one tick of the file clock.
+    root.write("Table.plist", plist("<dict><key>rows</key><array><dict><key>n</key><integer>2</integer></dict>"
+                                    "</array><key>name</key><string>again</string></dict>"));
+    Dictionary* third = files.dictionaryWithContentsOfFile("Table.plist");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(dynamicCast<String>(third->objectForKey("name"))->getStdString(), "again");
+
+    root.write("Table.plist", "not a plist");
+    EXPECT_EQ(files.dictionaryWithContentsOfFile("Table.plist"), nullptr);
+}
+
+} // namespace

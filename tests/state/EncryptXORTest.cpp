@@ -40,6 +40,13 @@ TEST_P(EncryptXORTest, MatchesTheRollingMaskAndIsItsOwnInverse)
     ASSERT_EQ(scrambled.size(), text.size());
     const auto back = EncryptXOR::decryptXOR(scrambled.data(), key, static_cast<unsigned>(scrambled.size()));
     EXPECT_EQ(std::string(back.begin(), back.end()), text);
+
+    // In place, as saves and loads do it: the same bytes.
+    std::vector<char> buffer(text.begin(), text.end());
+    EncryptXOR::scrambleInPlace(buffer, key);
+    EXPECT_EQ(buffer, scrambled);
+    EncryptXOR::scrambleInPlace(buffer, key);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, EncryptXORTest,
