@@ -11,6 +11,8 @@ public:
     virtual ~ISerializable() = default;
     virtual void save(const char* path) = 0;
     virtual void load(const char* path) = 0;
+    // Reads only. Map cells and clones are turned into their dictionaries on
+    // several threads at once (Utilities::toStdContainerInParallel).
     virtual PlistDictionary toMap() = 0;
     virtual void fromMap(PlistDictionary& map) = 0;
     virtual long long getObjectId() = 0;

@@ -1,5 +1,7 @@
 #include "state/PlistInternal.h"
 
+#include "engine/base/Parallel.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -78,6 +80,10 @@ public:
             integer(*boost::unsafe_any_cast<long long>(&value), depth);
         } else if (name == typeid(double).name()) {
             real(*boost::unsafe_any_cast<double>(&value), depth);
+        } else if (name == typeid(bool).name()) {
+            boolean(*boost::unsafe_any_cast<bool>(&value), depth);
+        } else if (name == typeid(PlistArray).name()) {
+            array(*boost::unsafe_any_cast<PlistArray>(&value), depth);
         } else {
             anyValue(value, depth);
         }
@@ -97,25 +103,9 @@ public:
         } else if (const auto* d = boost::any_cast<double>(&value)) {
             real(*d, depth);
         } else if (const auto* b = boost::any_cast<bool>(&value)) {
-            indent(depth);
-            if (*b) {
-                literal("<true />\n");
-            } else {
-                literal("<false />\n");
-            }
-        } else if (const auto* array = boost::any_cast<PlistArray>(&value)) {
-            if (array->empty()) {
-                indent(depth);
-                literal("<array />\n");
-                return;
-            }
-            indent(depth);
-            literal("<array>\n");
-            for (const auto& item : *array) {
-                this->value(item, depth + 1);
-            }
-            indent(depth);
-            literal("</array>\n");
+            boolean(*b, depth);
+        } else if (const auto* items = boost::any_cast<PlistArray>(&value)) {
+            array(*items, depth);
         } else if (const auto* i32 = boost::any_cast<int>(&value)) {
             integer(*i32, depth);
         } else if (const auto* l = boost::any_cast<long>(&value)) {
@@ -140,6 +130,54 @@ public:
         } else {
             plist_detail::throwUnserializable(value);
         }
+    }
+
+    void boolean(bool b, int depth)
+    {
+        indent(depth);
+        if (b) {
+            literal("<true />\n");
+        } else {
+            literal("<false />\n");
+        }
+    }
+
+    void array(const PlistArray& items, int depth)
+    {
+        indent(depth);
+        if (items.empty()) {
+            literal("<array />\n");
+            return;
+        }
+        literal("<array>\n");
+        const std::size_t parts = _inPart ? 1 : engine::parallel::partsFor(items.size(), kItemsPerPart);
+        if (parts > 1) {
+            // A city's thousands of cells: each part writes its run of items
+            // into a writer of its own, and the texts are joined in order.
+            // An item's text depends on nothing but the item and its depth,
+            // so the bytes are those of one writer.
+            std::vector<PlistXMLWriter> pieces;
+            pieces.reserve(parts);
+            for (std::size_t part = 0; part < parts; ++part) {
+                pieces.emplace_back(_buffer.size() / parts);
+                pieces.back()._inPart = true;
+            }
+            engine::parallel::run(parts, [&](std::size_t part) {
+                const std::size_t end = engine::parallel::partBegin(items.size(), parts, part + 1);
+                for (std::size_t i = engine::parallel::partBegin(items.size(), parts, part); i < end; ++i) {
+                    pieces[part].value(items[i], depth + 1);
+                }
+            });
+            for (const auto& piece : pieces) {
+                text(piece._buffer.data(), piece._size);
+            }
+        } else {
+            for (const auto& item : items) {
+                value(item, depth + 1);
+            }
+        }
+        indent(depth);
+        literal("</array>\n");
     }
 
     // Hands the bytes over; the writer is spent.
@@ -223,8 +261,12 @@ private:
         }
     }
 
+    // Arrays shorter than two parts of this are written by one thread.
+    static constexpr std::size_t kItemsPerPart = 256;
+
     std::vector<char> _buffer;
     std::size_t _size = 0;
+    bool _inPart = false; // parts do not split their items again
 };
 
 constexpr char kXMLHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE "

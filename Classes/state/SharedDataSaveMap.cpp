@@ -72,8 +72,8 @@ PlistDictionary SharedData::toMap()
 {
     PlistDictionary m;
     m[OBJECTID_KEY] = Serializable::getObjectIdCounter();
-    m[ALLTERRAIN_KEY] = Utilities::toStdContainer(allTerrain);
-    m[ALLHUMAN_KEY] = Utilities::toStdContainer(allHuman);
+    m[ALLTERRAIN_KEY] = Utilities::toStdContainerInParallel(allTerrain);
+    m[ALLHUMAN_KEY] = Utilities::toStdContainerInParallel(allHuman);
     if (haveNewHuman) {
         m[HAVENEWHUMAN_KEY] = haveNewHuman->toMap();
     }

@@ -145,6 +145,10 @@ T safeCast(const PlistDictionary& map, const std::string& key)
 // other object -> the pointer itself (never saved). Null -> empty value.
 boost::any toValue(engine::Ref* object);
 PlistArray toStdContainer(engine::Array* array);
+// The same for the city's thousands of cells and clones, converted on
+// several threads. Each element's conversion may only read: it must not
+// create, retain, release or change any engine object (debug builds check).
+PlistArray toStdContainerInParallel(engine::Array* array);
 // Empty unless the dictionary has keys; the kind of the keys decides.
 PlistDictionary toStdContainer(engine::Dictionary* dictionary);
 PlistDictionary toMapFromIntDict(engine::Dictionary* dictionary);

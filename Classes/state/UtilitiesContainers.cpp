@@ -6,6 +6,7 @@
 #include "engine/base/Double.h"
 #include "engine/base/Float.h"
 #include "engine/base/Integer.h"
+#include "engine/base/Parallel.h"
 #include "engine/base/String.h"
 #include "state/ISerializable.h"
 #include "state/ValueBox.h"
@@ -132,6 +133,24 @@ PlistArray toStdContainer(engine::Array* array)
     for (engine::Ref* element : *array) {
         out.push_back(toValue(element));
     }
+    return out;
+}
+
+PlistArray toStdContainerInParallel(engine::Array* array)
+{
+    constexpr std::size_t kItemsPerPart = 256;
+    const std::size_t count = array ? array->count() : 0;
+    const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
+    if (parts <= 1) {
+        return toStdContainer(array);
+    }
+    PlistArray out(count);
+    engine::parallel::run(parts, [&](std::size_t part) {
+        const std::size_t end = engine::parallel::partBegin(count, parts, part + 1);
+        for (std::size_t i = engine::parallel::partBegin(count, parts, part); i < end; ++i) {
+            out[i] = toValue(array->objectAtIndex(i));
+        }
+    });
     return out;
 }
 

@@ -63,7 +63,7 @@ int deleteFile(const std::string& path)
 
 bool writeFile(const std::vector<char>& bytes, const std::string& path)
 {
-    return engine::FileUtils::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()));
+    return engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 std::vector<char> readFile(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/DataVisitor.h"
+#include "engine/base/Parallel.h"
 
 #include <cassert>
 
@@ -14,12 +15,14 @@ Ref::~Ref() = default;
 void Ref::retain()
 {
     assert(referenceCount_ > 0 && "retain of a released object");
+    assert(!parallel::inPart() && "engine object retained inside a parallel part");
     ++referenceCount_;
 }
 
 void Ref::release()
 {
     assert(referenceCount_ > 0 && "release of a released object");
+    assert(!parallel::inPart() && "engine object released inside a parallel part");
     if (--referenceCount_ == 0) {
         delete this;
     }
@@ -27,6 +30,7 @@ void Ref::release()
 
 Ref* Ref::autorelease()
 {
+    assert(!parallel::inPart() && "engine object autoreleased inside a parallel part");
     AutoreleasePool::current().addObject(this);
     return this;
 }

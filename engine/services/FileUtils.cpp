@@ -329,14 +329,19 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents)
 {
+    return writeFileAtomically(path, contents.data(), contents.size());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, std::size_t size)
+{
     std::string temporary = path + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         std::fprintf(stderr, "FileUtils: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    const char* data = contents.data();
-    std::size_t left = contents.size();
+    const char* data = bytes;
+    std::size_t left = size;
     bool ok = true;
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
@@ -350,7 +355,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    ok = ok && ::fsync(fd) == 0;
+    // The data and the size: all that reading the file back needs.
+    ok = ok && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::fprintf(stderr, "FileUtils: writing %s failed: %s\n", path.c_str(), std::strerror(errno));

@@ -53,6 +53,7 @@ public:
     // Writes a temporary file beside the target, syncs it and renames it over
     // the target, so a crash leaves either the old or the new file whole.
     static bool writeFileAtomically(const std::string& path, const std::string& contents);
+    static bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t size);
 
     // Autoreleased; null when the file is missing, malformed or of the other
     // top-level kind. Each call gives containers of its own, free to change.

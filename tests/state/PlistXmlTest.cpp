@@ -100,6 +100,57 @@ TEST_F(PlistXmlTest, TextMatchesTheSerialisedDocument)
     EXPECT_EQ(writeText(root), saved.str());
 }
 
+// A city's thousands of cells are written in parts on several threads; the
+// joined text must be that of the document all the same.
+PlistArray manyCells(std::size_t count)
+{
+    PlistArray cells;
+    for (std::size_t i = 0; i < count; ++i) {
+        PlistDictionary cell{{"i", static_cast<long long>(i)},
+                             {"name", "cell <" + std::to_string(i) + "> & co"},
+                             {"x", static_cast<double>(i) / 7.0},
+                             {"on", i % 3 == 0},
+                             {"slots", PlistArray(i % 5, boost::any(PlistDictionary{{"k", 1LL}}))}};
+        if (i % 97 == 0) {
+            // A nested array long enough to be split, were parts split again.
+            cell["many"] = PlistArray(600, boost::any(std::string("n")));
+            cell["data"] = std::vector<char>(i % 80, 'd');
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchTheDocument)
+{
+    Plist::setPrecision(18);
+    for (std::size_t count : {255u, 256u, 511u, 512u, 513u, 3001u}) {
+        PlistDictionary root{{"allTerrain", manyCells(count)}, {"coins", 5LL}, {"after", PlistArray{1LL}}};
+        pugi::xml_document doc;
+        Plist::writePlistXML(doc, root);
+        std::ostringstream saved;
+        doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
+        EXPECT_EQ(writeText(root), saved.str()) << count << " cells";
+    }
+}
+
+TEST_F(PlistXmlTest, AnUnwritableValueInAnyPartRefusesTheWholeText)
+{
+    for (std::size_t bad : {0u, 1500u, 2999u}) {
+        PlistArray cells = manyCells(3000);
+        boost::any_cast<PlistDictionary&>(cells[bad])["u"] = 5u;
+        PlistDictionary root{{"allTerrain", cells}};
+        std::vector<char> out{'o', 'l', 'd'};
+        try {
+            Plist::writePlistXML(out, root);
+            ADD_FAILURE() << "written with the bad value in cell " << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Plist Error: Can't serialize type ") + typeid(unsigned).name());
+        }
+        EXPECT_EQ(out, (std::vector<char>{'o', 'l', 'd'}));
+    }
+}
+
 TEST_F(PlistXmlTest, UnsignedIntIsRefusedAndNothingIsWritten)
 {
     PlistDictionary root{{"a", 1}, {"u", 5u}};

@@ -1,5 +1,6 @@
 // The save map: what a save holds, and a load applying it to a fresh state.
 
+#include "SaveCity.h"
 #include "SharedDataTestSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
@@ -384,6 +385,28 @@ TEST_F(SaveMapTest, DamagedCoinBalanceRefusesEverySpend)
     reload(m);
     EXPECT_FALSE(state->spendMoney(1));
     EXPECT_FALSE(state->spendMoney(0));
+}
+
+} // namespace
+
+namespace {
+
+// A large city's cells and clones are turned into dictionaries on several
+// threads; the map must be the one a single thread makes, in the same order.
+TEST_F(SaveMapTest, ALargeCityIsMappedInPartsAsInOne)
+{
+    savecity::build(state, 1200, 600);
+    const PlistDictionary map = state->toMap();
+
+    PlistArray oneThreadCells = Utilities::toStdContainer(state->getAllTerrain());
+    PlistArray oneThreadClones = Utilities::toStdContainer(state->getAllHuman());
+    std::string inParts;
+    std::string inOne;
+    Plist::writePlistXML(inParts, PlistDictionary{{"cells", map.at(SharedData::ALLTERRAIN_KEY)},
+                                                  {"clones", map.at(SharedData::ALLHUMAN_KEY)}});
+    Plist::writePlistXML(inOne, PlistDictionary{{"cells", oneThreadCells}, {"clones", oneThreadClones}});
+    EXPECT_EQ(boost::any_cast<const PlistArray&>(map.at(SharedData::ALLTERRAIN_KEY)).size(), 1200u);
+    EXPECT_EQ(inParts, inOne);
 }
 
 } // namespace
