@@ -83,5 +83,10 @@ public:
         std::vector<char> _inProgress;
         int _depth = 0;
         int64_t _budget = 0;
+        // A part of a large array read on another thread: it shares the
+        // offset table of the reader it came from, and splits nothing again.
+        const uint32_t* _offsets = nullptr;
+        std::size_t _offsetCount = 0;
+        bool _inPart = false;
     };
 };

@@ -1,8 +1,11 @@
 #include "state/PlistInternal.h"
 
+#include "engine/base/Parallel.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,11 @@ const unsigned char* getRange(const Helper& d, uint64_t offset, uint64_t length)
     return d._objects + offset;
 }
 
+[[noreturn]] void throwBudget()
+{
+    throw std::runtime_error("Plist: binary plist unfolds into too many values");
+}
+
 void parseTrailer(Helper& d, const unsigned char* data, std::size_t size)
 {
     if (size < 8 + 32) {
@@ -74,6 +82,8 @@ void parseOffsetTable(Helper& d, const unsigned char* data, std::size_t size)
     for (std::size_t i = 0; i < count; ++i, entry += entrySize) {
         d._offsetTable[i] = static_cast<uint32_t>(bytesToInt(entry, entrySize));
     }
+    d._offsets = d._offsetTable.data();
+    d._offsetCount = d._offsetTable.size();
     d._inProgress.assign(count, 0);
     // Objects may be shared; a tree may unfold to more values than the file
     // holds objects, but not without bound.
@@ -184,6 +194,45 @@ const unsigned char* getRefsForContainers(const Helper& d, uint64_t offset, unsi
     return d._objects + start;
 }
 
+// Arrays of more items than two parts of this (a city's cells) are read in
+// parts on several threads.
+constexpr std::size_t kItemsPerPart = 256;
+
+// Each part reads its run of items with a reader of its own: the containers
+// being read above it still count as in progress, and it has an equal share
+// of what is left of the value budget, so the parts together unfold no more
+// than one reader would.
+void parseItemsInParts(Helper& d, const unsigned char* refs, std::size_t refSize, PlistArray& array,
+                       std::size_t parts)
+{
+    const std::size_t count = array.size();
+    std::vector<Helper> readers(parts);
+    for (Helper& reader : readers) {
+        reader._objects = d._objects;
+        reader._objectsSize = d._objectsSize;
+        reader._offsetByteSize = d._offsetByteSize;
+        reader._offsetTableOffset = d._offsetTableOffset;
+        reader._objRefSize = d._objRefSize;
+        reader._objectCount = d._objectCount;
+        reader._offsets = d._offsets;
+        reader._offsetCount = d._offsetCount;
+        reader._inProgress = d._inProgress;
+        reader._depth = d._depth;
+        reader._budget = d._budget / static_cast<int64_t>(parts);
+        reader._inPart = true;
+    }
+    engine::parallel::run(parts, [&](std::size_t part) {
+        const std::size_t last = engine::parallel::partBegin(count, parts, part + 1);
+        for (std::size_t i = engine::parallel::partBegin(count, parts, part); i < last; ++i) {
+            parseBinary(readers[part], bytesToInt(refs + i * refSize, refSize), array[i]);
+        }
+    });
+    const int64_t share = d._budget / static_cast<int64_t>(parts);
+    for (const Helper& reader : readers) {
+        d._budget -= share - reader._budget; // what the part used
+    }
+}
+
 void parseBinaryArray(Helper& d, uint64_t offset, unsigned char marker, boost::any& out)
 {
     uint64_t count = 0;
@@ -192,6 +241,12 @@ void parseBinaryArray(Helper& d, uint64_t offset, unsigned char marker, boost::a
     out = PlistArray();
     PlistArray& array = *boost::any_cast<PlistArray>(&out);
     array.resize(count);
+    const std::size_t parts =
+        d._inPart || d._depth > 2 ? 1 : engine::parallel::partsFor(static_cast<std::size_t>(count), kItemsPerPart);
+    if (parts > 1) {
+        parseItemsInParts(d, refs, refSize, array, parts);
+        return;
+    }
     for (uint64_t i = 0; i < count; ++i) {
         parseBinary(d, bytesToInt(refs + i * refSize, refSize), array[i]);
     }
@@ -199,11 +254,11 @@ void parseBinaryArray(Helper& d, uint64_t offset, unsigned char marker, boost::a
 
 uint32_t objectOffset(const Helper& d, uint64_t objRef)
 {
-    if (objRef >= d._offsetTable.size()) {
+    if (objRef >= d._offsetCount) {
         throw std::runtime_error("Plist: binary object reference " + std::to_string(objRef) +
                                  " beyond the offset table");
     }
-    return d._offsetTable[objRef];
+    return d._offsets[objRef];
 }
 
 void parseBinaryKey(Helper& d, uint64_t objRef, std::string& key)
@@ -212,7 +267,7 @@ void parseBinaryKey(Helper& d, uint64_t objRef, std::string& key)
     const unsigned char marker = *getRange(d, offset, 1);
     if ((marker >> 4) == 0x5) {
         if (--d._budget < 0) {
-            throw std::runtime_error("Plist: binary plist unfolds into too many values");
+            throwBudget();
         }
         parseBinaryString(d, offset, marker, key);
         return;
@@ -245,7 +300,7 @@ void parseBinary(Helper& d, uint64_t objRef, boost::any& out)
 {
     const uint32_t offset = objectOffset(d, objRef);
     if (--d._budget < 0) {
-        throw std::runtime_error("Plist: binary plist unfolds into too many values");
+        throwBudget();
     }
     const unsigned char marker = *getRange(d, offset, 1);
     const unsigned kind = marker >> 4;

@@ -1,10 +1,14 @@
 #include "state/PlistInternal.h"
 
+#include "engine/base/Parallel.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using plist_detail::isXMLSpace;
 using plist_detail::parseXMLInteger;
@@ -375,6 +379,13 @@ private:
 
     bool array(PlistArray& items, int depth)
     {
+        if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting) {
+            std::vector<const char*> starts;
+            const char* close = nullptr;
+            if (children(starts, close) && engine::parallel::partsFor(starts.size(), kItemsPerPart) > 1) {
+                return arrayInParts(items, depth, starts, close);
+            }
+        }
         for (;;) {
             skipSpace();
             if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
@@ -387,9 +398,114 @@ private:
         }
     }
 
+    // Arrays of more items than two parts of this (a city's cells) are read
+    // in parts on several threads, when there is enough text left for one.
+    static constexpr std::size_t kItemsPerPart = 256;
+    static constexpr std::ptrdiff_t kBytesWorthSplitting = 256 * 1024;
+
+    static bool startsWithName(const char* p, const char* end, const char* name, std::size_t length)
+    {
+        return end - p > static_cast<std::ptrdiff_t>(length) && std::memcmp(p, name, length) == 0 &&
+               !isNameChar(p[length]);
+    }
+
+    // From inside an array's start tag: where each of its items starts, and
+    // its closing tag. Element text cannot hold a bare '<', so every '<' is
+    // a tag; comments, CDATA and instructions make it give up. A wrong
+    // split could only make a part fail, never read differently.
+    bool children(std::vector<const char*>& starts, const char*& close) const
+    {
+        int level = 0;
+        const char* p = _p;
+        for (;;) {
+            p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(_end - p)));
+            if (!p || _end - p < 2) {
+                return false;
+            }
+            if (p[1] == '/') {
+                if (startsWithName(p + 2, _end, "array", 5)) {
+                    if (level == 0) {
+                        close = p;
+                        return true;
+                    }
+                    --level;
+                } else if (startsWithName(p + 2, _end, "dict", 4)) {
+                    if (level == 0) {
+                        return false;
+                    }
+                    --level;
+                }
+                p += 2;
+                continue;
+            }
+            if (p[1] == '!' || p[1] == '?') {
+                return false;
+            }
+            if (level == 0) {
+                starts.push_back(p);
+            }
+            if (startsWithName(p + 1, _end, "dict", 4) || startsWithName(p + 1, _end, "array", 5)) {
+                const char* tagEnd = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(_end - p)));
+                if (!tagEnd) {
+                    return false;
+                }
+                if (tagEnd[-1] != '/') {
+                    ++level;
+                }
+            }
+            ++p;
+        }
+    }
+
+    // The items between `starts` and `close`, read in parts and joined in
+    // order. Any part failing fails the whole read, as one reader would.
+    bool arrayInParts(PlistArray& items, int depth, const std::vector<const char*>& starts, const char* close)
+    {
+        const std::size_t count = starts.size();
+        const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
+        std::vector<PlistArray> pieces(parts);
+        std::vector<char> read(parts, 0);
+        engine::parallel::run(parts, [&](std::size_t part) {
+            const std::size_t first = engine::parallel::partBegin(count, parts, part);
+            const std::size_t last = engine::parallel::partBegin(count, parts, part + 1);
+            const char* from = starts[first];
+            const char* to = last < count ? starts[last] : close;
+            PlistFastXMLReader reader(from, static_cast<std::size_t>(to - from));
+            reader._inPart = true;
+            read[part] = reader.items(pieces[part], depth, last - first);
+        });
+        if (std::find(read.begin(), read.end(), 0) != read.end()) {
+            return false;
+        }
+        items.reserve(items.size() + count);
+        for (auto& piece : pieces) {
+            for (auto& item : piece) {
+                items.push_back(std::move(item));
+            }
+        }
+        _p = close;
+        return closeTag("array", 5);
+    }
+
+    // Exactly `count` items of an array at `depth`, and nothing after them.
+    bool items(PlistArray& out, int depth, std::size_t count)
+    {
+        out.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            skipSpace();
+            out.emplace_back();
+            if (!element(out.back(), depth + 1)) {
+                return false;
+            }
+        }
+        skipSpace();
+        return _p == _end;
+    }
+
     const char* _p;
     const char* _end;
     std::string _text;
+    bool _inPart = false; // parts do not split their items again
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "PlistTestSupport.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace plisttest;
 
@@ -257,6 +258,102 @@ TEST(PlistBinaryTest, EveryTruncationAndByteFlipIsSafe)
         } catch (const std::exception&) {
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A city-sized array of cells, read in parts on several threads: {"v": [
+// {"i": 0}, {"i": 1}, ...]} with two-byte references. `change` edits the
+// objects before they are laid out.
+constexpr int kCells = 3000;
+
+Bytes ref2(int ref)
+{
+    return {static_cast<unsigned char>(ref >> 8), static_cast<unsigned char>(ref)};
+}
+
+Bytes largeArray(const std::function<void(std::vector<Bytes>&)>& change = {})
+{
+    const int firstCell = 4;
+    const int firstValue = firstCell + kCells;
+    std::vector<Bytes> objects;
+    Bytes root{0xD1};
+    for (int r : {1, 2}) {
+        const Bytes b = ref2(r);
+        root.insert(root.end(), b.begin(), b.end());
+    }
+    objects.push_back(root);
+    objects.push_back(key("v"));
+    Bytes array{0xAF, 0x11, static_cast<unsigned char>(kCells >> 8), static_cast<unsigned char>(kCells)};
+    for (int i = 0; i < kCells; ++i) {
+        const Bytes b = ref2(firstCell + i);
+        array.insert(array.end(), b.begin(), b.end());
+    }
+    objects.push_back(array);
+    objects.push_back(key("i"));
+    for (int i = 0; i < kCells; ++i) {
+        Bytes cell{0xD1};
+        for (int r : {3, firstValue + i}) {
+            const Bytes b = ref2(r);
+            cell.insert(cell.end(), b.begin(), b.end());
+        }
+        objects.push_back(cell);
+    }
+    for (int i = 0; i < kCells; ++i) {
+        objects.push_back({0x11, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i)});
+    }
+    if (change) {
+        change(objects);
+    }
+    return bplist(objects, 2, 4);
+}
+
+// Points cell `cell`'s value at object `target`.
+void pointCellAt(std::vector<Bytes>& objects, int cell, int target)
+{
+    Bytes& bytes = objects[4 + cell];
+    const Bytes b = ref2(target);
+    bytes[3] = b[0];
+    bytes[4] = b[1];
+}
+
+TEST(PlistBinaryTest, LargeArraysReadInPartsAsInOne)
+{
+    const PlistDictionary read1 = read(largeArray());
+    const auto& cells = boost::any_cast<const PlistArray&>(read1.at("v"));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kCells));
+    for (int i = 0; i < kCells; ++i) {
+        ASSERT_EQ(boost::any_cast<long long>(boost::any_cast<const PlistDictionary&>(cells[i]).at("i")), i);
+    }
+
+    // Errors in any part are those one reader meets first.
+    EXPECT_EQ(errorOf(largeArray([](auto& o) { pointCellAt(o, kCells - 1, 0xFFFF); })),
+              "Plist: binary object reference 65535 beyond the offset table");
+    EXPECT_EQ(errorOf(largeArray([](auto& o) { pointCellAt(o, 2500, 2); })),
+              "Plist: binary container 2 contains itself");
+    EXPECT_EQ(errorOf(largeArray([](auto& o) { pointCellAt(o, 2500, 0); })),
+              "Plist: binary container 0 contains itself");
+    EXPECT_EQ(errorOf(largeArray([](auto& o) {
+                  pointCellAt(o, 100, 0xFFF0);
+                  pointCellAt(o, kCells - 1, 2);
+              })),
+              "Plist: binary object reference 65520 beyond the offset table");
+    // Every cell pointing at the array of all cells' values, shared: parts
+    // may not unfold more between them than one reader could.
+    EXPECT_EQ(errorOf(largeArray([](auto& o) {
+                  Bytes all{0xAF, 0x11, static_cast<unsigned char>(kCells >> 8), static_cast<unsigned char>(kCells)};
+                  for (int i = 0; i < kCells; ++i) {
+                      const Bytes b = ref2(4 + kCells + i);
+                      all.insert(all.end(), b.begin(), b.end());
+                  }
+                  o.push_back(all);
+                  for (int i = 0; i < kCells; ++i) {
+                      pointCellAt(o, i, static_cast<int>(o.size()) - 1);
+                  }
+              })),
+              "Plist: binary plist unfolds into too many values");
 }
 
 } // namespace

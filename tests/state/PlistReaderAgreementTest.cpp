@@ -117,6 +117,63 @@ TEST(PlistReaderAgreementTest, OurOwnOutput)
     expectAgreement(writeText(root));
 }
 
+// A city's worth of cells: read in parts on several threads, which must give
+// the one reader's tree, or its error, whatever a part holds.
+std::string largeCity(std::size_t cells)
+{
+    PlistArray all;
+    for (std::size_t i = 0; i < cells; ++i) {
+        PlistDictionary cell{{"id", static_cast<long long>(i)},
+                             {"name", "c <" + std::to_string(i) + "> &"},
+                             {"x", static_cast<double>(i) / 3.0},
+                             {"on", i % 2 == 0},
+                             {"none", PlistDictionary{}},
+                             {"empty", PlistArray{}},
+                             {"slots", PlistArray(i % 4, boost::any(PlistDictionary{{"k", 1LL}}))}};
+        all.push_back(cell);
+    }
+    all.push_back(std::string("a leaf among them"));
+    all.push_back(PlistArray{PlistArray{1LL}});
+    return writeText(PlistDictionary{{"allHuman", PlistArray{1LL, 2LL}}, {"allTerrain", all}, {"z", 1LL}});
+}
+
+std::string replacedOnce(std::string text, const std::string& what, const std::string& with, std::size_t from)
+{
+    const std::size_t at = text.find(what, from);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+TEST(PlistReaderAgreementTest, LargeArraysReadInParts)
+{
+    const std::string city = largeCity(3000);
+    ASSERT_GT(city.size(), 512u * 1024u);
+    const std::size_t late = city.size() * 9 / 10;
+    const std::size_t middle = city.size() / 2;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"whole", city},
+        {"a bad integer in the last part", replacedOnce(city, "<integer>2", "<integer>2x", late)},
+        {"an unclosed cell in the middle", replacedOnce(city, "</dict>", "", middle)},
+        {"a stray closing array", replacedOnce(city, "<true />", "</array>", middle)},
+        {"a comment among the cells", replacedOnce(city, "<dict>", "<!-- here --><dict>", middle)},
+        {"CDATA in a cell", replacedOnce(city, "<string>", "<string><![CDATA[<dict>]]>", middle)},
+        {"cut short", city.substr(0, late)},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        const Outcome fast = outcome(text, Plist::readPlistValue);
+        const Outcome reference = outcome(text, Plist::readPlistValueThroughDocument);
+        EXPECT_EQ(fast.error, reference.error);
+        if (fast.error.empty() && reference.error.empty()) {
+            EXPECT_TRUE(sameTree(fast.tree, reference.tree));
+        }
+    }
+    PlistDictionary read;
+    Plist::readPlist(city.data(), static_cast<long long>(city.size()), read);
+    EXPECT_EQ(boost::any_cast<const PlistArray&>(read.at("allTerrain")).size(), 3002u);
+    EXPECT_EQ(writeText(read), city);
+}
+
 } // namespace
 
 namespace {
