@@ -2,6 +2,7 @@
 // trees and bytes for comparison. Prints each of our figures as a multiple of
 // libplist's speed at the end.
 
+#include "engine/base/Parallel.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
 
@@ -364,10 +365,11 @@ Ratio interleavedRatio(OursRun oursRun, OursRelease oursRelease, TheirsRun their
     return {theirs.alone / ours.alone, theirs.withFree / ours.withFree};
 }
 
-void printRatios()
+void printRatios(const char* threads)
 {
-    std::printf("Ours as a multiple of libplist's speed, best of interleaved runs\n"
-                "(goals: XML read >= 5, XML write >= 2, binary read >= 2); reads without / with freeing the tree:\n");
+    std::printf("Ours (%s) as a multiple of libplist's speed, best of interleaved runs\n"
+                "(goals: XML read >= 5, XML write >= 2, binary read >= 2); reads without / with freeing the tree:\n",
+                threads);
     for (int size : {kCity, kSmall}) {
         const Corpus& c = corpus(size);
         const int rounds = size == kCity ? 15 : 400;
@@ -430,7 +432,12 @@ int main(int argc, char** argv)
     std::printf("\nXML size: city %zu bytes, small %zu bytes; binary city %zu bytes\n", corpus(kCity).xml.size(),
                 corpus(kSmall).xml.size(), corpus(kCity).binary.size());
 #ifdef GF_HAVE_LIBPLIST
-    printRatios();
+    // Large arrays are read and written in parts on several threads; the
+    // same on one thread shows what the parts bring.
+    printRatios("large arrays in parts, up to 8 threads");
+    engine::parallel::setMaxParts(1);
+    printRatios("one thread");
+    engine::parallel::setMaxParts(8);
 #endif
     const auto scrambler = reporter.times.find("BM_Scrambler");
     if (scrambler != reporter.times.end()) {

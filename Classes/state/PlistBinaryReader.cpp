@@ -196,7 +196,7 @@ const unsigned char* getRefsForContainers(const Helper& d, uint64_t offset, unsi
 
 // Arrays of more items than two parts of this (a city's cells) are read in
 // parts on several threads.
-constexpr std::size_t kItemsPerPart = 256;
+constexpr std::size_t kItemsPerPart = 128;
 
 // Each part reads its run of items with a reader of its own: the containers
 // being read above it still count as in progress, and it has an equal share

@@ -400,7 +400,7 @@ private:
 
     // Arrays of more items than two parts of this (a city's cells) are read
     // in parts on several threads, when there is enough text left for one.
-    static constexpr std::size_t kItemsPerPart = 256;
+    static constexpr std::size_t kItemsPerPart = 128;
     static constexpr std::ptrdiff_t kBytesWorthSplitting = 256 * 1024;
 
     static bool startsWithName(const char* p, const char* end, const char* name, std::size_t length)

@@ -80,8 +80,12 @@ public:
             integer(*boost::unsafe_any_cast<long long>(&value), depth);
         } else if (name == typeid(double).name()) {
             real(*boost::unsafe_any_cast<double>(&value), depth);
+        } else if (name == typeid(int).name()) {
+            integer(*boost::unsafe_any_cast<int>(&value), depth);
         } else if (name == typeid(bool).name()) {
             boolean(*boost::unsafe_any_cast<bool>(&value), depth);
+        } else if (name == typeid(float).name()) {
+            real(static_cast<double>(*boost::unsafe_any_cast<float>(&value)), depth);
         } else if (name == typeid(PlistArray).name()) {
             array(*boost::unsafe_any_cast<PlistArray>(&value), depth);
         } else {
@@ -262,7 +266,7 @@ private:
     }
 
     // Arrays shorter than two parts of this are written by one thread.
-    static constexpr std::size_t kItemsPerPart = 256;
+    static constexpr std::size_t kItemsPerPart = 128;
 
     std::vector<char> _buffer;
     std::size_t _size = 0;

@@ -138,7 +138,7 @@ PlistArray toStdContainer(engine::Array* array)
 
 PlistArray toStdContainerInParallel(engine::Array* array)
 {
-    constexpr std::size_t kItemsPerPart = 256;
+    constexpr std::size_t kItemsPerPart = 128;
     const std::size_t count = array ? array->count() : 0;
     const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
     if (parts <= 1) {

@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kMaxParts = 8;
 
 thread_local bool runningPart = false;
+std::size_t maxParts = kMaxParts;
 
 std::size_t machineThreads()
 {
@@ -142,7 +143,12 @@ bool inPart()
 std::size_t partsFor(std::size_t count, std::size_t minPerPart)
 {
     const std::size_t worth = minPerPart == 0 ? count : count / minPerPart;
-    return std::clamp<std::size_t>(worth, 1, std::min(kMaxParts, machineThreads()));
+    return std::clamp<std::size_t>(worth, 1, std::min(maxParts, machineThreads()));
+}
+
+void setMaxParts(std::size_t parts)
+{
+    maxParts = std::clamp<std::size_t>(parts, 1, kMaxParts);
 }
 
 void run(std::size_t parts, const std::function<void(std::size_t part)>& work)

@@ -33,6 +33,10 @@ void run(std::size_t parts, const std::function<void(std::size_t part)>& work);
 // True while this thread runs a part of run(), the calling thread's included.
 bool inPart();
 
+// At most this many parts from partsFor (1 to 8; 8 by default), so that
+// benchmarks can also measure the work on one thread.
+void setMaxParts(std::size_t parts);
+
 } // namespace parallel
 
 } // namespace engine

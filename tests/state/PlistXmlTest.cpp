@@ -124,7 +124,7 @@ PlistArray manyCells(std::size_t count)
 TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchTheDocument)
 {
     Plist::setPrecision(18);
-    for (std::size_t count : {255u, 256u, 511u, 512u, 513u, 3001u}) {
+    for (std::size_t count : {127u, 128u, 255u, 256u, 257u, 3001u}) {
         PlistDictionary root{{"allTerrain", manyCells(count)}, {"coins", 5LL}, {"after", PlistArray{1LL}}};
         pugi::xml_document doc;
         Plist::writePlistXML(doc, root);
