@@ -32,6 +32,15 @@ bool equalIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
+std::string foldedCase(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 int intAt(engine::Array* array, std::size_t index)
 {
     auto* value = array ? engine::dynamicCast<engine::Integer>(array->objectAtIndex(index)) : nullptr;
@@ -149,6 +158,17 @@ engine::String* SharedData::CheckJobLength(engine::String* name)
 
 void SharedData::countStartingSplices()
 {
+    // Job numbers by name, found once: Return2JobTypeNumber walks every
+    // name for every recipe. The first job of a name wins, as it does there.
+    std::unordered_map<std::string, int> numberOf;
+    const std::size_t names = jobNameArray ? jobNameArray->count() : 0;
+    for (std::size_t i = 0; i < names; ++i) {
+        numberOf.emplace(foldedCase(textAt(jobNameArray, i)), static_cast<int>(i) + 1);
+    }
+    auto number = [&numberOf](const std::string& name) {
+        const auto it = numberOf.find(foldedCase(name));
+        return it == numberOf.end() ? 0 : it->second;
+    };
     const std::size_t count = parentNameArray ? parentNameArray->count() : 0;
     for (std::size_t j = 0; j < count; ++j) {
         // Special jobs do not count towards the hints of a new game.
@@ -160,9 +180,8 @@ void SharedData::countStartingSplices()
         if (!splitParents(textAt(parentNameArray, j), first, second)) {
             continue;
         }
-        const engine::Point parents = Return2JobTypeNumber(first, second);
-        const int a = static_cast<int>(parents.x);
-        const int b = static_cast<int>(parents.y);
+        const int a = number(first);
+        const int b = number(second);
         if (a <= 0 || b <= 0 || !jobsUnlockDic || !jobsUnlockDic->objectForKey(a - 1) ||
             !jobsUnlockDic->objectForKey(b - 1)) {
             continue;

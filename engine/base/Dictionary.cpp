@@ -36,6 +36,22 @@ Dictionary* Dictionary::createWithDictionary(const Dictionary* other)
     return dictionary;
 }
 
+Dictionary* Dictionary::createWithDictionary(const Dictionary* other, Ref* (*copy)(Ref* value))
+{
+    Dictionary* dictionary = create();
+    if (other) {
+        dictionary->keyType_ = other->keyType_;
+        dictionary->elements_ = other->elements_;
+        dictionary->strIndex_ = other->strIndex_;
+        dictionary->intIndex_ = other->intIndex_;
+        for (Element& element : dictionary->elements_) {
+            element.object = copy(element.object);
+            element.object->retain();
+        }
+    }
+    return dictionary;
+}
+
 Dictionary::~Dictionary()
 {
     for (const Element& element : elements_) {

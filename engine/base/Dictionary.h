@@ -38,6 +38,9 @@ public:
     // Both autoreleased.
     static Dictionary* create();
     static Dictionary* createWithDictionary(const Dictionary* other);
+    // The same keys in the same order, each value replaced by what `copy`
+    // makes of it (retained here); quicker than setting every key again.
+    static Dictionary* createWithDictionary(const Dictionary* other, Ref* (*copy)(Ref* value));
 
     Dictionary() = default;
     ~Dictionary() override;

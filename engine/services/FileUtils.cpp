@@ -314,17 +314,24 @@ std::vector<char> FileUtils::getDataFromFile(const std::string& filename) const
     if (path.empty()) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return {};
     }
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file; the size may change under us, so what
+    // was actually read is what counts.
+    const std::streamoff size = in.tellg();
+    std::vector<char> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const
 {
     std::vector<char> data = getDataFromFile(filename);
-    return std::string(data.begin(), data.end());
+    return std::string(data.data(), data.size());
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents)
@@ -405,15 +412,7 @@ namespace {
 Ref* copyContainers(Ref* value)
 {
     if (auto* dictionary = dynamicCast<Dictionary>(value)) {
-        Dictionary* copy = Dictionary::create();
-        for (const auto& element : *dictionary) {
-            if (dictionary->getKeyType() == Dictionary::KeyType::Int) {
-                copy->setObject(copyContainers(element.object), element.intKey);
-            } else {
-                copy->setObject(copyContainers(element.object), element.strKey);
-            }
-        }
-        return copy;
+        return Dictionary::createWithDictionary(dictionary, copyContainers);
     }
     if (auto* array = dynamicCast<Array>(value)) {
         Array* copy = Array::createWithCapacity(array->count());
