@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -30,7 +31,39 @@ constexpr EscapeTable kEscapes;
 // without building the document: saves are large and written often.
 class PlistXMLWriter {
 public:
-    explicit PlistXMLWriter(std::size_t expected) { _buffer.resize(std::max<std::size_t>(expected, 4096)); }
+    // `spares`, when given, holds buffers of earlier writes to write into
+    // again (slot 0 for this writer, 1 and on for its parts); it gets them
+    // back, with what `out` held before, when the writer is done.
+    PlistXMLWriter(std::size_t expected, std::vector<std::vector<char>>* spares = nullptr, std::size_t slot = 0)
+        : _spares(spares), _slot(slot)
+    {
+        if (_spares && _spares->size() > _slot) {
+            _buffer.swap((*_spares)[_slot]);
+        }
+        // Growing only: memory already written to once costs no page faults.
+        if (_buffer.size() < std::max<std::size_t>(expected, 4096)) {
+            _buffer.resize(std::max<std::size_t>(expected, 4096));
+        }
+    }
+
+    PlistXMLWriter(PlistXMLWriter&& other) noexcept
+        : _buffer(std::move(other._buffer)), _size(other._size), _inPart(other._inPart), _spares(other._spares),
+          _slot(other._slot)
+    {
+        other._spares = nullptr;
+    }
+    PlistXMLWriter(const PlistXMLWriter&) = delete;
+    PlistXMLWriter& operator=(const PlistXMLWriter&) = delete;
+
+    ~PlistXMLWriter()
+    {
+        if (_spares) {
+            if (_spares->size() <= _slot) {
+                _spares->resize(_slot + 1);
+            }
+            (*_spares)[_slot].swap(_buffer);
+        }
+    }
 
     void text(const char* s, std::size_t n)
     {
@@ -163,7 +196,7 @@ public:
             std::vector<PlistXMLWriter> pieces;
             pieces.reserve(parts);
             for (std::size_t part = 0; part < parts; ++part) {
-                pieces.emplace_back(_buffer.size() / parts);
+                pieces.emplace_back(_buffer.size() / parts, _spares, _spares ? part + 1 : 0);
                 pieces.back()._inPart = true;
             }
             engine::parallel::run(parts, [&](std::size_t part) {
@@ -189,6 +222,8 @@ public:
     {
         _buffer.resize(_size);
         out.swap(_buffer);
+        // What `out` held is kept for the next write, at its full size.
+        _buffer.resize(_buffer.capacity());
     }
 
     void finish(std::string& out) { out.assign(_buffer.data(), _size); }
@@ -271,14 +306,20 @@ private:
     std::vector<char> _buffer;
     std::size_t _size = 0;
     bool _inPart = false; // parts do not split their items again
+    std::vector<std::vector<char>>* _spares = nullptr;
+    std::size_t _slot = 0;
 };
 
 constexpr char kXMLHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE "
                             "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\""
                             ">\n<plist version=\"1.0\">\n";
 
-// The size of the last text written: the next save is much the same, so its
-// buffer is reserved once rather than grown by doubling.
+// The buffers of the last write and the size of its text: the next save is
+// much the same, so it writes into memory already in use, reserved once
+// rather than grown by doubling. A write on another thread at the same time
+// takes fresh buffers.
+std::mutex sparesInUse;
+std::vector<std::vector<char>> spareBuffers;
 std::size_t lastWrittenSize = 0;
 
 void writeRoot(PlistXMLWriter& writer, const boost::any& root)
@@ -294,11 +335,15 @@ void writeRoot(PlistXMLWriter& writer, const PlistDictionary& root)
 template <typename Out, typename Root>
 void writeText(Out& out, const Root& root)
 {
-    PlistXMLWriter writer(lastWrittenSize + lastWrittenSize / 8);
+    std::unique_lock<std::mutex> spares(sparesInUse, std::try_to_lock);
+    const bool reuse = spares.owns_lock();
+    PlistXMLWriter writer(reuse ? lastWrittenSize + lastWrittenSize / 8 : 0, reuse ? &spareBuffers : nullptr);
     writer.literal(kXMLHead);
     writeRoot(writer, root);
     writer.literal("</plist>\n");
-    lastWrittenSize = writer.size();
+    if (reuse) {
+        lastWrittenSize = writer.size();
+    }
     writer.finish(out);
 }
 

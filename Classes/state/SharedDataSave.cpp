@@ -32,24 +32,23 @@ constexpr std::streamoff MAX_SAVE_BYTES = 256LL * 1024 * 1024;
 
 // Every byte of the file in one read; empty when it cannot be read or is
 // larger than any save.
-std::vector<char> wholeFile(const char* path)
+// The whole file into `bytes`, or false (nothing readable, or larger than
+// any save could be).
+bool wholeFile(const char* path, std::vector<char>& bytes)
 {
     std::ifstream file(path ? path : "", std::ios::binary | std::ios::ate);
     if (!file) {
-        return {};
+        return false;
     }
     const std::streamoff size = file.tellg();
     if (size > MAX_SAVE_BYTES) {
         std::fprintf(stderr, "SharedData: %s is %lld bytes, larger than any save\n", path,
                      static_cast<long long>(size));
-        return {};
+        return false;
     }
-    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     file.seekg(0);
-    if (!bytes.empty() && !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return {};
-    }
-    return bytes;
+    return bytes.empty() || static_cast<bool>(file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
 }
 
 } // namespace
@@ -72,7 +71,9 @@ bool SharedData::writeSaveFile(const char* path)
     }
     try {
         PlistDictionary map = toMap();
-        std::vector<char> text;
+        // Kept from save to save (saves run on the main thread): a city's
+        // text is megabytes, and memory written once costs no page faults.
+        static std::vector<char> text;
         Plist::writePlistXML(text, map);
         // Freed on the worker while the file is written.
         engine::BackgroundDisposal::dispose(std::move(map));
@@ -92,7 +93,12 @@ bool SharedData::writeSaveFile(const char* path)
 
 PlistDictionary SharedData::decryptToMap(const char* path)
 {
-    std::vector<char> text = wholeFile(path);
+    // Kept from load to load (loads run on the main thread), like the text
+    // of a save: memory written once costs no page faults.
+    static std::vector<char> text;
+    if (!wholeFile(path, text)) {
+        text.clear();
+    }
     EncryptXOR::scrambleInPlace(text, encryptionKey);
     PlistDictionary map;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), map);

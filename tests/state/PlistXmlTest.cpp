@@ -151,6 +151,43 @@ TEST_F(PlistXmlTest, AnUnwritableValueInAnyPartRefusesTheWholeText)
     }
 }
 
+// Each write reuses the buffers of the last one; no byte of an earlier,
+// longer text may show through in a later, shorter one.
+TEST_F(PlistXmlTest, ReusedBuffersHoldOnlyTheNewText)
+{
+    const PlistDictionary large{{"allTerrain", manyCells(2000)}};
+    const PlistDictionary small{{"coins", 5LL}};
+    PlistDictionary broken{{"allTerrain", manyCells(2000)}};
+    boost::any_cast<PlistArray&>(broken["allTerrain"])[1999] = 7u;
+    auto document = [](const PlistDictionary& root) {
+        pugi::xml_document doc;
+        Plist::writePlistXML(doc, root);
+        std::ostringstream saved;
+        doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
+        return saved.str();
+    };
+    const std::string largeText = document(large);
+    const std::string smallText = document(small);
+
+    std::vector<char> out;
+    std::vector<char> other;
+    std::string asText;
+    Plist::writePlistXML(out, large);
+    EXPECT_EQ(std::string(out.begin(), out.end()), largeText);
+    Plist::writePlistXML(out, small);
+    EXPECT_EQ(std::string(out.begin(), out.end()), smallText);
+    EXPECT_THROW(Plist::writePlistXML(other, broken), std::runtime_error);
+    EXPECT_TRUE(other.empty());
+    Plist::writePlistXML(other, large);
+    EXPECT_EQ(std::string(other.begin(), other.end()), largeText);
+    Plist::writePlistXML(asText, small);
+    EXPECT_EQ(asText, smallText);
+    Plist::writePlistXML(out, large);
+    EXPECT_EQ(std::string(out.begin(), out.end()), largeText);
+    Plist::writePlistXML(asText, large);
+    EXPECT_EQ(asText, largeText);
+}
+
 TEST_F(PlistXmlTest, UnsignedIntIsRefusedAndNothingIsWritten)
 {
     PlistDictionary root{{"a", 1}, {"u", 5u}};
