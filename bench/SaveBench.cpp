@@ -19,11 +19,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -73,11 +75,16 @@ struct City {
 
 // Saves and loads are seconds apart in the game, so the worker has freed the
 // last save map or parsed save before the next one starts: wait for it
-// outside the timed part, rather than time two saves' work at once.
+// outside the timed part, rather than time two saves' work at once. With an
+// argument, also that many milliseconds of idle, as between a game's saves:
+// the caches are no longer warm from the last run.
 void settle(benchmark::State& state)
 {
     state.PauseTiming();
     engine::BackgroundDisposal::flush();
+    if (state.range(0) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+    }
     state.ResumeTiming();
 }
 
@@ -102,7 +109,8 @@ void BM_SaveGame(benchmark::State& state)
     state.counters["clones"] = static_cast<double>(SharedData::getInstance()->getAllHuman()->count());
     state.counters["file_MB"] = c.fileBytes() / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveGame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveGame)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 // The phases of a save, to see where its time goes.
 void BM_SavePhases(benchmark::State& state)
@@ -169,7 +177,8 @@ void BM_LoadGame(benchmark::State& state)
     state.counters["file_MB"] = c.fileBytes() / (1024.0 * 1024.0);
     state.counters["RSS_MB"] = residentMegabytes();
 }
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadGame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadGame)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 // The save file alone onto a state already reset (the new game's tables are
 // read before the timer runs).
