@@ -318,9 +318,10 @@ public:
 // coalescing the many small blocks the other side freed.
 void settleAllocator()
 {
-    // A request of this size makes glibc coalesce its freed small blocks
+    // Under glibc, a request of this size coalesces the freed small blocks
     // now, keeping the memory (malloc_trim would hand it back to the system
-    // and charge the next run with page faults).
+    // and charge the next run with page faults). The game's own allocator
+    // has nothing to settle; the call costs it nothing.
     void* block = std::malloc(4096);
     benchmark::DoNotOptimize(block);
     std::free(block);
