@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test; ends with CTest's summary.
+# UndefinedBehaviorSanitizer and runs every test, with bounded fuzz runs and
+# a ThreadSanitizer pass over the threaded code; ends with CTest's summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,4 +16,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 if [ -x scripts/fuzz.sh ] || [ -f scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
+# The code that runs on several threads, under ThreadSanitizer.
+bash scripts/tsan.sh
 ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 600

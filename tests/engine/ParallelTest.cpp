@@ -64,7 +64,7 @@ TEST(ParallelTest, EveryPartRunsAndTheLowestFailureIsRethrown)
 TEST(ParallelTest, NestedCallsAndForkedChildrenRunInPlace)
 {
     std::vector<std::vector<std::size_t>> order(3);
-    std::vector<bool> sameThread(3, false);
+    std::vector<char> sameThread(3, 0);
     parallel::run(3, [&](std::size_t outer) {
         const auto self = std::this_thread::get_id();
         bool same = true;
