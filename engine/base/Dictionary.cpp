@@ -23,17 +23,7 @@ Dictionary* Dictionary::create()
 
 Dictionary* Dictionary::createWithDictionary(const Dictionary* other)
 {
-    Dictionary* dictionary = create();
-    if (other) {
-        dictionary->keyType_ = other->keyType_;
-        dictionary->elements_ = other->elements_;
-        dictionary->strIndex_ = other->strIndex_;
-        dictionary->intIndex_ = other->intIndex_;
-        for (const Element& element : dictionary->elements_) {
-            element.object->retain();
-        }
-    }
-    return dictionary;
+    return createWithDictionary(other, [](Ref* value) { return value; });
 }
 
 Dictionary* Dictionary::createWithDictionary(const Dictionary* other, Ref* (*copy)(Ref* value))
