@@ -201,53 +201,126 @@ void Terrain::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-engine::Array* Deserializer::deserializeHintUnlockStatus(const boost::any& v)
+namespace {
+
+// The low 32 bits of each integer of the array `v` holds.
+std::vector<int> lowWords(const boost::any& v)
 {
     const auto& items = boost::any_cast<const PlistArray&>(v);
-    engine::Array* array = engine::Array::createWithCapacity(items.size());
+    std::vector<int> out;
+    out.reserve(items.size());
     for (const auto& item : items) {
         const long long value = boost::any_cast<long long>(item);
-        array->addObject(engine::Integer::create(static_cast<int>(static_cast<std::int32_t>(value & 0xFFFFFFFFLL))));
+        out.push_back(static_cast<int>(static_cast<std::int32_t>(value & 0xFFFFFFFFLL)));
+    }
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+engine::Array* integerArray(const std::vector<int>& values)
+{
+    engine::Array* array = engine::Array::createWithCapacity(values.size());
+    for (int value : values) {
+        array->addObject(engine::Integer::create(value));
     }
     return array;
 }
 
+} // namespace
+
+engine::Array* Deserializer::deserializeHintUnlockStatus(const boost::any& v)
+{
+    return integerArray(lowWords(v));
+}
+
 void Deserializer::visit(Terrain* cell)
 {
+    applyTerrain(cell, readTerrain(objectMap));
+}
+
+
+TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
+{
+    static const boost::any absent;
+    auto entryOf = [&map](const char* key) -> const boost::any& {
+        const auto it = map.find(key);
+        return it == map.end() ? absent : it->second;
+    };
+    auto integer = [&map](const char* key) { return safeCast<int, long long>(map, key); };
+    auto real = [&map](const char* key) { return safeCast<float, double>(map, key); };
+    auto flag = [&map](const char* key) { return safeCast<bool, bool>(map, key); };
+
+    TerrainFields f;
+    f.location = toPoint(entryOf(Terrain::LOCATION_KEY));
+    f.type = integer(Terrain::TYPE_KEY);
+    f.tree = integer(Terrain::TREE_KEY);
+    f.road = integer(Terrain::ROAD_KEY);
+    f.river = integer(Terrain::RIVER_KEY);
+    f.landscape = integer(Terrain::LANDSCAPE_KEY);
+    f.grass = integer(Terrain::GRASS_KEY);
+    f.water = integer(Terrain::WATER_KEY);
+    f.snow = integer(Terrain::SNOW_KEY);
+    f.spirit = real(Terrain::SPIRIT_KEY);
+    f.expectedType = integer(Terrain::EXPECTEDTYPE_KEY);
+    f.status = integer(Terrain::STATUS_KEY);
+    f.pairedTerrain = toPoint(entryOf(Terrain::PAIREDTERRAIN_KEY));
+    if (f.type == Terrain::ARRIVAL_CENTER_TYPE) {
+        f.eventTime = integer(Terrain::EVENTTIME_KEY);
+    }
+    // A residence's paint is required: without it the load fails.
+    if (f.type > Terrain::LAST_WORKPLACE_TYPE) {
+        f.overlay1Color = toColor3B(entryOf(Terrain::OVERLAY1COLOR_KEY));
+        f.overlay2Color = toColor3B(entryOf(Terrain::OVERLAY2COLOR_KEY));
+    }
+    f.buildTime = real(Terrain::BUILDTIME_KEY);
+    f.buildTimeCounter = real(Terrain::BUILDTIMECOUNTER_KEY);
+    f.hintUnlockStatus = lowWords(entryOf(Terrain::HINTUNLOCKSTATUS_KEY));
+    f.stimulateTimer = integer(Terrain::STIMULATETIMER_KEY);
+    f.workaholicEffect = flag(Terrain::WORKAHOLICEFFECT_KEY);
+    f.humanSlot = &entryOf(Terrain::HUMANSLOT_KEY);
+    f.buildingLevel = integer(Terrain::BUILDINGLEVEL_KEY);
+    f.isFlipped = flag(Terrain::ISFLIPPED_KEY);
+    return f;
+}
+
+void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f)
+{
     cell->initVariables();
-    cell->setLocation(toPoint(entry(Terrain::LOCATION_KEY)));
-    cell->setType(safeCast<int, long long>(Terrain::TYPE_KEY));
-    cell->setTree(safeCast<int, long long>(Terrain::TREE_KEY));
-    cell->setRoad(safeCast<int, long long>(Terrain::ROAD_KEY));
-    cell->setRiver(safeCast<int, long long>(Terrain::RIVER_KEY));
-    cell->setLandscape(safeCast<int, long long>(Terrain::LANDSCAPE_KEY));
-    cell->setGrass(safeCast<int, long long>(Terrain::GRASS_KEY));
-    cell->setWater(safeCast<int, long long>(Terrain::WATER_KEY));
-    cell->setSnow(safeCast<int, long long>(Terrain::SNOW_KEY));
-    cell->setSpirit(safeCast<float, double>(Terrain::SPIRIT_KEY));
-    cell->setExpectedType(safeCast<int, long long>(Terrain::EXPECTEDTYPE_KEY));
-    cell->setStatus(safeCast<int, long long>(Terrain::STATUS_KEY));
-    cell->setPairedTerrain(toPoint(entry(Terrain::PAIREDTERRAIN_KEY)));
+    cell->setLocation(f.location);
+    cell->setType(f.type);
+    cell->setTree(f.tree);
+    cell->setRoad(f.road);
+    cell->setRiver(f.river);
+    cell->setLandscape(f.landscape);
+    cell->setGrass(f.grass);
+    cell->setWater(f.water);
+    cell->setSnow(f.snow);
+    cell->setSpirit(f.spirit);
+    cell->setExpectedType(f.expectedType);
+    cell->setStatus(f.status);
+    cell->setPairedTerrain(f.pairedTerrain);
 
     RecordLoadHost* host = RecordLoadHost::current();
     if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE) {
-        cell->setEventTime(safeCast<int, long long>(Terrain::EVENTTIME_KEY));
+        cell->setEventTime(f.eventTime);
         host->arrivalCenterLoaded();
     }
-    // A residence's paint is required: without it the load fails.
     if (cell->isResidence()) {
-        cell->overlay1Color = toColor3B(entry(Terrain::OVERLAY1COLOR_KEY));
-        cell->overlay2Color = toColor3B(entry(Terrain::OVERLAY2COLOR_KEY));
+        cell->overlay1Color = f.overlay1Color;
+        cell->overlay2Color = f.overlay2Color;
     }
-    cell->setBuildTime(safeCast<float, double>(Terrain::BUILDTIME_KEY));
-    cell->setBuildTimeCounter(safeCast<float, double>(Terrain::BUILDTIMECOUNTER_KEY));
+    cell->setBuildTime(f.buildTime);
+    cell->setBuildTimeCounter(f.buildTimeCounter);
     // Built flags are not saved: every finished building sets its own again.
     if (cell->isBuilt()) {
         host->finishedBuildingLoaded(cell->getType());
     }
-    cell->setHintUnlockStatus(deserializeHintUnlockStatus(entry(Terrain::HINTUNLOCKSTATUS_KEY)));
-    cell->setStimulateTimer(safeCast<int, long long>(Terrain::STIMULATETIMER_KEY));
-    cell->setWorkaholicEffect(safeCast<bool, bool>(Terrain::WORKAHOLICEFFECT_KEY));
+    cell->setHintUnlockStatus(integerArray(f.hintUnlockStatus));
+    cell->setStimulateTimer(f.stimulateTimer);
+    cell->setWorkaholicEffect(f.workaholicEffect);
 
     engine::Dictionary* buildingTable = host->buildingTable();
     cell->CreateHumanSlot(buildingTable);
@@ -255,7 +328,8 @@ void Deserializer::visit(Terrain* cell)
     // all clones, so a worker is the same object there and here. A slot that
     // names anything but a clone is left empty: every reader of the slots
     // takes their objects for clones.
-    engine::Dictionary* slots = deserializeIntDict(entry(Terrain::HUMANSLOT_KEY));
+    static const boost::any absent;
+    engine::Dictionary* slots = deserializeIntDict(f.humanSlot ? *f.humanSlot : absent);
     std::vector<int> strays;
     for (const auto& element : *slots) {
         if (!engine::dynamicCast<Human>(element.object)) {
@@ -266,10 +340,9 @@ void Deserializer::visit(Terrain* cell)
         slots->removeObjectForKey(slot);
     }
     cell->setHumanSlot(slots);
-    const int level = safeCast<int, long long>(Terrain::BUILDINGLEVEL_KEY);
-    cell->setBuildingLevel(level == 0 ? 1 : level);
+    cell->setBuildingLevel(f.buildingLevel == 0 ? 1 : f.buildingLevel);
     if (cell->isMainCell()) {
         cell->updateProductionFigures(buildingTable);
     }
-    cell->setIsFlipped(safeCast<bool, bool>(Terrain::ISFLIPPED_KEY));
+    cell->setIsFlipped(f.isFlipped);
 }

@@ -4,12 +4,43 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+
+// What a cell's saved dictionary holds, read out of it without touching any
+// engine object, so that a city's cells can be read on several threads
+// before they are made on the main one (Deserializer::readTerrain).
+struct TerrainFields {
+    engine::Point location;
+    int type = 0;
+    int tree = 0;
+    int road = 0;
+    int river = 0;
+    int landscape = 0;
+    int grass = 0;
+    int water = 0;
+    int snow = 0;
+    float spirit = 0.0f;
+    int expectedType = 0;
+    int status = 0;
+    engine::Point pairedTerrain;
+    int eventTime = 0;
+    engine::Color3B overlay1Color{255, 255, 255};
+    engine::Color3B overlay2Color{255, 255, 255};
+    float buildTime = 0.0f;
+    float buildTimeCounter = 0.0f;
+    std::vector<int> hintUnlockStatus;
+    int stimulateTimer = 0;
+    bool workaholicEffect = false;
+    const boost::any* humanSlot = nullptr; // in the dictionary read; empty when absent
+    int buildingLevel = 0;
+    bool isFlipped = false;
+};
 
 // One cell of the isometric city grid and what stands on it: a building (by
 // building-type id) or a road, river, tree, decor item, grass, water or snow

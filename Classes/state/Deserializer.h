@@ -24,6 +24,7 @@ class SpinRewardSystem;
 
 class JobFound;
 class Queue;
+struct TerrainFields;
 
 // Saved classes with a loader. Adding one takes a forward declaration here,
 // one visit overload below, the loader's definition (beside the class or in
@@ -94,6 +95,12 @@ public:
     static engine::Dictionary* deserializeDict(const boost::any& v, bool intKeys);
     static engine::Dictionary* deserializeIntDict(const boost::any& v) { return deserializeDict(v, true); }
     static engine::Dictionary* deserializeStringDict(const boost::any& v) { return deserializeDict(v, false); }
+
+    // A cell's loader in two steps: reading its dictionary, which touches no
+    // engine object and may run on any thread, and making the cell from what
+    // was read, on the main thread. visit(Terrain*) is the two in turn.
+    static TerrainFields readTerrain(const PlistDictionary& map);
+    static void applyTerrain(Terrain* cell, const TerrainFields& fields);
 
     // `v` holds an array of integers; a new autoreleased array of Integer
     // objects, each keeping the low 32 bits.

@@ -12,6 +12,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/Parallel.h"
 #include "engine/base/String.h"
 #include "engine/services/UserDefault.h"
 #include "progression/AchievementSystem.h"
@@ -170,11 +171,22 @@ PlistDictionary SharedData::toMap()
 
 engine::Array* SharedData::deserializeTerrain(const PlistArray& cells)
 {
+    // Reading the cells' dictionaries touches no engine object, so a city's
+    // thousands of them are read in parts on several threads; the cells
+    // themselves are made here, in order.
+    constexpr std::size_t kCellsPerPart = 128;
+    std::vector<TerrainFields> fields(cells.size());
+    const std::size_t parts = engine::parallel::partsFor(cells.size(), kCellsPerPart);
+    engine::parallel::run(parts, [&](std::size_t part) {
+        const std::size_t end = engine::parallel::partBegin(cells.size(), parts, part + 1);
+        for (std::size_t i = engine::parallel::partBegin(cells.size(), parts, part); i < end; ++i) {
+            fields[i] = Deserializer::readTerrain(boost::any_cast<const PlistDictionary&>(cells[i]));
+        }
+    });
     engine::Array* all = allTerrain ? allTerrain : engine::Array::create();
-    for (const auto& element : cells) {
+    for (const TerrainFields& cellFields : fields) {
         Terrain* cell = Terrain::create();
-        Deserializer loader(boost::any_cast<const PlistDictionary&>(element));
-        cell->acceptVisitor(loader);
+        Deserializer::applyTerrain(cell, cellFields);
         all->addObject(cell);
     }
     return all;

@@ -18,6 +18,7 @@
 #include "state/Utilities.h"
 #include "state/ValueBox.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -407,6 +408,48 @@ TEST_F(SaveMapTest, ALargeCityIsMappedInPartsAsInOne)
     Plist::writePlistXML(inOne, PlistDictionary{{"cells", oneThreadCells}, {"clones", oneThreadClones}});
     EXPECT_EQ(boost::any_cast<const PlistArray&>(map.at(SharedData::ALLTERRAIN_KEY)).size(), 1200u);
     EXPECT_EQ(inParts, inOne);
+}
+
+// Its cells are read in parts too: the loaded city saves again to the very
+// same cells, and a residence without its paint still fails the load, in
+// whichever part it lies.
+TEST_F(SaveMapTest, ALargeCityLoadsInPartsAsSaved)
+{
+    savecity::build(state, 1200, 600);
+    const PlistDictionary first = saved();
+    reload(first);
+    // A loaded cell is a new object with an id of its own; all else is kept.
+    auto text = [](const PlistDictionary& map) {
+        PlistArray cells = boost::any_cast<const PlistArray&>(map.at(SharedData::ALLTERRAIN_KEY));
+        for (auto& cell : cells) {
+            boost::any_cast<PlistDictionary&>(cell).erase(Serializable::OBJECTID_KEY);
+        }
+        std::string out;
+        Plist::writePlistXML(out, PlistDictionary{{"cells", cells}, {"clones", map.at(SharedData::ALLHUMAN_KEY)}});
+        return out;
+    };
+    const std::string before = text(first);
+    const std::string after = text(saved());
+    EXPECT_EQ(state->getAllTerrain()->count(), 1200u);
+    const auto differ = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    EXPECT_TRUE(before == after) << "first difference at byte " << (differ.first - before.begin()) << ": "
+                                 << before.substr(differ.first - before.begin(), 200) << " / "
+                                 << after.substr(differ.second - after.begin(), 200);
+
+    for (std::size_t late : {5u, 1195u}) {
+        PlistDictionary broken = first;
+        auto& cells = boost::any_cast<PlistArray&>(broken[SharedData::ALLTERRAIN_KEY]);
+        std::size_t residence = late;
+        while (boost::any_cast<long long>(boost::any_cast<PlistDictionary&>(cells[residence])["type"]) <=
+               Terrain::LAST_WORKPLACE_TYPE) {
+            residence = residence < 600 ? residence + 1 : residence - 1;
+        }
+        boost::any_cast<PlistDictionary&>(cells[residence]).erase(Terrain::OVERLAY1COLOR_KEY);
+        SharedData::forceKill();
+        state = SharedData::getInstance();
+        EXPECT_THROW(state->fromMap(broken), boost::bad_any_cast) << "residence " << residence;
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
 }
 
 } // namespace
