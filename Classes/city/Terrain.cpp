@@ -216,10 +216,6 @@ std::vector<int> lowWords(const boost::any& v)
     return out;
 }
 
-} // namespace
-
-namespace {
-
 engine::Array* integerArray(const std::vector<int>& values)
 {
     engine::Array* array = engine::Array::createWithCapacity(values.size());
@@ -240,7 +236,6 @@ void Deserializer::visit(Terrain* cell)
 {
     applyTerrain(cell, readTerrain(objectMap));
 }
-
 
 TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 {

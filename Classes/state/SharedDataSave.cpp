@@ -5,6 +5,7 @@
 #include "state/SharedData.h"
 
 #include "engine/base/BackgroundDisposal.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -28,28 +28,7 @@ bool fileExists(const char* path)
 
 // A city of 5,000 cells saves in about 5 MB; a file far beyond any city is
 // not read into memory at all.
-constexpr std::streamoff MAX_SAVE_BYTES = 256LL * 1024 * 1024;
-
-// Every byte of the file in one read; empty when it cannot be read or is
-// larger than any save.
-// The whole file into `bytes`, or false (nothing readable, or larger than
-// any save could be).
-bool wholeFile(const char* path, std::vector<char>& bytes)
-{
-    std::ifstream file(path ? path : "", std::ios::binary | std::ios::ate);
-    if (!file) {
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size > MAX_SAVE_BYTES) {
-        std::fprintf(stderr, "SharedData: %s is %lld bytes, larger than any save\n", path,
-                     static_cast<long long>(size));
-        return false;
-    }
-    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    file.seekg(0);
-    return bytes.empty() || static_cast<bool>(file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-}
+constexpr std::size_t MAX_SAVE_BYTES = 256u * 1024 * 1024;
 
 } // namespace
 
@@ -96,9 +75,7 @@ PlistDictionary SharedData::decryptToMap(const char* path)
     // Kept from load to load (loads run on the main thread), like the text
     // of a save: memory written once costs no page faults.
     static std::vector<char> text;
-    if (!wholeFile(path, text)) {
-        text.clear();
-    }
+    engine::FileUtils::readWholeFile(path ? path : "", text, MAX_SAVE_BYTES);
     EncryptXOR::scrambleInPlace(text, encryptionKey);
     PlistDictionary map;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), map);

@@ -68,20 +68,8 @@ bool writeFile(const std::vector<char>& bytes, const std::string& path)
 
 std::vector<char> readFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return {};
-    }
-    // One read of the whole file: a large city's save is megabytes.
-    const std::streamoff size = file.tellg();
-    if (size <= 0) {
-        return {};
-    }
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(bytes.data(), size)) {
-        return {};
-    }
+    std::vector<char> bytes;
+    engine::FileUtils::readWholeFile(path, bytes);
     return bytes;
 }
 

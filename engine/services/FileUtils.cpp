@@ -22,7 +22,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -308,30 +307,60 @@ std::string FileUtils::getWritablePath() const
     return writablePath_;
 }
 
-std::vector<char> FileUtils::getDataFromFile(const std::string& filename) const
+namespace {
+
+// One read of the whole file into `bytes`, which is resized to fit.
+template <typename Bytes>
+bool readWhole(const std::string& path, Bytes& bytes, std::size_t limit)
 {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty()) {
-        return {};
-    }
+    bytes.clear();
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
-        return {};
+        return false;
     }
-    // One read of the whole file; the size may change under us, so what
-    // was actually read is what counts.
     const std::streamoff size = in.tellg();
-    std::vector<char> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0) {
+        return false;
+    }
+    if (static_cast<unsigned long long>(size) > limit) {
+        std::fprintf(stderr, "FileUtils: %s is %lld bytes, more than the %zu read at most\n", path.c_str(),
+                     static_cast<long long>(size), limit);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
     in.seekg(0);
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileUtils::readWholeFile(const std::string& path, std::vector<char>& bytes, std::size_t limit)
+{
+    return readWhole(path, bytes, limit);
+}
+
+std::vector<char> FileUtils::getDataFromFile(const std::string& filename) const
+{
+    std::vector<char> data;
+    const std::string path = fullPathForFilename(filename);
+    if (!path.empty()) {
+        readWhole(path, data, static_cast<std::size_t>(-1));
+    }
     return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const
 {
-    std::vector<char> data = getDataFromFile(filename);
-    return std::string(data.data(), data.size());
+    std::string text;
+    const std::string path = fullPathForFilename(filename);
+    if (!path.empty()) {
+        readWhole(path, text, static_cast<std::size_t>(-1));
+    }
+    return text;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents)

@@ -46,6 +46,12 @@ public:
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
 
+    // Every byte of the file at `path` (taken as it is, not searched) into
+    // `bytes`, reusing its memory; false, leaving `bytes` empty, when the
+    // file cannot be read whole or is larger than `limit`.
+    static bool readWholeFile(const std::string& path, std::vector<char>& bytes,
+                              std::size_t limit = static_cast<std::size_t>(-1));
+
     // Whole-file reads of a name resolved as above; empty when unreadable.
     std::vector<char> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
