@@ -221,9 +221,8 @@ void parseItemsInParts(Helper& d, const unsigned char* refs, std::size_t refSize
         reader._budget = d._budget / static_cast<int64_t>(parts);
         reader._inPart = true;
     }
-    engine::parallel::run(parts, [&](std::size_t part) {
-        const std::size_t last = engine::parallel::partBegin(count, parts, part + 1);
-        for (std::size_t i = engine::parallel::partBegin(count, parts, part); i < last; ++i) {
+    engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
             parseBinary(readers[part], bytesToInt(refs + i * refSize, refSize), array[i]);
         }
     });

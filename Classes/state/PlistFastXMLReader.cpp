@@ -465,9 +465,7 @@ private:
         const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
         std::vector<PlistArray> pieces(parts);
         std::vector<char> read(parts, 0);
-        engine::parallel::run(parts, [&](std::size_t part) {
-            const std::size_t first = engine::parallel::partBegin(count, parts, part);
-            const std::size_t last = engine::parallel::partBegin(count, parts, part + 1);
+        engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
             const char* from = starts[first];
             const char* to = last < count ? starts[last] : close;
             PlistFastXMLReader reader(from, static_cast<std::size_t>(to - from));

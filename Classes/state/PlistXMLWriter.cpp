@@ -199,9 +199,8 @@ public:
                 pieces.emplace_back(_buffer.size() / parts, _spares, _spares ? part + 1 : 0);
                 pieces.back()._inPart = true;
             }
-            engine::parallel::run(parts, [&](std::size_t part) {
-                const std::size_t end = engine::parallel::partBegin(items.size(), parts, part + 1);
-                for (std::size_t i = engine::parallel::partBegin(items.size(), parts, part); i < end; ++i) {
+            engine::parallel::runOver(items.size(), parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+                for (std::size_t i = first; i < last; ++i) {
                     pieces[part].value(items[i], depth + 1);
                 }
             });

@@ -177,9 +177,8 @@ engine::Array* SharedData::deserializeTerrain(const PlistArray& cells)
     constexpr std::size_t kCellsPerPart = 128;
     std::vector<TerrainFields> fields(cells.size());
     const std::size_t parts = engine::parallel::partsFor(cells.size(), kCellsPerPart);
-    engine::parallel::run(parts, [&](std::size_t part) {
-        const std::size_t end = engine::parallel::partBegin(cells.size(), parts, part + 1);
-        for (std::size_t i = engine::parallel::partBegin(cells.size(), parts, part); i < end; ++i) {
+    engine::parallel::runOver(cells.size(), parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
             fields[i] = Deserializer::readTerrain(boost::any_cast<const PlistDictionary&>(cells[i]));
         }
     });

@@ -145,9 +145,8 @@ PlistArray toStdContainerInParallel(engine::Array* array)
         return toStdContainer(array);
     }
     PlistArray out(count);
-    engine::parallel::run(parts, [&](std::size_t part) {
-        const std::size_t end = engine::parallel::partBegin(count, parts, part + 1);
-        for (std::size_t i = engine::parallel::partBegin(count, parts, part); i < end; ++i) {
+    engine::parallel::runOver(count, parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
             out[i] = toValue(array->objectAtIndex(i));
         }
     });

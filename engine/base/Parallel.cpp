@@ -183,4 +183,10 @@ void run(std::size_t parts, const std::function<void(std::size_t part)>& work)
     }
 }
 
+void runOver(std::size_t count, std::size_t parts,
+             const std::function<void(std::size_t part, std::size_t first, std::size_t last)>& work)
+{
+    run(parts, [&](std::size_t part) { work(part, partBegin(count, parts, part), partBegin(count, parts, part + 1)); });
+}
+
 } // namespace engine::parallel

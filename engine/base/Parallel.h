@@ -30,6 +30,11 @@ inline std::size_t partBegin(std::size_t count, std::size_t parts, std::size_t p
 // autorelease pool belong to the main thread. Debug builds check it.
 void run(std::size_t parts, const std::function<void(std::size_t part)>& work);
 
+// run() over `count` items split into `parts` runs in order: work(part,
+// first, last) gets the items [first, last) of its part.
+void runOver(std::size_t count, std::size_t parts,
+             const std::function<void(std::size_t part, std::size_t first, std::size_t last)>& work);
+
 // True while this thread runs a part of run(), the calling thread's included.
 bool inPart();
 
