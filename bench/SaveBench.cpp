@@ -112,7 +112,9 @@ void BM_SaveGame(benchmark::State& state)
 BENCHMARK(BM_SaveGame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveGame)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-// The phases of a save, to see where its time goes.
+// The phases of a save, to see where its time goes. A save makes its cells
+// and clones while writing them (phase 2); phases 0 and 1 are the same work
+// through the whole tree of toMap, for comparison.
 void BM_SavePhases(benchmark::State& state)
 {
     city();
@@ -124,6 +126,7 @@ void BM_SavePhases(benchmark::State& state)
     const std::vector<char> bytes =
         EncryptXOR::encryptXOR(text.data(), SharedData::encryptionKey, static_cast<unsigned int>(text.size()));
     const std::string path = constants::writablePath() + "phase-save";
+    std::vector<char> out;
     for (auto _ : state) {
         switch (phase) {
         case 0: {
@@ -136,13 +139,15 @@ void BM_SavePhases(benchmark::State& state)
             state.ResumeTiming();
             break;
         }
-        case 1: {
-            std::vector<char> out;
+        case 1:
             Plist::writePlistXML(out, map);
             benchmark::DoNotOptimize(out.data());
             break;
-        }
-        case 2: {
+        case 2:
+            Plist::writePlistXML(out, game->toMapForWriting());
+            benchmark::DoNotOptimize(out.data());
+            break;
+        case 3: {
             state.PauseTiming();
             std::vector<char> scratch = text;
             state.ResumeTiming();
@@ -151,14 +156,16 @@ void BM_SavePhases(benchmark::State& state)
             break;
         }
         default:
-            Utilities::writeFile(bytes, path);
+            engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(),
+                                                   engine::FileUtils::Replaced::KeptAsSpare);
             break;
         }
     }
-    static const char* const names[] = {"toMap", "XML", "scramble", "atomic write"};
+    static const char* const names[] = {"toMap", "XML of the tree", "made as written, XML", "scramble",
+                                        "atomic write"};
     state.SetLabel(names[phase]);
 }
-BENCHMARK(BM_SavePhases)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Utilities::loadGame as the start-up runs it: reset to a new game (its
 // tables), then read, unscramble, parse and apply the save.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,17 @@ double plist_detail::parseXMLReal(const char* text, const char* end)
 char* plist_detail::realText(double value, char* first, char* last)
 {
     const int digits = Plist::doublePrecision >= 0 ? std::min(Plist::doublePrecision, 40) : 6;
+    // A whole number of fewer digits than the precision is written as its
+    // digits alone, which the integer conversion gives far faster (a city's
+    // positions are whole numbers, and a fifth of a save went to them).
+    // Negative zero keeps its sign through the general path.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double below = kPowers[std::min(digits, 15)];
+    if (value > -below && value < below && value == static_cast<double>(static_cast<long long>(value)) &&
+        !(value == 0.0 && std::signbit(value))) {
+        return std::to_chars(first, last, static_cast<long long>(value)).ptr;
+    }
     return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
 }
 
@@ -245,6 +257,11 @@ void writeXMLNode(pugi::xml_node parent, const boost::any& value)
         pugi::xml_node node = parent.append_child("array");
         for (const auto& item : *array) {
             writeXMLNode(node, item);
+        }
+    } else if (const auto* lazy = boost::any_cast<PlistLazyArray>(&value)) {
+        pugi::xml_node node = parent.append_child("array");
+        for (std::size_t i = 0; i < lazy->count; ++i) {
+            writeXMLNode(node, lazy->item(i));
         }
     } else if (const auto* text = boost::any_cast<std::string>(&value)) {
         writeXMLSimpleNode(parent, "string", text->c_str());

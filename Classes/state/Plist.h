@@ -2,7 +2,9 @@
 
 #include <boost/any.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +20,17 @@ class xml_node;
 // order), arrays, and leaves held as exactly the types listed in Plist.
 using PlistDictionary = std::map<std::string, boost::any>;
 using PlistArray = std::vector<boost::any>;
+
+// An array that the writers take as if its items were there, each item made
+// just before it is written and freed just after: a save's thousands of cells
+// are made and written a part at a time on several threads, hot in the cache,
+// and the tree of the whole city never exists at once. The text is byte for
+// byte that of the array of the items. Only the writers know it; `item` is
+// called from several threads at once, so it must only read.
+struct PlistLazyArray {
+    std::size_t count = 0;
+    std::function<boost::any(std::size_t index)> item;
+};
 
 // Reads XML and binary property lists into value trees and writes value trees
 // as XML property lists. Every integer reads back as long long and every real

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -89,7 +90,7 @@ public:
         for (const auto& [key, item] : dict) {
             indent(depth + 1);
             literal("<key>");
-            escaped(key.c_str());
+            escaped(key);
             literal("</key>\n");
             value(item, depth + 1);
         }
@@ -107,7 +108,7 @@ public:
         } else if (name == typeid(std::string).name()) {
             indent(depth);
             literal("<string>");
-            escaped(boost::unsafe_any_cast<std::string>(&value)->c_str());
+            escaped(*boost::unsafe_any_cast<std::string>(&value));
             literal("</string>\n");
         } else if (name == typeid(long long).name()) {
             integer(*boost::unsafe_any_cast<long long>(&value), depth);
@@ -133,7 +134,7 @@ public:
         } else if (const auto* str = boost::any_cast<std::string>(&value)) {
             indent(depth);
             literal("<string>");
-            escaped(str->c_str());
+            escaped(*str);
             literal("</string>\n");
         } else if (const auto* i64 = boost::any_cast<long long>(&value)) {
             integer(*i64, depth);
@@ -158,6 +159,8 @@ public:
             Plist::base64Encode(data->data(), data->size(), encoded);
             text(encoded.data(), encoded.size());
             literal("</data>\n");
+        } else if (const auto* lazy = boost::any_cast<PlistLazyArray>(&value)) {
+            array(lazy->count, lazy->item, depth);
         } else if (const auto* date = boost::any_cast<PlistDate>(&value)) {
             indent(depth);
             literal("<date>");
@@ -181,13 +184,22 @@ public:
 
     void array(const PlistArray& items, int depth)
     {
+        array(items.size(), [&items](std::size_t i) -> const boost::any& { return items[i]; }, depth);
+    }
+
+    // `item(i)` gives the value of item i, held or made on the spot (a lazy
+    // array's item lives only while it is written).
+    template <typename Item>
+    void array(std::size_t count, const Item& item, int depth)
+    {
         indent(depth);
-        if (items.empty()) {
+        if (count == 0) {
             literal("<array />\n");
             return;
         }
         literal("<array>\n");
-        const std::size_t parts = _inPart ? 1 : engine::parallel::partsFor(items.size(), kItemsPerPart);
+        const std::size_t parts =
+            _inPart || count < kItemsToSplit ? 1 : engine::parallel::unevenPartsFor(count, kItemsPerPart);
         if (parts > 1) {
             // A city's thousands of cells: each part writes its run of items
             // into a writer of its own, and the texts are joined in order.
@@ -199,17 +211,17 @@ public:
                 pieces.emplace_back(_buffer.size() / parts, _spares, _spares ? part + 1 : 0);
                 pieces.back()._inPart = true;
             }
-            engine::parallel::runOver(items.size(), parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+            engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
                 for (std::size_t i = first; i < last; ++i) {
-                    pieces[part].value(items[i], depth + 1);
+                    pieces[part].value(item(i), depth + 1);
                 }
             });
             for (const auto& piece : pieces) {
                 text(piece._buffer.data(), piece._size);
             }
         } else {
-            for (const auto& item : items) {
-                value(item, depth + 1);
+            for (std::size_t i = 0; i < count; ++i) {
+                value(item(i), depth + 1);
             }
         }
         indent(depth);
@@ -241,7 +253,14 @@ private:
     void indent(int depth)
     {
         const auto n = static_cast<std::size_t>(depth);
-        std::memset(room(n), '\t', n);
+        // Up to 16 levels as one fixed-size copy, of which the first n count.
+        static constexpr char kTabs[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                           '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+        if (n <= sizeof kTabs) {
+            std::memcpy(room(sizeof kTabs), kTabs, sizeof kTabs);
+        } else {
+            std::memset(room(n), '\t', n);
+        }
         _size += n;
     }
 
@@ -264,6 +283,40 @@ private:
         char* p = plist_detail::realText(number, buffer + 6, buffer + 70);
         std::memcpy(p, "</real>\n", 8);
         text(buffer, static_cast<std::size_t>(p + 8 - buffer));
+    }
+
+    // True when any of the eight bytes of `w` may need escaping: below 0x20
+    // (tabs and line ends too, which the byte loop then lets through), or
+    // '&', '<' or '>'.
+    static bool mayNeedEscaping(std::uint64_t w)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t high = 0x8080808080808080ULL;
+        const auto zeroIn = [](std::uint64_t v) { return (v - ones) & ~v & high; };
+        return (((w - ones * 0x20) & ~w & high) | zeroIn(w ^ (ones * '&')) | zeroIn(w ^ (ones * '<')) |
+                zeroIn(w ^ (ones * '>'))) != 0;
+    }
+
+    // The same for a string of known length: most keys and texts need no
+    // escaping at all, and are found so eight bytes at a time.
+    void escaped(const std::string& s)
+    {
+        const char* p = s.c_str();
+        const std::size_t n = s.size();
+        std::size_t plain = 0;
+        for (std::uint64_t w; plain + 8 <= n; plain += 8) {
+            std::memcpy(&w, p + plain, 8);
+            if (mayNeedEscaping(w)) {
+                break;
+            }
+        }
+        while (plain < n && !kEscapes.special[static_cast<unsigned char>(p[plain])]) {
+            ++plain;
+        }
+        text(p, plain);
+        if (plain < n) {
+            escaped(p + plain);
+        }
     }
 
     // pugixml's escaping of element text; the text ends at a NUL as it does there.
@@ -299,8 +352,11 @@ private:
         }
     }
 
-    // Arrays shorter than two parts of this are written by one thread.
-    static constexpr std::size_t kItemsPerPart = 128;
+    // Shorter arrays are written by one thread. Longer ones are split into
+    // parts of at least kItemsPerPart items, several per thread: a city's
+    // buildings take far longer to write than its bare ground.
+    static constexpr std::size_t kItemsToSplit = 256;
+    static constexpr std::size_t kItemsPerPart = 32;
 
     std::vector<char> _buffer;
     std::size_t _size = 0;

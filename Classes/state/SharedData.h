@@ -330,6 +330,10 @@ public:
     bool loadSharedDataFromFile(const char* path);
     static PlistDictionary decryptToMap(const char* path);
     PlistDictionary toMap() override;
+    // toMap as the save file writes it: the cells and clones as lazy arrays,
+    // made while the text is written. Holds pointers into the state, so it
+    // lives no longer than the write.
+    PlistDictionary toMapForWriting();
     void fromMap(PlistDictionary& map) override;
     long long getObjectId() override { return objectId; }
     void setObjectId(long long id) override { objectId = id; }
@@ -518,6 +522,9 @@ public:
 protected:
     SharedData();
     ~SharedData() override;
+
+    // Every key of the save map but the cells and the clones.
+    PlistDictionary saveMapWithoutCellsAndClones();
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;

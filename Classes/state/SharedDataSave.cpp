@@ -49,7 +49,8 @@ bool SharedData::writeSaveFile(const char* path)
         Plist::setPrecision(18);
     }
     try {
-        PlistDictionary map = toMap();
+        // The cells and clones are made as they are written, in parts.
+        PlistDictionary map = toMapForWriting();
         // Kept from save to save (saves run on the main thread): a city's
         // text is megabytes, and memory written once costs no page faults.
         static std::vector<char> text;
@@ -57,9 +58,10 @@ bool SharedData::writeSaveFile(const char* path)
         // Freed on the worker while the file is written.
         engine::BackgroundDisposal::dispose(std::move(map));
         EncryptXOR::scrambleInPlace(text, encryptionKey);
-        // Temporary file, sync, rename: the old save stays until the new one
-        // is complete on disk.
-        if (!Utilities::writeFile(text, path)) {
+        // Temporary file, sync, swap: the old save stays until the new one
+        // is complete on disk, and is then the file the next save writes over.
+        if (!engine::FileUtils::writeFileAtomically(path, text.data(), text.size(),
+                                                    engine::FileUtils::Replaced::KeptAsSpare)) {
             std::fprintf(stderr, "SharedData: the save %s was not written; the previous one stays\n", path);
             return false;
         }

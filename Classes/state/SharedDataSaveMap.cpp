@@ -71,10 +71,24 @@ void padWithZeros(engine::Array* array, std::size_t size)
 
 PlistDictionary SharedData::toMap()
 {
-    PlistDictionary m;
-    m[OBJECTID_KEY] = Serializable::getObjectIdCounter();
+    PlistDictionary m = saveMapWithoutCellsAndClones();
     m[ALLTERRAIN_KEY] = Utilities::toStdContainerInParallel(allTerrain);
     m[ALLHUMAN_KEY] = Utilities::toStdContainerInParallel(allHuman);
+    return m;
+}
+
+PlistDictionary SharedData::toMapForWriting()
+{
+    PlistDictionary m = saveMapWithoutCellsAndClones();
+    m[ALLTERRAIN_KEY] = Utilities::toLazyContainer(allTerrain);
+    m[ALLHUMAN_KEY] = Utilities::toLazyContainer(allHuman);
+    return m;
+}
+
+PlistDictionary SharedData::saveMapWithoutCellsAndClones()
+{
+    PlistDictionary m;
+    m[OBJECTID_KEY] = Serializable::getObjectIdCounter();
     if (haveNewHuman) {
         m[HAVENEWHUMAN_KEY] = haveNewHuman->toMap();
     }

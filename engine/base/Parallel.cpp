@@ -146,6 +146,17 @@ std::size_t partsFor(std::size_t count, std::size_t minPerPart)
     return std::clamp<std::size_t>(worth, 1, std::min(maxParts, machineThreads()));
 }
 
+std::size_t unevenPartsFor(std::size_t count, std::size_t minPerPart)
+{
+    constexpr std::size_t kPartsPerThread = 4;
+    const std::size_t threads = std::min(maxParts, machineThreads());
+    if (threads <= 1) {
+        return 1;
+    }
+    const std::size_t worth = minPerPart == 0 ? count : count / minPerPart;
+    return std::clamp<std::size_t>(worth, 1, kPartsPerThread * threads);
+}
+
 void setMaxParts(std::size_t parts)
 {
     maxParts = std::clamp<std::size_t>(parts, 1, kMaxParts);

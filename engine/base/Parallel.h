@@ -15,6 +15,12 @@ namespace parallel {
 // one, at most the threads the machine has, and never more than eight.
 std::size_t partsFor(std::size_t count, std::size_t minPerPart);
 
+// For items of uneven cost, such as a city's buildings beside its bare
+// ground: up to four parts per thread that partsFor would use, so that the
+// threads that finish early take on the parts left. One part where partsFor
+// gives one thread.
+std::size_t unevenPartsFor(std::size_t count, std::size_t minPerPart);
+
 // The items [first, last) of part `part` of `parts`, in order.
 inline std::size_t partBegin(std::size_t count, std::size_t parts, std::size_t part)
 {

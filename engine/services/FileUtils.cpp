@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -368,33 +369,65 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     return writeFileAtomically(path, contents.data(), contents.size());
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, std::size_t size)
+namespace {
+
+bool writeWhole(int fd, const char* bytes, std::size_t size)
 {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "FileUtils: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    const char* data = bytes;
-    std::size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            ok = false;
-            break;
+            return false;
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
     }
+    return true;
+}
+
+// A spare longer than the new contents is cut to their size.
+bool cutTo(int fd, std::size_t size)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return false;
+    }
+    return static_cast<std::size_t>(info.st_size) <= size || ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
+// Puts `temporary` in the place of `path`. Swapping keeps the replaced file
+// as the temporary one; where there is nothing to swap with, or the file
+// system cannot swap, it is a rename.
+bool putInPlace(const std::string& temporary, const std::string& path, bool swap)
+{
+    if (swap && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        return true;
+    }
+    if (swap && errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, std::size_t size, Replaced replaced)
+{
+    const bool spare = replaced == Replaced::KeptAsSpare;
+    std::string temporary = path + ".tmp";
+    // A spare is written over in place, into disk blocks it already has.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (spare ? 0 : O_TRUNC), 0644);
+    if (fd < 0) {
+        std::fprintf(stderr, "FileUtils: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeWhole(fd, bytes, size) && (!spare || cutTo(fd, size));
     // The data and the size: all that reading the file back needs.
     ok = ok && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!ok || !putInPlace(temporary, path, spare)) {
         std::fprintf(stderr, "FileUtils: writing %s failed: %s\n", path.c_str(), std::strerror(errno));
         std::remove(temporary.c_str());
         return false;

@@ -56,10 +56,24 @@ public:
     std::vector<char> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
 
+    // What becomes of the file a write replaces.
+    enum class Replaced {
+        Removed,
+        // Kept beside the target as its temporary file, `path + ".tmp"`, and
+        // written over in place by the next write: for large files written
+        // again and again (the city's save), where allocating the disk
+        // blocks of a new file and freeing those of the old one cost more
+        // than writing the bytes. Until then the previous contents stay on
+        // disk a second time.
+        KeptAsSpare,
+    };
     // Writes a temporary file beside the target, syncs it and renames it over
-    // the target, so a crash leaves either the old or the new file whole.
+    // the target (or, keeping a spare, swaps the two), so a crash leaves
+    // either the old or the new file whole; on failure the target is as it
+    // was.
     static bool writeFileAtomically(const std::string& path, const std::string& contents);
-    static bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t size);
+    static bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t size,
+                                    Replaced replaced = Replaced::Removed);
 
     // Autoreleased; null when the file is missing, malformed or of the other
     // top-level kind. Each call gives containers of its own, free to change.

@@ -282,3 +282,42 @@ TEST_F(FileUtilsTest, RereadTablesAreCopiesAndFollowTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A file kept as a spare is written over in place by the next write, and cut
+// to the new length: what is read back is always exactly the last write, and
+// the spare holds the one before it.
+TEST_F(FileUtilsTest, ASpareIsWrittenOverAndCutToTheNewLength)
+{
+    const std::string path = root.path() + "city.save";
+    const std::string spare = path + ".tmp";
+    const auto keep = [&](const std::string& bytes) {
+        return FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), FileUtils::Replaced::KeptAsSpare);
+    };
+    const std::string texts[] = {std::string(100000, 'a'), std::string(300, 'b'), std::string(40, 'c'),
+                                 std::string(250000, 'd'), std::string()};
+
+    ASSERT_TRUE(keep(texts[0]));
+    EXPECT_EQ(TempDir::read(path), texts[0]);
+    EXPECT_FALSE(std::filesystem::exists(spare)) << "nothing was replaced";
+    for (std::size_t i = 1; i < std::size(texts); ++i) {
+        ASSERT_TRUE(keep(texts[i])) << "write " << i;
+        EXPECT_EQ(TempDir::read(path), texts[i]) << "write " << i;
+        EXPECT_EQ(TempDir::read(spare), texts[i - 1]) << "write " << i;
+    }
+
+    // A spare that cannot be written leaves the file as it was.
+    std::filesystem::remove(spare);
+    std::filesystem::create_directory(spare);
+    EXPECT_FALSE(keep("lost"));
+    EXPECT_EQ(TempDir::read(path), texts[std::size(texts) - 1]);
+    std::filesystem::remove(spare);
+
+    // The plain form leaves nothing beside the file.
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("plain")));
+    EXPECT_EQ(TempDir::read(path), "plain");
+    EXPECT_FALSE(std::filesystem::exists(spare));
+}
+
+} // namespace

@@ -4,7 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
+#include <charconv>
 #include <climits>
+#include <limits>
 #include <sstream>
 
 using namespace plisttest;
@@ -100,6 +103,36 @@ TEST_F(PlistXmlTest, TextMatchesTheSerialisedDocument)
     EXPECT_EQ(writeText(root), saved.str());
 }
 
+std::string documentText(const PlistDictionary& root)
+{
+    pugi::xml_document doc;
+    Plist::writePlistXML(doc, root);
+    std::ostringstream saved;
+    doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return saved.str();
+}
+
+// Plain runs of text are skipped eight bytes at a time: a byte to escape (or
+// a NUL, or a tab let through) must be found at any place in or after such
+// a run, in keys and in strings.
+TEST_F(PlistXmlTest, EscapingFindsEveryByteWhereverItStands)
+{
+    const std::string plain = "abcdefghijklmnopqrstuvwx";
+    PlistDictionary root;
+    for (const char c : {'&', '<', '>', '\x01', '\x1f', '\t', '\n', '\r', '\0', '\x7f', '\xc3', ' '}) {
+        for (std::size_t at = 0; at < plain.size(); ++at) {
+            std::string text = plain;
+            text[at] = c;
+            root[text] = text;
+            root["v" + std::to_string(static_cast<unsigned char>(c)) + "-" + std::to_string(at)] = text;
+        }
+    }
+    for (std::size_t length = 0; length <= 17; ++length) {
+        root["plain-" + std::to_string(length)] = plain.substr(0, length);
+    }
+    EXPECT_EQ(writeText(root), documentText(root));
+}
+
 // A city's thousands of cells are written in parts on several threads; the
 // joined text must be that of the document all the same.
 PlistArray manyCells(std::size_t count)
@@ -131,6 +164,54 @@ TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchTheDocument)
         std::ostringstream saved;
         doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
         EXPECT_EQ(writeText(root), saved.str()) << count << " cells";
+    }
+}
+
+// The cells of a save are made while they are written: a lazy array writes
+// as the array of its items, each made once, whether it is split or not.
+TEST_F(PlistXmlTest, LazyArraysWriteAsTheArrayOfTheirItems)
+{
+    Plist::setPrecision(18);
+    for (std::size_t count : {0u, 1u, 255u, 256u, 257u, 3001u}) {
+        const PlistArray cells = manyCells(count);
+        std::vector<std::atomic<int>> made(count);
+        PlistLazyArray lazy;
+        lazy.count = count;
+        lazy.item = [&](std::size_t i) {
+            ++made[i];
+            return boost::any(cells[i]);
+        };
+        const PlistDictionary held{{"allTerrain", cells}, {"coins", 5LL}, {"nested", PlistArray{cells}}};
+        const PlistDictionary asMade{{"allTerrain", lazy}, {"coins", 5LL}, {"nested", PlistArray{lazy}}};
+        const std::string expected = writeText(held);
+        EXPECT_EQ(writeText(asMade), expected) << count << " cells";
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(made[i].load(), 2) << "cell " << i << " of " << count; // once in each of the two arrays
+        }
+        EXPECT_EQ(documentText(asMade), expected) << count << " cells, document";
+    }
+}
+
+TEST_F(PlistXmlTest, AnItemThatCannotBeMadeRefusesTheWholeText)
+{
+    const PlistArray cells = manyCells(3000);
+    for (std::size_t bad : {0u, 1500u, 2999u}) {
+        PlistLazyArray lazy;
+        lazy.count = cells.size();
+        lazy.item = [&](std::size_t i) {
+            if (i == bad) {
+                throw std::runtime_error("cell " + std::to_string(i) + " cannot be saved");
+            }
+            return boost::any(cells[i]);
+        };
+        std::vector<char> out{'o', 'l', 'd'};
+        try {
+            Plist::writePlistXML(out, PlistDictionary{{"allTerrain", lazy}});
+            ADD_FAILURE() << "written without cell " << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "cell " + std::to_string(bad) + " cannot be saved");
+        }
+        EXPECT_EQ(out, (std::vector<char>{'o', 'l', 'd'}));
     }
 }
 
@@ -231,6 +312,30 @@ TEST_F(PlistXmlTest, DefaultPrecisionIsSixDigits)
     EXPECT_EQ(Plist::doublePrecision, -1);
     const std::string text = writeText(PlistDictionary{{"pi", 3.14159265358979}});
     EXPECT_NE(text.find("<real>3.14159</real>"), std::string::npos) << text;
+}
+
+// Whole numbers take a quicker path than other reals; the text must be the
+// general form's at every precision, up to where that form turns to an
+// exponent.
+TEST_F(PlistXmlTest, WholeRealsAreWrittenAsTheGeneralFormWritesThem)
+{
+    const double values[] = {0.0,     -0.0,    1.0,    -1.0,    9.0,      10.0,     12.0,   -640.0,
+                             99999.0, 999999.0, 1e6,   1234567.0, 1e14,   999999999999999.0, 1e15, -1e15,
+                             1e16,    9007199254740992.0, 123456789012345678.0, 0.5, -2.5, 1e-7, 1e300,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (int precision : {-1, 0, 1, 2, 6, 15, 17, 18}) {
+        Plist::setPrecision(precision);
+        const int digits = precision >= 0 ? precision : 6;
+        for (double value : values) {
+            char buffer[64];
+            const auto written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+            const std::string expected(buffer, static_cast<std::size_t>(written.ptr - buffer));
+            const std::string text = writeText(PlistDictionary{{"r", value}});
+            EXPECT_NE(text.find("<real>" + expected + "</real>"), std::string::npos)
+                << value << " at precision " << precision << ": " << text;
+        }
+    }
 }
 
 struct DataLayoutCase {

@@ -215,21 +215,32 @@ TEST_F(SaveFileTest, ATownHallAtTheCentreIsSavedAsZeroWithoutMovingIt)
 
 TEST_F(SaveFileTest, TheFileIsTheScrambledXmlOfTheSaveMapAndNothingElse)
 {
+    const auto expectTheScrambledMap = [&](const char* city) {
+        std::vector<char> text;
+        Plist::writePlistXML(text, state()->toMap());
+        const std::vector<char> stored = readBytes(mainSave());
+        ASSERT_EQ(stored.size(), text.size()) << city;
+        const auto mask = [](std::size_t i) {
+            return static_cast<char>((SharedData::encryptionKey + static_cast<int>(i)) & 0xff);
+        };
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ASSERT_EQ(stored[i], static_cast<char>(text[i] ^ mask(i))) << city << ", byte " << i;
+        }
+        EXPECT_EQ(std::string(text.begin(), text.begin() + 5), "<?xml") << city;
+    };
     savecity::build(state(), 60, 30);
     ASSERT_TRUE(state()->writeSaveFile(mainSave().c_str()));
-    std::vector<char> text;
-    Plist::writePlistXML(text, state()->toMap());
-    const std::vector<char> stored = readBytes(mainSave());
-    ASSERT_EQ(stored.size(), text.size());
-    const auto mask = [](std::size_t i) {
-        return static_cast<char>((SharedData::encryptionKey + static_cast<int>(i)) & 0xff);
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        ASSERT_EQ(stored[i], static_cast<char>(text[i] ^ mask(i))) << "byte " << i;
-    }
-    EXPECT_EQ(std::string(text.begin(), text.begin() + 5), "<?xml");
+    expectTheScrambledMap("a small city");
     // No temporary file is left behind.
     EXPECT_EQ(filesStartingWith("SharedData.plist").size(), 1u);
+
+    // Cells and clones enough to be made and written in parts, over the first
+    // save; the save replaced stays beside it, for the next save to write over.
+    SharedData::forceKill();
+    savecity::build(state(), 700, 300);
+    ASSERT_TRUE(state()->writeSaveFile(mainSave().c_str()));
+    expectTheScrambledMap("a city written in parts");
+    EXPECT_EQ(filesStartingWith("SharedData.plist").size(), 2u);
 }
 
 TEST_F(SaveFileTest, PythonsPlistReaderReadsTheUnscrambledSave)

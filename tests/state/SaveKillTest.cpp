@@ -51,7 +51,13 @@ TEST_F(SaveKillTest, EveryKillDuringASaveLoopLeavesALoadableSave)
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (std::filesystem::exists(mainSave() + ".tmp")) {
+        // The save replaced is kept as the temporary file and written over
+        // by the next save: a temporary file newer than the save was being
+        // written when the kill came (or was written in the same tick).
+        std::error_code noTime;
+        const std::string spare = mainSave() + ".tmp";
+        if (std::filesystem::exists(spare) &&
+            std::filesystem::last_write_time(spare, noTime) >= std::filesystem::last_write_time(mainSave(), noTime)) {
             ++killedMidWrite;
         }
 
@@ -69,7 +75,7 @@ TEST_F(SaveKillTest, EveryKillDuringASaveLoopLeavesALoadableSave)
     }
     EXPECT_TRUE(filesStartingWith("SharedData.plist.unreadable-").empty());
     RecordProperty("killedMidWrite", killedMidWrite);
-    std::printf("%d of %d kills left a temporary file behind\n", killedMidWrite, kKills);
+    std::printf("%d of %d kills came while a temporary file was written\n", killedMidWrite, kKills);
 }
 
 } // namespace
