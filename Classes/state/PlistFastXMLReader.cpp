@@ -40,7 +40,7 @@ constexpr TextTable kText{};
 // the same bytes, so results and error texts are those of the document path.
 class PlistFastXMLReader {
 public:
-    PlistFastXMLReader(const char* data, std::size_t size) : _p(data), _end(data + size) {}
+    PlistFastXMLReader(const char* data, std::size_t size) : _begin(data), _p(data), _end(data + size) {}
 
     bool read(boost::any& root)
     {
@@ -302,7 +302,7 @@ private:
         }
         if (is(name, length, "array", 5)) {
             out = PlistArray();
-            return selfClosing || array(*boost::any_cast<PlistArray>(&out), depth);
+            return selfClosing || array(*boost::any_cast<PlistArray>(&out), depth, name - 1);
         }
         if (is(name, length, "string", 6)) {
             out = std::string();
@@ -377,12 +377,16 @@ private:
         }
     }
 
-    bool array(PlistArray& items, int depth)
+    // `tagStart` is the '<' of the array's start tag.
+    bool array(PlistArray& items, int depth, const char* tagStart)
     {
         if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting) {
+            if (arrayInPartsByLayout(items, depth, tagStart)) {
+                return closeTag("array", 5);
+            }
             std::vector<const char*> starts;
             const char* close = nullptr;
-            if (children(starts, close) && engine::parallel::partsFor(starts.size(), kItemsPerPart) > 1) {
+            if (children(starts, close) && starts.size() >= kItemsToSplit) {
                 return arrayInParts(items, depth, starts, close);
             }
         }
@@ -398,9 +402,116 @@ private:
         }
     }
 
-    // Arrays of more items than two parts of this (a city's cells) are read
-    // in parts on several threads, when there is enough text left for one.
-    static constexpr std::size_t kItemsPerPart = 128;
+    // Arrays of this many items or more (a city's cells) are read in parts
+    // on several threads, when there is enough text left for one: parts of
+    // at least kItemsPerPart items, several per thread, as items differ in
+    // length (buildings beside bare ground).
+    static constexpr std::size_t kItemsToSplit = 256;
+    static constexpr std::size_t kItemsPerPart = 32;
+    // Split by layout, parts of at least this much text.
+    static constexpr std::size_t kBytesPerPart = 16 * 1024;
+    static constexpr std::size_t kMaxLayoutIndent = 16;
+
+    // A long array laid out as saves are: its start tag and its closing tag
+    // each alone on a line after the same tabs, each item starting a line of
+    // one tab more. Parts can then start at item lines found near even cuts
+    // of the text, with no scan of the whole array. A wrong guess cannot read
+    // differently: a cut that is not an item's start leaves an item cut in
+    // two, which fails the part before it, and a closing tag guessed early
+    // or late fails the last part. False, with nothing read or moved, when
+    // the layout is not there or any part fails; the exact scan then decides.
+    bool arrayInPartsByLayout(PlistArray& items, int depth, const char* tagStart)
+    {
+        const char* lineStart = tagStart;
+        while (lineStart > _begin && lineStart[-1] == '\t') {
+            --lineStart;
+        }
+        const auto indent = static_cast<std::size_t>(tagStart - lineStart);
+        if (lineStart == _begin || lineStart[-1] != '\n' || indent + 1 > kMaxLayoutIndent) {
+            return false;
+        }
+        char closing[kMaxLayoutIndent + 10] = "\n";
+        std::memset(closing + 1, '\t', indent);
+        std::memcpy(closing + 1 + indent, "</array>", 8);
+        const char* found = static_cast<const char*>(
+            ::memmem(_p, static_cast<std::size_t>(_end - _p), closing, indent + 9));
+        if (!found) {
+            return false;
+        }
+        const char* close = found + 1 + indent;
+        const auto bytes = static_cast<std::size_t>(close - _p);
+        const std::size_t parts = engine::parallel::unevenPartsFor(bytes, kBytesPerPart);
+        if (bytes < static_cast<std::size_t>(kBytesWorthSplitting) || parts < 2) {
+            return false;
+        }
+        char itemLine[kMaxLayoutIndent + 3] = "\n";
+        std::memset(itemLine + 1, '\t', indent + 1);
+        itemLine[indent + 2] = '<';
+        const std::size_t itemLineLength = indent + 3;
+        std::vector<const char*> cuts{_p};
+        for (std::size_t k = 1; k < parts; ++k) {
+            const char* from = std::max(_p + bytes * k / parts, cuts.back());
+            const char* at = nullptr;
+            while (from < close) {
+                const char* hit = static_cast<const char*>(
+                    ::memmem(from, static_cast<std::size_t>(close - from), itemLine, itemLineLength));
+                if (!hit) {
+                    break;
+                }
+                const char* tag = hit + itemLineLength - 1;
+                if (tag + 1 < close && tag[1] != '/') {
+                    at = tag;
+                    break;
+                }
+                from = tag + 1;
+            }
+            if (at && at > cuts.back()) {
+                cuts.push_back(at);
+            }
+        }
+        cuts.push_back(close);
+        const std::size_t pieceCount = cuts.size() - 1;
+        if (pieceCount < 2) {
+            return false;
+        }
+        std::vector<PlistArray> pieces(pieceCount);
+        std::vector<char> read(pieceCount, 0);
+        engine::parallel::run(pieceCount, [&](std::size_t part) {
+            PlistFastXMLReader reader(cuts[part], static_cast<std::size_t>(cuts[part + 1] - cuts[part]));
+            reader._inPart = true;
+            read[part] = reader.itemsToEnd(pieces[part], depth);
+        });
+        if (std::find(read.begin(), read.end(), 0) != read.end()) {
+            return false;
+        }
+        std::size_t count = 0;
+        for (const auto& piece : pieces) {
+            count += piece.size();
+        }
+        items.reserve(items.size() + count);
+        for (auto& piece : pieces) {
+            for (auto& item : piece) {
+                items.push_back(std::move(item));
+            }
+        }
+        _p = close;
+        return true;
+    }
+
+    // Items of an array at `depth` up to the end of the text, and nothing else.
+    bool itemsToEnd(PlistArray& out, int depth)
+    {
+        for (;;) {
+            skipSpace();
+            if (_p == _end) {
+                return true;
+            }
+            out.emplace_back();
+            if (!element(out.back(), depth + 1)) {
+                return false;
+            }
+        }
+    }
     static constexpr std::ptrdiff_t kBytesWorthSplitting = 256 * 1024;
 
     static bool startsWithName(const char* p, const char* end, const char* name, std::size_t length)
@@ -462,7 +573,7 @@ private:
     bool arrayInParts(PlistArray& items, int depth, const std::vector<const char*>& starts, const char* close)
     {
         const std::size_t count = starts.size();
-        const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
+        const std::size_t parts = engine::parallel::unevenPartsFor(count, kItemsPerPart);
         std::vector<PlistArray> pieces(parts);
         std::vector<char> read(parts, 0);
         engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
@@ -500,6 +611,7 @@ private:
         return _p == _end;
     }
 
+    const char* _begin;
     const char* _p;
     const char* _end;
     std::string _text;

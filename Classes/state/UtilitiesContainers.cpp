@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <typeinfo>
 
 namespace Utilities {
 
@@ -93,39 +92,6 @@ boost::any toValue(engine::Ref* object)
     if (!object) {
         return {};
     }
-    // The engine's value kinds are final classes, so their exact type tells
-    // them apart, by the pointer of its name (one per type in a program). A
-    // chain of dynamic casts for every value was a tenth of a save, most of
-    // it failing on cells and clones.
-    const char* kind = typeid(*object).name();
-    if (kind == typeid(engine::Integer).name()) {
-        return static_cast<engine::Integer*>(object)->getValue();
-    }
-    if (kind == typeid(engine::String).name()) {
-        return static_cast<engine::String*>(object)->getStdString();
-    }
-    if (kind == typeid(engine::Double).name()) {
-        return static_cast<engine::Double*>(object)->getValue();
-    }
-    if (kind == typeid(engine::Bool).name()) {
-        return static_cast<engine::Bool*>(object)->getValue();
-    }
-    if (kind == typeid(engine::Float).name()) {
-        return static_cast<engine::Float*>(object)->getValue();
-    }
-    if (kind == typeid(engine::Array).name()) {
-        return toStdContainer(static_cast<engine::Array*>(object));
-    }
-    if (kind == typeid(engine::Dictionary).name()) {
-        return toStdContainer(static_cast<engine::Dictionary*>(object));
-    }
-    if (auto* saved = dynamic_cast<ISerializable*>(object)) {
-        return saved->toMap();
-    }
-    if (auto* box = engine::dynamicCast<ValueBox>(object)) {
-        return toStdContainer(box->getValue());
-    }
-    // The same kinds by cast, should a type name ever not be unique.
     if (auto* s = engine::dynamicCast<engine::String>(object)) {
         return s->getStdString();
     }
@@ -140,6 +106,12 @@ boost::any toValue(engine::Ref* object)
     }
     if (auto* d = engine::dynamicCast<engine::Double>(object)) {
         return d->getValue();
+    }
+    if (auto* box = engine::dynamicCast<ValueBox>(object)) {
+        return toStdContainer(box->getValue());
+    }
+    if (auto* saved = dynamic_cast<ISerializable*>(object)) {
+        return saved->toMap();
     }
     if (auto* dictionary = engine::dynamicCast<engine::Dictionary>(object)) {
         return toStdContainer(dictionary);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -34,16 +36,24 @@ private:
 };
 
 // Runtime type test: the object as T, or null when it is not a T (or null).
+// Nothing derives from a final class, so for one (the boxed values and the
+// containers) the object is a T exactly when its own type is T: a type
+// comparison, where dynamic_cast would search the class tree. Tables and
+// saves make this test for every value they hold.
 template <typename T>
 T* dynamicCast(Ref* object)
 {
-    return dynamic_cast<T*>(object);
+    if constexpr (std::is_final_v<T>) {
+        return object && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+    } else {
+        return dynamic_cast<T*>(object);
+    }
 }
 
 template <typename T>
 const T* dynamicCast(const Ref* object)
 {
-    return dynamic_cast<const T*>(object);
+    return dynamicCast<T>(const_cast<Ref*>(object));
 }
 
 // Retains `next`, releases `current`, and stores `next` in `current`.

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -497,17 +498,54 @@ void FileUtils::clearCache()
     parsed_.clear();
 }
 
+bool FileUtils::stampOf(const std::string& path, FileStamp& stamp)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    stamp.device = static_cast<unsigned long long>(info.st_dev);
+    stamp.inode = static_cast<unsigned long long>(info.st_ino);
+    stamp.size = static_cast<long long>(info.st_size);
+    stamp.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+    stamp.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = static_cast<long long>(info.st_ctim.tv_nsec);
+    return true;
+}
+
+// File times come from a clock that ticks a few milliseconds at a time: a
+// stamp whose last change is well before the moment it was taken cannot be
+// repeated by a later write. The file clock is the real one, whatever time
+// the game runs on.
+bool FileUtils::settledAt(const FileStamp& stamp)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long latest = std::max(stamp.modifiedSeconds, stamp.changedSeconds);
+    return static_cast<double>(now.tv_sec - latest) >= settledAfterSeconds_;
+}
+
 Ref* FileUtils::readPropertyList(const std::string& path) const
 {
-    std::string text = getStringFromFile(path);
     // The writable directory holds the player's own files, read fresh.
     const bool cacheable = writablePath_.empty() || path.compare(0, writablePath_.size(), writablePath_) != 0;
     if (!cacheable) {
-        return propertyListFromText(text, path);
+        return propertyListFromText(getStringFromFile(path), path);
     }
+    // A table is read again only when stat cannot vouch that it is unchanged,
+    // and parsed again only when its bytes differ.
+    FileStamp stamp;
+    const bool stamped = stampOf(path, stamp);
     auto it = parsed_.find(path);
+    if (it != parsed_.end() && stamped && it->second.settled && it->second.stamp == stamp) {
+        return copyContainers(it->second.tree);
+    }
+    std::string text = getStringFromFile(path);
     if (it != parsed_.end()) {
         if (it->second.text == text) {
+            it->second.stamp = stamp;
+            it->second.settled = stamped && settledAt(stamp);
             return copyContainers(it->second.tree);
         }
         it->second.tree->release();
@@ -518,7 +556,7 @@ Ref* FileUtils::readPropertyList(const std::string& path) const
         return nullptr;
     }
     tree->retain();
-    parsed_.emplace(path, ParsedFile{std::move(text), tree});
+    parsed_.emplace(path, ParsedFile{std::move(text), tree, stamp, stamped && settledAt(stamp)});
     return copyContainers(tree);
 }
 

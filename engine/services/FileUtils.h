@@ -79,8 +79,12 @@ public:
     // top-level kind. Each call gives containers of its own, free to change.
     // Files outside the writable directory are parsed once and copied from
     // then on, while their bytes stay the same (a new game reads every table
-    // again).
+    // again). A file whose last change is older than settledAfterSeconds is
+    // taken to be unchanged while stat says so; a newer one is read and
+    // compared byte for byte, as file times tick in milliseconds.
     Dictionary* dictionaryWithContentsOfFile(const std::string& filename) const;
+    // 2 by default; tests set it to vouch for files they have just written.
+    static void setSettledAfterSeconds(double seconds) { settledAfterSeconds_ = seconds; }
     Array* arrayWithContentsOfFile(const std::string& filename) const;
     // The same for property-list text already in memory.
     static Ref* propertyListFromText(const std::string& text, const std::string& nameForLog = "<text>");
@@ -98,10 +102,25 @@ private:
     // The file's value, in containers of the caller's own.
     Ref* readPropertyList(const std::string& path) const;
 
+    // What stat tells of a file: a change to it changes one of these, unless
+    // it falls in the same tick of the file clock as the last change.
+    struct FileStamp {
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0,
+                  changedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
     struct ParsedFile {
         std::string text;
         Ref* tree = nullptr; // retained; copied, never handed out
+        FileStamp stamp;     // taken before `text` was read
+        // The stamp's last change was long enough before it was taken that
+        // any later change shows in the stamp: the text needs no comparing.
+        bool settled = false;
     };
+    static inline double settledAfterSeconds_ = 2;
+    static bool stampOf(const std::string& path, FileStamp& stamp);
+    static bool settledAt(const FileStamp& stamp);
 
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;

@@ -281,6 +281,30 @@ TEST_F(FileUtilsTest, RereadTablesAreCopiesAndFollowTheFile)
     EXPECT_EQ(files.dictionaryWithContentsOfFile("Table.plist"), nullptr);
 }
 
+// A table left alone long enough is vouched for by stat alone: changing its
+// size or putting another file in its place is still seen at once.
+TEST_F(FileUtilsTest, SettledTablesFollowEveryChangeStatSees)
+{
+    FileUtils::setSettledAfterSeconds(-1e9); // every file counts as settled
+    const auto name = [&]() {
+        Dictionary* table = files.dictionaryWithContentsOfFile("Table.plist");
+        auto* text = table ? dynamicCast<String>(table->objectForKey("name")) : nullptr;
+        return text ? text->getStdString() : std::string("(none)");
+    };
+    root.write("Table.plist", plist("<dict><key>name</key><string>first</string></dict>"));
+    EXPECT_EQ(name(), "first");
+    EXPECT_EQ(name(), "first");
+    root.write("Table.plist", plist("<dict><key>name</key><string>longer</string></dict>"));
+    EXPECT_EQ(name(), "longer");
+    // The same length, in a new file renamed over the old one.
+    root.write("Other.plist", plist("<dict><key>name</key><string>second</string></dict>"));
+    std::filesystem::rename(root.path() + "Other.plist", root.path() + "Table.plist");
+    EXPECT_EQ(name(), "second");
+    std::filesystem::remove(root.path() + "Table.plist");
+    EXPECT_EQ(name(), "(none)");
+    FileUtils::setSettledAfterSeconds(2);
+}
+
 } // namespace
 
 namespace {

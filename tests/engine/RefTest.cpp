@@ -1,4 +1,8 @@
+#include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +55,34 @@ TEST(Ref, AssignRetainedSwapsAndToleratesTheSameObject)
     EXPECT_EQ(deaths, 1); // first went with the swap
     engine::assignRetained(field, static_cast<Tracked*>(nullptr));
     EXPECT_EQ(deaths, 2);
+}
+
+// The test of a final class compares types; of any other, it walks the tree.
+struct Derived : Tracked {
+    using Tracked::Tracked;
+};
+
+TEST(Ref, DynamicCastTellsKindsApart)
+{
+    engine::Integer* number = engine::Integer::create(3);
+    engine::String* text = engine::String::create("3");
+    engine::Dictionary* dictionary = engine::Dictionary::create();
+    engine::Ref* asRef = number;
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(asRef), number);
+    EXPECT_EQ(engine::dynamicCast<engine::String>(asRef), nullptr);
+    EXPECT_EQ(engine::dynamicCast<engine::String>(static_cast<engine::Ref*>(text)), text);
+    EXPECT_EQ(engine::dynamicCast<engine::Array>(static_cast<engine::Ref*>(dictionary)), nullptr);
+    EXPECT_EQ(engine::dynamicCast<engine::Dictionary>(static_cast<const engine::Ref*>(dictionary)), dictionary);
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(static_cast<engine::Ref*>(nullptr)), nullptr);
+
+    int deaths = 0;
+    Derived* derived = new Derived(&deaths);
+    engine::Ref* base = derived;
+    EXPECT_EQ(engine::dynamicCast<Tracked>(base), derived);
+    EXPECT_EQ(engine::dynamicCast<Derived>(base), derived);
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(base), nullptr);
+    derived->release();
+    engine::AutoreleasePool::current().drain();
 }
 
 } // namespace

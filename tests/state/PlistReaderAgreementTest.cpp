@@ -144,6 +144,17 @@ std::string replacedOnce(std::string text, const std::string& what, const std::s
     return at == std::string::npos ? text : text.replace(at, what.size(), with);
 }
 
+std::string replacedEverywhere(const std::string& text, const std::string& what, const std::string& with)
+{
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from).append(with);
+        from = at + what.size();
+    }
+    return out.append(text, from, std::string::npos);
+}
+
 TEST(PlistReaderAgreementTest, LargeArraysReadInParts)
 {
     const std::string city = largeCity(3000);
@@ -158,6 +169,13 @@ TEST(PlistReaderAgreementTest, LargeArraysReadInParts)
         {"a comment among the cells", replacedOnce(city, "<dict>", "<!-- here --><dict>", middle)},
         {"CDATA in a cell", replacedOnce(city, "<string>", "<string><![CDATA[<dict>]]>", middle)},
         {"cut short", city.substr(0, late)},
+        // Parts are cut where the layout says an item starts; text laid out
+        // otherwise must read the same all the same.
+        {"every key line at the cells' indentation", replacedEverywhere(city, "\n\t\t\t\t<key>", "\n\t\t\t<key>")},
+        {"a cell's inner array closed at the array's indentation",
+         replacedOnce(city, "\n\t\t\t\t</array>", "\n\t\t</array>", middle)},
+        {"no indentation", replacedEverywhere(city, "\t", "")},
+        {"one line", replacedEverywhere(replacedEverywhere(city, "\t", ""), "\n", "")},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
