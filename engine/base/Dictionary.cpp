@@ -32,8 +32,7 @@ Dictionary* Dictionary::createWithDictionary(const Dictionary* other, Ref* (*cop
     if (other) {
         dictionary->keyType_ = other->keyType_;
         dictionary->elements_ = other->elements_;
-        dictionary->strIndex_ = other->strIndex_;
-        dictionary->intIndex_ = other->intIndex_;
+        dictionary->index_ = other->index_;
         for (Element& element : dictionary->elements_) {
             element.object = copy(element.object);
             element.object->retain();
@@ -60,11 +59,15 @@ void Dictionary::setObject(Ref* object, const std::string& key)
         return;
     }
     keyType_ = KeyType::String;
-    auto it = strIndex_.find(key);
+    std::size_t existing = kMissing;
+    if (const Index* keys = index()) {
+        auto it = keys->str.find(key);
+        existing = it == keys->str.end() ? kMissing : it->second;
+    }
     Element element;
     element.strKey = key;
     element.object = object;
-    setElement(std::move(element), it == strIndex_.end() ? kMissing : it->second);
+    setElement(std::move(element), existing);
 }
 
 void Dictionary::setObject(Ref* object, int key)
@@ -78,11 +81,15 @@ void Dictionary::setObject(Ref* object, int key)
         return;
     }
     keyType_ = KeyType::Int;
-    auto it = intIndex_.find(key);
+    std::size_t existing = kMissing;
+    if (const Index* keys = index()) {
+        auto it = keys->ints.find(key);
+        existing = it == keys->ints.end() ? kMissing : it->second;
+    }
     Element element;
     element.intKey = key;
     element.object = object;
-    setElement(std::move(element), it == intIndex_.end() ? kMissing : it->second);
+    setElement(std::move(element), existing);
 }
 
 void Dictionary::setElement(Element element, std::size_t existing)
@@ -93,44 +100,69 @@ void Dictionary::setElement(Element element, std::size_t existing)
         old->autorelease();
         return;
     }
+    Index& keys = ownIndex();
     if (keyType_ == KeyType::String) {
-        strIndex_.emplace(element.strKey, elements_.size());
+        keys.str.emplace(element.strKey, elements_.size());
     } else {
-        intIndex_.emplace(element.intKey, elements_.size());
+        keys.ints.emplace(element.intKey, elements_.size());
     }
     elements_.push_back(std::move(element));
 }
 
+Dictionary::Index& Dictionary::ownIndex()
+{
+    if (!index_) {
+        index_ = std::make_shared<Index>();
+    } else if (index_.use_count() > 1) {
+        index_ = std::make_shared<Index>(*index_);
+    }
+    return *index_;
+}
+
 Ref* Dictionary::objectForKey(const std::string& key) const
 {
-    auto it = strIndex_.find(key);
-    return it == strIndex_.end() ? nullptr : elements_[it->second].object;
+    const Index* keys = index();
+    if (!keys) {
+        return nullptr;
+    }
+    auto it = keys->str.find(key);
+    return it == keys->str.end() ? nullptr : elements_[it->second].object;
 }
 
 Ref* Dictionary::objectForKey(int key) const
 {
-    auto it = intIndex_.find(key);
-    return it == intIndex_.end() ? nullptr : elements_[it->second].object;
+    const Index* keys = index();
+    if (!keys) {
+        return nullptr;
+    }
+    auto it = keys->ints.find(key);
+    return it == keys->ints.end() ? nullptr : elements_[it->second].object;
 }
 
 void Dictionary::removeObjectForKey(const std::string& key)
 {
-    auto it = strIndex_.find(key);
-    if (it != strIndex_.end()) {
-        std::size_t index = it->second;
-        strIndex_.erase(it);
-        removeAt(index);
+    const Index* keys = index();
+    if (!keys || keys->str.find(key) == keys->str.end()) {
+        return;
     }
+    Index& own = ownIndex();
+    auto it = own.str.find(key);
+    std::size_t at = it->second;
+    own.str.erase(it);
+    removeAt(at);
 }
 
 void Dictionary::removeObjectForKey(int key)
 {
-    auto it = intIndex_.find(key);
-    if (it != intIndex_.end()) {
-        std::size_t index = it->second;
-        intIndex_.erase(it);
-        removeAt(index);
+    const Index* keys = index();
+    if (!keys || keys->ints.find(key) == keys->ints.end()) {
+        return;
     }
+    Index& own = ownIndex();
+    auto it = own.ints.find(key);
+    std::size_t at = it->second;
+    own.ints.erase(it);
+    removeAt(at);
 }
 
 void Dictionary::removeAt(std::size_t index)
@@ -144,13 +176,14 @@ void Dictionary::removeAt(std::size_t index)
     object->autorelease();
 }
 
-void Dictionary::reindexFrom(std::size_t index)
+void Dictionary::reindexFrom(std::size_t from)
 {
-    for (std::size_t i = index; i < elements_.size(); ++i) {
+    Index& keys = ownIndex();
+    for (std::size_t i = from; i < elements_.size(); ++i) {
         if (keyType_ == KeyType::String) {
-            strIndex_[elements_[i].strKey] = i;
+            keys.str[elements_[i].strKey] = i;
         } else {
-            intIndex_[elements_[i].intKey] = i;
+            keys.ints[elements_[i].intKey] = i;
         }
     }
 }
@@ -159,8 +192,7 @@ void Dictionary::removeAllObjects()
 {
     std::vector<Element> removed;
     removed.swap(elements_);
-    strIndex_.clear();
-    intIndex_.clear();
+    index_.reset();
     keyType_ = KeyType::None;
     for (const Element& element : removed) {
         element.object->autorelease();

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,10 +80,21 @@ private:
     void removeAt(std::size_t index);
     void reindexFrom(std::size_t index);
 
+    // Where each key's element is. Copies share their original's index
+    // until either adds or removes a key (replacing a value keeps it): a
+    // new game copies every table, and most copies never change their keys.
+    struct Index {
+        std::unordered_map<std::string, std::size_t> str;
+        std::unordered_map<int, std::size_t> ints;
+    };
+    // Null while the dictionary has never had a key.
+    const Index* index() const { return index_.get(); }
+    // The index, this dictionary's own from now on.
+    Index& ownIndex();
+
     KeyType keyType_ = KeyType::None;
     std::vector<Element> elements_;
-    std::unordered_map<std::string, std::size_t> strIndex_;
-    std::unordered_map<int, std::size_t> intIndex_;
+    std::shared_ptr<Index> index_;
 };
 
 } // namespace engine

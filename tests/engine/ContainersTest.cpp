@@ -253,6 +253,53 @@ TEST_F(Containers, DictionaryRetainCountsAndNullValueRemoves)
     EXPECT_EQ(deaths, 1);
 }
 
+// A copy shares the original's index of keys until one of the two adds or
+// removes a key; neither may then see the other's keys, whichever changes.
+TEST_F(Containers, CopiesKeepTheirOwnKeysWhicheverSideChanges)
+{
+    for (const bool changeTheCopy : {true, false}) {
+        Dictionary* original = Dictionary::create();
+        for (const char* key : {"a", "b", "c", "d"}) {
+            original->setObject(String::create(key), key);
+        }
+        Dictionary* copy = original->copy();
+        Dictionary* changed = changeTheCopy ? copy : original;
+        Dictionary* other = changeTheCopy ? original : copy;
+        changed->setObject(Integer::create(1), "b"); // a value replaced: keys as they were
+        changed->removeObjectForKey("a");
+        changed->setObject(Integer::create(2), "e");
+        changed->setObject(Integer::create(3), "a");
+
+        std::string walked;
+        for (const auto& element : *changed) {
+            walked += element.strKey;
+        }
+        EXPECT_EQ(walked, "bcdea") << changeTheCopy;
+        for (const char* key : {"b", "c", "d", "e", "a"}) {
+            EXPECT_NE(changed->objectForKey(key), nullptr) << key;
+        }
+        EXPECT_EQ(dynamicCast<Integer>(changed->objectForKey("b"))->getValue(), 1);
+
+        std::string otherWalked;
+        for (const auto& element : *other) {
+            otherWalked += element.strKey;
+        }
+        EXPECT_EQ(otherWalked, "abcd") << changeTheCopy;
+        EXPECT_EQ(other->objectForKey("e"), nullptr);
+        for (const char* key : {"a", "b", "c", "d"}) {
+            auto* text = dynamicCast<String>(other->objectForKey(key));
+            ASSERT_NE(text, nullptr) << key;
+            EXPECT_EQ(text->getStdString(), key);
+        }
+        // Emptied, the copy may take the other kind of key; the original keeps its own.
+        copy->removeAllObjects();
+        copy->setObject(String::create("n"), 7);
+        EXPECT_NE(copy->objectForKey(7), nullptr);
+        EXPECT_EQ(original->objectForKey(7), nullptr);
+        drain();
+    }
+}
+
 TEST(BoxedValues, ExactTypeTests)
 {
     Ref* integerOne = Integer::create(1);
