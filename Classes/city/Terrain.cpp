@@ -9,8 +9,11 @@
 #include "state/Deserializer.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -237,47 +240,120 @@ void Deserializer::visit(Terrain* cell)
     applyTerrain(cell, readTerrain(objectMap));
 }
 
+namespace {
+
+// The keys a cell is read from, in the dictionary's (byte) order, each with
+// its place in CellEntries.
+enum CellKey {
+    kLocation, kType, kTree, kRoad, kRiver, kLandscape, kGrass, kWater, kSnow, kSpirit, kExpectedType,
+    kStatus, kPairedTerrain, kEventTime, kOverlay1Color, kOverlay2Color, kBuildTime, kBuildTimeCounter,
+    kHintUnlockStatus, kStimulateTimer, kWorkaholicEffect, kHumanSlot, kBuildingLevel, kIsFlipped, kCellKeys
+};
+
+struct CellEntries {
+    const boost::any* at[kCellKeys] = {};
+
+    // The entries of all the keys in one walk of the sorted dictionary, in
+    // place of a search (and a key string made) for each.
+    explicit CellEntries(const PlistDictionary& map)
+    {
+        static const auto keys = [] {
+            std::array<std::pair<std::string_view, CellKey>, kCellKeys> sorted = {{
+                {Terrain::LOCATION_KEY, kLocation},
+                {Terrain::TYPE_KEY, kType},
+                {Terrain::TREE_KEY, kTree},
+                {Terrain::ROAD_KEY, kRoad},
+                {Terrain::RIVER_KEY, kRiver},
+                {Terrain::LANDSCAPE_KEY, kLandscape},
+                {Terrain::GRASS_KEY, kGrass},
+                {Terrain::WATER_KEY, kWater},
+                {Terrain::SNOW_KEY, kSnow},
+                {Terrain::SPIRIT_KEY, kSpirit},
+                {Terrain::EXPECTEDTYPE_KEY, kExpectedType},
+                {Terrain::STATUS_KEY, kStatus},
+                {Terrain::PAIREDTERRAIN_KEY, kPairedTerrain},
+                {Terrain::EVENTTIME_KEY, kEventTime},
+                {Terrain::OVERLAY1COLOR_KEY, kOverlay1Color},
+                {Terrain::OVERLAY2COLOR_KEY, kOverlay2Color},
+                {Terrain::BUILDTIME_KEY, kBuildTime},
+                {Terrain::BUILDTIMECOUNTER_KEY, kBuildTimeCounter},
+                {Terrain::HINTUNLOCKSTATUS_KEY, kHintUnlockStatus},
+                {Terrain::STIMULATETIMER_KEY, kStimulateTimer},
+                {Terrain::WORKAHOLICEFFECT_KEY, kWorkaholicEffect},
+                {Terrain::HUMANSLOT_KEY, kHumanSlot},
+                {Terrain::BUILDINGLEVEL_KEY, kBuildingLevel},
+                {Terrain::ISFLIPPED_KEY, kIsFlipped},
+            }};
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }();
+        auto it = map.begin();
+        for (const auto& [key, slot] : keys) {
+            while (it != map.end() && std::string_view(it->first) < key) {
+                ++it;
+            }
+            if (it == map.end()) {
+                break;
+            }
+            if (std::string_view(it->first) == key) {
+                at[slot] = &it->second;
+            }
+        }
+    }
+
+    // As Deserializer::safeCast: the default when absent, the exact type
+    // required when present.
+    template <typename R, typename S>
+    R get(CellKey key) const
+    {
+        return at[key] ? static_cast<R>(boost::any_cast<const S&>(*at[key])) : R();
+    }
+    const boost::any& entry(CellKey key) const
+    {
+        static const boost::any absent;
+        return at[key] ? *at[key] : absent;
+    }
+};
+
+} // namespace
+
 TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 {
-    static const boost::any absent;
-    auto entryOf = [&map](const char* key) -> const boost::any& {
-        const auto it = map.find(key);
-        return it == map.end() ? absent : it->second;
-    };
-    auto integer = [&map](const char* key) { return safeCast<int, long long>(map, key); };
-    auto real = [&map](const char* key) { return safeCast<float, double>(map, key); };
-    auto flag = [&map](const char* key) { return safeCast<bool, bool>(map, key); };
+    const CellEntries cell(map);
+    auto integer = [&cell](CellKey key) { return cell.get<int, long long>(key); };
+    auto real = [&cell](CellKey key) { return cell.get<float, double>(key); };
+    auto flag = [&cell](CellKey key) { return cell.get<bool, bool>(key); };
 
     TerrainFields f;
-    f.location = toPoint(entryOf(Terrain::LOCATION_KEY));
-    f.type = integer(Terrain::TYPE_KEY);
-    f.tree = integer(Terrain::TREE_KEY);
-    f.road = integer(Terrain::ROAD_KEY);
-    f.river = integer(Terrain::RIVER_KEY);
-    f.landscape = integer(Terrain::LANDSCAPE_KEY);
-    f.grass = integer(Terrain::GRASS_KEY);
-    f.water = integer(Terrain::WATER_KEY);
-    f.snow = integer(Terrain::SNOW_KEY);
-    f.spirit = real(Terrain::SPIRIT_KEY);
-    f.expectedType = integer(Terrain::EXPECTEDTYPE_KEY);
-    f.status = integer(Terrain::STATUS_KEY);
-    f.pairedTerrain = toPoint(entryOf(Terrain::PAIREDTERRAIN_KEY));
+    f.location = toPoint(cell.entry(kLocation));
+    f.type = integer(kType);
+    f.tree = integer(kTree);
+    f.road = integer(kRoad);
+    f.river = integer(kRiver);
+    f.landscape = integer(kLandscape);
+    f.grass = integer(kGrass);
+    f.water = integer(kWater);
+    f.snow = integer(kSnow);
+    f.spirit = real(kSpirit);
+    f.expectedType = integer(kExpectedType);
+    f.status = integer(kStatus);
+    f.pairedTerrain = toPoint(cell.entry(kPairedTerrain));
     if (f.type == Terrain::ARRIVAL_CENTER_TYPE) {
-        f.eventTime = integer(Terrain::EVENTTIME_KEY);
+        f.eventTime = integer(kEventTime);
     }
     // A residence's paint is required: without it the load fails.
     if (f.type > Terrain::LAST_WORKPLACE_TYPE) {
-        f.overlay1Color = toColor3B(entryOf(Terrain::OVERLAY1COLOR_KEY));
-        f.overlay2Color = toColor3B(entryOf(Terrain::OVERLAY2COLOR_KEY));
+        f.overlay1Color = toColor3B(cell.entry(kOverlay1Color));
+        f.overlay2Color = toColor3B(cell.entry(kOverlay2Color));
     }
-    f.buildTime = real(Terrain::BUILDTIME_KEY);
-    f.buildTimeCounter = real(Terrain::BUILDTIMECOUNTER_KEY);
-    f.hintUnlockStatus = lowWords(entryOf(Terrain::HINTUNLOCKSTATUS_KEY));
-    f.stimulateTimer = integer(Terrain::STIMULATETIMER_KEY);
-    f.workaholicEffect = flag(Terrain::WORKAHOLICEFFECT_KEY);
-    f.humanSlot = &entryOf(Terrain::HUMANSLOT_KEY);
-    f.buildingLevel = integer(Terrain::BUILDINGLEVEL_KEY);
-    f.isFlipped = flag(Terrain::ISFLIPPED_KEY);
+    f.buildTime = real(kBuildTime);
+    f.buildTimeCounter = real(kBuildTimeCounter);
+    f.hintUnlockStatus = lowWords(cell.entry(kHintUnlockStatus));
+    f.stimulateTimer = integer(kStimulateTimer);
+    f.workaholicEffect = flag(kWorkaholicEffect);
+    f.humanSlot = &cell.entry(kHumanSlot);
+    f.buildingLevel = integer(kBuildingLevel);
+    f.isFlipped = flag(kIsFlipped);
     return f;
 }
 
