@@ -9,11 +9,8 @@
 #include "state/Deserializer.h"
 #include "state/Utilities.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -242,84 +239,31 @@ void Deserializer::visit(Terrain* cell)
 
 namespace {
 
-// The keys a cell is read from, in the dictionary's (byte) order, each with
-// its place in CellEntries.
+// The keys a cell is read from.
 enum CellKey {
     kLocation, kType, kTree, kRoad, kRiver, kLandscape, kGrass, kWater, kSnow, kSpirit, kExpectedType,
     kStatus, kPairedTerrain, kEventTime, kOverlay1Color, kOverlay2Color, kBuildTime, kBuildTimeCounter,
     kHintUnlockStatus, kStimulateTimer, kWorkaholicEffect, kHumanSlot, kBuildingLevel, kIsFlipped, kCellKeys
 };
 
-struct CellEntries {
-    const boost::any* at[kCellKeys] = {};
-
-    // The entries of all the keys in one walk of the sorted dictionary, in
-    // place of a search (and a key string made) for each.
-    explicit CellEntries(const PlistDictionary& map)
-    {
-        static const auto keys = [] {
-            std::array<std::pair<std::string_view, CellKey>, kCellKeys> sorted = {{
-                {Terrain::LOCATION_KEY, kLocation},
-                {Terrain::TYPE_KEY, kType},
-                {Terrain::TREE_KEY, kTree},
-                {Terrain::ROAD_KEY, kRoad},
-                {Terrain::RIVER_KEY, kRiver},
-                {Terrain::LANDSCAPE_KEY, kLandscape},
-                {Terrain::GRASS_KEY, kGrass},
-                {Terrain::WATER_KEY, kWater},
-                {Terrain::SNOW_KEY, kSnow},
-                {Terrain::SPIRIT_KEY, kSpirit},
-                {Terrain::EXPECTEDTYPE_KEY, kExpectedType},
-                {Terrain::STATUS_KEY, kStatus},
-                {Terrain::PAIREDTERRAIN_KEY, kPairedTerrain},
-                {Terrain::EVENTTIME_KEY, kEventTime},
-                {Terrain::OVERLAY1COLOR_KEY, kOverlay1Color},
-                {Terrain::OVERLAY2COLOR_KEY, kOverlay2Color},
-                {Terrain::BUILDTIME_KEY, kBuildTime},
-                {Terrain::BUILDTIMECOUNTER_KEY, kBuildTimeCounter},
-                {Terrain::HINTUNLOCKSTATUS_KEY, kHintUnlockStatus},
-                {Terrain::STIMULATETIMER_KEY, kStimulateTimer},
-                {Terrain::WORKAHOLICEFFECT_KEY, kWorkaholicEffect},
-                {Terrain::HUMANSLOT_KEY, kHumanSlot},
-                {Terrain::BUILDINGLEVEL_KEY, kBuildingLevel},
-                {Terrain::ISFLIPPED_KEY, kIsFlipped},
-            }};
-            std::sort(sorted.begin(), sorted.end());
-            return sorted;
-        }();
-        auto it = map.begin();
-        for (const auto& [key, slot] : keys) {
-            while (it != map.end() && std::string_view(it->first) < key) {
-                ++it;
-            }
-            if (it == map.end()) {
-                break;
-            }
-            if (std::string_view(it->first) == key) {
-                at[slot] = &it->second;
-            }
-        }
-    }
-
-    // As Deserializer::safeCast: the default when absent, the exact type
-    // required when present.
-    template <typename R, typename S>
-    R get(CellKey key) const
-    {
-        return at[key] ? static_cast<R>(boost::any_cast<const S&>(*at[key])) : R();
-    }
-    const boost::any& entry(CellKey key) const
-    {
-        static const boost::any absent;
-        return at[key] ? *at[key] : absent;
-    }
-};
+const Deserializer::KeyOrder<kCellKeys>& cellKeys()
+{
+    static const Deserializer::KeyOrder<kCellKeys> order({
+        Terrain::LOCATION_KEY, Terrain::TYPE_KEY, Terrain::TREE_KEY, Terrain::ROAD_KEY, Terrain::RIVER_KEY,
+        Terrain::LANDSCAPE_KEY, Terrain::GRASS_KEY, Terrain::WATER_KEY, Terrain::SNOW_KEY, Terrain::SPIRIT_KEY,
+        Terrain::EXPECTEDTYPE_KEY, Terrain::STATUS_KEY, Terrain::PAIREDTERRAIN_KEY, Terrain::EVENTTIME_KEY,
+        Terrain::OVERLAY1COLOR_KEY, Terrain::OVERLAY2COLOR_KEY, Terrain::BUILDTIME_KEY,
+        Terrain::BUILDTIMECOUNTER_KEY, Terrain::HINTUNLOCKSTATUS_KEY, Terrain::STIMULATETIMER_KEY,
+        Terrain::WORKAHOLICEFFECT_KEY, Terrain::HUMANSLOT_KEY, Terrain::BUILDINGLEVEL_KEY, Terrain::ISFLIPPED_KEY,
+    });
+    return order;
+}
 
 } // namespace
 
 TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 {
-    const CellEntries cell(map);
+    const Deserializer::Entries<kCellKeys> cell(map, cellKeys());
     auto integer = [&cell](CellKey key) { return cell.get<int, long long>(key); };
     auto real = [&cell](CellKey key) { return cell.get<float, double>(key); };
     auto flag = [&cell](CellKey key) { return cell.get<bool, bool>(key); };

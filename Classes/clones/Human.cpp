@@ -138,19 +138,39 @@ void Human::acceptVisitor(Deserializer& deserializer)
 
 // Residence and workplace are required keys: without them the load fails.
 // The residence is read first and applied after the splice times.
+namespace {
+
+enum HumanKey {
+    kResidence, kName, kProfession, kExpectedProfession, kJobTypeAmount, kLevel, kMale, kAge, kBuildTime,
+    kBuildTimeCounter, kWorkPlace, kBody, kHumanKeys
+};
+
+const Deserializer::KeyOrder<kHumanKeys>& humanKeys()
+{
+    static const Deserializer::KeyOrder<kHumanKeys> order({
+        Human::RESIDENCE_KEY, Human::NAME_KEY, Human::PROFESSION_KEY, Human::EXPECTEDPROFESSION_KEY,
+        Human::JOBTYPEAMOUNT_KEY, Human::LEVEL_KEY, Human::MALE_KEY, Human::AGE_KEY, Human::BUILDTIME_KEY,
+        Human::BUILDTIMECOUNTER_KEY, Human::WORKPLACE_KEY, Human::BODY_KEY,
+    });
+    return order;
+}
+
+} // namespace
+
 void Deserializer::visit(Human* human)
 {
-    const engine::Point residence = toPoint(entry(Human::RESIDENCE_KEY));
-    human->setName(safeCast(Human::NAME_KEY));
-    human->setProfession(safeCast<int, long long>(Human::PROFESSION_KEY));
-    human->setExpectedProfession(safeCast<int, long long>(Human::EXPECTEDPROFESSION_KEY));
-    human->setJobTypeAmount(safeCast<int, long long>(Human::JOBTYPEAMOUNT_KEY));
-    human->setLevel(safeCast<int, long long>(Human::LEVEL_KEY));
-    human->setMale(safeCast<bool, bool>(Human::MALE_KEY));
-    human->setAge(safeCast<int, long long>(Human::AGE_KEY));
-    human->setBuildTime(safeCast<float, double>(Human::BUILDTIME_KEY));
-    human->setBuildTimeCounter(safeCast<float, double>(Human::BUILDTIMECOUNTER_KEY));
+    const Entries<kHumanKeys> e(objectMap, humanKeys());
+    const engine::Point residence = toPoint(e.entry(kResidence));
+    human->setName(e.text(kName));
+    human->setProfession(e.get<int, long long>(kProfession));
+    human->setExpectedProfession(e.get<int, long long>(kExpectedProfession));
+    human->setJobTypeAmount(e.get<int, long long>(kJobTypeAmount));
+    human->setLevel(e.get<int, long long>(kLevel));
+    human->setMale(e.get<bool, bool>(kMale));
+    human->setAge(e.get<int, long long>(kAge));
+    human->setBuildTime(e.get<float, double>(kBuildTime));
+    human->setBuildTimeCounter(e.get<float, double>(kBuildTimeCounter));
     human->setResidence(residence);
-    human->setWorkPlace(toPoint(entry(Human::WORKPLACE_KEY)));
-    human->setBody(safeCast(Human::BODY_KEY));
+    human->setWorkPlace(toPoint(e.entry(kWorkPlace)));
+    human->setBody(e.text(kBody));
 }
