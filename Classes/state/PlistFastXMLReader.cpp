@@ -380,7 +380,9 @@ private:
     // `tagStart` is the '<' of the array's start tag.
     bool array(PlistArray& items, int depth, const char* tagStart)
     {
-        if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting) {
+        // Only worth it with threads to share the parts (partsFor gives one
+        // part on one thread).
+        if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting && engine::parallel::partsFor(2, 1) > 1) {
             if (arrayInPartsByLayout(items, depth, tagStart)) {
                 return closeTag("array", 5);
             }
