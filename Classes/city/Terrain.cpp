@@ -65,6 +65,22 @@ void Terrain::initVariables()
     setHintUnlockStatus(engine::Array::create());
     setHumanSlotJob(engine::Dictionary::create());
     setHumanSlot(engine::Dictionary::create());
+    initPlainDefaults();
+}
+
+void Terrain::initVariablesForReading()
+{
+    const bool fresh = hintUnlockStatus && hintUnlockStatus->count() == 0 && humanSlotJob &&
+                       humanSlotJob->count() == 0 && humanSlot && humanSlot->count() == 0;
+    if (!fresh) {
+        initVariables();
+        return;
+    }
+    initPlainDefaults();
+}
+
+void Terrain::initPlainDefaults()
+{
     pairedTerrain = NO_LOCATION;
     stimulateTimer = 0;
     coinTick = 0;
@@ -303,7 +319,7 @@ TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 
 void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f)
 {
-    cell->initVariables();
+    cell->initVariablesForReading();
     cell->setLocation(f.location);
     cell->setType(f.type);
     cell->setTree(f.tree);

@@ -93,8 +93,13 @@ public:
     ~Terrain() override;
 
     virtual bool init();
-    // The fresh-cell defaults; the loader runs it first.
+    // The fresh-cell defaults.
     void initVariables();
+    // The same, as the loader runs it first: the empty containers a cell
+    // just made already holds are kept rather than made again (a city is
+    // read into thousands of new cells); a cell that holds anything gets
+    // new ones, as from initVariables.
+    void initVariablesForReading();
 
     // Built when the construction counter has passed the build time, or when
     // no construction was ever counted (counter 0 or less).
@@ -211,6 +216,9 @@ public:
 
 protected:
     Terrain() = default;
+
+    // The defaults of initVariables that are not containers.
+    void initPlainDefaults();
 
     friend class Deserializer;
 

@@ -6,6 +6,7 @@
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Integer.h"
+#include "state/Deserializer.h"
 
 #include <boost/any.hpp>
 
@@ -281,6 +282,32 @@ TEST_F(TerrainRecordTest, WorkplaceSlotsAndProductionFromTheBuildingTable)
     ASSERT_EQ(loaded->getHumanSlotJob()->count(), 3u);
     EXPECT_EQ(engine::dynamicCast<engine::Integer>(loaded->getHumanSlotJob()->objectForKey(0))->getValue(), 5);
     EXPECT_EQ(engine::dynamicCast<engine::Integer>(loaded->getHumanSlotJob()->objectForKey(2))->getValue(), 9);
+}
+
+// The loader starts from the fresh-cell defaults: a cell read again loses
+// what it held, whether or not it was just made.
+TEST_F(TerrainRecordTest, ACellReadAgainStartsFromTheDefaults)
+{
+    Terrain* workplace = Terrain::create();
+    workplace->setType(12);
+    const PlistDictionary asWorkplace = throughXml(workplace->toMap());
+    const PlistDictionary asGround = throughXml(Terrain::create()->toMap());
+
+    Terrain* cell = Terrain::create();
+    Deserializer first(asWorkplace);
+    cell->acceptVisitor(first);
+    cell->getHintUnlockStatus()->addObject(engine::Integer::create(7));
+    cell->getHumanSlot()->setObject(Human::create(), 0);
+    cell->setStimulateTimer(30);
+    ASSERT_EQ(cell->getHumanSlotJob()->count(), 3u);
+
+    Deserializer again(asGround);
+    cell->acceptVisitor(again);
+    EXPECT_EQ(cell->getHintUnlockStatus()->count(), 0u);
+    EXPECT_EQ(cell->getHumanSlot()->count(), 0u);
+    EXPECT_EQ(cell->getHumanSlotJob()->count(), 0u);
+    EXPECT_EQ(cell->getStimulateTimer(), 0);
+    EXPECT_EQ(cell->getPairedTerrain(), Terrain::NO_LOCATION);
 }
 
 TEST_F(TerrainRecordTest, SlotNamingAnotherKindOfObjectIsLeftEmpty)
