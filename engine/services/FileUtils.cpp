@@ -419,7 +419,13 @@ bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, 
     const bool spare = replaced == Replaced::KeptAsSpare;
     std::string temporary = path + ".tmp";
     // A spare is written over in place, into disk blocks it already has.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (spare ? 0 : O_TRUNC), 0644);
+    // Never through a link: a link in the temporary file's place is removed
+    // and a file of our own made instead.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (spare ? 0 : O_TRUNC);
+    int fd = ::open(temporary.c_str(), flags, 0644);
+    if (fd < 0 && errno == ELOOP && ::unlink(temporary.c_str()) == 0) {
+        fd = ::open(temporary.c_str(), flags, 0644);
+    }
     if (fd < 0) {
         std::fprintf(stderr, "FileUtils: cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
         return false;

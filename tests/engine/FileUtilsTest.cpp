@@ -338,6 +338,19 @@ TEST_F(FileUtilsTest, ASpareIsWrittenOverAndCutToTheNewLength)
     EXPECT_EQ(TempDir::read(path), texts[std::size(texts) - 1]);
     std::filesystem::remove(spare);
 
+    // A link in the temporary file's place is never written through.
+    const std::string other = root.path() + "elsewhere";
+    root.write("elsewhere", "untouched");
+    std::filesystem::create_symlink(other, spare);
+    ASSERT_TRUE(keep("through no link"));
+    EXPECT_EQ(TempDir::read(path), "through no link");
+    EXPECT_EQ(TempDir::read(other), "untouched");
+    std::filesystem::remove(spare);
+    std::filesystem::create_symlink(other, spare);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("nor here")));
+    EXPECT_EQ(TempDir::read(path), "nor here");
+    EXPECT_EQ(TempDir::read(other), "untouched");
+
     // The plain form leaves nothing beside the file.
     ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("plain")));
     EXPECT_EQ(TempDir::read(path), "plain");
