@@ -136,8 +136,6 @@ void Human::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// Residence and workplace are required keys: without them the load fails.
-// The residence is read first and applied after the splice times.
 namespace {
 
 enum HumanKey {
@@ -157,6 +155,8 @@ const Deserializer::KeyOrder<kHumanKeys>& humanKeys()
 
 } // namespace
 
+// Residence and workplace are required keys: without them the load fails.
+// The residence is read first and applied after the splice times.
 void Deserializer::visit(Human* human)
 {
     const Entries<kHumanKeys> e(objectMap, humanKeys());

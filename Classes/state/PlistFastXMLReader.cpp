@@ -483,6 +483,16 @@ private:
             reader._inPart = true;
             read[part] = reader.itemsToEnd(pieces[part], depth);
         });
+        if (!joined(items, pieces, read)) {
+            return false;
+        }
+        _p = close;
+        return true;
+    }
+
+    // The pieces' items appended in order, when every part was read.
+    static bool joined(PlistArray& items, std::vector<PlistArray>& pieces, const std::vector<char>& read)
+    {
         if (std::find(read.begin(), read.end(), 0) != read.end()) {
             return false;
         }
@@ -496,7 +506,6 @@ private:
                 items.push_back(std::move(item));
             }
         }
-        _p = close;
         return true;
     }
 
@@ -585,14 +594,8 @@ private:
             reader._inPart = true;
             read[part] = reader.items(pieces[part], depth, last - first);
         });
-        if (std::find(read.begin(), read.end(), 0) != read.end()) {
+        if (!joined(items, pieces, read)) {
             return false;
-        }
-        items.reserve(items.size() + count);
-        for (auto& piece : pieces) {
-            for (auto& item : piece) {
-                items.push_back(std::move(item));
-            }
         }
         _p = close;
         return closeTag("array", 5);

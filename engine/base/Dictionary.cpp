@@ -139,30 +139,29 @@ Ref* Dictionary::objectForKey(int key) const
     return it == keys->ints.end() ? nullptr : elements_[it->second].object;
 }
 
-void Dictionary::removeObjectForKey(const std::string& key)
+template <typename Key, typename Keys>
+void Dictionary::removeKey(const Key& key, Keys Index::*kind)
 {
-    const Index* keys = index();
-    if (!keys || keys->str.find(key) == keys->str.end()) {
+    // Only a key that is there makes the index this dictionary's own.
+    const Index* shared = index();
+    if (!shared || (shared->*kind).find(key) == (shared->*kind).end()) {
         return;
     }
-    Index& own = ownIndex();
-    auto it = own.str.find(key);
-    std::size_t at = it->second;
-    own.str.erase(it);
+    Keys& keys = ownIndex().*kind;
+    auto it = keys.find(key);
+    const std::size_t at = it->second;
+    keys.erase(it);
     removeAt(at);
+}
+
+void Dictionary::removeObjectForKey(const std::string& key)
+{
+    removeKey(key, &Index::str);
 }
 
 void Dictionary::removeObjectForKey(int key)
 {
-    const Index* keys = index();
-    if (!keys || keys->ints.find(key) == keys->ints.end()) {
-        return;
-    }
-    Index& own = ownIndex();
-    auto it = own.ints.find(key);
-    std::size_t at = it->second;
-    own.ints.erase(it);
-    removeAt(at);
+    removeKey(key, &Index::ints);
 }
 
 void Dictionary::removeAt(std::size_t index)

@@ -91,6 +91,8 @@ private:
     const Index* index() const { return index_.get(); }
     // The index, this dictionary's own from now on.
     Index& ownIndex();
+    template <typename Key, typename Keys>
+    void removeKey(const Key& key, Keys Index::*kind);
 
     KeyType keyType_ = KeyType::None;
     std::vector<Element> elements_;

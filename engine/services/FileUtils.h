@@ -83,9 +83,9 @@ public:
     // taken to be unchanged while stat says so; a newer one is read and
     // compared byte for byte, as file times tick in milliseconds.
     Dictionary* dictionaryWithContentsOfFile(const std::string& filename) const;
+    Array* arrayWithContentsOfFile(const std::string& filename) const;
     // 2 by default; tests set it to vouch for files they have just written.
     static void setSettledAfterSeconds(double seconds) { settledAfterSeconds_ = seconds; }
-    Array* arrayWithContentsOfFile(const std::string& filename) const;
     // The same for property-list text already in memory.
     static Ref* propertyListFromText(const std::string& text, const std::string& nameForLog = "<text>");
 
