@@ -79,6 +79,16 @@ std::string toString(const PlistDictionary& map);
 std::string toString(engine::Dictionary* dictionary, bool intKeys);
 void log(engine::Dictionary* dictionary, const std::string& title);
 
+// ---- Time ----------------------------------------------------------------
+
+// The clock's wall time (engine::Clock), in seconds since 1970: whole
+// seconds as the C library's time() gives them.
+double timeSince1970();
+// The same to the microsecond (seconds + microseconds / 1000000).
+double getTimeOfDay();
+// Whole seconds from `t` (seconds since 1970) to now.
+long long getTimeDifferenceTillNow(int t);
+
 // ---- Points and nodes ----------------------------------------------------
 
 bool pointEqualToPoint(const engine::Point& a, const engine::Point& b);
