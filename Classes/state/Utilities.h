@@ -55,10 +55,11 @@ std::string utfsubstr(const std::string& text, std::size_t characters);
 std::string utfTruncate(const std::string& text, std::size_t characters, const std::string& suffix);
 std::string itoa(int n);
 
-// Fills a (translated) format with texts. Only %s, %d, %i, %u (and the
-// catalogue's "%iu", one number) and %% are understood; each takes the next
-// argument, a directive without argument stays as written. A catalogue can
-// therefore never make the game read arguments that are not there.
+// Fills a (translated) format with texts. Only %s, %d, %i, %u and %% are
+// understood; each takes the next argument, a directive without argument
+// stays as written. A catalogue can therefore never make the game read
+// arguments that are not there. Letters after a number are text: in
+// "%iu" and "%iMu" they are the currency's sign and stay.
 std::string fillFormat(const std::string& format, const std::vector<std::string>& arguments);
 
 // Case conversion through the platform, so that every script is handled. A

@@ -96,11 +96,8 @@ engine::String* getAlertText(int code, int b)
         SharedData* state = SharedData::getInstance();
         engine::Dictionary* buildings = state ? state->getBuildingDictionary() : nullptr;
         auto* record = buildings ? engine::dynamicCast<engine::Dictionary>(buildings->objectForKey(std::to_string(b))) : nullptr;
-        std::string name = getValueSafely(record, "Display Name");
-        if (!name.empty()) {
-            name = _(name);
-            toUpper(name);
-        }
+        // The name as the table writes it, neither translated nor re-cased.
+        const std::string name = getValueSafely(record, "Display Name");
         return engine::String::create(
             fillFormat(_("EUREKA! YOU'VE FOUND A NEW JOB TYPE! ZENARA IS SENDING DOWN A NEW BUILDING RIGHT AWAY! %s"), {name}));
     }

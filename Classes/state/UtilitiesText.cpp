@@ -143,17 +143,14 @@ std::string fillFormat(const std::string& format, const std::vector<std::string>
             out += format[i];
             continue;
         }
-        std::size_t length = 2;
-        // The catalogues write the coin amount as "%iu": one number.
-        if (kind == 'i' && i + 2 < format.size() && format[i + 2] == 'u') {
-            length = 3;
-        }
+        // What follows the directive is text: the "u" of "%iu" is the
+        // currency's sign, not part of the number.
         if (next < arguments.size()) {
             out += arguments[next++];
         } else {
-            out.append(format, i, length);
+            out.append(format, i, 2);
         }
-        i += length - 1;
+        ++i;
     }
     return out;
 }

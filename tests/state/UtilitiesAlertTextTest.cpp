@@ -30,6 +30,13 @@ protected:
 
     static std::string text(engine::String* s) { return s ? s->getStdString() : "<none>"; }
 
+    static std::string displayName(int building)
+    {
+        auto* record = engine::dynamicCast<engine::Dictionary>(
+            SharedData::getInstance()->getBuildingDictionary()->objectForKey(std::to_string(building)));
+        return Utilities::getValueSafely(record, "Display Name");
+    }
+
     static std::string upper(std::string s)
     {
         for (char& c : s) {
@@ -89,13 +96,37 @@ TEST_F(AlertTextTest, NewJobWithoutARecipeIsThePlainText)
 
 TEST_F(AlertTextTest, OtherCodesAnnounceTheBuilding)
 {
-    auto* record = engine::dynamicCast<engine::Dictionary>(SharedData::getInstance()->getBuildingDictionary()->objectForKey("40"));
-    const std::string name = Utilities::getValueSafely(record, "Display Name");
-    ASSERT_FALSE(name.empty());
     const std::string eureka = "EUREKA! YOU'VE FOUND A NEW JOB TYPE! ZENARA IS SENDING DOWN A NEW BUILDING RIGHT AWAY! ";
-    EXPECT_EQ(text(Utilities::getAlertText(5, 40)), eureka + upper(name));
+    EXPECT_EQ(text(Utilities::getAlertText(5, 40)), eureka + displayName(40));
     EXPECT_EQ(text(Utilities::getAlertText(5, 99999)), eureka) << "an unknown type names nothing";
 }
+
+// The building's name ends the text as the table writes it, in any language:
+// not upper-cased in English, not passed through the (lower-casing) French
+// catalogue, and the "Display Name" rather than the "Name".
+struct EurekaCase {
+    const char* catalogue;
+    int building;
+    const char* eurekaStart;
+};
+
+class EurekaTest : public AlertTextTest, public ::testing::WithParamInterface<EurekaCase> {};
+
+TEST_P(EurekaTest, EndsWithTheDisplayNameAsWritten)
+{
+    chooseCatalogue(GetParam().catalogue);
+    const std::string name = displayName(GetParam().building);
+    ASSERT_NE(name, upper(name)) << "a name with small letters shows a case change";
+    const std::string shown = text(Utilities::getAlertText(5, GetParam().building));
+    EXPECT_EQ(shown.rfind(GetParam().eurekaStart, 0), 0u) << shown;
+    ASSERT_GE(shown.size(), name.size());
+    EXPECT_EQ(shown.substr(shown.size() - name.size() - 1), " " + name) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EurekaTest,
+                         ::testing::Values(EurekaCase{"en.mo", 40, "EUREKA! "}, EurekaCase{"en.mo", 5, "EUREKA! "},
+                                           EurekaCase{"en.mo", 56, "EUREKA! "}, EurekaCase{"fr.mo", 40, "eurêka ! "},
+                                           EurekaCase{"fr.mo", 5, "eurêka ! "}));
 
 TEST_F(AlertTextTest, FrenchBannersAreLowerCase)
 {

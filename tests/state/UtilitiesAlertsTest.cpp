@@ -70,14 +70,14 @@ TEST_F(AlertsTest, ErrorTextsByCode)
 TEST_F(AlertsTest, ConfirmationTextsFillTheTranslatedFormat)
 {
     chooseCatalogue("en.mo");
-    EXPECT_EQ(text(Utilities::getZeniumText(1, 25)), "SPEND 25 TO CONTINUE?");
+    EXPECT_EQ(text(Utilities::getZeniumText(1, 25)), "SPEND 25u TO CONTINUE?");
     EXPECT_EQ(text(Utilities::getZeniumText(2, 0)), "TERRAIN ALREADY OCCUPIED");
     EXPECT_EQ(text(Utilities::getZeniumText(3, 0)), "CONFIRM CONVERSION?");
     EXPECT_EQ(Utilities::getZeniumText(4, 0), nullptr);
 
     platform::Host::setCurrent(&host_); // real lower-casing for French
     chooseCatalogue("fr.mo");
-    EXPECT_EQ(text(Utilities::getZeniumText(1, 7)), "dépenser 7 pour continuer ?");
+    EXPECT_EQ(text(Utilities::getZeniumText(1, 7)), "dépenser 7u pour continuer ?");
     EXPECT_EQ(text(Utilities::getErrorText(3334)), "pas assez de zénium");
 }
 

@@ -110,8 +110,16 @@ TEST_P(FillFormatTest, OnlyKnownDirectivesTakeArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillFormatTest,
-    ::testing::Values(FormatCase{"SPEND %iu TO CONTINUE?", {"25"}, "SPEND 25 TO CONTINUE?"},
-                      FormatCase{"NEW JOB! %s + %s", {"COOK", "BAKER"}, "NEW JOB! COOK + BAKER"},
+    ::testing::Values(FormatCase{"NEW JOB! %s + %s", {"COOK", "BAKER"}, "NEW JOB! COOK + BAKER"},
+                      // The letters after a number are the currency's sign and stay.
+                      FormatCase{"SPEND %iu TO CONTINUE?", {"25"}, "SPEND 25u TO CONTINUE?"},
+                      FormatCase{"SPEND %du TO UPGRADE?", {"4"}, "SPEND 4u TO UPGRADE?"},
+                      FormatCase{"SPEND %iMu TO MUTATE?", {"2"}, "SPEND 2Mu TO MUTATE?"},
+                      FormatCase{"%dMu", {"3"}, "3Mu"},
+                      FormatCase{"Cost: %iu", {"150"}, "Cost: 150u"},
+                      FormatCase{"+%imil COINS", {"5"}, "+5mil COINS"},
+                      FormatCase{"%u left", {"9"}, "9 left"},
+                      FormatCase{"SPEND %iu?", {}, "SPEND %iu?"},
                       FormatCase{"100%% %d", {"7"}, "100% 7"},
                       // A catalogue with more directives than arguments reads nothing more.
                       FormatCase{"%s %s %n %x", {"one"}, "one %s %n %x"},
