@@ -4,6 +4,7 @@
 #include "engine/base/Integer.h"
 #include "progression/RecordContainers.h"
 #include "state/SharedData.h"
+#include "state/Utilities.h"
 
 #include <string>
 
@@ -104,7 +105,7 @@ int HintsPlist::checkHintIndexToShowWithLandCount(int landUse) const
     }
     for (const auto& element : *hintsDictionary) {
         const auto* page = engine::dynamicCast<engine::Dictionary>(element.object);
-        const int index = records::intKey(element.strKey);
+        const int index = Utilities::intKey(element.strKey);
         if (page && records::tableInt(page, LAND_USE_TRIGGER_KEY) <= landUse && !isHintShown(index)) {
             return index;
         }

@@ -100,7 +100,7 @@ bool HeartRewardSystem::initWithTables(engine::Dictionary* heartTable, engine::D
         for (const auto& element : *animalDict) {
             const int tier = records::tableInt(engine::dynamicCast<engine::Dictionary>(element.object), "Tier");
             if (tier >= 1 && tier <= TIER_COUNT) {
-                tierArrays[tier - 1]->addObject(engine::Integer::create(records::intKey(element.strKey)));
+                tierArrays[tier - 1]->addObject(engine::Integer::create(Utilities::intKey(element.strKey)));
             }
         }
     }

@@ -7,10 +7,6 @@
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 namespace records {
 
 int tableInt(const engine::Dictionary* entry, const std::string& key)
@@ -81,19 +77,6 @@ bool requiredBool(const PlistDictionary& map, const char* key)
 const PlistDictionary& requiredMap(const PlistDictionary& map, const char* key)
 {
     return boost::any_cast<const PlistDictionary&>(required(map, key));
-}
-
-int intKey(const std::string& text)
-{
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace records

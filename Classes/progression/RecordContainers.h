@@ -24,7 +24,4 @@ int requiredInt(const PlistDictionary& map, const char* key);
 bool requiredBool(const PlistDictionary& map, const char* key);
 const PlistDictionary& requiredMap(const PlistDictionary& map, const char* key);
 
-// atoi's reading of a key, without its undefined overflow.
-int intKey(const std::string& text);
-
 } // namespace records

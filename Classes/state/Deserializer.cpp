@@ -7,10 +7,7 @@
 #include "state/Serializable.h"
 #include "state/SerializableFactory.h"
 #include "state/SerializedObjectsTracker.h"
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include "state/Utilities.h"
 
 void Deserializer::visitObject(engine::Ref*) {}
 
@@ -36,20 +33,6 @@ void Deserializer::visit(engine::Array* array)
 
 namespace {
 
-// atoi's reading of the key, without its undefined overflow.
-int intKey(const std::string& text)
-{
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
-
 void fillDictionary(engine::Dictionary* dict, const PlistDictionary& entries, bool intKeys)
 {
     for (const auto& [key, value] : entries) {
@@ -58,7 +41,7 @@ void fillDictionary(engine::Dictionary* dict, const PlistDictionary& entries, bo
             continue;
         }
         if (intKeys) {
-            dict->setObject(object, intKey(key));
+            dict->setObject(object, Utilities::intKey(key));
         } else {
             dict->setObject(object, key);
         }

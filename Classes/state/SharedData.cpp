@@ -190,7 +190,7 @@ bool SharedData::init()
     // 9. The arrival centre, the town hall and every residence are open
     // from the start and count as placed once.
     for (const auto& entry : *buildingDictionary) {
-        const int type = std::atoi(entry.strKey.c_str());
+        const int type = Utilities::intKey(entry.strKey);
         if (type == 60 || type == 67 || type > 1000) {
             buildingUnlockDic->setObject(
                 engine::String::create(textOf(engine::dynamicCast<engine::Dictionary>(entry.object), "Name")),

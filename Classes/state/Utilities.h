@@ -54,6 +54,11 @@ std::size_t utfstrlen(const std::string& text);
 std::string utfsubstr(const std::string& text, std::size_t characters);
 std::string utfTruncate(const std::string& text, std::size_t characters, const std::string& suffix);
 std::string itoa(int n);
+// atoi's reading of a number written as text (table and save keys): leading
+// blanks and a sign allowed, reading stops at the first non-digit, 0 for no
+// digits; beyond the int range it gives INT_MAX or INT_MIN rather than
+// atoi's undefined result.
+int intKey(const std::string& text);
 
 // Fills a (translated) format with texts. Only %s, %d, %i, %u and %% are
 // understood; each takes the next argument, a directive without argument
@@ -184,7 +189,7 @@ engine::Ref* toCCObject(const boost::any& value, bool nested);
 engine::Ref* toCCObject(const boost::any& value);
 engine::Array* toCCContainer(const PlistArray& array);
 engine::Dictionary* toCCContainer(const PlistDictionary& map);
-// Keys read as integers (atoi); values with toCCObject(value, false) /
+// Keys read as integers (intKey); values with toCCObject(value, false) /
 // toCCObject(value, true).
 engine::Dictionary* toIntDict(const PlistDictionary& map);
 engine::Dictionary* toNestedIntDict(const PlistDictionary& map);

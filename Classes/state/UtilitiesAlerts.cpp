@@ -12,7 +12,6 @@
 #include "state/Translation.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace Utilities {
@@ -167,9 +166,9 @@ bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem*
         std::fprintf(stderr, "foundEasterEgg: no mission event in \"%s\"\n", getValueSafely(item, "Event").c_str());
         return false;
     }
-    const int missionId = std::atoi(parts[0].c_str());
+    const int missionId = intKey(parts[0]);
     const std::string& key = parts[1];
-    const int value = std::atoi(parts[2].c_str());
+    const int value = intKey(parts[2]);
 
     engine::Dictionary* done = missions->getMissionReqDoneDict();
     if (!done) {

@@ -12,7 +12,6 @@
 #include "state/ValueBox.h"
 
 #include <climits>
-#include <cstdlib>
 
 namespace Utilities {
 
@@ -307,7 +306,7 @@ engine::Dictionary* intKeyed(const PlistDictionary& map, bool nested)
 {
     engine::Dictionary* out = engine::Dictionary::create();
     for (const auto& [key, value] : map) {
-        out->setObject(toCCObject(value, nested), std::atoi(key.c_str()));
+        out->setObject(toCCObject(value, nested), intKey(key));
     }
     return out;
 }

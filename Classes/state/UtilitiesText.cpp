@@ -6,7 +6,10 @@
 #include "platform/Host.h"
 #include "state/Constants.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace Utilities {
@@ -121,6 +124,12 @@ std::string utfTruncate(const std::string& text, std::size_t characters, const s
 std::string itoa(int n)
 {
     return std::to_string(n);
+}
+
+int intKey(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 std::string fillFormat(const std::string& format, const std::vector<std::string>& arguments)

@@ -208,6 +208,18 @@ TEST_F(ContainersTest, NestedMapsBecomeIntegerKeyedOnlyWhenAsked)
     EXPECT_NE(nestedInner->objectForKey(5), nullptr);
 }
 
+TEST_F(ContainersTest, IntDictKeysReadAsAtoiWithoutWrapping)
+{
+    PlistDictionary map{{"7", std::string("seven")}, {" 8x", std::string("eight")}, {"4294967303", std::string("far")}};
+    Dictionary* byInt = Utilities::toIntDict(map);
+    ASSERT_EQ(byInt->count(), 3u);
+    EXPECT_EQ(static_cast<engine::String*>(byInt->objectForKey(7))->getStdString(), "seven");
+    EXPECT_EQ(static_cast<engine::String*>(byInt->objectForKey(8))->getStdString(), "eight");
+    // Beyond the int range the key is the range's end, not the wrapped 7.
+    ASSERT_NE(byInt->objectForKey(INT_MAX), nullptr);
+    EXPECT_EQ(static_cast<engine::String*>(byInt->objectForKey(INT_MAX))->getStdString(), "far");
+}
+
 TEST_F(ContainersTest, ValuesBecomeEngineObjects)
 {
     EXPECT_EQ(static_cast<engine::String*>(Utilities::toCCObject(std::string("s")))->getStdString(), "s");

@@ -5,6 +5,8 @@
 
 #include "UtilitiesTestSupport.h"
 
+#include <climits>
+
 namespace {
 
 using Pieces = std::vector<std::string>;
@@ -125,6 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"%s %s %n %x", {"one"}, "one %s %n %x"},
                       FormatCase{"trailing %", {}, "trailing %"},
                       FormatCase{"%s", {"%s"}, "%s"}));
+
+struct IntKeyCase {
+    std::string text;
+    int expected;
+};
+
+class IntKeyTest : public ::testing::TestWithParam<IntKeyCase> {};
+
+TEST_P(IntKeyTest, ReadsAsAtoiWithoutOverflow)
+{
+    EXPECT_EQ(Utilities::intKey(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntKeyTest,
+    ::testing::Values(IntKeyCase{"42", 42}, IntKeyCase{"0", 0}, IntKeyCase{"007", 7},
+                      // Sign and leading blanks, as atoi reads them.
+                      IntKeyCase{"-7", -7}, IntKeyCase{"+7", 7}, IntKeyCase{" \t12", 12}, IntKeyCase{"- 5", 0},
+                      // Reading stops at the first non-digit.
+                      IntKeyCase{"12abc", 12}, IntKeyCase{"1.5", 1}, IntKeyCase{"0x1F", 0}, IntKeyCase{"3 4", 3},
+                      // No digits at all.
+                      IntKeyCase{"", 0}, IntKeyCase{"abc", 0}, IntKeyCase{"-", 0},
+                      // The int range's ends, and beyond them the nearest end rather than a wrap.
+                      IntKeyCase{"2147483647", INT_MAX}, IntKeyCase{"-2147483648", INT_MIN},
+                      IntKeyCase{"2147483648", INT_MAX}, IntKeyCase{"4294967297", INT_MAX},
+                      IntKeyCase{"-2147483649", INT_MIN}, IntKeyCase{"99999999999999999999999", INT_MAX},
+                      IntKeyCase{"-99999999999999999999999", INT_MIN}));
 
 using CaseTest = UtilitiesTest;
 
