@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "state/ISerializable.h"
+#include "state/SavedFields.h"
 
 #include <ctime>
 #include <functional>
@@ -338,6 +339,9 @@ public:
     long long getObjectId() override { return objectId; }
     void setObjectId(long long id) override { objectId = id; }
     std::string getClassId() override { return CLASSID; }
+    // The root keys as the save map's table declares them, in the order a
+    // load applies them.
+    static std::vector<saved::FieldInfo> savedFields();
 
     // The save map's helpers: cells appended to allTerrain, discovered jobs
     // under integer keys, reserved residence slots with boxed points, and
@@ -345,7 +349,7 @@ public:
     engine::Array* deserializeTerrain(const PlistArray& cells);
     static engine::Dictionary* deserializeJobsUnlockDic(const boost::any& v);
     static engine::Array* markResidenceSlotVectorToArray(const PlistArray& v);
-    void deserializeEasterEvent(PlistDictionary& m);
+    void deserializeEasterEvent(const PlistDictionary& m);
 
     // Releases every object field and empties the owner; see the .cpp for
     // the flags it also clears.
@@ -525,6 +529,8 @@ protected:
 
     // Every key of the save map but the cells and the clones.
     PlistDictionary saveMapWithoutCellsAndClones();
+    // The save map's table (SharedDataSaveMap.cpp).
+    struct SaveMapTable;
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;
