@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/BuildingTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "state/ISerializable.h"
@@ -436,15 +437,15 @@ public:
     static float spiritDiscountFor(float totalSpirit, int maxSpirit, int eventBonus);
 
     bool isBuildingBuild(int type) const;
-    bool isPetShopBuilt() const { return isBuildingBuild(100); }
-    bool isTelephoneCompanyBuilt() const { return isBuildingBuild(99); }
-    bool isLawFirmBuilt() const { return isBuildingBuild(37); }
-    bool isAltarBuilt() const { return isBuildingBuild(75); }
-    bool isITServiceBuilt() const { return isBuildingBuild(35); }
-    bool isLakeHouseBuilt() const { return isBuildingBuild(36); }
-    bool isParkBuilt() const { return isBuildingBuild(47); }
-    bool isBuildingFirmBuilt() const { return isBuildingBuild(11); }
-    bool isConstructionYardBuilt() const { return isBuildingBuild(16); }
+    bool isPetShopBuilt() const { return isBuildingBuild(building::PET_SHOP); }
+    bool isTelephoneCompanyBuilt() const { return isBuildingBuild(building::TELEPHONE_COMPANY); }
+    bool isLawFirmBuilt() const { return isBuildingBuild(building::LAW_FIRM); }
+    bool isAltarBuilt() const { return isBuildingBuild(building::ALTAR); }
+    bool isITServiceBuilt() const { return isBuildingBuild(building::IT_SERVICE); }
+    bool isLakeHouseBuilt() const { return isBuildingBuild(building::LAKE_HOUSE); }
+    bool isParkBuilt() const { return isBuildingBuild(building::PARK); }
+    bool isBuildingFirmBuilt() const { return isBuildingBuild(building::BUILDING_FIRM); }
+    bool isConstructionYardBuilt() const { return isBuildingBuild(building::CONSTRUCTION_YARD); }
     // The first location of a built type; the no-location point when the
     // type was never built.
     engine::Point findFirstBuildingLocationOfType(int type) const;
