@@ -304,57 +304,49 @@ public:
     Field whenSet() const
     {
         static_assert(detail::HasIsSet<C>::value, "this codec cannot tell whether a value is set");
-        Field row = *this;
-        row.written_ = Written::WhenSet;
-        row.when_ = nullptr;
-        return row;
+        return with([](Field& row) {
+            row.written_ = Written::WhenSet;
+            row.when_ = nullptr;
+        });
     }
     Field writtenWhen(bool (*when)(const Owner&)) const
     {
-        Field row = *this;
-        row.written_ = Written::WhenSet;
-        row.when_ = when;
-        return row;
+        return with([when](Field& row) {
+            row.written_ = Written::WhenSet;
+            row.when_ = when;
+        });
     }
     Field writtenAs(Stored (*as)(const Owner&, Stored)) const
     {
-        Field row = *this;
-        row.as_ = as;
-        return row;
+        return with([as](Field& row) { row.as_ = as; });
     }
     Field writeOnly() const
     {
-        Field row = *this;
-        row.readHere_ = false;
-        return row;
+        return with([](Field& row) { row.readHere_ = false; });
     }
     Field orAbsent(Loaded value) const
     {
-        Field row = *this;
-        row.absent_ = Absent::Default;
-        row.default_ = std::move(value);
-        row.fresh_ = false;
-        return row;
+        return with([&value](Field& row) {
+            row.absent_ = Absent::Default;
+            row.default_ = std::move(value);
+            row.fresh_ = false;
+        });
     }
     Field freshWhenAbsent() const
     {
         static_assert(detail::HasFresh<C>::value, "this codec has no fresh value");
-        Field row = *this;
-        row.absent_ = Absent::Default;
-        row.fresh_ = true;
-        return row;
+        return with([](Field& row) {
+            row.absent_ = Absent::Default;
+            row.fresh_ = true;
+        });
     }
     Field keptWhenAbsent() const
     {
-        Field row = *this;
-        row.absent_ = Absent::Keep;
-        return row;
+        return with([](Field& row) { row.absent_ = Absent::Keep; });
     }
     Field repairedBy(Loaded (*repair)(const Target&, Loaded)) const
     {
-        Field row = *this;
-        row.repair_ = repair;
-        return row;
+        return with([repair](Field& row) { row.repair_ = repair; });
     }
 
     const char* key() const { return key_; }
@@ -401,6 +393,14 @@ public:
     }
 
 private:
+    template <typename Change>
+    Field with(Change change) const
+    {
+        Field row = *this;
+        change(row);
+        return row;
+    }
+
     static bool isSet(const Stored& value)
     {
         if constexpr (detail::HasIsSet<C>::value) {
@@ -522,18 +522,7 @@ public:
     void read(Target& target, const PlistDictionary& map) const
     {
         std::array<const boost::any*, sizeof...(Rows)> at{};
-        auto it = map.begin();
-        for (const auto& [name, index] : byKey_) {
-            while (it != map.end() && std::string_view(it->first) < name) {
-                ++it;
-            }
-            if (it == map.end()) {
-                break;
-            }
-            if (std::string_view(it->first) == name) {
-                at[index] = &it->second;
-            }
-        }
+        Deserializer::findInOneWalk(map, byKey_, at);
         readRows(target, map, at, std::index_sequence_for<Rows...>());
     }
 
