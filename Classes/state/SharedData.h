@@ -66,7 +66,8 @@ class SharedData : public engine::Ref, public ISerializable {
 public:
     static constexpr const char* CLASSID = "shareddata";
 
-    // Save keys, one per saved field.
+    // Save keys, one per saved field. Each is written and read by its one
+    // row of the save map's table (SharedDataSaveMap.cpp).
     static constexpr const char* OBJECTID_KEY = "OBJECT_ID_KEY";
     static constexpr const char* ALLTERRAIN_KEY = "allTerrain";
     static constexpr const char* ALLHUMAN_KEY = "allHuman";
