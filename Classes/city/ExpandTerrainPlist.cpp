@@ -1,5 +1,6 @@
 #include "city/ExpandTerrainPlist.h"
 
+#include "city/BuildingTypes.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Array.h"
@@ -201,7 +202,9 @@ namespace {
 // Buildings that stand on road ground or otherwise take no land.
 bool usesNoLand(int type)
 {
-    return type > 1100 || type == 96 || type == 109 || (type >= 137 && type <= 145) || (type >= 151 && type <= 159);
+    using namespace building;
+    return type > LAST_RESIDENCE_ON_OWN_GROUND || type == MINISTRY_OF_LOVE || type == BEACON ||
+           (type >= SHADOW_VAULT && type <= VELVET_CRYPT) || (type >= AURORA_ARCH && type <= MOONBEAM_MONUMENT);
 }
 
 // Decor items that take no land.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/BuildingTypes.h"
 #include "engine/base/Geometry.h"
 #include "state/Serializable.h"
 
@@ -81,9 +82,9 @@ public:
 
     // The paired location of a main or free cell.
     static constexpr engine::Point NO_LOCATION{-65535.0f, -65535.0f};
-    static constexpr int ARRIVAL_CENTER_TYPE = 60;
+    static constexpr int ARRIVAL_CENTER_TYPE = building::ARRIVAL_CENTER;
     // Types above this are residences; 1 to this are workplaces.
-    static constexpr int LAST_WORKPLACE_TYPE = 1000;
+    static constexpr int LAST_WORKPLACE_TYPE = building::LAST_WORKPLACE;
     // Start tint of the ground in the construction effect.
     static constexpr engine::Color3B flashColor{100, 255, 100};
 

@@ -140,6 +140,26 @@ public:
     static std::string safeCast(const PlistDictionary& map, const std::string& key);
     std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
 
+    // For each (name, slot) of `sorted` (in name order), the entry of that
+    // key in `map` into at[slot], found in one walk of the map (its keys are
+    // sorted too); the slots of absent keys are left as they are.
+    template <typename Sorted, typename Slots>
+    static void findInOneWalk(const PlistDictionary& map, const Sorted& sorted, Slots& at)
+    {
+        auto it = map.begin();
+        for (const auto& [name, slot] : sorted) {
+            while (it != map.end() && std::string_view(it->first) < name) {
+                ++it;
+            }
+            if (it == map.end()) {
+                break;
+            }
+            if (std::string_view(it->first) == name) {
+                at[slot] = &it->second;
+            }
+        }
+    }
+
     // The keys a loader reads, numbered 0 to N-1 (an enumeration of the
     // loader's), put in the dictionaries' byte order once.
     template <std::size_t N>
@@ -161,21 +181,7 @@ public:
     template <std::size_t N>
     class Entries {
     public:
-        Entries(const PlistDictionary& map, const KeyOrder<N>& order)
-        {
-            auto it = map.begin();
-            for (const auto& [name, key] : order.sorted) {
-                while (it != map.end() && std::string_view(it->first) < name) {
-                    ++it;
-                }
-                if (it == map.end()) {
-                    break;
-                }
-                if (std::string_view(it->first) == name) {
-                    at_[key] = &it->second;
-                }
-            }
-        }
+        Entries(const PlistDictionary& map, const KeyOrder<N>& order) { findInOneWalk(map, order.sorted, at_); }
         // An empty value when absent.
         const boost::any& entry(std::size_t key) const
         {

@@ -130,14 +130,14 @@ bool SharedData::init()
     static GameStateRecordHost recordHost;
     RecordLoadHost::install(&recordHost);
 
-    // 1. Tables.
+    // The data tables.
     setJobsDictionary(tableOrEmpty("Jobs.plist"));
     setBuildingDictionary(tableOrEmpty("Building.plist"));
     setLandScapeDictionary(tableOrEmpty("LandScape.plist"));
     setCreditsDictionary(tableOrEmpty("Credits.plist"));
     setHintsPlist(HintsPlist::createHintsPlist());
 
-    // 2, 3. Job names, recipes and categories, by job number.
+    // Job names, recipes and categories, by job number.
     setJobNameArray(engine::Array::create());
     setParentNameArray(engine::Array::create());
     setJobCategoryArray(engine::Array::create());
@@ -152,11 +152,10 @@ bool SharedData::init()
         jobCategoryArray->addObject(engine::Integer::create(ReturnCategoryInt(textOf(record, "Group"))));
     }
 
-    // 4. The user default "DisableFlurryAds" once skipped everything below,
-    // leaving no saved systems for the first save to write. A game always
-    // needs them, so the steps run whatever it says.
-
-    // 5, 6. Versions and the saved systems.
+    // Versions and the saved systems. The user default "DisableFlurryAds"
+    // once skipped everything from here on, leaving no saved systems for the
+    // first save to write; a game always needs them, so they are made
+    // whatever it says.
     setVersionList(engine::Array::createWithObject(engine::String::create(Utilities::getVersion())));
     setExpandTerrainPlist(ExpandTerrainPlist::create());
     setTreeCollectiblePlist(TreeCollectiblePlist::create());
@@ -167,7 +166,7 @@ bool SharedData::init()
     setVacationSys(VacationSystem::create());
     setSpinRewardSys(SpinRewardSystem::create());
 
-    // 7, 8. City lists and category records.
+    // City lists, and which building and job categories are open.
     jobsFound = 0;
     visitTreeBonusZenium = 0;
     setFriendsVisited(engine::Array::create());
@@ -187,11 +186,11 @@ bool SharedData::init()
         jobsCategoryUnlockArray->addObject(engine::Integer::create(c == 1 || c == 16 ? 1 : 0));
     }
 
-    // 9. The arrival centre, the town hall and every residence are open
+    // The arrival centre, the town hall and every residence are open
     // from the start and count as placed once.
     for (const auto& entry : *buildingDictionary) {
         const int type = Utilities::intKey(entry.strKey);
-        if (type == 60 || type == 67 || type > 1000) {
+        if (type == building::ARRIVAL_CENTER || type == building::TOWN_HALL || building::isResidence(type)) {
             buildingUnlockDic->setObject(
                 engine::String::create(textOf(engine::dynamicCast<engine::Dictionary>(entry.object), "Name")),
                 entry.strKey);
@@ -199,7 +198,7 @@ bool SharedData::init()
         }
     }
 
-    // 10. Jobs 1 and 2 are known, without a main clone.
+    // Jobs 1 and 2 are known, without a main clone.
     setJobsUnlockDic(engine::Dictionary::create());
     setAllJobsSpliceAvailablity(engine::Array::create());
     for (int i = 0; i < jobCount; ++i) {
@@ -210,10 +209,10 @@ bool SharedData::init()
         }
     }
 
-    // 11. Recipes whose parents are both known.
+    // The splices a new game can make: recipes whose parents are both known.
     countStartingSplices();
 
-    // 12. Balances and scalars of a new game.
+    // Balances and scalars of a new game.
     money = 19500.0;
     bux = 25;
     muzenium = 5;
@@ -248,7 +247,9 @@ bool SharedData::init()
     totalHeartPacketBoost = totalPaintClick = totalTreeRewardCollected = totalArcadeSpin = 0;
     currentBG = 1;
 
-    // 13.
+    // Saved records that start empty: the misc values, credits rewards,
+    // residence unlocks (the first two residences locked), the emergency
+    // news and the reserved residence slots.
     setMiscSaveDictionary(engine::Dictionary::create());
     setCreditsRewardDict(engine::Dictionary::create());
     engine::Dictionary* residences = engine::Dictionary::create();
@@ -259,7 +260,7 @@ bool SharedData::init()
     emergencyNewsShown = false;
     setMarkResidenceSlotArray(engine::Array::create());
 
-    // 14. Screen and camera.
+    // Screen and camera.
     buildingAdjustment = 200;
     currentUIPage = 0;
     lastGameLayerScale = 0.5f;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "city/BuildingTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "state/ISerializable.h"
+#include "state/SavedFields.h"
 
 #include <ctime>
 #include <functional>
@@ -64,7 +66,8 @@ class SharedData : public engine::Ref, public ISerializable {
 public:
     static constexpr const char* CLASSID = "shareddata";
 
-    // Save keys, one per saved field.
+    // Save keys, one per saved field. Each is written and read by its one
+    // row of the save map's table (SharedDataSaveMap.cpp).
     static constexpr const char* OBJECTID_KEY = "OBJECT_ID_KEY";
     static constexpr const char* ALLTERRAIN_KEY = "allTerrain";
     static constexpr const char* ALLHUMAN_KEY = "allHuman";
@@ -338,6 +341,9 @@ public:
     long long getObjectId() override { return objectId; }
     void setObjectId(long long id) override { objectId = id; }
     std::string getClassId() override { return CLASSID; }
+    // The root keys as the save map's table declares them, in the order a
+    // load applies them.
+    static std::vector<saved::FieldInfo> savedFields();
 
     // The save map's helpers: cells appended to allTerrain, discovered jobs
     // under integer keys, reserved residence slots with boxed points, and
@@ -345,7 +351,7 @@ public:
     engine::Array* deserializeTerrain(const PlistArray& cells);
     static engine::Dictionary* deserializeJobsUnlockDic(const boost::any& v);
     static engine::Array* markResidenceSlotVectorToArray(const PlistArray& v);
-    void deserializeEasterEvent(PlistDictionary& m);
+    void deserializeEasterEvent(const PlistDictionary& m);
 
     // Releases every object field and empties the owner; see the .cpp for
     // the flags it also clears.
@@ -432,15 +438,15 @@ public:
     static float spiritDiscountFor(float totalSpirit, int maxSpirit, int eventBonus);
 
     bool isBuildingBuild(int type) const;
-    bool isPetShopBuilt() const { return isBuildingBuild(100); }
-    bool isTelephoneCompanyBuilt() const { return isBuildingBuild(99); }
-    bool isLawFirmBuilt() const { return isBuildingBuild(37); }
-    bool isAltarBuilt() const { return isBuildingBuild(75); }
-    bool isITServiceBuilt() const { return isBuildingBuild(35); }
-    bool isLakeHouseBuilt() const { return isBuildingBuild(36); }
-    bool isParkBuilt() const { return isBuildingBuild(47); }
-    bool isBuildingFirmBuilt() const { return isBuildingBuild(11); }
-    bool isConstructionYardBuilt() const { return isBuildingBuild(16); }
+    bool isPetShopBuilt() const { return isBuildingBuild(building::PET_SHOP); }
+    bool isTelephoneCompanyBuilt() const { return isBuildingBuild(building::TELEPHONE_COMPANY); }
+    bool isLawFirmBuilt() const { return isBuildingBuild(building::LAW_FIRM); }
+    bool isAltarBuilt() const { return isBuildingBuild(building::ALTAR); }
+    bool isITServiceBuilt() const { return isBuildingBuild(building::IT_SERVICE); }
+    bool isLakeHouseBuilt() const { return isBuildingBuild(building::LAKE_HOUSE); }
+    bool isParkBuilt() const { return isBuildingBuild(building::PARK); }
+    bool isBuildingFirmBuilt() const { return isBuildingBuild(building::BUILDING_FIRM); }
+    bool isConstructionYardBuilt() const { return isBuildingBuild(building::CONSTRUCTION_YARD); }
     // The first location of a built type; the no-location point when the
     // type was never built.
     engine::Point findFirstBuildingLocationOfType(int type) const;
@@ -525,6 +531,8 @@ protected:
 
     // Every key of the save map but the cells and the clones.
     PlistDictionary saveMapWithoutCellsAndClones();
+    // The save map's table (SharedDataSaveMap.cpp).
+    struct SaveMapTable;
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;

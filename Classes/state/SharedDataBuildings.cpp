@@ -77,7 +77,7 @@ engine::String* SharedData::ReturnBuildingName(int type, bool display) const
     engine::Dictionary* record = buildingRecord(type);
     const char* key = display ? "Display Name" : "Name";
     // These three carry the name of their upgraded form.
-    if (!display && (type == 40 || type == 22 || type == 2)) {
+    if (!display && (type == building::ZENIUM_MINE || type == building::OVERTIME_WORKS || type == building::ANIMAL_SHELTER)) {
         key = "Name2";
     }
     const engine::String* text = recordText(record, key);
@@ -161,7 +161,7 @@ std::vector<std::string> SharedData::ReturnBuildingEvent(int type) const
 
 double SharedData::ReturnBuildingCost(int type) const
 {
-    if (type > 1000) {
+    if (building::isResidence(type)) {
         return ReturnBuildingCostForResidence(type);
     }
     return recordInt(buildingRecord(type), "Base Buidling Cost (coins)");
@@ -195,7 +195,7 @@ float SharedData::constructionFactor(int n)
 int SharedData::buildingTimeFor(int type, float minutes, int jobs, float discount)
 {
     float t = minutes * 60.0f;
-    if (type <= 1000) {
+    if (!building::isResidence(type)) {
         t *= constructionFactor(jobs);
     }
     t *= static_cast<float>((100.0 - static_cast<double>(discount)) / 100.0);
@@ -309,7 +309,7 @@ const char* SharedData::getBuildingSizeForBuildingType(int type)
     if (in(threeA)) {
         return "3a";
     }
-    if (type == 59) {
+    if (type == building::COLONY_AUTHORITY) {
         return "2b";
     }
     if (in(twoA)) {
@@ -360,5 +360,5 @@ bool SharedData::isMinistryLoveInConstruction() const
 
 bool SharedData::isMinistryLoveBuilt() const
 {
-    return isMinistryLoveInConstruction() || isBuildingBuild(96);
+    return isMinistryLoveInConstruction() || isBuildingBuild(building::MINISTRY_OF_LOVE);
 }

@@ -185,7 +185,7 @@ int SharedData::getTotalPopulation() const
 {
     int residents = 0;
     forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() > 1000 && cell->getHumanSlot()) {
+        if (building::isResidence(cell->getType()) && cell->getHumanSlot()) {
             residents += static_cast<int>(cell->getHumanSlot()->count());
         }
     });
@@ -197,7 +197,7 @@ engine::Array* SharedData::getTownStatsInfo() const
     int capacity = 0;
     int residences = 0;
     forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() > 1000 && cell->isMainCell()) {
+        if (building::isResidence(cell->getType()) && cell->isMainCell()) {
             capacity += cell->getWorkerSlot();
             ++residences;
         }
@@ -213,7 +213,7 @@ int SharedData::checkResidenceVacancy() const
 {
     int free = 0;
     forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() > 1000 && cell->isMainCell() && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
+        if (building::isResidence(cell->getType()) && cell->isMainCell() && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
             const int residents = cell->getHumanSlot() ? static_cast<int>(cell->getHumanSlot()->count()) : 0;
             free += cell->getWorkerSlot() - residents;
         }
@@ -228,18 +228,18 @@ int SharedData::checkResidenceVacancy() const
 void SharedData::setBuiltFlagForType(int type)
 {
     switch (type) {
-    case 8: isBankBuild = true; break;
-    case 23: storeHeartPress = true; break;
-    case 32: isGreenHouseBuilt = true; break;
-    case 34: isHotelBuilt = true; break;
-    case 44: isNurseryBuilt = true; break;
-    case 57: isFlowerShopBuilt = true; break;
-    case 72: isSchMagicBuilt = true; break;
-    case 80: isConcertHallBuilt = true; break;
-    case 93: isBeachHouseBuilt = true; break;
-    case 95: isSecretHideoutBuilt = true; break;
-    case 102: isDockBuilt = true; break;
-    case 108: isOutdoorStageBuilt = true; break;
+    case building::BANK: isBankBuild = true; break;
+    case building::HEART_PRESS: storeHeartPress = true; break;
+    case building::GREEN_HOUSE: isGreenHouseBuilt = true; break;
+    case building::HOTEL: isHotelBuilt = true; break;
+    case building::NURSERY: isNurseryBuilt = true; break;
+    case building::FLOWER_SHOP: isFlowerShopBuilt = true; break;
+    case building::SCHOOL_OF_MAGIC: isSchMagicBuilt = true; break;
+    case building::CONCERT_HALL: isConcertHallBuilt = true; break;
+    case building::BEACH_HOUSE: isBeachHouseBuilt = true; break;
+    case building::SECRET_HIDEOUT: isSecretHideoutBuilt = true; break;
+    case building::DOCK: isDockBuilt = true; break;
+    case building::OUTDOOR_STAGE: isOutdoorStageBuilt = true; break;
     default: break; // types without a flag
     }
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -450,6 +451,166 @@ TEST_F(SaveMapTest, ALargeCityLoadsInPartsAsSaved)
         EXPECT_THROW(state->fromMap(broken), boost::bad_any_cast) << "residence " << residence;
         SerializedObjectsTracker::getInstance()->onLoadComplete();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The table that writes and reads the save map against the map itself.
+class SaveMapTableTest : public SaveMapTest {
+protected:
+    static std::set<std::string> keysOf(const PlistDictionary& map)
+    {
+        std::set<std::string> keys;
+        for (const auto& entry : map) {
+            keys.insert(entry.first);
+        }
+        return keys;
+    }
+
+    static std::set<std::string> rowKeys(bool withWhenSet)
+    {
+        std::set<std::string> keys;
+        for (const saved::FieldInfo& row : SharedData::savedFields()) {
+            if (withWhenSet || row.written != saved::Written::WhenSet) {
+                keys.insert(row.key);
+            }
+        }
+        return keys;
+    }
+
+    // Every field that is written only when set, set.
+    void setEveryOptionalField()
+    {
+        Human* clone = Human::create();
+        state->getAllHuman()->addObject(clone);
+        state->setHaveNewHuman(clone);
+        state->setHumanInAltar(clone);
+        state->getMarkResidenceSlotArray()->addObject(ValueBox::valueWithValue({3, 4}));
+        state->getMarkResidenceSlotArray()->addObject(engine::Integer::create(0));
+        state->setHaveEasterEvent(true);
+        state->setHaveWinterEvent(true);
+        state->setUseHeartForStimulate(true);
+        state->setTruncateMoney(true);
+        state->setTutorialCount(2);
+        SharedData::setOwner("uid-9");
+        SharedData::setOwnerName("Ilse");
+    }
+
+    // The keys a load may do without; every other root key is required.
+    static const std::set<std::string>& optionalKeys()
+    {
+        static const std::set<std::string> keys = {
+            SharedData::OBJECTID_KEY, SharedData::HAVEWINTEREVENT_KEY, SharedData::HAVEEASTEREVENT_KEY,
+            SharedData::TUTORIALCOUNT_KEY, SharedData::OWNER_KEY, SharedData::OWNERNAME_KEY,
+            SharedData::HAVENEWHUMAN_KEY, SharedData::MISSIONSYS_KEY, SharedData::VACATIONSYS_KEY,
+            SharedData::SPINREWARDSYS_KEY, SharedData::TOWNHALLPOSITION_KEY, SharedData::LASTGAMELAYERPOSITION_KEY,
+            SharedData::LASTGAMELAYERSCALE_KEY, SharedData::TOTALPAINTCLICK_KEY,
+            SharedData::TOTALHEARTPACKETBOOST_KEY, SharedData::TOTALTREEREWARDCOLLECTED_KEY,
+            SharedData::TOTALARCADESPIN_KEY, SharedData::MISCSAVEDICTIONARY_KEY, SharedData::CREDITSREWARDDICT_KEY,
+            SharedData::RESIDENCEUNLOCKDICT_KEY, SharedData::NUMBUILDINGDICT_KEY,
+            SharedData::USEHEARTFORSTIMULATE_KEY, SharedData::TRUNCATEMONEY_KEY,
+            SharedData::MARKRESIDENCESLOTARRAY_KEY, SharedData::HUMANINALTAR_KEY,
+            SharedData::VISITTUTORIALSTATE_KEY, SharedData::TRADETUTORIALSTATE_KEY,
+        };
+        return keys;
+    }
+};
+
+TEST_F(SaveMapTableTest, EveryRowIsWrittenAndNothingElse)
+{
+    EXPECT_EQ(rowKeys(true).size(), SharedData::savedFields().size()) << "a key declared twice";
+
+    // A new game writes the rows written always; the others once set.
+    state->setUseHeartForStimulate(false);
+    state->setTruncateMoney(false);
+    state->setTutorialCount(-1);
+    EXPECT_EQ(keysOf(state->toMap()), rowKeys(false));
+    setEveryOptionalField();
+    EXPECT_EQ(keysOf(state->toMap()), rowKeys(true));
+    EXPECT_EQ(keysOf(state->toMapForWriting()), rowKeys(true));
+}
+
+TEST_F(SaveMapTableTest, AbsentKeysRefuseTheLoadExactlyWhenRequired)
+{
+    setEveryOptionalField();
+    const PlistDictionary full = saved();
+    for (const saved::FieldInfo& row : SharedData::savedFields()) {
+        const bool optional = optionalKeys().count(row.key) > 0;
+        EXPECT_EQ(row.absent == saved::Absent::Refuse, !optional) << row.key;
+        PlistDictionary m = full;
+        m.erase(row.key);
+        if (optional) {
+            EXPECT_NO_THROW(reload(m)) << row.key;
+        } else {
+            EXPECT_THROW(reload(m), boost::bad_any_cast) << row.key;
+        }
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+}
+
+TEST_F(SaveMapTableTest, AValueOfAnotherTypeUnderAnyKeyRefusesTheLoad)
+{
+    setEveryOptionalField();
+    const PlistDictionary full = saved();
+    for (const saved::FieldInfo& row : SharedData::savedFields()) {
+        PlistDictionary m = full;
+        const bool isText = m.at(row.key).type() == typeid(std::string);
+        m[row.key] = isText ? boost::any(7LL) : boost::any(std::string("seven"));
+        EXPECT_THROW(reload(m), boost::bad_any_cast) << row.key;
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+}
+
+// What each optional key gives when absent: the documented default, or the
+// new game's value kept.
+TEST_F(SaveMapTableTest, AbsentOptionalKeysGiveTheirDefaults)
+{
+    state->setTotalPaintClick(3);
+    state->setTotalHeartPacketBoost(3);
+    state->setTotalTreeRewardCollected(3);
+    state->setTotalArcadeSpin(3);
+    state->setVisitTutorialState(3);
+    state->setTradeTutorialState(3);
+    state->setTownHallPosition({5, 6});
+    state->setLastGameLayerPosition({7, 8});
+    state->setLastGameLayerScale(0.75f);
+    state->getCreditsRewardDict()->setObject(engine::Integer::create(1), 2);
+    setEveryOptionalField();
+    PlistDictionary m = saved();
+    for (const std::string& key : optionalKeys()) {
+        m.erase(key);
+    }
+    SharedData::setOwner("");
+    SharedData::setOwnerName("");
+    reload(m);
+    EXPECT_EQ(state->getTotalPaintClick(), 0);
+    EXPECT_EQ(state->getTotalHeartPacketBoost(), 0);
+    EXPECT_EQ(state->getTotalTreeRewardCollected(), 0);
+    EXPECT_EQ(state->getTotalArcadeSpin(), 0);
+    EXPECT_EQ(state->getVisitTutorialState(), 0);
+    EXPECT_EQ(state->getTradeTutorialState(), 0);
+    EXPECT_EQ(state->getTutorialCount(), 0);
+    EXPECT_FALSE(state->getUseHeartForStimulate());
+    EXPECT_FALSE(state->getTruncateMoney());
+    EXPECT_FALSE(state->getHaveWinterEvent());
+    EXPECT_FALSE(state->getHaveEasterEvent());
+    EXPECT_EQ(state->getHaveNewHuman(), nullptr);
+    EXPECT_EQ(state->getHumanInAltar(), nullptr);
+    EXPECT_EQ(SharedData::getOwner(), "");
+    EXPECT_EQ(state->getTownHallPosition(), state->getCenterPoint());
+    EXPECT_EQ(state->getLastGameLayerPosition(), state->getCenterPoint() + engine::Point(30, 30));
+    EXPECT_FLOAT_EQ(state->getLastGameLayerScale(), 0.5f);
+    EXPECT_EQ(state->getMarkResidenceSlotArray()->count(), 0u);
+    EXPECT_EQ(state->getCreditsRewardDict()->count(), 0u);
+    EXPECT_EQ(state->getResidenceUnlockDict()->count(), 0u);
+    EXPECT_EQ(state->getMiscSaveDictionary()->count(), 0u);
+    EXPECT_EQ(state->getNumBuildingDict()->count(), 0u);
+    EXPECT_NE(state->getMissionSys(), nullptr);
+    EXPECT_NE(state->getVacationSys(), nullptr);
+    EXPECT_NE(state->getSpinRewardSys(), nullptr);
+    EXPECT_GE(Serializable::getObjectIdCounter(), 10000);
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "state/SavedFields.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "state/Utilities.h"
+
+namespace saved {
+
+boost::any PointValue::write(const engine::Point& value)
+{
+    return Utilities::toStdContainer(value);
+}
+
+engine::Point PointValue::read(const boost::any& value)
+{
+    return Deserializer::toPoint(value);
+}
+
+boost::any List::write(engine::Array* value)
+{
+    return Utilities::toStdContainer(value);
+}
+
+engine::Array* List::read(const boost::any& value)
+{
+    return Utilities::toCCContainer(boost::any_cast<const PlistArray&>(value));
+}
+
+bool List::isSet(engine::Array* value)
+{
+    return value && value->count() > 0;
+}
+
+engine::Array* List::fresh()
+{
+    return engine::Array::create();
+}
+
+boost::any Map::write(engine::Dictionary* value)
+{
+    return Utilities::toStdContainer(value);
+}
+
+engine::Dictionary* Map::read(const boost::any& value)
+{
+    return Utilities::toCCContainer(boost::any_cast<const PlistDictionary&>(value));
+}
+
+engine::Dictionary* Map::fresh()
+{
+    return engine::Dictionary::create();
+}
+
+engine::Dictionary* IntKeyMap::read(const boost::any& value)
+{
+    return Utilities::toIntDict(boost::any_cast<const PlistDictionary&>(value));
+}
+
+engine::Dictionary* ObjectsByIntKey::read(const boost::any& value)
+{
+    return Deserializer::deserializeIntDict(value);
+}
+
+} // namespace saved

@@ -1,0 +1,560 @@
+#pragma once
+
+// Saved fields declared once: a table per saved class whose rows drive both
+// its toMap and its loader.
+//
+// A row names one key of the class's dictionary and says
+//   - where the value lives: a data member (field<&Class::member>(KEY)), or a
+//     getter and a setter (accessed<Class, Codec>(KEY, get, put)) for what is
+//     no member, such as a static;
+//   - how it is held in the value tree: a codec, chosen from the member's
+//     type (int, long long, bool, float, double, std::string, engine::Point,
+//     engine::Array*, engine::Dictionary*, a saved class's pointer) unless the
+//     row names one (field<&Class::member, saved::IntKeyMap>(KEY));
+//   - when it is written: always (the default), .whenSet() (what "set" is
+//     depends on the codec: true, above 0, not empty, not null, not an empty
+//     array) or .writtenWhen(predicate); .writtenAs(f) writes f(owner, value)
+//     in the value's place;
+//   - what a load does when the key is absent: refuse it (the default: the
+//     loader throws boost::bad_any_cast, as for a value of another type),
+//     .orAbsent(value), .freshWhenAbsent() (the codec's new empty value: an
+//     empty array or dictionary, a new saved object) or .keptWhenAbsent()
+//     (the field keeps what it holds);
+//   - a repair of what was read, .repairedBy(f): the field gets f(target,
+//     value). Repairs see the fields read before them.
+//   - .writeOnly(): the table writes the key, code beside reads it (say where).
+//
+// Rows are read in the order of the table, so the table lists them in the
+// order a load needs (objects before what refers to them, tables before what
+// is padded against them). Work that is not one field's (building all clones,
+// a version step, a repair across fields) is a step(f) row: a function, named
+// for what it does, run at its place in the load and never in a write. A step
+// may name the key it reads, so that the table lists every key.
+//
+// The entries of every row are found in one walk of the dictionary (its keys
+// are sorted) before the rows are applied, so a class read thousands of times
+// (cells, clones) pays one walk rather than a search per key.
+//
+// A class whose loader reads into something else than the object (a cell's
+// fields are read on several threads into a plain struct, then applied on the
+// main thread) gives two members, field<&Cell::type, &CellFields::type>(KEY),
+// and the table is table<Cell, CellFields>(...): written from the first type,
+// read into the second.
+//
+// Adding a saved field: its key constant beside the class's others, and one
+// row in the table at the place the load needs it.
+//
+// Example:
+//     static const auto fields = saved::table<Town>(
+//         saved::field<&Town::money>(Town::MONEY_KEY),
+//         saved::field<&Town::tutorialStep>(Town::TUTORIALSTEP_KEY).whenSet().orAbsent(0),
+//         saved::step(Town::CLONES_KEY, loadClones),
+//         saved::field<&Town::scale>(Town::SCALE_KEY).keptWhenAbsent().repairedBy(zeroKeepsTheOldScale));
+//     fields.write(town, map);
+//     fields.read(town, map);
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "state/Deserializer.h"
+#include "state/ISerializable.h"
+#include "state/Plist.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Array;
+class Dictionary;
+}
+
+namespace saved {
+
+enum class Written {
+    Always,
+    WhenSet,
+    // Not by the table: by code beside it (the key of a step row).
+    Beside,
+};
+
+enum class Absent {
+    Refuse,
+    Default,
+    Keep,
+};
+
+// One row as the table declares it, for listing and tests.
+struct FieldInfo {
+    std::string key;
+    Written written;
+    Absent absent;
+};
+
+// ---- Codecs: how a value is held in the value tree ----------------------
+// A codec gives Stored (the written member's type), Loaded (the read
+// member's type), write(const Stored&) -> boost::any and read(const
+// boost::any&) -> Loaded, which throws boost::bad_any_cast for a value of
+// another held type; for .whenSet() isSet(const Stored&), for
+// .freshWhenAbsent() fresh().
+
+// Written as the int it is, read back as the 64-bit integer a file holds
+// (the low 32 bits).
+struct Int {
+    using Stored = int;
+    using Loaded = int;
+    static boost::any write(int value) { return value; }
+    static int read(const boost::any& value) { return static_cast<int>(boost::any_cast<const long long&>(value)); }
+    static bool isSet(int value) { return value > 0; }
+};
+
+struct Int64 {
+    using Stored = long long;
+    using Loaded = long long;
+    static boost::any write(long long value) { return value; }
+    static long long read(const boost::any& value) { return boost::any_cast<const long long&>(value); }
+    static bool isSet(long long value) { return value > 0; }
+};
+
+struct Flag {
+    using Stored = bool;
+    using Loaded = bool;
+    static boost::any write(bool value) { return value; }
+    static bool read(const boost::any& value) { return boost::any_cast<const bool&>(value); }
+    static bool isSet(bool value) { return value; }
+};
+
+// Written as the float it is, read back as the double a file holds.
+struct Float {
+    using Stored = float;
+    using Loaded = float;
+    static boost::any write(float value) { return value; }
+    static float read(const boost::any& value) { return static_cast<float>(boost::any_cast<const double&>(value)); }
+    static bool isSet(float value) { return value > 0.0f; }
+};
+
+struct Real {
+    using Stored = double;
+    using Loaded = double;
+    static boost::any write(double value) { return value; }
+    static double read(const boost::any& value) { return boost::any_cast<const double&>(value); }
+    static bool isSet(double value) { return value > 0.0; }
+};
+
+struct Text {
+    using Stored = std::string;
+    using Loaded = std::string;
+    static boost::any write(const std::string& value) { return value; }
+    static std::string read(const boost::any& value) { return boost::any_cast<const std::string&>(value); }
+    static bool isSet(const std::string& value) { return !value.empty(); }
+};
+
+// {"x": real, "y": real}.
+struct PointValue {
+    using Stored = engine::Point;
+    using Loaded = engine::Point;
+    static boost::any write(const engine::Point& value);
+    static engine::Point read(const boost::any& value);
+};
+
+// An array of plain values (Utilities::toStdContainer / toCCContainer).
+struct List {
+    using Stored = engine::Array*;
+    using Loaded = engine::Array*;
+    static boost::any write(engine::Array* value);
+    static engine::Array* read(const boost::any& value);
+    static bool isSet(engine::Array* value);
+    static engine::Array* fresh();
+};
+
+// A dictionary of plain values under text keys.
+struct Map {
+    using Stored = engine::Dictionary*;
+    using Loaded = engine::Dictionary*;
+    static boost::any write(engine::Dictionary* value);
+    static engine::Dictionary* read(const boost::any& value);
+    static engine::Dictionary* fresh();
+};
+
+// The same under integer keys, written as their decimal text.
+struct IntKeyMap : Map {
+    static engine::Dictionary* read(const boost::any& value);
+};
+
+// Saved objects under integer keys (Deserializer::deserializeIntDict).
+struct ObjectsByIntKey : Map {
+    static engine::Dictionary* read(const boost::any& value);
+};
+
+// A saved object: its own toMap (an empty dictionary for none), and the
+// object its dictionary describes, or null (Deserializer::deserializeObject).
+template <typename T>
+struct Object {
+    using Stored = T*;
+    using Loaded = T*;
+    static boost::any write(T* value) { return value ? value->toMap() : PlistDictionary(); }
+    static T* read(const boost::any& value)
+    {
+        return engine::dynamicCast<T>(Deserializer::deserializeObject(boost::any_cast<const PlistDictionary&>(value)));
+    }
+    static bool isSet(T* value) { return value != nullptr; }
+    static T* fresh() { return T::create(); }
+};
+
+// A repair and a write of saved objects: none stands for a new one.
+template <typename Owner, typename T>
+T* freshWhenNone(const Owner&, T* value)
+{
+    return value ? value : T::create();
+}
+
+// The codec of a member's type.
+template <typename T, typename = void>
+struct CodecOf;
+template <>
+struct CodecOf<int> {
+    using type = Int;
+};
+template <>
+struct CodecOf<long long> {
+    using type = Int64;
+};
+template <>
+struct CodecOf<bool> {
+    using type = Flag;
+};
+template <>
+struct CodecOf<float> {
+    using type = Float;
+};
+template <>
+struct CodecOf<double> {
+    using type = Real;
+};
+template <>
+struct CodecOf<std::string> {
+    using type = Text;
+};
+template <>
+struct CodecOf<engine::Point> {
+    using type = PointValue;
+};
+template <>
+struct CodecOf<engine::Array*> {
+    using type = List;
+};
+template <>
+struct CodecOf<engine::Dictionary*> {
+    using type = Map;
+};
+template <typename T>
+struct CodecOf<T*, std::enable_if_t<std::is_base_of_v<ISerializable, T>>> {
+    using type = Object<T>;
+};
+
+// ---- Rows ----------------------------------------------------------------
+
+namespace detail {
+
+template <typename M>
+struct MemberOf;
+template <typename C, typename T>
+struct MemberOf<T C::*> {
+    using Class = C;
+    using Type = T;
+};
+
+template <typename T>
+void assign(T& slot, T value)
+{
+    if constexpr (std::is_pointer_v<T> && std::is_base_of_v<engine::Ref, std::remove_pointer_t<T>>) {
+        engine::assignRetained(slot, value);
+    } else {
+        slot = std::move(value);
+    }
+}
+
+template <typename C, typename = void>
+struct HasIsSet : std::false_type {};
+template <typename C>
+struct HasIsSet<C, std::void_t<decltype(C::isSet(std::declval<const typename C::Stored&>()))>> : std::true_type {};
+
+template <typename C, typename = void>
+struct HasFresh : std::false_type {};
+template <typename C>
+struct HasFresh<C, std::void_t<decltype(C::fresh())>> : std::true_type {};
+
+} // namespace detail
+
+template <typename Owner, typename Target, typename C>
+class Field {
+public:
+    using Stored = typename C::Stored;
+    using Loaded = typename C::Loaded;
+    using Get = Stored (*)(const Owner&);
+    using Put = void (*)(Target&, Loaded);
+
+    Field(const char* key, Get get, Put put) : key_(key), get_(get), put_(put) {}
+
+    Field whenSet() const
+    {
+        static_assert(detail::HasIsSet<C>::value, "this codec cannot tell whether a value is set");
+        return with([](Field& row) {
+            row.written_ = Written::WhenSet;
+            row.when_ = nullptr;
+        });
+    }
+    Field writtenWhen(bool (*when)(const Owner&)) const
+    {
+        return with([when](Field& row) {
+            row.written_ = Written::WhenSet;
+            row.when_ = when;
+        });
+    }
+    Field writtenAs(Stored (*as)(const Owner&, Stored)) const
+    {
+        return with([as](Field& row) { row.as_ = as; });
+    }
+    Field writeOnly() const
+    {
+        return with([](Field& row) { row.readHere_ = false; });
+    }
+    Field orAbsent(Loaded value) const
+    {
+        return with([&value](Field& row) {
+            row.absent_ = Absent::Default;
+            row.default_ = std::move(value);
+            row.fresh_ = false;
+        });
+    }
+    Field freshWhenAbsent() const
+    {
+        static_assert(detail::HasFresh<C>::value, "this codec has no fresh value");
+        return with([](Field& row) {
+            row.absent_ = Absent::Default;
+            row.fresh_ = true;
+        });
+    }
+    Field keptWhenAbsent() const
+    {
+        return with([](Field& row) { row.absent_ = Absent::Keep; });
+    }
+    Field repairedBy(Loaded (*repair)(const Target&, Loaded)) const
+    {
+        return with([repair](Field& row) { row.repair_ = repair; });
+    }
+
+    const char* key() const { return key_; }
+    FieldInfo info() const { return {key_, written_, absent_}; }
+
+    void write(const Owner& owner, PlistDictionary& map) const
+    {
+        Stored value = get_(owner);
+        if (written_ == Written::WhenSet) {
+            if (when_ ? !when_(owner) : !isSet(value)) {
+                return;
+            }
+        }
+        if (as_) {
+            value = as_(owner, std::move(value));
+        }
+        map[key_] = C::write(value);
+    }
+
+    // `value` is the entry under the key, or null when absent.
+    void read(Target& target, const PlistDictionary&, const boost::any* value) const
+    {
+        if (!readHere_) {
+            return;
+        }
+        Loaded loaded{};
+        if (value) {
+            loaded = C::read(*value);
+        } else if (absent_ == Absent::Refuse) {
+            throw boost::bad_any_cast();
+        } else if (absent_ == Absent::Keep) {
+            return;
+        } else if (fresh_) {
+            if constexpr (detail::HasFresh<C>::value) {
+                loaded = C::fresh();
+            }
+        } else {
+            loaded = default_;
+        }
+        if (repair_) {
+            loaded = repair_(target, std::move(loaded));
+        }
+        put_(target, std::move(loaded));
+    }
+
+private:
+    template <typename Change>
+    Field with(Change change) const
+    {
+        Field row = *this;
+        change(row);
+        return row;
+    }
+
+    static bool isSet(const Stored& value)
+    {
+        if constexpr (detail::HasIsSet<C>::value) {
+            return C::isSet(value);
+        } else {
+            (void)value;
+            return true;
+        }
+    }
+
+    const char* key_;
+    Get get_;
+    Put put_;
+    Written written_ = Written::Always;
+    bool (*when_)(const Owner&) = nullptr;
+    Stored (*as_)(const Owner&, Stored) = nullptr;
+    bool readHere_ = true;
+    Absent absent_ = Absent::Refuse;
+    Loaded default_{};
+    bool fresh_ = false;
+    Loaded (*repair_)(const Target&, Loaded) = nullptr;
+};
+
+// A member written and read as itself.
+template <auto Member, typename C = typename CodecOf<typename detail::MemberOf<decltype(Member)>::Type>::type>
+auto field(const char* key)
+{
+    using Class = typename detail::MemberOf<decltype(Member)>::Class;
+    static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(Member)>::Type>);
+    static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(Member)>::Type>);
+    return Field<Class, Class, C>(
+        key, [](const Class& owner) -> typename C::Stored { return owner.*Member; },
+        [](Class& target, typename C::Loaded value) { detail::assign(target.*Member, std::move(value)); });
+}
+
+// Written from one member, read into another of the loader's own type.
+template <auto From, auto To,
+          typename C = typename CodecOf<typename detail::MemberOf<decltype(From)>::Type>::type>
+auto field(const char* key)
+{
+    using Owner = typename detail::MemberOf<decltype(From)>::Class;
+    using Target = typename detail::MemberOf<decltype(To)>::Class;
+    static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(From)>::Type>);
+    static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(To)>::Type>);
+    return Field<Owner, Target, C>(
+        key, [](const Owner& owner) -> typename C::Stored { return owner.*From; },
+        [](Target& target, typename C::Loaded value) { detail::assign(target.*To, std::move(value)); });
+}
+
+// A value that is no member, through a getter and a setter.
+template <typename Owner, typename C, typename Target = Owner>
+Field<Owner, Target, C> accessed(const char* key, typename C::Stored (*get)(const std::type_identity_t<Owner>&),
+                                 void (*put)(std::type_identity_t<Target>&, typename C::Loaded))
+{
+    return Field<Owner, Target, C>(key, get, put);
+}
+
+// Work of the load at its place in the table; nothing in a write.
+template <typename Target>
+class Step {
+public:
+    using Run = void (*)(Target&, const PlistDictionary&);
+
+    Step(const char* key, Run run, Absent absent) : key_(key), run_(run), absent_(absent) {}
+
+    const char* key() const { return key_; }
+    FieldInfo info() const { return {key_, Written::Beside, absent_}; }
+    template <typename Owner>
+    void write(const Owner&, PlistDictionary&) const
+    {
+    }
+    void read(Target& target, const PlistDictionary& map, const boost::any*) const { run_(target, map); }
+
+private:
+    const char* key_;
+    Run run_;
+    Absent absent_;
+};
+
+template <typename Target>
+Step<Target> step(void (*run)(Target&, const PlistDictionary&))
+{
+    return Step<Target>(nullptr, run, Absent::Keep);
+}
+
+// A step that reads `key` (a required one unless `absent` says otherwise);
+// the key is written beside the table.
+template <typename Target>
+Step<Target> step(const char* key, void (*run)(Target&, const PlistDictionary&), Absent absent = Absent::Refuse)
+{
+    return Step<Target>(key, run, absent);
+}
+
+// ---- The table -----------------------------------------------------------
+
+template <typename Owner, typename Target, typename... Rows>
+class Table {
+public:
+    explicit Table(Rows... rows) : rows_(std::move(rows)...)
+    {
+        std::size_t index = 0;
+        auto note = [&](const auto& row) {
+            if (row.key()) {
+                byKey_.emplace_back(std::string_view(row.key()), index);
+            }
+            ++index;
+        };
+        std::apply([&](const auto&... row) { (note(row), ...); }, rows_);
+        std::sort(byKey_.begin(), byKey_.end());
+    }
+
+    void write(const Owner& owner, PlistDictionary& map) const
+    {
+        std::apply([&](const auto&... row) { (row.write(owner, map), ...); }, rows_);
+    }
+
+    // Throws boost::bad_any_cast for a required key that is absent or any
+    // value of another held type; the rows before it stay applied.
+    void read(Target& target, const PlistDictionary& map) const
+    {
+        std::array<const boost::any*, sizeof...(Rows)> at{};
+        Deserializer::findInOneWalk(map, byKey_, at);
+        readRows(target, map, at, std::index_sequence_for<Rows...>());
+    }
+
+    // The rows that name a key, in the table's order.
+    std::vector<FieldInfo> fields() const
+    {
+        std::vector<FieldInfo> out;
+        auto note = [&](const auto& row) {
+            if (row.key()) {
+                out.push_back(row.info());
+            }
+        };
+        std::apply([&](const auto&... row) { (note(row), ...); }, rows_);
+        return out;
+    }
+
+private:
+    template <std::size_t... I>
+    void readRows(Target& target, const PlistDictionary& map,
+                  const std::array<const boost::any*, sizeof...(Rows)>& at, std::index_sequence<I...>) const
+    {
+        (std::get<I>(rows_).read(target, map, at[I]), ...);
+    }
+
+    std::tuple<Rows...> rows_;
+    std::vector<std::pair<std::string_view, std::size_t>> byKey_;
+};
+
+template <typename Owner, typename Target = Owner, typename... Rows>
+Table<Owner, Target, Rows...> table(Rows... rows)
+{
+    return Table<Owner, Target, Rows...>(std::move(rows)...);
+}
+
+} // namespace saved
