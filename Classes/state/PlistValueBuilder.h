@@ -5,6 +5,7 @@
 
 #include "state/Plist.h"
 
+#include "engine/plist/Builder.h"
 #include "engine/plist/Scalars.h"
 
 #include <iterator>
@@ -21,11 +22,10 @@ struct PlistValueBuilder {
     static constexpr int kMaxDepth = Plist::maxNestingDepth;
     static constexpr bool kReadsInParts = true;
     static constexpr bool kBareRoot = false;
-    // An array slot and the largest holder a value has (a dictionary's),
-    // with room for a part's slot while parts are joined; a dictionary's
-    // node, key and holder.
-    static constexpr std::size_t kValueBytes = 80;
-    static constexpr std::size_t kEntryBytes = 128;
+    // boost::any's holders and the map's nodes; a slot counts twice, as
+    // the parts of a long array are joined into it.
+    static constexpr engine::plist::Costs kCosts{
+        .slot = 2 * sizeof(boost::any), .entry = 72, .leaf = 16, .text = 40, .container = 56};
 
     Dictionary dictionary() const { return {}; }
     void insert(Dictionary& dict, std::string&& key, Value&& value) const

@@ -16,17 +16,18 @@
 
 namespace engine::plist {
 
-// Bytes of memory a binary document may unfold into: objects may be shared,
-// so a small file could otherwise describe an enormous tree.
-inline std::int64_t binaryMemoryBound(std::size_t inputSize)
+// Bytes of memory the tree of a binary document may take: objects may be
+// shared, so a small file could otherwise describe an enormous tree. With
+// what reading itself takes, it stays within ten times the input plus 50 MB.
+inline std::int64_t binaryTreeBudget(std::size_t inputSize)
 {
-    return static_cast<std::int64_t>(inputSize) * 10 + (std::int64_t{50} << 20);
+    return static_cast<std::int64_t>(inputSize) * 10 + (std::int64_t{48} << 20);
 }
 
 // Reads a binary property list ("bplist00"). Every length, offset and
 // reference is checked against the bytes that remain; containers that hold
 // themselves, nesting deeper than the builder allows and trees that would
-// outgrow binaryMemoryBound are refused.
+// outgrow binaryTreeBudget are refused.
 template <Builder B>
 class BinaryReader {
 public:
@@ -153,8 +154,8 @@ private:
             throw std::runtime_error("Plist: binary top object " + std::to_string(_topObject) +
                                      " beyond the offset table");
         }
-        _budget.left = binaryMemoryBound(size);
-        charge(count * sizeof(std::uint32_t) + B::kValueBytes);
+        _budget.left = binaryTreeBudget(size);
+        charge(count * sizeof(std::uint32_t));
         _offsetTable.resize(count);
         const unsigned char* entry = data + _tableStart;
         for (std::size_t i = 0; i < count; ++i, entry += _offsetSize) {
@@ -243,12 +244,15 @@ private:
         const std::uint64_t length = regulateNullBytes(offset, marker, start);
         const bool wide = (marker >> 4) == 0x6;
         checkCount(start, length, wide ? 2 : 1);
-        charge(wide ? length * 3 + 1 : length + 1);
-        out.clear();
+        // Made to measure: a string grown from the short form takes at
+        // least 31 bytes.
         if (wide) {
+            charge(std::max<std::uint64_t>(length * 3, 30) + 1);
+            out = std::string();
             appendUTF16BigEndian(_objects + start, static_cast<std::size_t>(length), out);
         } else {
-            out.assign(reinterpret_cast<const char*>(_objects + start), static_cast<std::size_t>(length));
+            charge(length + 1);
+            out = std::string(reinterpret_cast<const char*>(_objects + start), static_cast<std::size_t>(length));
         }
     }
 
@@ -289,8 +293,8 @@ private:
     {
         std::uint64_t count = 0;
         const unsigned char* refs = getRefsForContainers(offset, marker, count, 1);
-        // Each item's place and the least it takes, before any is read.
-        charge(count * B::kValueBytes);
+        // Each item's place, before any is read.
+        charge(count * B::kCosts.slot);
         if constexpr (B::kReadsInParts) {
             const std::size_t parts =
                 _inPart || _depth > 2 ? 1 : engine::parallel::partsFor(static_cast<std::size_t>(count), kItemsPerPart);
@@ -376,7 +380,7 @@ private:
     {
         std::uint64_t count = 0;
         const unsigned char* refs = getRefsForContainers(offset, marker, count, 2);
-        charge(count * B::kEntryBytes);
+        charge(count * B::kCosts.entry);
         typename B::Dictionary dict = _b.dictionary();
         std::string key;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -391,6 +395,7 @@ private:
         const std::uint32_t offset = objectOffset(objRef);
         const unsigned char marker = *getRange(offset, 1);
         const unsigned kind = marker >> 4;
+        charge(kind <= 0x3 ? B::kCosts.leaf : kind <= 0x6 ? B::kCosts.text : B::kCosts.container);
         switch (kind) {
         case 0x0:
             return parseBinaryBool(marker);

@@ -12,6 +12,17 @@
 
 namespace engine::plist {
 
+// Bytes of memory the parts of a tree take at most, beside what their text
+// holds: a binary document, whose objects may be shared, is refused before
+// its tree would outgrow its bound.
+struct Costs {
+    std::size_t slot;      // an array's place for an item
+    std::size_t entry;     // a dictionary's entry, its value aside
+    std::size_t leaf;      // a number, boolean or date
+    std::size_t text;      // a string or data, its bytes aside
+    std::size_t container; // an array or a dictionary, its items aside
+};
+
 // A builder makes values from what a reader has found: leaves from their
 // decoded contents, containers filled item by item and then finished into
 // values. A repeated dictionary key keeps the later value. Errors are thrown
@@ -27,11 +38,7 @@ concept Builder = requires(B& b, typename B::Value value, typename B::Dictionary
     { B::kReadsInParts } -> std::convertible_to<bool>;
     // A document whose root element is not `plist` is read as that value.
     { B::kBareRoot } -> std::convertible_to<bool>;
-    // Bytes of memory a value and a dictionary entry take at most, beside
-    // what they hold: a binary document, whose objects may be shared, is
-    // refused before its tree would outgrow its bound.
-    { B::kValueBytes } -> std::convertible_to<std::size_t>;
-    { B::kEntryBytes } -> std::convertible_to<std::size_t>;
+    { B::kCosts } -> std::convertible_to<Costs>;
 
     { b.dictionary() } -> std::same_as<typename B::Dictionary>;
     b.insert(dictionary, std::move(text), std::move(value));

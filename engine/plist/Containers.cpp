@@ -27,8 +27,7 @@ struct ContainerBuilder {
     static constexpr int kMaxDepth = kContainerMaxDepth;
     static constexpr bool kReadsInParts = false;
     static constexpr bool kBareRoot = true;
-    static constexpr std::size_t kValueBytes = 128;
-    static constexpr std::size_t kEntryBytes = 192;
+    static constexpr Costs kCosts{.slot = 8, .entry = 160, .leaf = 48, .text = 64, .container = 128};
 
     Dictionary dictionary() const { return engine::Dictionary::create(); }
     void insert(Dictionary dict, std::string&& key, Value value) const { dict->setObject(value, key); }

@@ -496,15 +496,15 @@ Bytes oneCellUnfolding(int copies)
 // tree, however it is split: one part may take what the others leave.
 TEST(PlistBinaryTest, TheUnfoldingGuardDoesNotDependOnTheThreadCount)
 {
-    const Bytes fits = oneCellUnfolding(1000);
-    const Bytes tooMuch = oneCellUnfolding(3000);
+    const Bytes fits = oneCellUnfolding(2000);
+    const Bytes tooMuch = oneCellUnfolding(8000);
     engine::parallel::setMaxParts(1);
     const PlistDictionary oneThread = read(fits);
     const std::string oneThreadError = errorOf(tooMuch);
     engine::parallel::setMaxParts(8);
     EXPECT_TRUE(sameTree(read(fits), oneThread));
     const auto& wide = boost::any_cast<const PlistDictionary&>(boost::any_cast<const PlistArray&>(oneThread.at("v"))[0]);
-    EXPECT_EQ(boost::any_cast<const PlistArray&>(wide.at("i")).size(), 1000u);
+    EXPECT_EQ(boost::any_cast<const PlistArray&>(wide.at("i")).size(), 2000u);
     EXPECT_EQ(oneThreadError, "Plist: binary plist unfolds into too many values");
     EXPECT_EQ(errorOf(tooMuch), oneThreadError);
 }
