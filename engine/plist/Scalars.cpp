@@ -158,23 +158,35 @@ void base64Encode(const char* data, std::size_t length, std::string& out, bool l
     }
 }
 
-void appendUTF8(std::uint32_t code, std::string& out)
+namespace {
+
+// The UTF-8 bytes of `code` at `p`; returns their end.
+char* putUTF8(std::uint32_t code, char* p)
 {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *p++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *p++ = static_cast<char>(0xC0 | (code >> 6));
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (code >> 12));
+        *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *p++ = static_cast<char>(0xF0 | (code >> 18));
+        *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return p;
+}
+
+} // namespace
+
+void appendUTF8(std::uint32_t code, std::string& out)
+{
+    char bytes[4];
+    out.append(bytes, putUTF8(code, bytes));
 }
 
 void appendUTF16BigEndian(const unsigned char* units, std::size_t count, std::string& out)
@@ -183,27 +195,10 @@ void appendUTF16BigEndian(const unsigned char* units, std::size_t count, std::st
     const std::size_t start = out.size();
     out.resize(start + count * 3);
     char* p = out.data() + start;
-    const auto put = [&p](std::uint32_t code) {
-        if (code < 0x80) {
-            *p++ = static_cast<char>(code);
-        } else if (code < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (code >> 6));
-            *p++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *p++ = static_cast<char>(0xE0 | (code >> 12));
-            *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xF0 | (code >> 18));
-            *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (code & 0x3F));
-        }
-    };
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t unit = (std::uint32_t{units[2 * i]} << 8) | units[2 * i + 1];
         if (unit < 0xD800 || unit > 0xDFFF) {
-            put(unit);
+            p = putUTF8(unit, p);
             continue;
         }
         if (unit > 0xDBFF || i + 1 == count) {
@@ -213,7 +208,7 @@ void appendUTF16BigEndian(const unsigned char* units, std::size_t count, std::st
         if (low < 0xDC00 || low > 0xDFFF) {
             throw std::runtime_error("Plist: binary UTF-16 string holds an unpaired surrogate");
         }
-        put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        p = putUTF8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), p);
         ++i;
     }
     out.resize(static_cast<std::size_t>(p - out.data()));

@@ -2,12 +2,30 @@
 
 #include "engine/base/Parallel.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace engine::plist {
+
+// Bytes that element text cannot hold as they are (a NUL ends the text). A
+// carriage return is one of them: XML reads a bare one back as a line feed.
+struct EscapeTable {
+    bool special[256];
+    constexpr EscapeTable() : special()
+    {
+        for (int c = 0; c < 32; ++c) {
+            special[c] = c != '\t' && c != '\n';
+        }
+        special[static_cast<unsigned char>('&')] = true;
+        special[static_cast<unsigned char>('<')] = true;
+        special[static_cast<unsigned char>('>')] = true;
+    }
+};
+inline constexpr EscapeTable kEscapes;
 
 // Writes XML property-list text straight into a buffer: the declaration,
 // the DOCTYPE and `plist`, then one element per line indented by a tab per
@@ -32,12 +50,32 @@ public:
 
     void openDictionary(int depth, bool empty);
     void closeDictionary(int depth);
-    void key(int depth, const std::string& text);
+    void key(int depth, const std::string& text)
+    {
+        indent(depth);
+        literal("<key>");
+        escaped(text);
+        literal("</key>\n");
+    }
     void openArray(int depth, bool empty);
     void closeArray(int depth);
 
-    void string(int depth, const std::string& text);
-    void integer(int depth, long long number);
+    void string(int depth, const std::string& text)
+    {
+        indent(depth);
+        literal("<string>");
+        escaped(text);
+        literal("</string>\n");
+    }
+    void integer(int depth, long long number)
+    {
+        indent(depth);
+        char buffer[48];
+        std::memcpy(buffer, "<integer>", 9);
+        char* p = std::to_chars(buffer + 9, buffer + 30, number).ptr;
+        std::memcpy(p, "</integer>\n", 11);
+        text(buffer, static_cast<std::size_t>(p + 11 - buffer));
+    }
     void real(int depth, double number);
     void real(int depth, float number);
     void boolean(int depth, bool value);
@@ -76,9 +114,61 @@ private:
         return _buffer.data() + _size;
     }
     void grow(std::size_t n);
-    void indent(int depth);
-    void escaped(const std::string& s);
-    void escaped(const char* s);
+    void indent(int depth)
+    {
+        const auto n = static_cast<std::size_t>(depth);
+        // Up to 16 levels as one fixed-size copy, of which the first n count.
+        static constexpr char kTabs[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                           '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+        if (n <= sizeof kTabs) {
+            std::memcpy(room(sizeof kTabs), kTabs, sizeof kTabs);
+        } else {
+            std::memset(room(n), '\t', n);
+        }
+        _size += n;
+    }
+    // One element alone on its line.
+    template <std::size_t N>
+    void line(int depth, const char (&element)[N])
+    {
+        indent(depth);
+        literal(element);
+    }
+    template <typename Real>
+    void realElement(int depth, Real number);
+    // True when any of the eight bytes of `w` may need escaping: below 0x20
+    // (tabs and line feeds too, which the byte loop then lets through), or
+    // '&', '<' or '>'.
+    static bool mayNeedEscaping(std::uint64_t w)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t high = 0x8080808080808080ULL;
+        const auto zeroIn = [](std::uint64_t v) { return (v - ones) & ~v & high; };
+        return (((w - ones * 0x20) & ~w & high) | zeroIn(w ^ (ones * '&')) | zeroIn(w ^ (ones * '<')) |
+                zeroIn(w ^ (ones * '>'))) != 0;
+    }
+    // Most keys and texts need no escaping at all, and are found so eight
+    // bytes at a time; from the first byte that may, escapedFrom writes.
+    void escaped(const std::string& s)
+    {
+        const char* p = s.c_str();
+        const std::size_t n = s.size();
+        std::size_t plain = 0;
+        for (std::uint64_t w; plain + 8 <= n; plain += 8) {
+            std::memcpy(&w, p + plain, 8);
+            if (mayNeedEscaping(w)) {
+                break;
+            }
+        }
+        while (plain < n && !kEscapes.special[static_cast<unsigned char>(p[plain])]) {
+            ++plain;
+        }
+        text(p, plain);
+        if (plain < n) {
+            escapedFrom(p + plain);
+        }
+    }
+    void escapedFrom(const char* s);
 
     // Shorter arrays are written by one thread. Longer ones are split into
     // parts of at least kItemsPerPart items, several per thread: a city's
