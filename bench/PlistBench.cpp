@@ -165,9 +165,8 @@ Corpus& corpus(int cells)
         return it->second;
     }
     Corpus& c = corpora[cells];
-    Plist::setPrecision(18);
     c.tree = cityTree(cells);
-    Plist::writePlistXML(c.xml, c.tree);
+    Plist::writePlistXML(c.xml, c.tree, Plist::kSavePrecision);
 #ifdef GF_HAVE_LIBPLIST
     c.libTree = toLibplist(c.tree);
     char* bin = nullptr;
@@ -210,7 +209,7 @@ void BM_XmlWrite_Ours(benchmark::State& state)
     const Corpus& c = corpus(static_cast<int>(state.range(0)));
     std::vector<char> out;
     for (auto _ : state) {
-        Plist::writePlistXML(out, c.tree);
+        Plist::writePlistXML(out, c.tree, Plist::kSavePrecision);
         benchmark::DoNotOptimize(out.data());
     }
     setBytes(state, c.xml.size());
@@ -392,7 +391,7 @@ void printRatios(const char* threads)
         std::vector<char> written;
         const Ratio xmlWrite = interleavedRatio(
             [&] {
-                Plist::writePlistXML(written, c.tree);
+                Plist::writePlistXML(written, c.tree, Plist::kSavePrecision);
                 return written.data();
             },
             [](char*) {},

@@ -52,7 +52,6 @@ struct City {
         engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
         platform::Host::setCurrent(&host);
         engine::Director::getInstance()->setDesignResolutionSize(320, 480);
-        Plist::setPrecision(18);
         SharedData::forceKill();
         savecity::build(SharedData::getInstance(), kCells, kClones);
         engine::AutoreleasePool::current().drain();
@@ -122,7 +121,7 @@ void BM_SavePhases(benchmark::State& state)
     SharedData* game = SharedData::getInstance();
     const PlistDictionary map = game->toMap();
     std::vector<char> text;
-    Plist::writePlistXML(text, map);
+    Plist::writePlistXML(text, map, Plist::kSavePrecision);
     const std::vector<char> bytes =
         EncryptXOR::encryptXOR(text.data(), SharedData::encryptionKey, static_cast<unsigned int>(text.size()));
     const std::string path = constants::writablePath() + "phase-save";
@@ -140,11 +139,11 @@ void BM_SavePhases(benchmark::State& state)
             break;
         }
         case 1:
-            Plist::writePlistXML(out, map);
+            Plist::writePlistXML(out, map, Plist::kSavePrecision);
             benchmark::DoNotOptimize(out.data());
             break;
         case 2:
-            Plist::writePlistXML(out, game->toMapForWriting());
+            Plist::writePlistXML(out, game->toMapForWriting(), Plist::kSavePrecision);
             benchmark::DoNotOptimize(out.data());
             break;
         case 3: {

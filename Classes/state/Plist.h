@@ -11,11 +11,6 @@
 
 #include "state/PlistDate.h"
 
-namespace pugi {
-class xml_document;
-class xml_node;
-}
-
 // The value tree every save is made of: a dictionary sorted by key (byte
 // order), arrays, and leaves held as exactly the types listed in Plist.
 using PlistDictionary = std::map<std::string, boost::any>;
@@ -33,18 +28,20 @@ struct PlistLazyArray {
 };
 
 // Reads XML and binary property lists into value trees and writes value trees
-// as XML property lists. Every integer reads back as long long and every real
-// as double, whatever was written. Failures throw std::runtime_error; a root
-// of the wrong type throws boost::bad_any_cast.
+// as XML property lists, through the engine's one reader and one writer.
+// Every integer reads back as long long and every real as double, whatever
+// was written. Failures throw std::runtime_error; a root of the wrong type
+// throws boost::bad_any_cast.
 class Plist {
 public:
     using dictionary_type = PlistDictionary;
     using array_type = PlistArray;
     using data_type = std::vector<char>;
 
-    // Significant digits of written reals; -1 keeps the stream default (6).
-    static int doublePrecision;
-    static void setPrecision(int digits) { doublePrecision = digits; }
+    // Significant digits of written reals: the game saves with 18, so that
+    // no coin is rounded away; the stream default writes 6.
+    static constexpr int kSavePrecision = 18;
+    static constexpr int kStreamPrecision = -1;
 
     // Nesting deeper than this is refused on read, so hostile input can
     // neither exhaust the stack nor the tree's destructor.
@@ -65,41 +62,18 @@ public:
     // against.
     static void readPlistValueThroughDocument(const char* data, long long size, boost::any& root);
 
-    // Replaces the contents of `out` with the XML text of `root`; on failure
-    // `out` is left as it was. The dictionary forms spare a copy of the tree
-    // into a boost::any.
-    static void writePlistXML(std::vector<char>& out, const boost::any& root);
-    static void writePlistXML(std::string& out, const boost::any& root);
-    static void writePlistXML(std::vector<char>& out, const PlistDictionary& root);
-    static void writePlistXML(std::string& out, const PlistDictionary& root);
-    // Builds the document the forms above serialise.
-    static void writePlistXML(pugi::xml_document& doc, const boost::any& root);
+    // Replaces the contents of `out` with the XML text of `root`, reals with
+    // `precision` significant digits (0 to 40, or kStreamPrecision); on
+    // failure `out` is left as it was. The dictionary forms spare a copy of
+    // the tree into a boost::any.
+    static void writePlistXML(std::vector<char>& out, const boost::any& root, int precision);
+    static void writePlistXML(std::string& out, const boost::any& root, int precision);
+    static void writePlistXML(std::vector<char>& out, const PlistDictionary& root, int precision);
+    static void writePlistXML(std::string& out, const PlistDictionary& root, int precision);
 
     static std::vector<char> base64Decode(const char* text);
     static std::vector<char> base64Decode(const char* text, std::size_t length);
     // Line feed after every 72 characters; none after a final partial group.
     static std::string base64Encode(const char* data, std::size_t length);
     static void base64Encode(const char* data, std::size_t length, std::string& out);
-
-    // The working record of the binary reader.
-    struct PlistHelperData {
-        std::vector<uint32_t> _offsetTable;
-        const unsigned char* _objects = nullptr; // from the header up to the offset table
-        std::size_t _objectsSize = 0;
-        int _offsetByteSize = 0;
-        int64_t _offsetTableOffset = 0;
-        int _objRefSize = 0;
-        int32_t _objectCount = 0;
-        // Reading state: containers being read (cycle guard), nesting depth and
-        // the number of objects still allowed to be read (shared containers
-        // must not let a small file unfold into an enormous tree).
-        std::vector<char> _inProgress;
-        int _depth = 0;
-        int64_t _budget = 0;
-        // A part of a large array read on another thread: it shares the
-        // offset table of the reader it came from, and splits nothing again.
-        const uint32_t* _offsets = nullptr;
-        std::size_t _offsetCount = 0;
-        bool _inPart = false;
-    };
 };

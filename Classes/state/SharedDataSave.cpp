@@ -43,18 +43,15 @@ bool SharedData::writeSaveFile(const char* path)
         std::fprintf(stderr, "SharedData: save without a path\n");
         return false;
     }
-    // The game runs with 18 significant digits for every saved real; the
-    // stream default of 6 would round coins away in every save.
-    if (Plist::doublePrecision < 18) {
-        Plist::setPrecision(18);
-    }
     try {
         // The cells and clones are made as they are written, in parts.
         PlistDictionary map = toMapForWriting();
         // Kept from save to save (saves run on the main thread): a city's
         // text is megabytes, and memory written once costs no page faults.
         static std::vector<char> text;
-        Plist::writePlistXML(text, map);
+        // Every saved real has 18 significant digits; the stream default
+        // of 6 would round coins away in every save.
+        Plist::writePlistXML(text, map, Plist::kSavePrecision);
         // Freed on the worker while the file is written.
         engine::BackgroundDisposal::dispose(std::move(map));
         EncryptXOR::scrambleInPlace(text, encryptionKey);

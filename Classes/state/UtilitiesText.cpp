@@ -221,7 +221,7 @@ std::string toString(const PlistDictionary& map)
 {
     std::string out;
     try {
-        Plist::writePlistXML(out, boost::any(map));
+        Plist::writePlistXML(out, boost::any(map), Plist::kSavePrecision);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Utilities::toString: %s\n", error.what());
         out.clear();

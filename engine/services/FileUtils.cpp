@@ -1,26 +1,18 @@
 #include "engine/services/FileUtils.h"
 
 #include "engine/base/Array.h"
-#include "engine/base/Bool.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Double.h"
-#include "engine/base/Float.h"
-#include "engine/base/Integer.h"
-#include "engine/base/String.h"
-
-#include <pugixml.hpp>
+#include "engine/plist/Containers.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,9 +23,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Property lists nest a few levels; anything this deep is not one of ours.
-constexpr int kMaxPlistDepth = 256;
 
 bool isAbsolute(const std::string& path)
 {
@@ -63,154 +52,6 @@ std::string defaultWritablePath()
         return withSlash(std::string(home)) + ".local/share/glimmerfolk/";
     }
     return "./";
-}
-
-struct PlistError {
-    std::string what;
-};
-
-Ref* readValue(const pugi::xml_node& node, int depth);
-
-Dictionary* readDict(const pugi::xml_node& node, int depth)
-{
-    Dictionary* dictionary = Dictionary::create();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        if (std::strcmp(child.name(), "key") != 0) {
-            throw PlistError{std::string("expected <key>, found <") + child.name() + ">"};
-        }
-        std::string key = child.text().get();
-        pugi::xml_node value = child.next_sibling();
-        while (value && value.type() != pugi::node_element) {
-            value = value.next_sibling();
-        }
-        if (!value) {
-            throw PlistError{"key \"" + key + "\" has no value"};
-        }
-        dictionary->setObject(readValue(value, depth + 1), key);
-        child = value;
-    }
-    return dictionary;
-}
-
-Ref* readInteger(const char* text)
-{
-    errno = 0;
-    char* end = nullptr;
-    long long number = std::strtoll(text, &end, 10);
-    // Out of the int range: keep the value as a real rather than cutting it.
-    if (errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-        return Double::create(std::strtod(text, nullptr));
-    }
-    return Integer::create(static_cast<int>(number));
-}
-
-Ref* readValue(const pugi::xml_node& node, int depth)
-{
-    if (depth > kMaxPlistDepth) {
-        throw PlistError{"nested too deeply"};
-    }
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) {
-        return readDict(node, depth);
-    }
-    if (std::strcmp(name, "array") == 0) {
-        Array* array = Array::create();
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) {
-                array->addObject(readValue(child, depth + 1));
-            }
-        }
-        return array;
-    }
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
-        return String::create(node.text().get());
-    }
-    if (std::strcmp(name, "data") == 0) {
-        std::string text = node.text().get();
-        std::erase_if(text, [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-        return String::create(text);
-    }
-    if (std::strcmp(name, "integer") == 0) {
-        return readInteger(node.text().get());
-    }
-    if (std::strcmp(name, "real") == 0) {
-        return Double::create(std::strtod(node.text().get(), nullptr));
-    }
-    if (std::strcmp(name, "true") == 0) {
-        return Bool::create(true);
-    }
-    if (std::strcmp(name, "false") == 0) {
-        return Bool::create(false);
-    }
-    throw PlistError{std::string("unknown element <") + name + ">"};
-}
-
-template <typename T>
-std::string shortestText(T value)
-{
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-// False when the value is of a kind a property list cannot hold (left
-// out), or when the tree is too deep (`tooDeep`; the whole write fails).
-bool writeValue(pugi::xml_node parent, Ref* value, int depth, bool& tooDeep)
-{
-    if (depth > kMaxPlistDepth) {
-        tooDeep = true;
-    }
-    if (tooDeep) {
-        return false;
-    }
-    if (auto* dictionary = dynamicCast<Dictionary>(value)) {
-        pugi::xml_node node = parent.append_child("dict");
-        bool intKeys = dictionary->getKeyType() == Dictionary::KeyType::Int;
-        for (const Dictionary::Element& element : *dictionary) {
-            pugi::xml_node key = node.append_child("key");
-            key.text().set(intKeys ? std::to_string(element.intKey).c_str() : element.strKey.c_str());
-            if (!writeValue(node, element.object, depth + 1, tooDeep)) {
-                node.remove_child(key);
-                if (tooDeep) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-    if (auto* array = dynamicCast<Array>(value)) {
-        pugi::xml_node node = parent.append_child("array");
-        for (Ref* item : *array) {
-            if (!writeValue(node, item, depth + 1, tooDeep) && tooDeep) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (auto* text = dynamicCast<String>(value)) {
-        parent.append_child("string").text().set(text->getCString());
-        return true;
-    }
-    if (auto* integer = dynamicCast<Integer>(value)) {
-        parent.append_child("integer").text().set(integer->getValue());
-        return true;
-    }
-    if (auto* real = dynamicCast<Double>(value)) {
-        parent.append_child("real").text().set(shortestText(real->getValue()).c_str());
-        return true;
-    }
-    if (auto* real = dynamicCast<Float>(value)) {
-        parent.append_child("real").text().set(shortestText(real->getValue()).c_str());
-        return true;
-    }
-    if (auto* boolean = dynamicCast<Bool>(value)) {
-        parent.append_child(boolean->getValue() ? "true" : "false");
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -451,26 +292,10 @@ bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, 
 
 Ref* FileUtils::propertyListFromText(const std::string& text, const std::string& nameForLog)
 {
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!parsed) {
-        std::fprintf(stderr, "FileUtils: %s is not a property list: %s at offset %td\n", nameForLog.c_str(),
-                     parsed.description(), parsed.offset);
-        return nullptr;
-    }
-    pugi::xml_node root = document.document_element();
-    if (root && std::strcmp(root.name(), "plist") == 0) {
-        root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
-    }
-    if (!root) {
-        std::fprintf(stderr, "FileUtils: %s holds no value\n", nameForLog.c_str());
-        return nullptr;
-    }
     try {
-        return readValue(root, 0);
-    } catch (const PlistError& error) {
-        std::fprintf(stderr, "FileUtils: %s is malformed: %s\n", nameForLog.c_str(), error.what.c_str());
+        return plist::readContainers(text.data(), text.size());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "FileUtils: %s is not a property list: %s\n", nameForLog.c_str(), error.what());
         return nullptr;
     }
 }
@@ -598,19 +423,7 @@ Array* FileUtils::arrayWithContentsOfFile(const std::string& filename) const
 
 std::string FileUtils::propertyListText(Ref* container)
 {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node plist = document.append_child("plist");
-    plist.append_attribute("version") = "1.0";
-    bool tooDeep = false;
-    if (!writeValue(plist, container, 0, tooDeep)) {
-        return {};
-    }
-    std::ostringstream out;
-    document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    return plist::writeContainers(container);
 }
 
 bool FileUtils::writeToFile(Ref* container, const std::string& path)

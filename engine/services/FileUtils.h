@@ -17,12 +17,10 @@ class Ref;
 // relative to the resource root unless absolute. The desktop app adds "2x"
 // (the large art, searched before the root) and "Translations".
 //
-// Property lists (XML form) read into engine containers: <dict> ->
-// Dictionary with text keys in the file's order, <array> -> Array,
-// <string> -> String, <integer> -> Integer, <real> -> Double, <true/> and
-// <false/> -> Bool, <date> -> String of the date text, <data> -> String of
-// the base64 text (whitespace removed). A missing or malformed file gives
-// null and one line on stderr, never a crash.
+// Property lists, XML or binary, read into engine containers as
+// engine/plist/Containers.h describes: dictionaries keep the file's order.
+// A missing or malformed file gives null and one line on stderr, never a
+// crash.
 class FileUtils {
 public:
     static FileUtils& getInstance();

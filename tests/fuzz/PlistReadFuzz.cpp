@@ -99,10 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         std::abort();
     }
     if (fast.read) {
-        Plist::setPrecision(17);
         try {
             std::vector<char> text;
-            Plist::writePlistXML(text, fast.tree);
+            Plist::writePlistXML(text, fast.tree, 17);
             boost::any back;
             Plist::readPlistValue(text.data(), static_cast<long long>(text.size()), back);
         } catch (const std::exception&) {

@@ -28,7 +28,6 @@ bool setUp()
         }
         engine::FileUtils::getInstance().setResourceRoot(root);
     }
-    Plist::setPrecision(18);
     SharedData::getInstance();
     return true;
 }

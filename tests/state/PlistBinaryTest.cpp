@@ -2,7 +2,12 @@
 
 #include "PlistTestSupport.h"
 
+#include "engine/base/Parallel.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <functional>
 
 using namespace plisttest;
@@ -11,8 +16,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A binary plist from raw objects; object 0 is the root.
-Bytes bplist(const std::vector<Bytes>& objects, int refSize = 1, int offsetSize = 1)
+// A binary plist from raw objects; object `top` is the root.
+Bytes bplist(const std::vector<Bytes>& objects, int refSize = 1, int offsetSize = 1, std::size_t top = 0)
 {
     Bytes out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
     std::vector<std::size_t> offsets;
@@ -31,6 +36,7 @@ Bytes bplist(const std::vector<Bytes>& objects, int refSize = 1, int offsetSize 
     trailer[7] = static_cast<unsigned char>(refSize);
     for (int i = 0; i < 8; ++i) {
         trailer[15 - i] = static_cast<unsigned char>(objects.size() >> (8 * i));
+        trailer[23 - i] = static_cast<unsigned char>(top >> (8 * i));
         trailer[31 - i] = static_cast<unsigned char>(tableStart >> (8 * i));
     }
     out.insert(out.end(), trailer.begin(), trailer.end());
@@ -83,6 +89,39 @@ TEST(PlistBinaryTest, OneByteIntegerIsUnsigned)
     EXPECT_EQ(boost::any_cast<long long>(read(oneEntry({0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}))
                                              .at("v")),
               -2);
+}
+
+TEST(PlistBinaryTest, LongIntegersWithinSixtyFourBitsRead)
+{
+    // Sixteen bytes whose high half repeats the sign of the low half.
+    Bytes minusTwo{0x14};
+    minusTwo.insert(minusTwo.end(), 15, 0xFF);
+    minusTwo.push_back(0xFE);
+    EXPECT_EQ(boost::any_cast<long long>(read(oneEntry(minusTwo)).at("v")), -2);
+    Bytes largest{0x14};
+    largest.insert(largest.end(), 8, 0x00);
+    largest.push_back(0x7F);
+    largest.insert(largest.end(), 7, 0xFF);
+    EXPECT_EQ(boost::any_cast<long long>(read(oneEntry(largest)).at("v")), INT64_MAX);
+}
+
+// Other tools write any text beyond ASCII as UTF-16, keys too.
+TEST(PlistBinaryTest, UTF16StringsReadAsUTF8)
+{
+    // "c", e acute, then a sprout beyond the basic plane as a surrogate pair.
+    const auto back = read(oneEntry({0x64, 0x00, 'c', 0x00, 0xE9, 0xD8, 0x3C, 0xDF, 0x31}));
+    EXPECT_EQ(boost::any_cast<std::string>(back.at("v")), "c\xc3\xa9\xf0\x9f\x8c\xb1");
+    const auto keyed = read(bplist({{0xD1, 1, 2}, {0x61, 0x00, 0xFC}, {0x09}}));
+    EXPECT_TRUE(boost::any_cast<bool>(keyed.at("\xc3\xbc")));
+    EXPECT_EQ(boost::any_cast<std::string>(read(oneEntry({0x60})).at("v")), "");
+}
+
+// The trailer names the root; object 0 is just the first object.
+TEST(PlistBinaryTest, TheTrailersTopObjectIsTheRoot)
+{
+    const Bytes file = bplist({{0xD1, 1, 2}, key("v"), {0x10, 1}, {0x10, 2}, {0xD1, 1, 3}}, 1, 1, 4);
+    EXPECT_EQ(boost::any_cast<long long>(read(file).at("v")), 2);
+    EXPECT_EQ(boost::any_cast<long long>(read(bplist({key("v"), {0x10, 7}, {0xD1, 0, 1}}, 1, 1, 2)).at("v")), 7);
 }
 
 TEST(PlistBinaryTest, DateZeroIsTheStartOf2001)
@@ -221,7 +260,22 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NullByte", oneEntry({0x00}), "Plist: null byte encountered, unsure how to parse"},
         HostileCase{"FillByte", oneEntry({0x0F}), "Plist: fill byte encountered, unsure how to parse"},
         HostileCase{"UnknownHeader", oneEntry({0x0C}), std::string("Plist: unknown header \x0c")},
-        HostileCase{"UnicodeString", oneEntry({0x61, 0, 'a'}), "This type is not supported"},
+        HostileCase{"UnpairedHighSurrogate", oneEntry({0x62, 0xD8, 0x3C, 0x00, 'a'}),
+                    "Plist: binary UTF-16 string holds an unpaired surrogate"},
+        HostileCase{"HighSurrogateLast", oneEntry({0x61, 0xD8, 0x3C}),
+                    "Plist: binary UTF-16 string holds an unpaired surrogate"},
+        HostileCase{"LoneLowSurrogate", oneEntry({0x61, 0xDF, 0x31}),
+                    "Plist: binary UTF-16 string holds an unpaired surrogate"},
+        HostileCase{"UTF16CountPastEnd", oneEntry({0x62, 0x00, 'a'}),
+                    "Plist: binary count larger than the bytes that remain"},
+        HostileCase{"IntegerBeyond64Bits",
+                    oneEntry({0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 5}),
+                    "Plist: binary integer beyond 64 bits"},
+        HostileCase{"NegativeBeyond64Bits",
+                    oneEntry({0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 0, 0, 0, 0, 5}),
+                    "Plist: binary integer beyond 64 bits"},
+        HostileCase{"TopObjectPastTable", withTrailerByte(oneEntry({0x09}), 9, 3),
+                    "Plist: binary top object 3 beyond the offset table"},
         HostileCase{"Set", oneEntry({0xC0}), "This type is not supported"},
         HostileCase{"KeyNotString", bplist({{0xD1, 1, 1}, {0x10, 1}}),
                     "Error parsing dictionary.  Key can't be parsed as a string"},
@@ -237,27 +291,81 @@ TEST(PlistBinaryTest, DeepButWithinTheLimitReads)
     EXPECT_NO_THROW(read(nested(400)));
 }
 
-// Every cut of a valid file throws or reads; none reads out of bounds (the
-// sanitizers watch).
-TEST(PlistBinaryTest, EveryTruncationAndByteFlipIsSafe)
+// What reading damaged bytes may give: the tree, a wrong root, or one of
+// the reader's own errors, never anything else (the sanitizers watch for
+// reads out of bounds).
+struct Damaged {
+    bool read = false;
+    std::string error;
+    PlistDictionary tree;
+};
+
+Damaged readDamaged(const Bytes& bytes)
+{
+    static const char* const kKnown[] = {"Out of bounds getRange",
+                                         "Plist: binary ",
+                                         "Plist: null byte encountered",
+                                         "Plist: fill byte encountered",
+                                         "Plist: unknown header ",
+                                         "Plist: nesting deeper than ",
+                                         "This type is not supported",
+                                         "Error parsing dictionary.  Key can't be parsed as a string",
+                                         "PlistDate::set() date invalid"};
+    Damaged outcome;
+    try {
+        outcome.tree = read(bytes);
+        outcome.read = true;
+    } catch (const boost::bad_any_cast&) {
+        outcome.error = "bad_any_cast";
+    } catch (const std::runtime_error& e) {
+        outcome.error = e.what();
+        const bool known = std::any_of(std::begin(kKnown), std::end(kKnown), [&](const char* text) {
+            return outcome.error.rfind(text, 0) == 0;
+        });
+        EXPECT_TRUE(known) << outcome.error;
+    }
+    return outcome;
+}
+
+TEST(PlistBinaryTest, EveryTruncationIsRefused)
 {
     const std::string common = readFile(fixturePath("common_bin.bin"));
     const Bytes full(common.begin(), common.end());
-    for (std::size_t size = 1; size < full.size(); ++size) {
-        Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size));
-        try {
-            read(cut);
-        } catch (const std::exception&) {
-        }
+    // Shorter than the header, the bytes are not binary at all.
+    for (std::size_t size = 8; size < full.size(); ++size) {
+        const Damaged outcome = readDamaged(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)));
+        EXPECT_FALSE(outcome.read) << "a cut to " << size << " of " << full.size() << " bytes read";
     }
+}
+
+TEST(PlistBinaryTest, EveryByteFlipIsReadOrRefusedWithTheReadersOwnError)
+{
+    const std::string common = readFile(fixturePath("common_bin.bin"));
+    const Bytes full(common.begin(), common.end());
+    const PlistDictionary original = read(full);
+    // The trailer's unused bytes and its object count are not read: flipping
+    // them changes nothing.
+    std::vector<std::size_t> unread;
+    for (std::size_t i = 0; i < 6; ++i) {
+        unread.push_back(full.size() - 32 + i);
+    }
+    for (std::size_t i = 8; i < 16; ++i) {
+        unread.push_back(full.size() - 32 + i);
+    }
+    int refused = 0;
     for (std::size_t i = 8; i < full.size(); ++i) {
         Bytes flipped = full;
         flipped[i] ^= 0xA5;
-        try {
-            read(flipped);
-        } catch (const std::exception&) {
+        const Damaged outcome = readDamaged(flipped);
+        refused += outcome.read ? 0 : 1;
+        if (std::find(unread.begin(), unread.end(), i) != unread.end()) {
+            ASSERT_TRUE(outcome.read) << "byte " << i << ": " << outcome.error;
+            EXPECT_TRUE(sameTree(outcome.tree, original)) << "byte " << i;
         }
     }
+    // Markers, lengths, references and the trailer's sizes are checked: a
+    // good share of flips cannot read.
+    EXPECT_GT(refused, static_cast<int>(full.size()) / 10);
 }
 
 } // namespace
@@ -321,6 +429,10 @@ void pointCellAt(std::vector<Bytes>& objects, int cell, int target)
 
 TEST(PlistBinaryTest, LargeArraysReadInPartsAsInOne)
 {
+  // On one thread and on several, the same tree and the same errors.
+  for (std::size_t threads : {1u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    engine::parallel::setMaxParts(threads);
     const PlistDictionary read1 = read(largeArray());
     const auto& cells = boost::any_cast<const PlistArray&>(read1.at("v"));
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(kCells));
@@ -354,6 +466,47 @@ TEST(PlistBinaryTest, LargeArraysReadInPartsAsInOne)
                   }
               })),
               "Plist: binary plist unfolds into too many values");
+  }
+  engine::parallel::setMaxParts(8);
+}
+
+// A cell whose value is an array of `copies` references to one shared array
+// of 256 of the cells' values.
+Bytes oneCellUnfolding(int copies)
+{
+    return largeArray([copies](std::vector<Bytes>& o) {
+        Bytes shared{0xAF, 0x11, 0x01, 0x00};
+        for (int i = 0; i < 256; ++i) {
+            const Bytes b = ref2(4 + kCells + i);
+            shared.insert(shared.end(), b.begin(), b.end());
+        }
+        o.push_back(shared);
+        const int sharedRef = static_cast<int>(o.size()) - 1;
+        Bytes wide{0xAF, 0x11, static_cast<unsigned char>(copies >> 8), static_cast<unsigned char>(copies)};
+        for (int i = 0; i < copies; ++i) {
+            const Bytes b = ref2(sharedRef);
+            wide.insert(wide.end(), b.begin(), b.end());
+        }
+        o.push_back(wide);
+        pointCellAt(o, 0, static_cast<int>(o.size()) - 1);
+    });
+}
+
+// The guard against small files unfolding into huge trees counts the whole
+// tree, however it is split: one part may take what the others leave.
+TEST(PlistBinaryTest, TheUnfoldingGuardDoesNotDependOnTheThreadCount)
+{
+    const Bytes fits = oneCellUnfolding(2000);
+    const Bytes tooMuch = oneCellUnfolding(8000);
+    engine::parallel::setMaxParts(1);
+    const PlistDictionary oneThread = read(fits);
+    const std::string oneThreadError = errorOf(tooMuch);
+    engine::parallel::setMaxParts(8);
+    EXPECT_TRUE(sameTree(read(fits), oneThread));
+    const auto& wide = boost::any_cast<const PlistDictionary&>(boost::any_cast<const PlistArray&>(oneThread.at("v"))[0]);
+    EXPECT_EQ(boost::any_cast<const PlistArray&>(wide.at("i")).size(), 2000u);
+    EXPECT_EQ(oneThreadError, "Plist: binary plist unfolds into too many values");
+    EXPECT_EQ(errorOf(tooMuch), oneThreadError);
 }
 
 } // namespace

@@ -48,11 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Plistlib, PlistFixtureTest,
                              return n;
                          });
 
-class PlistWrittenTest : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override { Plist::setPrecision(18); }
-    void TearDown() override { Plist::setPrecision(-1); }
-};
+class PlistWrittenTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlistWrittenTest, PlistlibReadsOurOutputAsTheSameTree)
 {

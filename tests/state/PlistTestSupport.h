@@ -7,6 +7,7 @@
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -44,10 +45,10 @@ inline PlistDictionary readText(const std::string& bytes)
     return out;
 }
 
-inline std::string writeText(const boost::any& root)
+inline std::string writeText(const boost::any& root, int precision = Plist::kSavePrecision)
 {
     std::vector<char> out;
-    Plist::writePlistXML(out, root);
+    Plist::writePlistXML(out, root, precision);
     return std::string(out.begin(), out.end());
 }
 
@@ -192,6 +193,109 @@ inline ::testing::AssertionResult sameTree(const boost::any& a, const boost::any
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << path << ": " << shown.str();
+}
+
+// The tree that pugixml, an XML reader none of ours, finds in the text:
+// whole element text, whitespace included, as the save format holds it.
+// Checks the writer's escaping and layout against a reader it does not share
+// code with.
+inline boost::any pugixmlValue(const pugi::xml_node& node)
+{
+    const auto text = [&node] {
+        std::string out;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                out += child.value();
+            }
+        }
+        return out;
+    };
+    const auto elements = [&node] {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) {
+                out.push_back(child);
+            }
+        }
+        return out;
+    };
+    const std::string name = node.name();
+    if (name == "dict") {
+        PlistDictionary dict;
+        const auto children = elements();
+        for (std::size_t i = 0; i + 1 < children.size(); i += 2) {
+            dict[boost::any_cast<std::string>(pugixmlValue(children[i]))] = pugixmlValue(children[i + 1]);
+        }
+        return dict;
+    }
+    if (name == "key" || name == "string") {
+        return text();
+    }
+    if (name == "array") {
+        PlistArray items;
+        for (const auto& child : elements()) {
+            items.push_back(pugixmlValue(child));
+        }
+        return items;
+    }
+    if (name == "integer") {
+        return std::stoll(text());
+    }
+    if (name == "real") {
+        return std::strtod(text().c_str(), nullptr);
+    }
+    if (name == "true" || name == "false") {
+        return name == "true";
+    }
+    if (name == "data") {
+        const std::string encoded = text();
+        return Plist::base64Decode(encoded.c_str());
+    }
+    if (name == "date") {
+        PlistDate date;
+        date.setTimeFromXMLConvention(text());
+        return date;
+    }
+    throw std::runtime_error("pugixml found an element <" + name + ">");
+}
+
+// The tree as text can hold it: every string and key ends at its first NUL
+// (a key cut to one already there takes the later value, as in the text).
+inline boost::any cutAtNul(const boost::any& value)
+{
+    if (const auto* dict = boost::any_cast<PlistDictionary>(&value)) {
+        PlistDictionary out;
+        for (const auto& [key, item] : *dict) {
+            out[std::string(key.c_str())] = cutAtNul(item);
+        }
+        return out;
+    }
+    if (const auto* items = boost::any_cast<PlistArray>(&value)) {
+        PlistArray out;
+        for (const auto& item : *items) {
+            out.push_back(cutAtNul(item));
+        }
+        return out;
+    }
+    if (const auto* text = boost::any_cast<std::string>(&value)) {
+        return std::string(text->c_str());
+    }
+    return value;
+}
+
+inline boost::any pugixmlTree(const std::string& text)
+{
+    pugi::xml_document doc;
+    const auto parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!parsed) {
+        throw std::runtime_error(std::string("pugixml: ") + parsed.description());
+    }
+    for (pugi::xml_node child = doc.child("plist").first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            return pugixmlValue(child);
+        }
+    }
+    throw std::runtime_error("pugixml found no value");
 }
 
 } // namespace plisttest

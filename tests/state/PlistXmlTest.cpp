@@ -10,6 +10,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/Parallel.h"
+
 using namespace plisttest;
 
 namespace {
@@ -29,10 +31,7 @@ std::string plistText(const std::string& root)
     return wrapped(root);
 }
 
-class PlistXmlTest : public ::testing::Test {
-protected:
-    void TearDown() override { Plist::setPrecision(-1); }
-};
+class PlistXmlTest : public ::testing::Test {};
 
 TEST_F(PlistXmlTest, WritesEveryKindExactly)
 {
@@ -79,9 +78,10 @@ TEST_F(PlistXmlTest, WritesEveryKindExactly)
                                        "\t</dict>\n"));
 }
 
-// The direct writer must give the very bytes of the pugixml document saved
-// with a tab per level, for every byte a string may hold.
-TEST_F(PlistXmlTest, TextMatchesTheSerialisedDocument)
+// pugixml must read the written text as the very tree, for every byte a
+// string or key may hold: a carriage return among them, which only a
+// character reference keeps.
+TEST_F(PlistXmlTest, PugixmlReadsTheTextAsTheTree)
 {
     std::string everyByte;
     for (int c = 1; c < 256; ++c) {
@@ -90,26 +90,25 @@ TEST_F(PlistXmlTest, TextMatchesTheSerialisedDocument)
     PlistDictionary nested{{"deep", PlistArray{PlistArray{PlistDictionary{{"x", 1.25}}}}}};
     PlistDictionary root{{"bytes", everyByte},
                          {everyByte, std::string("as a key")},
-                         {"cut", std::string("before\0after", 12)},
                          {"data", std::vector<char>(200, '\x7f')},
                          {"nested", nested},
-                         {"min", LLONG_MIN},
+                         {"min", static_cast<long long>(LLONG_MIN)},
+                         {"blank", std::string(" \t\n ")},
+                         {"lines", std::string("a\r\nb\rc")},
                          {"empty", PlistArray{}}};
-    Plist::setPrecision(18);
-    pugi::xml_document doc;
-    Plist::writePlistXML(doc, root);
-    std::ostringstream saved;
-    doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
-    EXPECT_EQ(writeText(root), saved.str());
+    const std::string text = writeText(root);
+    EXPECT_TRUE(sameTree(pugixmlTree(text), root));
+    EXPECT_NE(text.find("<string>a&#13;\nb&#13;c</string>"), std::string::npos);
+    // Text ends at a NUL, as C strings do.
+    EXPECT_NE(writeText(PlistDictionary{{"cut", std::string("before\0after", 12)}}).find("<string>before</string>"),
+              std::string::npos);
 }
 
 std::string documentText(const PlistDictionary& root)
 {
-    pugi::xml_document doc;
-    Plist::writePlistXML(doc, root);
-    std::ostringstream saved;
-    doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return saved.str();
+    const std::string text = writeText(root);
+    EXPECT_TRUE(sameTree(pugixmlTree(text), root));
+    return text;
 }
 
 // Plain runs of text are skipped eight bytes at a time: a byte to escape (or
@@ -130,11 +129,12 @@ TEST_F(PlistXmlTest, EscapingFindsEveryByteWhereverItStands)
     for (std::size_t length = 0; length <= 17; ++length) {
         root["plain-" + std::to_string(length)] = plain.substr(0, length);
     }
-    EXPECT_EQ(writeText(root), documentText(root));
+    const std::string text = writeText(root);
+    EXPECT_TRUE(sameTree(pugixmlTree(text), cutAtNul(root)));
 }
 
 // A city's thousands of cells are written in parts on several threads; the
-// joined text must be that of the document all the same.
+// joined text must be that of one thread all the same.
 PlistArray manyCells(std::size_t count)
 {
     PlistArray cells;
@@ -154,16 +154,15 @@ PlistArray manyCells(std::size_t count)
     return cells;
 }
 
-TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchTheDocument)
+TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchOneThread)
 {
-    Plist::setPrecision(18);
     for (std::size_t count : {127u, 128u, 255u, 256u, 257u, 3001u}) {
         PlistDictionary root{{"allTerrain", manyCells(count)}, {"coins", 5LL}, {"after", PlistArray{1LL}}};
-        pugi::xml_document doc;
-        Plist::writePlistXML(doc, root);
-        std::ostringstream saved;
-        doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
-        EXPECT_EQ(writeText(root), saved.str()) << count << " cells";
+        engine::parallel::setMaxParts(1);
+        const std::string oneThread = writeText(root);
+        engine::parallel::setMaxParts(8);
+        EXPECT_EQ(writeText(root), oneThread) << count << " cells";
+        EXPECT_TRUE(sameTree(pugixmlTree(oneThread), root)) << count << " cells";
     }
 }
 
@@ -171,7 +170,6 @@ TEST_F(PlistXmlTest, LargeArraysWrittenInPartsMatchTheDocument)
 // as the array of its items, each made once, whether it is split or not.
 TEST_F(PlistXmlTest, LazyArraysWriteAsTheArrayOfTheirItems)
 {
-    Plist::setPrecision(18);
     for (std::size_t count : {0u, 1u, 255u, 256u, 257u, 3001u}) {
         const PlistArray cells = manyCells(count);
         std::vector<std::atomic<int>> made(count);
@@ -188,7 +186,7 @@ TEST_F(PlistXmlTest, LazyArraysWriteAsTheArrayOfTheirItems)
         for (std::size_t i = 0; i < count; ++i) {
             ASSERT_EQ(made[i].load(), 2) << "cell " << i << " of " << count; // once in each of the two arrays
         }
-        EXPECT_EQ(documentText(asMade), expected) << count << " cells, document";
+        EXPECT_TRUE(sameTree(pugixmlTree(expected), held)) << count << " cells";
     }
 }
 
@@ -206,7 +204,7 @@ TEST_F(PlistXmlTest, AnItemThatCannotBeMadeRefusesTheWholeText)
         };
         std::vector<char> out{'o', 'l', 'd'};
         try {
-            Plist::writePlistXML(out, PlistDictionary{{"allTerrain", lazy}});
+            Plist::writePlistXML(out, PlistDictionary{{"allTerrain", lazy}}, Plist::kSavePrecision);
             ADD_FAILURE() << "written without cell " << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "cell " + std::to_string(bad) + " cannot be saved");
@@ -223,7 +221,7 @@ TEST_F(PlistXmlTest, AnUnwritableValueInAnyPartRefusesTheWholeText)
         PlistDictionary root{{"allTerrain", cells}};
         std::vector<char> out{'o', 'l', 'd'};
         try {
-            Plist::writePlistXML(out, root);
+            Plist::writePlistXML(out, root, Plist::kSavePrecision);
             ADD_FAILURE() << "written with the bad value in cell " << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Plist Error: Can't serialize type ") + typeid(unsigned).name());
@@ -240,32 +238,26 @@ TEST_F(PlistXmlTest, ReusedBuffersHoldOnlyTheNewText)
     const PlistDictionary small{{"coins", 5LL}};
     PlistDictionary broken{{"allTerrain", manyCells(2000)}};
     boost::any_cast<PlistArray&>(broken["allTerrain"])[1999] = 7u;
-    auto document = [](const PlistDictionary& root) {
-        pugi::xml_document doc;
-        Plist::writePlistXML(doc, root);
-        std::ostringstream saved;
-        doc.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
-        return saved.str();
-    };
-    const std::string largeText = document(large);
-    const std::string smallText = document(small);
+    // Each checked by pugixml as it is first written.
+    const std::string largeText = documentText(large);
+    const std::string smallText = documentText(small);
 
     std::vector<char> out;
     std::vector<char> other;
     std::string asText;
-    Plist::writePlistXML(out, large);
+    Plist::writePlistXML(out, large, Plist::kSavePrecision);
     EXPECT_EQ(std::string(out.begin(), out.end()), largeText);
-    Plist::writePlistXML(out, small);
+    Plist::writePlistXML(out, small, Plist::kSavePrecision);
     EXPECT_EQ(std::string(out.begin(), out.end()), smallText);
-    EXPECT_THROW(Plist::writePlistXML(other, broken), std::runtime_error);
+    EXPECT_THROW(Plist::writePlistXML(other, broken, Plist::kSavePrecision), std::runtime_error);
     EXPECT_TRUE(other.empty());
-    Plist::writePlistXML(other, large);
+    Plist::writePlistXML(other, large, Plist::kSavePrecision);
     EXPECT_EQ(std::string(other.begin(), other.end()), largeText);
-    Plist::writePlistXML(asText, small);
+    Plist::writePlistXML(asText, small, Plist::kSavePrecision);
     EXPECT_EQ(asText, smallText);
-    Plist::writePlistXML(out, large);
+    Plist::writePlistXML(out, large, Plist::kSavePrecision);
     EXPECT_EQ(std::string(out.begin(), out.end()), largeText);
-    Plist::writePlistXML(asText, large);
+    Plist::writePlistXML(asText, large, Plist::kSavePrecision);
     EXPECT_EQ(asText, largeText);
 }
 
@@ -274,7 +266,7 @@ TEST_F(PlistXmlTest, UnsignedIntIsRefusedAndNothingIsWritten)
     PlistDictionary root{{"a", 1}, {"u", 5u}};
     std::vector<char> out{'o', 'l', 'd'};
     try {
-        Plist::writePlistXML(out, root);
+        Plist::writePlistXML(out, root, Plist::kSavePrecision);
         FAIL() << "written";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), std::string("Plist Error: Can't serialize type ") + typeid(unsigned).name());
@@ -300,18 +292,20 @@ TEST_F(PlistXmlTest, IntegersReadBackAs64Bit)
 
 TEST_F(PlistXmlTest, FloatWithPrecision18)
 {
-    Plist::setPrecision(18);
-    const std::string text = writeText(PlistDictionary{{"f", 0.1f}});
+    const std::string text = writeText(PlistDictionary{{"f", 0.1f}}, Plist::kSavePrecision);
     EXPECT_NE(text.find("<real>0.100000001490116119</real>"), std::string::npos) << text;
     const PlistDictionary back = readText(text);
     EXPECT_EQ(boost::any_cast<double>(back.at("f")), 0.100000001490116119);
 }
 
-TEST_F(PlistXmlTest, DefaultPrecisionIsSixDigits)
+TEST_F(PlistXmlTest, StreamPrecisionIsSixDigits)
 {
-    EXPECT_EQ(Plist::doublePrecision, -1);
-    const std::string text = writeText(PlistDictionary{{"pi", 3.14159265358979}});
+    const std::string text = writeText(PlistDictionary{{"pi", 3.14159265358979}}, Plist::kStreamPrecision);
     EXPECT_NE(text.find("<real>3.14159</real>"), std::string::npos) << text;
+    // The precision belongs to the one write: the next is as it asks.
+    EXPECT_NE(writeText(PlistDictionary{{"pi", 3.14159265358979}}, Plist::kSavePrecision)
+                  .find("<real>3.14159265358979001</real>"),
+              std::string::npos);
 }
 
 // Whole numbers take a quicker path than other reals; the text must be the
@@ -324,14 +318,13 @@ TEST_F(PlistXmlTest, WholeRealsAreWrittenAsTheGeneralFormWritesThem)
                              1e16,    9007199254740992.0, 123456789012345678.0, 0.5, -2.5, 1e-7, 1e300,
                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     for (int precision : {-1, 0, 1, 2, 6, 15, 17, 18}) {
-        Plist::setPrecision(precision);
         const int digits = precision >= 0 ? precision : 6;
         for (double value : values) {
             char buffer[64];
             const auto written =
                 std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
             const std::string expected(buffer, static_cast<std::size_t>(written.ptr - buffer));
-            const std::string text = writeText(PlistDictionary{{"r", value}});
+            const std::string text = writeText(PlistDictionary{{"r", value}}, precision);
             EXPECT_NE(text.find("<real>" + expected + "</real>"), std::string::npos)
                 << value << " at precision " << precision << ": " << text;
         }
@@ -384,12 +377,68 @@ TEST(PlistBase64Test, DecodeSkipsForeignCharactersAndStopsAtPadding)
     EXPECT_EQ(Plist::base64Decode(nullptr), std::vector<char>{});
 }
 
-TEST_F(PlistXmlTest, WhitespaceOnlyStringReadsEmpty)
+struct WholeTextCase {
+    const char* name;
+    std::string element; // the value of key "v", or a key of its own
+    boost::any expected;
+};
+
+class PlistWholeTextTest : public ::testing::TestWithParam<WholeTextCase> {};
+
+// Element text is all of its text: blanks, text on both sides of a comment
+// and CDATA sections joined with the text around them, on both XML paths.
+TEST_P(PlistWholeTextTest, ReadsTheWholeTextOnBothPaths)
 {
-    const PlistDictionary back = readText(plistText("<dict><key>s</key><string>   </string><key>t</key>"
-                                                    "<string> a </string></dict>"));
-    EXPECT_EQ(boost::any_cast<std::string>(back.at("s")), "");
-    EXPECT_EQ(boost::any_cast<std::string>(back.at("t")), " a ");
+    const auto& c = GetParam();
+    const bool isKey = c.element.rfind("<key>", 0) == 0;
+    const std::string text = plistText("<dict>" + (isKey ? c.element + "<true/>" : "<key>v</key>" + c.element) +
+                                       "</dict>");
+    for (auto read : {Plist::readPlistValue, Plist::readPlistValueThroughDocument}) {
+        boost::any root;
+        read(text.data(), static_cast<long long>(text.size()), root);
+        const auto& dict = boost::any_cast<const PlistDictionary&>(root);
+        if (isKey) {
+            ASSERT_EQ(dict.size(), 1u);
+            EXPECT_EQ(dict.begin()->first, boost::any_cast<std::string>(c.expected));
+        } else {
+            EXPECT_TRUE(sameTree(dict.at("v"), c.expected));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlistWholeTextTest,
+    ::testing::Values(
+        WholeTextCase{"Blanks", "<string>   </string>", std::string("   ")},
+        WholeTextCase{"BlanksAround", "<string> a </string>", std::string(" a ")},
+        WholeTextCase{"TabsAndLines", "<string>\n\t</string>", std::string("\n\t")},
+        WholeTextCase{"Comment", "<string>ab<!-- c -->cd</string>", std::string("abcd")},
+        WholeTextCase{"CommentFirst", "<string><!-- c -->cd</string>", std::string("cd")},
+        WholeTextCase{"CData", "<string>ab<![CDATA[<x>&amp;]]>cd</string>", std::string("ab<x>&amp;cd")},
+        WholeTextCase{"EmptyCData", "<string><![CDATA[]]></string>", std::string()},
+        WholeTextCase{"ReferencesAroundAComment", "<string>a&amp;<!--x-->&lt;b</string>", std::string("a&<b")},
+        WholeTextCase{"LineEndsNormalised", "<string>a\r\nb\rc</string>", std::string("a\nb\nc")},
+        WholeTextCase{"CarriageReturnReference", "<string>a&#13;b</string>", std::string("a\rb")},
+        WholeTextCase{"BlankKey", "<key>  </key>", std::string("  ")},
+        WholeTextCase{"KeyAroundAComment", "<key>k<!-- -->ey</key>", std::string("key")},
+        WholeTextCase{"KeyInCData", "<key><![CDATA[a<b]]></key>", std::string("a<b")},
+        WholeTextCase{"IntegerAroundAComment", "<integer> 4<!-- -->2 </integer>", 42LL},
+        WholeTextCase{"RealInCData", "<real><![CDATA[2.5]]></real>", 2.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the writer writes the reader reads back: blank strings and keys,
+// and carriage returns, which the writer sends as references.
+TEST_F(PlistXmlTest, BlankTextAndCarriageReturnsRoundTrip)
+{
+    const PlistDictionary root{{"  ", std::string("  ")},
+                               {"s", std::string(" \t\n")},
+                               {"cr", std::string("line\r\nend\r")},
+                               {"\r", PlistArray{std::string(" "), std::string("\r")}}};
+    const std::string text = writeText(root);
+    EXPECT_TRUE(sameTree(readText(text), root)) << text;
+    boost::any reference;
+    Plist::readPlistValueThroughDocument(text.data(), static_cast<long long>(text.size()), reference);
+    EXPECT_TRUE(sameTree(reference, root));
 }
 
 TEST_F(PlistXmlTest, EntitiesAndRepeatedKeys)

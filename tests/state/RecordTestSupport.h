@@ -35,7 +35,7 @@ inline engine::Dictionary* fixtureTable(const std::string& name)
 inline PlistDictionary throughXml(const PlistDictionary& map)
 {
     std::vector<char> text;
-    Plist::writePlistXML(text, boost::any(map));
+    Plist::writePlistXML(text, boost::any(map), Plist::kSavePrecision);
     PlistDictionary out;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), out);
     return out;

@@ -181,7 +181,7 @@ TEST_F(RecordsInGameStateTest, HintPagesUnlockWithLandAndAreSeenOnce)
 PlistDictionary throughXml(const PlistDictionary& map)
 {
     std::vector<char> text;
-    Plist::writePlistXML(text, boost::any(map));
+    Plist::writePlistXML(text, boost::any(map), Plist::kSavePrecision);
     PlistDictionary out;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), out);
     return out;

@@ -101,7 +101,7 @@ protected:
     static std::string withoutObjectIds(const PlistDictionary& map)
     {
         std::string text;
-        Plist::writePlistXML(text, map);
+        Plist::writePlistXML(text, map, Plist::kSavePrecision);
         std::istringstream lines(text);
         std::string line;
         std::string out;
@@ -217,7 +217,7 @@ TEST_F(SaveFileTest, TheFileIsTheScrambledXmlOfTheSaveMapAndNothingElse)
 {
     const auto expectTheScrambledMap = [&](const char* city) {
         std::vector<char> text;
-        Plist::writePlistXML(text, state()->toMap());
+        Plist::writePlistXML(text, state()->toMap(), Plist::kSavePrecision);
         const std::vector<char> stored = readBytes(mainSave());
         ASSERT_EQ(stored.size(), text.size()) << city;
         const auto mask = [](std::size_t i) {
@@ -326,7 +326,7 @@ TEST_P(SaveUnloadableTest, DoesNotLoadAndLeavesANewGame)
     savecity::build(s, 30, 10);
     ASSERT_TRUE(s->gainMoney(1000, false));
     std::vector<char> xml;
-    Plist::writePlistXML(xml, s->toMap());
+    Plist::writePlistXML(xml, s->toMap(), Plist::kSavePrecision);
     const std::string path = dir_.path() + "odd-save";
     writeBytes(GetParam().bytes(xml), path);
 
@@ -385,11 +385,11 @@ TEST_F(SaveFileTest, SavingLeavesTheGameStateAsItWas)
     SharedData* s = state();
     savecity::build(s, 40, 20);
     std::string first;
-    Plist::writePlistXML(first, s->toMap());
+    Plist::writePlistXML(first, s->toMap(), Plist::kSavePrecision);
     ASSERT_TRUE(s->writeSaveFile(mainSave().c_str()));
     ASSERT_TRUE(s->writeSaveFile(dailyCopy().c_str()));
     std::string second;
-    Plist::writePlistXML(second, s->toMap());
+    Plist::writePlistXML(second, s->toMap(), Plist::kSavePrecision);
     EXPECT_TRUE(first == second);
     EXPECT_EQ(readBytes(mainSave()), readBytes(dailyCopy()));
 }

@@ -16,7 +16,7 @@ Terrain* cellAt(engine::Array* cells, std::size_t i)
 std::string xmlOf(const boost::any& value)
 {
     std::string text;
-    Plist::writePlistXML(text, value);
+    Plist::writePlistXML(text, value, Plist::kSavePrecision);
     return text;
 }
 

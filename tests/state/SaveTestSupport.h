@@ -75,7 +75,7 @@ protected:
     static void writeMap(const PlistDictionary& map, const std::string& path)
     {
         std::vector<char> text;
-        Plist::writePlistXML(text, map);
+        Plist::writePlistXML(text, map, Plist::kSavePrecision);
         writeBytes(EncryptXOR::encryptXOR(text.data(), SharedData::encryptionKey,
                                           static_cast<unsigned int>(text.size())),
                    path);

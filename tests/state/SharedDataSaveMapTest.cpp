@@ -39,7 +39,7 @@ protected:
     static PlistDictionary throughFile(const PlistDictionary& map)
     {
         std::string xml;
-        Plist::writePlistXML(xml, map);
+        Plist::writePlistXML(xml, map, Plist::kSavePrecision);
         PlistDictionary back;
         Plist::readPlist(xml.data(), static_cast<long long>(xml.size()), back);
         return back;
@@ -405,8 +405,8 @@ TEST_F(SaveMapTest, ALargeCityIsMappedInPartsAsInOne)
     std::string inParts;
     std::string inOne;
     Plist::writePlistXML(inParts, PlistDictionary{{"cells", map.at(SharedData::ALLTERRAIN_KEY)},
-                                                  {"clones", map.at(SharedData::ALLHUMAN_KEY)}});
-    Plist::writePlistXML(inOne, PlistDictionary{{"cells", oneThreadCells}, {"clones", oneThreadClones}});
+                                                  {"clones", map.at(SharedData::ALLHUMAN_KEY)}}, Plist::kSavePrecision);
+    Plist::writePlistXML(inOne, PlistDictionary{{"cells", oneThreadCells}, {"clones", oneThreadClones}}, Plist::kSavePrecision);
     EXPECT_EQ(boost::any_cast<const PlistArray&>(map.at(SharedData::ALLTERRAIN_KEY)).size(), 1200u);
     EXPECT_EQ(inParts, inOne);
 }
@@ -426,7 +426,7 @@ TEST_F(SaveMapTest, ALargeCityLoadsInPartsAsSaved)
             boost::any_cast<PlistDictionary&>(cell).erase(Serializable::OBJECTID_KEY);
         }
         std::string out;
-        Plist::writePlistXML(out, PlistDictionary{{"cells", cells}, {"clones", map.at(SharedData::ALLHUMAN_KEY)}});
+        Plist::writePlistXML(out, PlistDictionary{{"cells", cells}, {"clones", map.at(SharedData::ALLHUMAN_KEY)}}, Plist::kSavePrecision);
         return out;
     };
     const std::string before = text(first);

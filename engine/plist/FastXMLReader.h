@@ -1,48 +1,38 @@
-#include "state/PlistInternal.h"
+#pragma once
 
 #include "engine/base/Parallel.h"
+#include "engine/plist/Builder.h"
+#include "engine/plist/Scalars.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
-using plist_detail::isXMLSpace;
-using plist_detail::parseXMLInteger;
-using plist_detail::parseXMLReal;
-
-namespace {
-
-// Classes of bytes in element text: 1 blank, 2 ends or complicates the
-// text ('<', '&', '\r').
-struct TextTable {
-    unsigned char kind[256];
-    constexpr TextTable() : kind()
-    {
-        kind[static_cast<unsigned char>(' ')] = 1;
-        kind[static_cast<unsigned char>('\t')] = 1;
-        kind[static_cast<unsigned char>('\n')] = 1;
-        kind[static_cast<unsigned char>('<')] = 2;
-        kind[static_cast<unsigned char>('&')] = 2;
-        kind[static_cast<unsigned char>('\r')] = 2;
-    }
-};
-constexpr TextTable kText{};
+namespace engine::plist {
 
 // A one-pass reader for the XML that saves and common tools write: UTF-8,
 // the usual declaration, DOCTYPE and `plist` tag, elements without
-// attributes, text with the predefined and numeric character references. It
-// builds the tree straight from the bytes. Whatever it does not recognise,
-// and every error, makes it give up; the document reader below then reads
-// the same bytes, so results and error texts are those of the document path.
-class PlistFastXMLReader {
+// attributes, text with the predefined and numeric character references,
+// comments and CDATA sections. It builds the tree straight from the bytes.
+// Whatever it does not recognise, and every error, makes it give up; the
+// document reader then reads the same bytes, so results and error texts are
+// those of the document path.
+template <Builder B>
+class FastXMLReader {
 public:
-    PlistFastXMLReader(const char* data, std::size_t size) : _begin(data), _p(data), _end(data + size) {}
+    using Value = typename B::Value;
 
-    bool read(boost::any& root)
+    FastXMLReader(B& builder, const char* data, std::size_t size)
+        : _b(builder), _begin(data), _p(data), _end(data + size)
+    {
+    }
+
+    // False when it gives up, leaving the input to the document reader.
+    bool read(Value& root)
     {
         try {
             return readDocument(root);
@@ -52,11 +42,23 @@ public:
     }
 
 private:
+    // Bytes that end or complicate a run of element text.
+    struct TextTable {
+        bool special[256];
+        constexpr TextTable() : special()
+        {
+            special[static_cast<unsigned char>('<')] = true;
+            special[static_cast<unsigned char>('&')] = true;
+            special[static_cast<unsigned char>('\r')] = true;
+        }
+    };
+    static constexpr TextTable kText{};
+
     static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     static constexpr char kDoctype[] = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
 
-    bool readDocument(boost::any& root)
+    bool readDocument(Value& root)
     {
         // pugixml takes a NUL for the end of the text; such input is left to it.
         if (std::memchr(_p, '\0', static_cast<std::size_t>(_end - _p))) {
@@ -131,69 +133,104 @@ private:
         return true;
     }
 
-
-    // The raw text of a leaf element up to its closing tag: [begin, end),
-    // whether it is blank (pugixml drops blank text) and whether it holds
-    // character references.
-    bool leafRange(const char* name, std::size_t length, bool selfClosing, const char*& begin, const char*& end,
-                   bool& blank, bool& references)
+    // Past the end of a comment or a CDATA section starting at _p, which
+    // begins with `open` and ends with `close`; [inside, insideEnd) is what
+    // it holds. False when it is not closed, holds a carriage return (line
+    // ends are the document's to normalise) or is a comment holding "--".
+    bool section(const char* open, std::size_t openLength, const char* close, const char*& inside,
+                 const char*& insideEnd)
     {
-        begin = end = _p;
-        blank = true;
-        references = false;
+        inside = _p + openLength;
+        const auto* found = static_cast<const char*>(
+            ::memmem(inside, static_cast<std::size_t>(_end - inside), close, std::strlen(close)));
+        if (!found || std::memchr(inside, '\r', static_cast<std::size_t>(found - inside))) {
+            return false;
+        }
+        if (open[1] == '!' && open[2] == '-' && ::memmem(inside, static_cast<std::size_t>(found - inside), "--", 2)) {
+            return false;
+        }
+        insideEnd = found;
+        _p = found + std::strlen(close);
+        return true;
+    }
+
+    // The text of a leaf element up to and past its closing tag: the whole
+    // text, blanks included. Text that is one run without references is
+    // viewed where it lies; any other is put together in _text.
+    bool leaf(const char* name, std::size_t length, bool selfClosing, std::string_view& text)
+    {
+        text = {};
         if (selfClosing) {
             return true;
         }
+        const char* run = _p;
+        bool references = false;
+        bool pieced = false;
         for (;;) {
-            while (_p < _end && kText.kind[static_cast<unsigned char>(*_p)] == 0) {
-                blank = false;
+            while (_p < _end && !kText.special[static_cast<unsigned char>(*_p)]) {
                 ++_p;
             }
-            if (_p == _end) {
+            if (_p == _end || *_p == '\r') {
                 return false;
             }
-            const char c = *_p;
-            if (c == '<') {
+            if (*_p == '&') {
+                references = true;
+                ++_p;
+                continue;
+            }
+            // At '<': the closing tag, a comment, a CDATA section or
+            // something this reader leaves to the document.
+            const bool comment = startsWith("<!--");
+            const bool cdata = !comment && startsWith("<![CDATA[");
+            if (!comment && !cdata) {
                 break;
             }
-            if (c == '\r') {
+            if (!pieced) {
+                _text.clear();
+                pieced = true;
+            }
+            if (!appendRun(run, _p, references)) {
                 return false;
             }
-            if (c == '&') {
-                references = true;
-                blank = false;
+            references = false;
+            const char* inside = nullptr;
+            const char* insideEnd = nullptr;
+            if (comment ? !section("<!--", 4, "-->", inside, insideEnd)
+                        : !section("<![CDATA[", 9, "]]>", inside, insideEnd)) {
+                return false;
             }
-            ++_p;
+            if (cdata) {
+                _text.append(inside, insideEnd);
+            }
+            run = _p;
         }
-        end = _p;
+        if (!pieced && !references) {
+            text = std::string_view(run, static_cast<std::size_t>(_p - run));
+        } else {
+            if (!pieced) {
+                _text.clear();
+            }
+            if (!appendRun(run, _p, references)) {
+                return false;
+            }
+            text = _text;
+        }
         return closeTag(name, length);
     }
 
-    // The text of a leaf element, decoded into `out`.
-    bool leafText(const char* name, std::size_t length, bool selfClosing, std::string& out)
+    bool appendRun(const char* run, const char* end, bool references)
     {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        bool blank = false;
-        bool references = false;
-        if (!leafRange(name, length, selfClosing, begin, end, blank, references)) {
-            return false;
-        }
-        out.clear();
-        if (blank) {
-            return true;
-        }
         if (!references) {
-            out.assign(begin, end);
+            _text.append(run, end);
             return true;
         }
-        return decode(begin, end, out);
+        return decode(run, end, _text);
     }
 
+    // Appends the text with its character references replaced.
     static bool decode(const char* p, const char* end, std::string& out)
     {
-        out.clear();
-        out.reserve(static_cast<std::size_t>(end - p));
+        out.reserve(out.size() + static_cast<std::size_t>(end - p));
         while (p < end) {
             const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
             if (!amp) {
@@ -237,20 +274,6 @@ private:
         return true;
     }
 
-    static void appendUTF8(unsigned code, std::string& out)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     // At "<name" of an element: its name and whether it closes itself.
     bool startTag(const char*& name, std::size_t& length, bool& selfClosing)
     {
@@ -285,9 +308,9 @@ private:
         return length == expectedLength && std::memcmp(name, expected, length) == 0;
     }
 
-    bool element(boost::any& out, int depth)
+    bool element(Value& out, int depth)
     {
-        if (depth > Plist::maxNestingDepth) {
+        if (depth > B::kMaxDepth) {
             return false;
         }
         const char* name = nullptr;
@@ -297,61 +320,56 @@ private:
             return false;
         }
         if (is(name, length, "dict", 4)) {
-            out = PlistDictionary();
-            return selfClosing || dictionary(*boost::any_cast<PlistDictionary>(&out), depth);
-        }
-        if (is(name, length, "array", 5)) {
-            out = PlistArray();
-            return selfClosing || array(*boost::any_cast<PlistArray>(&out), depth, name - 1);
-        }
-        if (is(name, length, "string", 6)) {
-            out = std::string();
-            return leafText(name, length, selfClosing, *boost::any_cast<std::string>(&out));
-        }
-        if (is(name, length, "integer", 7) || is(name, length, "real", 4) || is(name, length, "date", 4) ||
-            is(name, length, "data", 4)) {
-            const char* text = nullptr;
-            const char* textEnd = nullptr;
-            bool blank = false;
-            bool references = false;
-            if (!leafRange(name, length, selfClosing, text, textEnd, blank, references)) {
+            auto dict = _b.dictionary();
+            if (!selfClosing && !dictionary(dict, depth)) {
                 return false;
             }
-            if (blank) {
-                text = textEnd;
-            } else if (references) {
-                if (!decode(text, textEnd, _text)) {
-                    return false;
-                }
-                text = _text.data();
-                textEnd = text + _text.size();
+            out = _b.finish(std::move(dict));
+            return true;
+        }
+        if (is(name, length, "array", 5)) {
+            auto items = _b.array(0);
+            if (!selfClosing && !array(items, depth, name - 1)) {
+                return false;
             }
-            if (name[0] == 'i') {
-                out = parseXMLInteger(text, textEnd);
-            } else if (name[0] == 'r') {
-                out = parseXMLReal(text, textEnd);
-            } else if (name[3] == 'e') {
-                PlistDate date;
-                date.setTimeFromXMLConvention(std::string(text, textEnd));
-                out = date;
-            } else {
-                out = Plist::base64Decode(text, static_cast<std::size_t>(textEnd - text));
-            }
+            out = _b.finish(std::move(items));
             return true;
         }
         const bool isTrue = is(name, length, "true", 4);
         if (isTrue || is(name, length, "false", 5)) {
-            out = isTrue;
+            out = _b.boolean(isTrue);
             if (selfClosing) {
                 return true;
             }
             skipSpace();
             return closeTag(name, length);
         }
-        return false;
+        const bool isString = is(name, length, "string", 6);
+        if (!isString && !is(name, length, "integer", 7) && !is(name, length, "real", 4) &&
+            !is(name, length, "date", 4) && !is(name, length, "data", 4)) {
+            return false;
+        }
+        std::string_view text;
+        if (!leaf(name, length, selfClosing, text)) {
+            return false;
+        }
+        const char* first = text.data();
+        const char* last = first + text.size();
+        if (isString) {
+            out = _b.string(std::string(text));
+        } else if (name[0] == 'i') {
+            out = _b.integer(parseXMLInteger(first, last));
+        } else if (name[0] == 'r') {
+            out = _b.real(parseXMLReal(first, last));
+        } else if (name[3] == 'e') {
+            out = _b.dateText(std::string(text));
+        } else {
+            out = _b.dataText(first, text.size());
+        }
+        return true;
     }
 
-    bool dictionary(PlistDictionary& dict, int depth)
+    bool dictionary(typename B::Dictionary& dict, int depth)
     {
         std::string key;
         for (;;) {
@@ -362,34 +380,39 @@ private:
             const char* name = nullptr;
             std::size_t length = 0;
             bool selfClosing = false;
+            std::string_view text;
             if (!startTag(name, length, selfClosing) || !is(name, length, "key", 3) ||
-                !leafText(name, length, selfClosing, key)) {
+                !leaf(name, length, selfClosing, text)) {
                 return false;
             }
+            key.assign(text);
             skipSpace();
             if (startsWith("<key") || startsWith("</")) {
                 return false;
             }
-            auto it = dict.emplace_hint(dict.end(), std::move(key), boost::any());
-            if (!element(it->second, depth + 1)) {
+            Value value{};
+            if (!element(value, depth + 1)) {
                 return false;
             }
+            _b.insert(dict, std::move(key), std::move(value));
         }
     }
 
     // `tagStart` is the '<' of the array's start tag.
-    bool array(PlistArray& items, int depth, const char* tagStart)
+    bool array(typename B::Array& items, int depth, const char* tagStart)
     {
-        // Only worth it with threads to share the parts (partsFor gives one
-        // part on one thread).
-        if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting && engine::parallel::partsFor(2, 1) > 1) {
-            if (arrayInPartsByLayout(items, depth, tagStart)) {
-                return closeTag("array", 5);
-            }
-            std::vector<const char*> starts;
-            const char* close = nullptr;
-            if (children(starts, close) && starts.size() >= kItemsToSplit) {
-                return arrayInParts(items, depth, starts, close);
+        if constexpr (B::kReadsInParts) {
+            // Only worth it with threads to share the parts (partsFor gives
+            // one part on one thread).
+            if (!_inPart && depth <= 2 && _end - _p >= kBytesWorthSplitting && engine::parallel::partsFor(2, 1) > 1) {
+                if (arrayInPartsByLayout(items, depth, tagStart)) {
+                    return closeTag("array", 5);
+                }
+                std::vector<const char*> starts;
+                const char* close = nullptr;
+                if (children(starts, close) && starts.size() >= kItemsToSplit) {
+                    return arrayInParts(items, depth, starts, close);
+                }
             }
         }
         for (;;) {
@@ -397,10 +420,11 @@ private:
             if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
                 return closeTag("array", 5);
             }
-            items.emplace_back();
-            if (!element(items.back(), depth + 1)) {
+            Value value{};
+            if (!element(value, depth + 1)) {
                 return false;
             }
+            _b.append(items, std::move(value));
         }
     }
 
@@ -413,6 +437,7 @@ private:
     // Split by layout, parts of at least this much text.
     static constexpr std::size_t kBytesPerPart = 16 * 1024;
     static constexpr std::size_t kMaxLayoutIndent = 16;
+    static constexpr std::ptrdiff_t kBytesWorthSplitting = 256 * 1024;
 
     // A long array laid out as saves are: its start tag and its closing tag
     // each alone on a line after the same tabs, each item starting a line of
@@ -422,7 +447,7 @@ private:
     // two, which fails the part before it, and a closing tag guessed early
     // or late fails the last part. False, with nothing read or moved, when
     // the layout is not there or any part fails; the exact scan then decides.
-    bool arrayInPartsByLayout(PlistArray& items, int depth, const char* tagStart)
+    bool arrayInPartsByLayout(typename B::Array& items, int depth, const char* tagStart)
     {
         const char* lineStart = tagStart;
         while (lineStart > _begin && lineStart[-1] == '\t') {
@@ -476,10 +501,10 @@ private:
         if (pieceCount < 2) {
             return false;
         }
-        std::vector<PlistArray> pieces(pieceCount);
+        std::vector<typename B::Array> pieces(pieceCount);
         std::vector<char> read(pieceCount, 0);
         engine::parallel::run(pieceCount, [&](std::size_t part) {
-            PlistFastXMLReader reader(cuts[part], static_cast<std::size_t>(cuts[part + 1] - cuts[part]));
+            FastXMLReader reader(_b, cuts[part], static_cast<std::size_t>(cuts[part + 1] - cuts[part]));
             reader._inPart = true;
             read[part] = reader.itemsToEnd(pieces[part], depth);
         });
@@ -491,39 +516,36 @@ private:
     }
 
     // The pieces' items appended in order, when every part was read.
-    static bool joined(PlistArray& items, std::vector<PlistArray>& pieces, const std::vector<char>& read)
+    bool joined(typename B::Array& items, std::vector<typename B::Array>& pieces, const std::vector<char>& read)
     {
         if (std::find(read.begin(), read.end(), 0) != read.end()) {
             return false;
         }
-        std::size_t count = 0;
-        for (const auto& piece : pieces) {
-            count += piece.size();
-        }
-        items.reserve(items.size() + count);
         for (auto& piece : pieces) {
-            for (auto& item : piece) {
-                items.push_back(std::move(item));
-            }
+            _b.appendAll(items, std::move(piece));
         }
         return true;
     }
 
     // Items of an array at `depth` up to the end of the text, and nothing else.
-    bool itemsToEnd(PlistArray& out, int depth)
+    bool itemsToEnd(typename B::Array& out, int depth)
     {
-        for (;;) {
-            skipSpace();
-            if (_p == _end) {
-                return true;
+        try {
+            for (;;) {
+                skipSpace();
+                if (_p == _end) {
+                    return true;
+                }
+                Value value{};
+                if (!element(value, depth + 1)) {
+                    return false;
+                }
+                _b.append(out, std::move(value));
             }
-            out.emplace_back();
-            if (!element(out.back(), depth + 1)) {
-                return false;
-            }
+        } catch (const std::exception&) {
+            return false;
         }
     }
-    static constexpr std::ptrdiff_t kBytesWorthSplitting = 256 * 1024;
 
     static bool startsWithName(const char* p, const char* end, const char* name, std::size_t length)
     {
@@ -581,16 +603,16 @@ private:
 
     // The items between `starts` and `close`, read in parts and joined in
     // order. Any part failing fails the whole read, as one reader would.
-    bool arrayInParts(PlistArray& items, int depth, const std::vector<const char*>& starts, const char* close)
+    bool arrayInParts(typename B::Array& items, int depth, const std::vector<const char*>& starts, const char* close)
     {
         const std::size_t count = starts.size();
         const std::size_t parts = engine::parallel::unevenPartsFor(count, kItemsPerPart);
-        std::vector<PlistArray> pieces(parts);
+        std::vector<typename B::Array> pieces(parts);
         std::vector<char> read(parts, 0);
         engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
             const char* from = starts[first];
             const char* to = last < count ? starts[last] : close;
-            PlistFastXMLReader reader(from, static_cast<std::size_t>(to - from));
+            FastXMLReader reader(_b, from, static_cast<std::size_t>(to - from));
             reader._inPart = true;
             read[part] = reader.items(pieces[part], depth, last - first);
         });
@@ -602,20 +624,26 @@ private:
     }
 
     // Exactly `count` items of an array at `depth`, and nothing after them.
-    bool items(PlistArray& out, int depth, std::size_t count)
+    bool items(typename B::Array& out, int depth, std::size_t count)
     {
-        out.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            skipSpace();
-            out.emplace_back();
-            if (!element(out.back(), depth + 1)) {
-                return false;
+        try {
+            out = _b.array(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                skipSpace();
+                Value value{};
+                if (!element(value, depth + 1)) {
+                    return false;
+                }
+                _b.append(out, std::move(value));
             }
+            skipSpace();
+            return _p == _end;
+        } catch (const std::exception&) {
+            return false;
         }
-        skipSpace();
-        return _p == _end;
     }
 
+    B& _b;
     const char* _begin;
     const char* _p;
     const char* _end;
@@ -623,9 +651,4 @@ private:
     bool _inPart = false; // parts do not split their items again
 };
 
-} // namespace
-
-bool plist_detail::readXMLInOnePass(const char* data, std::size_t size, boost::any& root)
-{
-    return PlistFastXMLReader(data, size).read(root);
-}
+} // namespace engine::plist
