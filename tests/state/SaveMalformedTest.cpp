@@ -258,7 +258,7 @@ TEST_F(SaveMalformedTest, EachDamageIsRefusedOrRepaired)
     const std::size_t clones = state()->getAllHuman()->count();
     // The tree as a load reads it: every integer 64-bit, every real a double.
     std::string text;
-    Plist::writePlistXML(text, state()->toMap());
+    Plist::writePlistXML(text, state()->toMap(), Plist::kSavePrecision);
     PlistDictionary base;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), base);
     for (const Damage& damage : damages()) {
