@@ -75,12 +75,6 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
-// Screenshots asked for by the script are written after the frame they
-// belong to has been drawn.
-struct PendingShots {
-    std::vector<std::string> files;
-};
-
 } // namespace
 
 std::string resolveResourcesDir(const std::string& option, const std::string& executablePath)

@@ -27,7 +27,7 @@ void FiniteTimeAction::updateTime(double localTime)
     update(static_cast<float>(t < 0 ? 0 : (t > 1 ? 1 : t)));
 }
 
-FiniteTimeAction* adoptAction(FiniteTimeAction* action)
+Action* adoptAction(Action* action)
 {
     if (!action) {
         return nullptr;
