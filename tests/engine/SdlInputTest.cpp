@@ -263,7 +263,7 @@ TEST_F(SdlInputTest, PlatformFollowsWindowResizesAndStopsOnQuit)
     options.height = 480;
     options.hidden = true;
     std::string error;
-    if (!platform.init(options, &error)) {
+    if (!platform.beginWindow(options, &error)) {
         GTEST_SKIP() << "no video driver here: " << error;
     }
     EXPECT_EQ(director().getRenderer(), &platform.getWindow()->getRenderer());
@@ -278,7 +278,7 @@ TEST_F(SdlInputTest, PlatformFollowsWindowResizesAndStopsOnQuit)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(platform.pumpEvents());
-    platform.shutdown();
+    platform.end();
     EXPECT_EQ(director().getRenderer(), nullptr);
 }
 
