@@ -5,10 +5,14 @@
 #include "ScriptPlayer.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlTextRasterizer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
@@ -18,9 +22,6 @@
 #include "engine/services/UserDefault.h"
 #include "platform/Host.h"
 #include "platform/desktop/DesktopHost.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -75,12 +76,6 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
-// Screenshots asked for by the script are written after the frame they
-// belong to has been drawn.
-struct PendingShots {
-    std::vector<std::string> files;
-};
-
 } // namespace
 
 std::string resolveResourcesDir(const std::string& option, const std::string& executablePath)
@@ -96,6 +91,22 @@ std::string resolveResourcesDir(const std::string& option, const std::string& ex
         }
     }
     return {};
+}
+
+int runCommandLine(const std::vector<std::string>& args, const std::string& executablePath)
+{
+    AppOptions options;
+    try {
+        options = parseOptions(args);
+    } catch (const OptionsError& e) {
+        std::fprintf(stderr, "glimmerfolk: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    return runDesktopApp(options, executablePath);
 }
 
 int runDesktopApp(const AppOptions& options, const std::string& executablePath)
@@ -153,38 +164,32 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     auto* director = engine::Director::getInstance();
     host.setExitHandler([director] { director->end(); });
 
-    // The window, or an off-screen picture of the same size.
-    engine::SdlPlatform window;
-    std::unique_ptr<engine::SdlRenderer> offscreen;
-    engine::SdlRenderer* renderer = nullptr;
-    bool sdlVideo = false;
+    // The window, or an off-screen picture of the same size; pictures and
+    // text through SDL's image and font libraries in both.
+    engine::SdlPlatform sdl;
+    std::string error;
+    bool begun = false;
     if (options.headless) {
-        if (SDL_Init(0) != 0) {
-            std::fprintf(stderr, "glimmerfolk: cannot start SDL: %s\n", SDL_GetError());
-            return 1;
-        }
-        IMG_Init(IMG_INIT_PNG);
-        offscreen = engine::SdlRenderer::createOffscreen(options.windowWidth, options.windowHeight);
-        if (!offscreen) {
-            std::fprintf(stderr, "glimmerfolk: cannot make an off-screen picture: %s\n", SDL_GetError());
-            return 1;
-        }
-        renderer = offscreen.get();
-        director->setRenderer(renderer);
-        director->setFrameSize(float(options.windowWidth), float(options.windowHeight));
-        engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
+        begun = sdl.beginOffscreen(options.windowWidth, options.windowHeight, &error);
     } else {
         engine::SdlWindow::Options wo;
         wo.width = options.windowWidth;
         wo.height = options.windowHeight;
-        std::string error;
-        if (!window.init(wo, &error)) {
-            std::fprintf(stderr, "glimmerfolk: %s\n", error.c_str());
-            return 1;
-        }
-        sdlVideo = true;
-        renderer = &window.getWindow()->getRenderer();
+        begun = sdl.beginWindow(wo, &error);
+    }
+    if (!begun) {
+        std::fprintf(stderr, "glimmerfolk: %s\n", error.c_str());
+        platform::Host::setCurrent(nullptr);
+        return 1;
+    }
+    const bool sdlVideo = !options.headless;
+    engine::SdlRenderer* renderer = sdl.getRenderer();
+    engine::ImageCodec::setInstance(std::make_unique<engine::SdlImageCodec>());
+    engine::TextRenderer::getInstance().setRasterizer(std::make_unique<engine::SdlTextRasterizer>());
+    if (sdlVideo) {
         engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudio>());
+    } else {
+        engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
     }
     director->setDesignResolutionSize(320, 480);
 
@@ -205,7 +210,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     while (!director->isEnded()) {
         double dt = kFrame;
         if (sdlVideo) {
-            if (!window.pumpEvents()) {
+            if (!sdl.pumpEvents()) {
                 break;
             }
             auto now = std::chrono::steady_clock::now();
@@ -250,13 +255,10 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     director->setRenderer(nullptr);
     engine::HttpClient::getInstance().shutdown();
     engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
+    engine::TextRenderer::getInstance().setRasterizer(nullptr);
+    engine::ImageCodec::setInstance(nullptr);
     platform::Host::setCurrent(nullptr);
-    offscreen.reset();
-    window.shutdown();
-    if (options.headless) {
-        IMG_Quit();
-        SDL_Quit();
-    }
+    sdl.end();
     return status;
 }
 

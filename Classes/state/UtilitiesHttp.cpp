@@ -2,12 +2,13 @@
 
 #include "state/Constants.h"
 
-#include <curl/curl.h>
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "engine/services/HttpResponse.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace Utilities {
 
@@ -16,67 +17,32 @@ namespace {
 // A reply bigger than this is not a gift time nor anything else the game
 // waits for; the transfer is stopped rather than filling memory.
 constexpr std::size_t MAX_REPLY_BYTES = 1 << 20;
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* userData)
-{
-    auto* body = static_cast<std::string*>(userData);
-    const std::size_t bytes = size * count;
-    if (body->size() + bytes > MAX_REPLY_BYTES) {
-        return 0; // makes curl stop with a write error
-    }
-    body->append(data, bytes);
-    return bytes;
-}
-
-struct Transfer {
-    CURLcode code = CURLE_FAILED_INIT;
-    long status = 0;
-    std::string body;
-};
+constexpr long MAX_REDIRECTS = 5;
 
 // One blocking request on the calling thread: HEAD when `postBody` is null,
 // else a form POST. Limited in time by blockingHttpTimeouts().
-Transfer perform(const std::string& url, const std::string* postBody)
+// Autoreleased; never null.
+engine::HttpResponse* perform(const std::string& url, const std::string* postBody)
 {
-    initCurlOnce();
-    Transfer result;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        return result;
-    }
-    const HttpTimeouts& limits = blockingHttpTimeouts();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(url);
     if (postBody) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        request->setRequestType(engine::HttpRequest::Type::Post);
+        request->setRequestData(*postBody);
     } else {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        request->setRequestType(engine::HttpRequest::Type::Head);
     }
-    result.code = curl_easy_perform(curl);
-    if (result.code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    } else {
-        std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result.code));
-        result.body.clear();
+    const HttpTimeouts& timeouts = blockingHttpTimeouts();
+    engine::HttpClient::TransferLimits limits;
+    limits.connectTimeoutMs = timeouts.connectMs;
+    limits.totalTimeoutMs = timeouts.totalMs;
+    limits.maxRedirects = MAX_REDIRECTS;
+    limits.maxReplyBytes = MAX_REPLY_BYTES;
+    engine::HttpResponse* response = engine::HttpClient::getInstance().sendSynchronously(request, limits);
+    if (!response->isSucceed()) {
+        std::fprintf(stderr, "curl_easy_perform() failed: %s\n", response->getErrorBuffer().c_str());
     }
-    curl_easy_cleanup(curl);
-    return result;
+    return response;
 }
 
 } // namespace
@@ -89,14 +55,7 @@ HttpTimeouts& blockingHttpTimeouts()
 
 std::string urlEncode(const std::string& value)
 {
-    initCurlOnce();
-    char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
-    if (!escaped) {
-        return "";
-    }
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
+    return engine::HttpClient::urlEncode(value);
 }
 
 std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields)
@@ -113,21 +72,22 @@ std::string formBody(const std::vector<std::pair<std::string, std::string>>& fie
 
 bool headSynchronously(const std::string& url)
 {
-    return perform(url, nullptr).code == CURLE_OK;
+    return perform(url, nullptr)->isSucceed();
 }
 
 std::string postSynchronously(const std::string& url, const std::string& body)
 {
-    Transfer reply = perform(url, &body);
-    if (reply.code != CURLE_OK) {
+    engine::HttpResponse* reply = perform(url, &body);
+    if (!reply->isSucceed()) {
         return "";
     }
     // An error page is not an answer of the game server.
-    if (reply.status < 200 || reply.status >= 300) {
-        std::fprintf(stderr, "%s: HTTP status %ld\n", url.c_str(), reply.status);
+    const long status = reply->getResponseCode();
+    if (status < 200 || status >= 300) {
+        std::fprintf(stderr, "%s: HTTP status %ld\n", url.c_str(), status);
         return "";
     }
-    return reply.body;
+    return reply->getResponseDataString();
 }
 
 std::string GIFT_DEPOSIT_ADDRESS()

@@ -27,18 +27,4 @@ void FiniteTimeAction::updateTime(double localTime)
     update(static_cast<float>(t < 0 ? 0 : (t > 1 ? 1 : t)));
 }
 
-FiniteTimeAction* adoptAction(FiniteTimeAction* action)
-{
-    if (!action) {
-        return nullptr;
-    }
-    if (action->isInUse()) {
-        int tag = action->getTag();
-        action = action->clone();
-        action->setTag(tag);
-    }
-    action->markInUse();
-    return action;
-}
-
 } // namespace engine

@@ -73,7 +73,27 @@ protected:
 };
 
 // Returns `action` itself, or a clone when it is already in use, marked in use.
-// Containers call this on every child they keep (and retain the result).
-FiniteTimeAction* adoptAction(FiniteTimeAction* action);
+// `Node::runAction` calls this on what it runs, containers on every child
+// they keep (and retain the result). Inline: every timer chain that re-arms
+// itself comes through here.
+inline Action* adoptAction(Action* action)
+{
+    if (!action) {
+        return nullptr;
+    }
+    if (action->isInUse()) {
+        int tag = action->getTag();
+        action = action->clone();
+        action->setTag(tag);
+    }
+    action->markInUse();
+    return action;
+}
+
+// A finite action's clone is finite too.
+inline FiniteTimeAction* adoptAction(FiniteTimeAction* action)
+{
+    return static_cast<FiniteTimeAction*>(adoptAction(static_cast<Action*>(action)));
+}
 
 } // namespace engine

@@ -1,17 +1,10 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/render/ImageCodec.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace engine {
-
-namespace {
-// Dimensions beyond this are refused rather than risking a huge allocation
-// (8192 x 8192 RGBA is 256 MB, far above any sheet we draw).
-constexpr int kMaxDimension = 8192;
-} // namespace
 
 Image* Image::createWithFile(const std::string& fullPath)
 {
@@ -23,23 +16,12 @@ Image* Image::createWithSize(int width, int height, Color4B fill)
     return createWith(&Image::initWithSize, width, height, fill);
 }
 
-Image* Image::createWithSurface(SDL_Surface* surface)
-{
-    return createWith(&Image::initWithSurface, surface);
-}
-
 bool Image::initWithFile(const std::string& fullPath)
 {
     if (fullPath.empty()) {
         return false;
     }
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        return false;
-    }
-    bool ok = initWithSurface(loaded);
-    SDL_FreeSurface(loaded);
-    return ok;
+    return ImageCodec::getInstance().load(fullPath, *this);
 }
 
 bool Image::initWithSize(int width, int height, Color4B fill)
@@ -49,40 +31,16 @@ bool Image::initWithSize(int width, int height, Color4B fill)
     }
     width_ = width;
     height_ = height;
-    pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+    pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (fill == Color4B{0, 0, 0, 0}) {
+        return true; // what decoders start from: no need to paint it
+    }
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = fill.r;
         pixels_[i + 1] = fill.g;
         pixels_[i + 2] = fill.b;
         pixels_[i + 3] = fill.a;
     }
-    return true;
-}
-
-bool Image::initWithSurface(SDL_Surface* surface)
-{
-    if (!surface || surface->w > kMaxDimension || surface->h > kMaxDimension) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        return false;
-    }
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    if (SDL_MUSTLOCK(rgba)) {
-        SDL_LockSurface(rgba);
-    }
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * width_ * 4, src + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(width_) * 4);
-    }
-    if (SDL_MUSTLOCK(rgba)) {
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -148,14 +106,7 @@ bool Image::saveToPng(const std::string& path) const
     if (width_ == 0 || height_ == 0) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        return false;
-    }
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return ImageCodec::getInstance().savePng(*this, path);
 }
 
 } // namespace engine

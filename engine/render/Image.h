@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace engine {
 
 // Straight-alpha RGBA pixels, rows top to bottom, four bytes a pixel in the
-// order r, g, b, a. Loading and saving go through SDL2_image, which needs no
-// window, so headless runs read and write PNGs too.
+// order r, g, b, a. Files are read and written through the installed
+// ImageCodec, which needs no window, so headless runs read and write PNGs too.
 class Image : public Ref {
 public:
+    // Larger pictures are refused rather than risking a huge allocation
+    // (8192 x 8192 RGBA is 256 MB, far above any sheet we draw).
+    static constexpr int kMaxDimension = 8192;
+
     static Image* createWithFile(const std::string& fullPath);
     static Image* createWithSize(int width, int height, Color4B fill = {0, 0, 0, 0});
-    // Copies the surface's pixels, converting them to RGBA.
-    static Image* createWithSurface(SDL_Surface* surface);
 
     bool initWithFile(const std::string& fullPath);
-    bool initWithSize(int width, int height, Color4B fill);
-    bool initWithSurface(SDL_Surface* surface);
+    // Refuses sizes beyond kMaxDimension a side.
+    bool initWithSize(int width, int height, Color4B fill = {0, 0, 0, 0});
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -51,7 +51,7 @@ struct TexturedQuad {
 // What nodes draw through. Nodes work in design points with the origin at the
 // bottom left; the renderer maps design points to window pixels with the
 // frame's `designToPixels` transform. Implementations: the headless recorder
-// used by tests and the SDL renderer.
+// used by tests and the desktop backend's renderer.
 //
 // The model transform stack lives here so every implementation handles it the
 // same way: `pushTransform` multiplies onto the current transform and every

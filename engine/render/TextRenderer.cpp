@@ -3,9 +3,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,25 +61,21 @@ TextRenderer& TextRenderer::getInstance()
     return renderer;
 }
 
-TextRenderer::TextRenderer()
-{
-    if (!TTF_WasInit()) {
-        TTF_Init();
-    }
-}
+TextRenderer::TextRenderer() = default;
 
 TextRenderer::~TextRenderer()
 {
     clearFonts();
 }
 
+void TextRenderer::setRasterizer(std::unique_ptr<TextRasterizer> rasterizer)
+{
+    clearFonts();
+    rasterizer_ = std::move(rasterizer);
+}
+
 void TextRenderer::clearFonts()
 {
-    for (auto& [key, font] : fonts_) {
-        if (font) {
-            TTF_CloseFont(font);
-        }
-    }
     fonts_.clear();
 }
 
@@ -105,8 +98,11 @@ std::string TextRenderer::resolveFont(const std::string& fontName) const
     return {};
 }
 
-TTF_Font* TextRenderer::fontFor(const FontDefinition& definition)
+TextRasterizer::Font* TextRenderer::fontFor(const FontDefinition& definition)
 {
+    if (!rasterizer_) {
+        return nullptr;
+    }
     int pixelSize = pixelSizeOf(definition.fontSize);
     std::string path = resolveFont(definition.fontName);
     if (path.empty()) {
@@ -122,17 +118,17 @@ TTF_Font* TextRenderer::fontFor(const FontDefinition& definition)
     auto key = std::make_pair(path, pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
-        return it->second;
+        return it->second.get();
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    std::string error;
+    std::unique_ptr<Font> font = rasterizer_->openFont(path, pixelSize, error);
     if (!font && reported_.insert(path).second) {
-        std::fprintf(stderr, "engine: font file \"%s\" unreadable: %s\n", path.c_str(), TTF_GetError());
+        std::fprintf(stderr, "engine: font file \"%s\" unreadable: %s\n", path.c_str(), error.c_str());
     }
-    fonts_[key] = font;
-    return font;
+    return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
-int TextRenderer::lineWidth(TTF_Font* font, const std::string& line, int pixelSize) const
+int TextRenderer::lineWidth(Font* font, const std::string& line, int pixelSize)
 {
     if (line.empty()) {
         return 0;
@@ -140,22 +136,17 @@ int TextRenderer::lineWidth(TTF_Font* font, const std::string& line, int pixelSi
     if (!font) {
         return static_cast<int>(codepointCount(line)) * std::max(1, pixelSize * 3 / 5);
     }
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
-        return 0;
-    }
-    return w;
+    return font->lineWidth(line);
 }
 
-int TextRenderer::lineHeight(TTF_Font* font, int pixelSize) const
+int TextRenderer::lineHeight(Font* font, int pixelSize)
 {
-    return font ? std::max(1, TTF_FontLineSkip(font)) : std::max(1, pixelSize * 6 / 5);
+    return font ? std::max(1, font->lineSkip()) : std::max(1, pixelSize * 6 / 5);
 }
 
 std::vector<std::string> TextRenderer::layoutLines(const std::string& text, const FontDefinition& definition)
 {
-    TTF_Font* font = fontFor(definition);
+    Font* font = fontFor(definition);
     int pixelSize = pixelSizeOf(definition.fontSize);
     int maxWidth = ceilToInt(definition.dimensions.width);
     std::vector<std::string> lines;
@@ -208,7 +199,7 @@ std::vector<std::string> TextRenderer::layoutLines(const std::string& text, cons
 
 Size TextRenderer::measure(const std::string& text, const FontDefinition& definition)
 {
-    TTF_Font* font = fontFor(definition);
+    Font* font = fontFor(definition);
     int pixelSize = pixelSizeOf(definition.fontSize);
     std::vector<std::string> lines = layoutLines(text, definition);
     int width = 0;
@@ -227,7 +218,7 @@ Size TextRenderer::measure(const std::string& text, const FontDefinition& defini
 
 Image* TextRenderer::render(const std::string& text, const FontDefinition& definition)
 {
-    TTF_Font* font = fontFor(definition);
+    Font* font = fontFor(definition);
     int pixelSize = pixelSizeOf(definition.fontSize);
     std::vector<std::string> lines = layoutLines(text, definition);
     Size size = measure(text, definition);
@@ -251,15 +242,7 @@ Image* TextRenderer::render(const std::string& text, const FontDefinition& defin
     }
 
     auto drawLine = [&](const std::string& line, int x, int y, Color3B colour, unsigned char alpha, int outline) {
-        TTF_SetFontOutline(font, outline);
-        SDL_Color c{colour.r, colour.g, colour.b, 255};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), c);
-        TTF_SetFontOutline(font, 0);
-        if (!surface) {
-            return;
-        }
-        Image* glyphs = Image::createWithSurface(surface);
-        SDL_FreeSurface(surface);
+        Image* glyphs = font->renderLine(line, colour, outline);
         if (!glyphs) {
             return;
         }

@@ -2,29 +2,35 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/FontDefinition.h"
+#include "engine/render/TextRasterizer.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
 
 class Image;
 
-// Lays out and renders text with SDL2_ttf into images. TTF needs no window,
-// so headless runs measure exactly as the desktop does: the same font, size
-// and text always give the same size.
+// Lays out and renders text into images, drawing the glyphs through the
+// installed TextRasterizer. Rasterisers need no window, so headless runs
+// measure exactly as the desktop does: the same font, size and text always
+// give the same size.
 class TextRenderer {
 public:
     static TextRenderer& getInstance();
 
+    // The rasteriser fonts are opened with; null leaves none, so every font
+    // is missing. Fonts opened through the previous one are closed first.
+    void setRasterizer(std::unique_ptr<TextRasterizer> rasterizer);
+    bool hasRasterizer() const { return rasterizer_ != nullptr; }
+
     // The font used when a label's font cannot be found (resolved like any
-    // other font name). With neither, text is laid out with fixed metrics and
-    // drawn as nothing, so sizes stay stable.
+    // other font name). With neither (or no rasteriser), text is laid out
+    // with fixed metrics and drawn as nothing, so sizes stay stable.
     void setFallbackFont(const std::string& fontName) { fallbackFont_ = fontName; }
 
     // Lines after wrapping to the box width (when the definition has one).
@@ -45,12 +51,17 @@ private:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    TTF_Font* fontFor(const FontDefinition& definition);
-    int lineWidth(TTF_Font* font, const std::string& line, int pixelSize) const;
-    int lineHeight(TTF_Font* font, int pixelSize) const;
+    using Font = TextRasterizer::Font;
+
+    Font* fontFor(const FontDefinition& definition);
+    static int lineWidth(Font* font, const std::string& line, int pixelSize);
+    static int lineHeight(Font* font, int pixelSize);
 
     std::string fallbackFont_ = "fonts/04b03.ttf";
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unique_ptr<TextRasterizer> rasterizer_;
+    // After the rasteriser, so they are closed before it goes. A font that
+    // would not open is kept as null, so it is tried once.
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     std::set<std::string> reported_;
 };
 

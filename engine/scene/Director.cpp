@@ -159,6 +159,16 @@ void Director::setNextScene()
 
 void Director::purge()
 {
+    endRun();
+    renderer_ = nullptr;
+    application_ = nullptr;
+    frameSize_ = Size(320, 480);
+    designSize_ = Size(320, 480);
+    contentScaleFactor_ = 1.0f;
+}
+
+void Director::endRun()
+{
     Scene* running = runningScene_;
     if (runningScene_) {
         if (runningScene_->isRunning()) {
@@ -196,12 +206,7 @@ void Director::purge()
     paused_ = false;
     animationInterval_ = 1.0 / 60.0;
     frames_ = 0;
-    renderer_ = nullptr;
     clearColor_ = Color4B(0, 0, 0, 255);
-    application_ = nullptr;
-    frameSize_ = Size(320, 480);
-    designSize_ = Size(320, 480);
-    contentScaleFactor_ = 1.0f;
 }
 
 // --- Frame ------------------------------------------------------------------
@@ -221,19 +226,7 @@ void Director::step(double dt)
     }
     MainThreadQueue::instance().runPending();
     if (endRequested_) {
-        endRequested_ = false;
-        // Keep the settings (frame size, renderer): only the run ends.
-        Renderer* renderer = renderer_;
-        Application* application = application_;
-        Size frame = frameSize_;
-        Size design = designSize_;
-        float contentScale = contentScaleFactor_;
-        purge();
-        renderer_ = renderer;
-        application_ = application;
-        frameSize_ = frame;
-        designSize_ = design;
-        contentScaleFactor_ = contentScale;
+        endRun();
         ended_ = true;
     } else if (nextScene_) {
         setNextScene();

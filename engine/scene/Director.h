@@ -127,6 +127,10 @@ private:
     void setNextScene();
     void drawScene();
     void deliver(LifecycleEvent event);
+    // What ending a run drops: every scene, timer, action and input
+    // delegate, and the run's own state. The host's settings (renderer,
+    // application, frame and design size, content scale) stay.
+    void endRun();
 
     Scheduler scheduler_;
     ActionManager actionManager_;

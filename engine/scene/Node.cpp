@@ -494,15 +494,10 @@ void Node::cleanup()
 
 Action* Node::runAction(Action* action)
 {
+    action = adoptAction(action);
     if (!action) {
         return nullptr;
     }
-    if (action->isInUse()) {
-        int tag = action->getTag();
-        action = action->clone();
-        action->setTag(tag);
-    }
-    action->markInUse();
     actionManager()->addAction(action, this, !running_);
     return action;
 }

@@ -6,7 +6,7 @@
 namespace engine {
 
 // Background music and sound effects. The game talks to the one current
-// backend through `getInstance()`; the app installs the SDL2_mixer backend,
+// backend through `getInstance()`; the app installs the desktop backend,
 // tests and headless runs keep the silent one. File names are resolved
 // through FileUtils.
 class AudioEngine {

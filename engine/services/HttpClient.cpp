@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <string>
 
 namespace engine {
 
@@ -16,8 +17,7 @@ struct HttpClient::Job {
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::vector<char> body;
     std::vector<std::string> headers;
-    int connectTimeout = 0;
-    int readTimeout = 0;
+    TransferLimits limits;
 };
 
 struct HttpClient::Result {
@@ -29,11 +29,28 @@ struct HttpClient::Result {
 
 namespace {
 
+struct Collected {
+    std::vector<char>* body;
+    std::size_t limit; // 0: none
+    bool overflowed = false;
+};
+
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* out)
 {
-    auto* body = static_cast<std::vector<char>*>(out);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* collected = static_cast<Collected*>(out);
+    const std::size_t bytes = size * count;
+    if (collected->limit > 0 && collected->body->size() + bytes > collected->limit) {
+        collected->overflowed = true;
+        return 0; // stops the transfer with a write error
+    }
+    collected->body->insert(collected->body->end(), data, data + bytes);
+    return bytes;
+}
+
+// Seconds as libcurl's milliseconds, 0 (its default or no limit) kept.
+long toMilliseconds(int seconds)
+{
+    return static_cast<long>(seconds) * 1000;
 }
 
 int checkStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -100,14 +117,20 @@ HttpClient::Result HttpClient::perform(const Job& job, const std::atomic<bool>* 
     for (const std::string& line : job.headers) {
         headers = curl_slist_append(headers, line.c_str());
     }
+    Collected collected{&result.body, job.limits.maxReplyBytes};
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (job.limits.maxRedirects > 0) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
     if (abort) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
@@ -132,6 +155,8 @@ HttpClient::Result HttpClient::perform(const Job& job, const std::atomic<bool>* 
     if (code == CURLE_OK) {
         result.succeeded = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
+    } else if (collected.overflowed) {
+        result.error = "reply longer than " + std::to_string(job.limits.maxReplyBytes) + " bytes";
     } else {
         result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     }
@@ -153,8 +178,8 @@ void HttpClient::send(HttpRequest* request)
     job->body = request->getRequestData();
     job->headers = request->getHeaders();
     std::lock_guard<std::mutex> lock(mutex_);
-    job->connectTimeout = connectTimeout_;
-    job->readTimeout = readTimeout_;
+    job->limits.connectTimeoutMs = toMilliseconds(connectTimeout_);
+    job->limits.totalTimeoutMs = toMilliseconds(readTimeout_);
     if (!worker_.joinable()) {
         stopping_ = false;
         abort_ = false;
@@ -165,6 +190,14 @@ void HttpClient::send(HttpRequest* request)
 }
 
 HttpResponse* HttpClient::sendSynchronously(HttpRequest* request)
+{
+    TransferLimits limits;
+    limits.connectTimeoutMs = toMilliseconds(getTimeoutForConnect());
+    limits.totalTimeoutMs = toMilliseconds(getTimeoutForRead());
+    return sendSynchronously(request, limits);
+}
+
+HttpResponse* HttpClient::sendSynchronously(HttpRequest* request, const TransferLimits& limits)
 {
     auto* response = new HttpResponse(request);
     response->autorelease();
@@ -177,14 +210,25 @@ HttpResponse* HttpClient::sendSynchronously(HttpRequest* request)
     job.type = request->getRequestType();
     job.body = request->getRequestData();
     job.headers = request->getHeaders();
-    job.connectTimeout = getTimeoutForConnect();
-    job.readTimeout = getTimeoutForRead();
+    job.limits = limits;
     Result result = perform(job, nullptr);
     response->setSucceed(result.succeeded);
     response->setResponseCode(result.code);
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(result.error);
     return response;
+}
+
+std::string HttpClient::urlEncode(const std::string& value)
+{
+    getInstance(); // libcurl is set up with the client
+    char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+    if (!escaped) {
+        return "";
+    }
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
 }
 
 void HttpClient::workerLoop()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -31,9 +32,24 @@ public:
     // Main thread. The request is retained until its completion has run.
     void send(HttpRequest* request);
 
-    // Blocks the caller until the transfer ends; the request's completion is
-    // not called. Autoreleased; never null.
+    // What a transfer may take.
+    struct TransferLimits {
+        long connectTimeoutMs = 0;     // 0: libcurl's own default
+        long totalTimeoutMs = 0;       // 0: no limit
+        long maxRedirects = 0;         // redirects followed (to http and https only); 0: none
+        std::size_t maxReplyBytes = 0; // a longer reply fails the transfer; 0: no limit
+    };
+
+    // Blocks the caller until the transfer ends, with the client's time-outs
+    // and no redirects; the request's completion is not called.
+    // Autoreleased; never null.
     HttpResponse* sendSynchronously(HttpRequest* request);
+    // The same within `limits`, for callers that wait on the main thread
+    // and so must give up within seconds.
+    HttpResponse* sendSynchronously(HttpRequest* request, const TransferLimits& limits);
+
+    // Percent-encoding of a form value; letters, digits and "-._~" unchanged.
+    static std::string urlEncode(const std::string& value);
 
     // Main thread. Aborts the transfer in flight, joins the worker and drops
     // queued requests without calling their completions. `send` afterwards

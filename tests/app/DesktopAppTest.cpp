@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 #include "DesktopApp.h"
 
+#include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -47,9 +48,13 @@ protected:
         return app::runDesktopApp(o, "glimmerfolk");
     }
 
+    // Read with a codec of the test's own: the app takes its codec away
+    // when its run ends.
     engine::Image* shot(const std::string& name)
     {
-        return engine::Image::createWithFile(dir.path() + name);
+        auto* image = new engine::Image();
+        image->autorelease();
+        return engine::SdlImageCodec().load(dir.path() + name, *image) ? image : nullptr;
     }
 
     TempDir dir;
@@ -92,14 +97,80 @@ TEST_F(DesktopAppTest, ScriptedTapChangesTheCounterAndScreenshotsShowTheScene)
 TEST_F(DesktopAppTest, RefusesABadScriptBeforeRunningAnything)
 {
     std::string never = dir.path() + "never.png";
-    EXPECT_NE(play("0.1 screenshot " + never + "\n0.2 tap 1\n"), 0);
+    EXPECT_EQ(play("0.1 screenshot " + never + "\n0.2 tap 1\n"), 2);
     EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 TEST_F(DesktopAppTest, UnwritableScreenshotFailsTheRun)
 {
-    EXPECT_NE(play("0.1 screenshot " + dir.path() + "no/such/folder/x.png\n0.2 quit\n"), 0);
+    EXPECT_EQ(play("0.1 screenshot " + dir.path() + "no/such/folder/x.png\n0.2 quit\n"), 1);
 }
+
+// The exit status the README promises, from the command line as a player
+// types it: 0 for a clean quit, 2 for bad options or scripts, 1 when a
+// screenshot cannot be written.
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> args; // "@script": the case's script file; "@dir/": the test folder
+    std::string script;
+    int status;
+};
+
+class ExitStatusTest : public DesktopAppTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatusTest, IsTheOneTheReadmePromises)
+{
+    const ExitCase& c = GetParam();
+    std::string text = c.script;
+    for (std::size_t at = text.find("@dir/"); at != std::string::npos; at = text.find("@dir/", at)) {
+        text.replace(at, 5, dir.path());
+    }
+    std::string script = dir.write("case.txt", text);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) {
+        if (a == "@script") {
+            args.push_back(script);
+        } else if (a.rfind("@dir/", 0) == 0) {
+            args.push_back(dir.path() + a.substr(5));
+        } else if (a == "@resources") {
+            args.push_back(GF_RESOURCES_DIR);
+        } else {
+            args.push_back(a);
+        }
+    }
+    EXPECT_EQ(app::runCommandLine(args, "glimmerfolk"), c.status);
+}
+
+const std::vector<std::string> kHeadless{"--headless", "--resources", "@resources", "--data-dir", "@dir/data",
+                                         "--window", "320x480", "--clock", "1700000000"};
+
+std::vector<std::string> headlessWith(std::vector<std::string> more)
+{
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitStatusTest,
+    ::testing::Values(
+        ExitCase{"CleanQuit", headlessWith({"--script", "@script"}), "0.5 tap 160 100\n1.0 quit\n", 0},
+        ExitCase{"ScriptRunsOut", headlessWith({"--script", "@script"}), "0.5 tap 160 100\n", 0},
+        ExitCase{"ScreenshotWritten", headlessWith({"--script", "@script"}), "0.1 screenshot @dir/ok.png\n", 0},
+        ExitCase{"Help", {"--help"}, "", 0},
+        ExitCase{"UnknownOption", {"--fly"}, "", 2},
+        ExitCase{"BadWindowSize", {"--window", "huge"}, "", 2},
+        ExitCase{"OptionWithoutItsValue", headlessWith({"--script"}), "", 2},
+        ExitCase{"BadScriptLine", headlessWith({"--script", "@script"}), "0.5 tap 160 100\n1.0 jump 3 4\n", 2},
+        ExitCase{"MissingScriptFile", headlessWith({"--script", "@dir/none.txt"}), "", 2},
+        ExitCase{"HeadlessWithoutAScript", kHeadless, "", 2},
+        ExitCase{"MissingResources",
+                 {"--headless", "--resources", "@dir/no-such-folder", "--script", "@script"},
+                 "1.0 quit\n",
+                 2},
+        ExitCase{"UnwritableScreenshot", headlessWith({"--script", "@script"}),
+                 "0.1 screenshot /proc/no/such/folder/x.png\n0.2 quit\n", 1}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST(ResourcesDir, OptionMustExistAndTheBuildTreeIsFoundBesideTheExecutable)
 {

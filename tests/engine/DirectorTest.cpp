@@ -248,6 +248,55 @@ TEST_F(DirectorTest, EndTakesEveryScenesOffTheStage)
     EXPECT_EQ(log, (std::vector<std::string>{"a.onExitTransitionDidStart", "a.onExit", "a.cleanup"}));
 }
 
+
+TEST_F(DirectorTest, EndingARunKeepsTheHostsSettingsWhilePurgeRestoresThem)
+{
+    struct App : Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app;
+    HeadlessRenderer renderer;
+    director().setApplication(&app);
+    director().setRenderer(&renderer);
+    director().setFrameSize(640, 1136);
+    director().setDesignResolutionSize(320, 480);
+    director().setContentScaleFactor(2.0f);
+    const Size design = director().getWinSize();
+    const float frameScale = director().getFrameScale();
+    int ticks = 0;
+    Node* holder = Node::create();
+    holder->retain(); // outlives the scene, to be asked about afterwards
+    director().runWithScene(Scene::create());
+    director().step(0);
+    director().getRunningScene()->addChild(holder);
+    holder->schedule([&](float) { ++ticks; }, "tick", 0);
+    holder->runAction(MoveBy::create(10.0f, Point(100, 0)));
+
+    director().end();
+    director().step(1.0 / 60);
+    ASSERT_TRUE(director().isEnded());
+    EXPECT_EQ(director().getApplication(), &app);
+    EXPECT_EQ(director().getRenderer(), &renderer);
+    EXPECT_EQ(director().getFrameSize(), (Size{640, 1136}));
+    EXPECT_EQ(director().getWinSize(), design);
+    EXPECT_FLOAT_EQ(director().getFrameScale(), frameScale);
+    EXPECT_FLOAT_EQ(director().getContentScaleFactor(), 2.0f);
+    // The run itself is gone: no scene, timer or action is left.
+    EXPECT_EQ(director().getSceneCount(), 0u);
+    EXPECT_EQ(director().getActionManager().numberOfRunningActionsInTarget(holder), 0u);
+    const int ticksAtEnd = ticks;
+    director().step(1.0 / 60);
+    EXPECT_EQ(ticks, ticksAtEnd);
+    holder->release();
+
+    director().purge();
+    EXPECT_FALSE(director().isEnded());
+    EXPECT_EQ(director().getApplication(), nullptr);
+    EXPECT_EQ(director().getRenderer(), nullptr);
+    EXPECT_EQ(director().getFrameSize(), (Size{320, 480}));
+    EXPECT_FLOAT_EQ(director().getContentScaleFactor(), 1.0f);
+}
 TEST_F(DirectorTest, StepAdvancesTheVirtualClockRunsTheQueueAndDrainsThePool)
 {
     double before = Clock::instance().now();

@@ -165,6 +165,62 @@ TEST_F(HttpClientTest, SynchronousSendReturnsTheReply)
     EXPECT_FALSE(failed->isSucceed());
 }
 
+std::string redirectTo(const std::string& location)
+{
+    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+TEST_F(HttpClientTest, BlockingLimitsDecideRedirectsReplySizeAndTime)
+{
+    LoopbackServer target("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhere");
+    LoopbackServer redirect(redirectTo(target.url("/moved")));
+    Outcome unused;
+    auto get = [&](const std::string& url, const HttpClient::TransferLimits& limits) {
+        return client.sendSynchronously(request(url, HttpRequest::Type::Get, &unused), limits);
+    };
+
+    HttpClient::TransferLimits limits;
+    limits.totalTimeoutMs = 5000;
+    HttpResponse* kept = get(redirect.url(), limits);
+    EXPECT_TRUE(kept->isSucceed());
+    EXPECT_EQ(kept->getResponseCode(), 302) << "no redirect is followed unless asked";
+    EXPECT_TRUE(target.requests().empty());
+
+    limits.maxRedirects = 5;
+    HttpResponse* followed = get(redirect.url(), limits);
+    EXPECT_TRUE(followed->isSucceed());
+    EXPECT_EQ(followed->getResponseCode(), 200);
+    EXPECT_EQ(followed->getResponseDataString(), "here");
+
+    LoopbackServer toFile(redirectTo("file:///etc/hostname"));
+    HttpResponse* file = get(toFile.url(), limits);
+    EXPECT_FALSE(file->isSucceed()) << "redirects lead to web addresses only";
+    EXPECT_EQ(file->getResponseDataString(), "");
+
+    LoopbackServer big("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'));
+    limits.maxReplyBytes = 4096;
+    HttpResponse* refused = get(big.url(), limits);
+    EXPECT_FALSE(refused->isSucceed());
+    EXPECT_EQ(refused->getErrorBuffer(), "reply longer than 4096 bytes");
+    limits.maxReplyBytes = 5000;
+    EXPECT_EQ(get(big.url(), limits)->getResponseDataString().size(), 5000u);
+
+    LoopbackServer silent("", true);
+    limits.totalTimeoutMs = 300;
+    HttpResponse* late = get(silent.url(), limits);
+    EXPECT_FALSE(late->isSucceed());
+    EXPECT_FALSE(late->getErrorBuffer().empty());
+    EXPECT_EQ(unused.calls, 0) << "a blocking call calls no completion";
+}
+
+TEST(HttpUrlEncodeTest, OnlyUnreservedCharactersStayAsTheyAre)
+{
+    EXPECT_EQ(HttpClient::urlEncode("AZaz09-._~"), "AZaz09-._~");
+    EXPECT_EQ(HttpClient::urlEncode("a b+c/&=é"), "a%20b%2Bc%2F%26%3D%C3%A9");
+    EXPECT_EQ(HttpClient::urlEncode(std::string("a\0b", 3)), "a%00b");
+    EXPECT_EQ(HttpClient::urlEncode(""), "");
+}
+
 TEST_F(HttpClientTest, ShutdownAbortsAHangingTransferWithoutCallingIt)
 {
     LoopbackServer server("", true); // reads, never answers

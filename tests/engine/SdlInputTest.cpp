@@ -1,7 +1,9 @@
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -263,7 +265,7 @@ TEST_F(SdlInputTest, PlatformFollowsWindowResizesAndStopsOnQuit)
     options.height = 480;
     options.hidden = true;
     std::string error;
-    if (!platform.init(options, &error)) {
+    if (!platform.beginWindow(options, &error)) {
         GTEST_SKIP() << "no video driver here: " << error;
     }
     EXPECT_EQ(director().getRenderer(), &platform.getWindow()->getRenderer());
@@ -278,8 +280,38 @@ TEST_F(SdlInputTest, PlatformFollowsWindowResizesAndStopsOnQuit)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(platform.pumpEvents());
-    platform.shutdown();
+    platform.end();
     EXPECT_EQ(director().getRenderer(), nullptr);
+}
+
+TEST_F(SdlInputTest, OffscreenPlatformDrawsWithoutADisplayAndEndsCleanly)
+{
+    SdlPlatform platform;
+    std::string error;
+    EXPECT_FALSE(platform.beginOffscreen(0, 48, &error));
+    EXPECT_EQ(error.rfind("cannot make an off-screen picture", 0), 0u) << error;
+    EXPECT_EQ(platform.getRenderer(), nullptr);
+    EXPECT_EQ(director().getRenderer(), nullptr);
+
+    ASSERT_TRUE(platform.beginOffscreen(64, 96, &error)) << error;
+    EXPECT_EQ(platform.getWindow(), nullptr);
+    ASSERT_NE(platform.getRenderer(), nullptr);
+    EXPECT_EQ(director().getRenderer(), platform.getRenderer());
+    EXPECT_EQ(director().getFrameSize(), (Size{64, 96}));
+    director().setClearColor({10, 20, 30, 255});
+    director().step(0);
+    Image* picture = platform.getRenderer()->readPixels();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 64);
+    EXPECT_EQ(picture->getPixel(5, 90), (Color4B{10, 20, 30, 255}));
+
+    // Beginning again replaces the picture; ending leaves nothing connected.
+    ASSERT_TRUE(platform.beginOffscreen(32, 32, &error)) << error;
+    EXPECT_EQ(director().getFrameSize(), (Size{32, 32}));
+    platform.end();
+    EXPECT_EQ(platform.getRenderer(), nullptr);
+    EXPECT_EQ(director().getRenderer(), nullptr);
+    platform.end(); // ending twice is harmless
 }
 
 } // namespace

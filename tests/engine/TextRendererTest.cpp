@@ -1,5 +1,7 @@
+#include "engine/backends/sdl/SdlTextRasterizer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/render/TextRenderer.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,118 @@ TEST_F(TextRendererTest, UnknownFontStillMeasuresStably)
     EXPECT_GT(a.width, 0);
     EXPECT_NE(TextRenderer::getInstance().render("abc", d), nullptr);
     EXPECT_EQ(TextRenderer::getInstance().measure("", d), (Size{0, 0}));
+}
+
+// --- The rasteriser seam ---------------------------------------------------------
+
+// Glyphs as solid boxes: each byte half the pixel size wide, lines the pixel
+// size plus 2 apart. It keeps count of its open fonts and notes whether any
+// was still open when it went, which with SDL2_ttf would close a font after
+// its library.
+class BoxRasterizer : public TextRasterizer {
+public:
+    struct Counts {
+        int opened = 0;
+        int open = 0;
+        bool wentWithFontsOpen = false;
+    };
+
+    explicit BoxRasterizer(Counts* counts) : counts_(counts) {}
+    ~BoxRasterizer() override { counts_->wentWithFontsOpen = counts_->open > 0; }
+
+    std::unique_ptr<Font> openFont(const std::string& path, int pixelSize, std::string& error) override
+    {
+        if (path.find("04b03") == std::string::npos) {
+            error = "not a box font";
+            return nullptr;
+        }
+        ++counts_->opened;
+        ++counts_->open;
+        return std::make_unique<BoxFont>(pixelSize, counts_);
+    }
+
+private:
+    struct BoxFont : Font {
+        BoxFont(int size, Counts* counts) : size(size), counts(counts) {}
+        ~BoxFont() override { --counts->open; }
+        int lineWidth(const std::string& line) override { return static_cast<int>(line.size()) * size / 2; }
+        int lineSkip() override { return size + 2; }
+        Image* renderLine(const std::string& line, Color3B colour, int outline) override
+        {
+            return Image::createWithSize(lineWidth(line) + 2 * outline, size + 2 * outline,
+                                         {colour.r, colour.g, colour.b, 255});
+        }
+        int size;
+        Counts* counts;
+    };
+
+    Counts* counts_;
+};
+
+class TextRasterizerSeamTest : public TextRendererTest {
+protected:
+    void TearDown() override
+    {
+        // The rest of the suite draws through SDL2_ttf again.
+        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
+        TextRendererTest::TearDown();
+    }
+    BoxRasterizer::Counts counts;
+};
+
+TEST_F(TextRasterizerSeamTest, LayoutAndDrawingFollowTheInstalledRasterizer)
+{
+    auto& text = TextRenderer::getInstance();
+    text.setRasterizer(std::make_unique<BoxRasterizer>(&counts));
+    EXPECT_EQ(text.measure("abcd", definition(10)), (Size{20, 12}));
+    EXPECT_EQ(text.measure("ab\ncdef", definition(10)), (Size{20, 24}));
+    EXPECT_EQ(text.layoutLines("aa bb cc", definition(10, {25, 0})), (std::vector<std::string>{"aa bb", "cc"}));
+
+    FontDefinition d = definition(10, {40, 30}, TextHAlignment::Right, TextVAlignment::Bottom);
+    d.fontFillColor = {200, 30, 40};
+    Image* image = text.render("ab", d);
+    ASSERT_EQ(image->getWidth(), 40);
+    ASSERT_EQ(image->getHeight(), 30);
+    Ink ink = inkOf(*image);
+    EXPECT_EQ(ink.minX, 30);
+    EXPECT_EQ(ink.maxX, 39);
+    EXPECT_EQ(ink.minY, 18);
+    EXPECT_EQ(ink.maxY, 27);
+    EXPECT_EQ(image->getPixel(35, 20), (Color4B{200, 30, 40, 255}));
+    // One font a file and size, opened once however often it is used.
+    EXPECT_EQ(counts.opened, 1);
+}
+
+TEST_F(TextRasterizerSeamTest, FontsCloseBeforeTheirRasterizerGoes)
+{
+    auto& text = TextRenderer::getInstance();
+    text.setRasterizer(std::make_unique<BoxRasterizer>(&counts));
+    text.measure("abc", definition(10));
+    text.measure("abc", definition(14));
+    ASSERT_EQ(counts.open, 2);
+
+    BoxRasterizer::Counts next;
+    text.setRasterizer(std::make_unique<BoxRasterizer>(&next));
+    EXPECT_EQ(counts.open, 0);
+    EXPECT_FALSE(counts.wentWithFontsOpen);
+    text.measure("abc", definition(10));
+    EXPECT_EQ(next.opened, 1) << "the new rasteriser opens its own fonts";
+
+    text.setRasterizer(nullptr);
+    EXPECT_FALSE(next.wentWithFontsOpen);
+}
+
+TEST_F(TextRasterizerSeamTest, WithoutARasterizerTextKeepsFixedMetricsAndDrawsNothing)
+{
+    auto& text = TextRenderer::getInstance();
+    text.setRasterizer(nullptr);
+    EXPECT_FALSE(text.hasRasterizer());
+    // Three letters at 12 pixels: 7 pixels each, one line of 14.
+    EXPECT_EQ(text.measure("abc", definition(12)), (Size{21, 14}));
+    Image* image = text.render("abc", definition(12));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 21);
+    EXPECT_LT(inkOf(*image).maxX, 0) << "nothing is drawn";
 }
 
 } // namespace

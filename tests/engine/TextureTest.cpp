@@ -1,5 +1,7 @@
+#include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -44,6 +46,29 @@ TEST_F(TextureTest, PngRoundTripKeepsEveryChannel)
     // Outside reads are transparent, not a crash.
     EXPECT_EQ(loaded->getPixel(-1, 5), (Color4B{0, 0, 0, 0}));
     std::filesystem::remove(path);
+}
+
+// Without a codec (a host that installed none) nothing is read or written,
+// and nothing breaks; pictures come back once one is installed.
+TEST_F(TextureTest, WithoutACodecNoFileIsReadOrWritten)
+{
+    std::string path = tempPath("codec.png");
+    ASSERT_TRUE(Image::createWithSize(2, 2, {1, 2, 3, 255})->saveToPng(path));
+    struct Reinstall {
+        ~Reinstall() { ImageCodec::setInstance(std::make_unique<SdlImageCodec>()); }
+    } reinstall; // for the rest of the suite, even when a check fails
+    ImageCodec::setInstance(nullptr);
+    EXPECT_EQ(Image::createWithFile(path), nullptr);
+    EXPECT_EQ(TextureCache::getInstance().addImage(path), TextureCache::getInstance().getPlaceholderTexture());
+    std::string other = tempPath("codec-other.png");
+    EXPECT_FALSE(Image::createWithSize(2, 2)->saveToPng(other));
+    EXPECT_FALSE(std::filesystem::exists(other));
+
+    ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
+    Image* loaded = Image::createWithFile(path);
+    std::filesystem::remove(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixel(1, 1), (Color4B{1, 2, 3, 255}));
 }
 
 TEST_F(TextureTest, UnreadableFilesGiveNoImage)

@@ -1,10 +1,10 @@
 #include "engine/backends/sdl/SdlPlatform.h"
 
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -14,27 +14,42 @@ namespace {
 // A frame longer than this (a breakpoint, a suspended laptop) counts as this
 // long, so timers don't leap ahead.
 constexpr double kMaxFrameSeconds = 0.25;
+
+void setError(std::string* error, const std::string& what)
+{
+    if (error) {
+        *error = what + ": " + SDL_GetError();
+    }
+}
 } // namespace
 
 SdlPlatform::~SdlPlatform()
 {
-    shutdown();
+    end();
 }
 
-bool SdlPlatform::init(const SdlWindow::Options& options, std::string* error)
+bool SdlPlatform::startSdl(std::uint32_t subsystems, std::string* error)
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        if (error) {
-            *error = std::string("cannot start SDL: ") + SDL_GetError();
-        }
+    end();
+    if (SDL_Init(subsystems) != 0) {
+        setError(error, "cannot start SDL");
         return false;
     }
     sdlStarted_ = true;
-    IMG_Init(IMG_INIT_PNG);
+    subsystems_ = subsystems;
+    return true;
+}
+
+bool SdlPlatform::beginWindow(const SdlWindow::Options& options, std::string* error)
+{
+    if (!startSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER, error)) {
+        return false;
+    }
     // Mouse events from touches are left out: finger events carry them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     window_ = SdlWindow::create(options, error);
     if (!window_) {
+        end();
         return false;
     }
     Director::getInstance()->setRenderer(&window_->getRenderer());
@@ -42,19 +57,45 @@ bool SdlPlatform::init(const SdlWindow::Options& options, std::string* error)
     return true;
 }
 
-void SdlPlatform::shutdown()
+bool SdlPlatform::beginOffscreen(int widthPixels, int heightPixels, std::string* error)
 {
-    if (window_) {
-        if (Director::getInstance()->getRenderer() == &window_->getRenderer()) {
-            Director::getInstance()->setRenderer(nullptr);
-        }
-        window_.reset();
+    if (!startSdl(0, error)) {
+        return false;
     }
+    offscreen_ = SdlRenderer::createOffscreen(widthPixels, heightPixels);
+    if (!offscreen_) {
+        setError(error, "cannot make an off-screen picture");
+        end();
+        return false;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(offscreen_.get());
+    director->setFrameSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    return true;
+}
+
+void SdlPlatform::end()
+{
+    Director* director = Director::getInstance();
+    if (SdlRenderer* renderer = getRenderer(); renderer && director->getRenderer() == renderer) {
+        director->setRenderer(nullptr);
+    }
+    window_.reset();
+    offscreen_.reset();
     if (sdlStarted_) {
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        SDL_QuitSubSystem(subsystems_);
+        // The audio backend keeps its own subsystem; SDL goes with the last user.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
         sdlStarted_ = false;
+        subsystems_ = 0;
     }
+}
+
+SdlRenderer* SdlPlatform::getRenderer() const
+{
+    return window_ ? &window_->getRenderer() : offscreen_.get();
 }
 
 void SdlPlatform::updateGeometry()
