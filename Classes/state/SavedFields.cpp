@@ -16,6 +16,17 @@ engine::Point PointValue::read(const boost::any& value)
     return Deserializer::toPoint(value);
 }
 
+boost::any ColorValue::write(const engine::Color3B& value)
+{
+    return PlistDictionary{{"r", static_cast<int>(value.r)}, {"g", static_cast<int>(value.g)},
+                           {"b", static_cast<int>(value.b)}};
+}
+
+engine::Color3B ColorValue::read(const boost::any& value)
+{
+    return Deserializer::toColor3B(value);
+}
+
 boost::any List::write(engine::Array* value)
 {
     return Utilities::toStdContainer(value);
@@ -54,6 +65,16 @@ engine::Dictionary* Map::fresh()
 engine::Dictionary* IntKeyMap::read(const boost::any& value)
 {
     return Utilities::toIntDict(boost::any_cast<const PlistDictionary&>(value));
+}
+
+engine::Dictionary* NestedIntKeyMap::read(const boost::any& value)
+{
+    return Utilities::toNestedIntDict(boost::any_cast<const PlistDictionary&>(value));
+}
+
+engine::Array* ObjectList::read(const boost::any& value)
+{
+    return Deserializer::deserializeArray(value);
 }
 
 engine::Dictionary* ObjectsByIntKey::read(const boost::any& value)

@@ -13,13 +13,18 @@
 //     row names one (field<&Class::member, saved::IntKeyMap>(KEY));
 //   - when it is written: always (the default), .whenSet() (what "set" is
 //     depends on the codec: true, above 0, not empty, not null, not an empty
-//     array) or .writtenWhen(predicate); .writtenAs(f) writes f(owner, value)
-//     in the value's place;
+//     array), .writtenWhen(predicate) or never (.readOnly(): a key older
+//     saves hold); .writtenAs(f) writes f(owner, value) in the value's place;
+//   - whether it is read at all: always (the default) or .readWhen(predicate)
+//     of what the rows before it read (a key only some kinds of object
+//     hold); a row not read leaves the field as it is;
 //   - what a load does when the key is absent: refuse it (the default: the
 //     loader throws boost::bad_any_cast, as for a value of another type),
 //     .orAbsent(value), .freshWhenAbsent() (the codec's new empty value: an
 //     empty array or dictionary, a new saved object) or .keptWhenAbsent()
-//     (the field keeps what it holds);
+//     (the field keeps what it holds), or .refusedWhenApplied() (a required
+//     key whose value the loader only keeps to apply later, where it fails
+//     the load; see a two-type table below);
 //   - a repair of what was read, .repairedBy(f): the field gets f(target,
 //     value). Repairs see the fields read before them.
 //   - .writeOnly(): the table writes the key, code beside reads it (say where).
@@ -39,7 +44,10 @@
 // fields are read on several threads into a plain struct, then applied on the
 // main thread) gives two members, field<&Cell::type, &CellFields::type>(KEY),
 // and the table is table<Cell, CellFields>(...): written from the first type,
-// read into the second.
+// read into the second. table.apply(cell, fields) then copies every field
+// whose two members have one type; what is read as another type (a list read
+// as plain numbers, objects resolved only on the main thread) is applied by
+// code beside the table.
 //
 // Adding a saved field: its key constant beside the class's others, and one
 // row in the table at the place the load needs it.
@@ -81,6 +89,8 @@ enum class Written {
     WhenSet,
     // Not by the table: by code beside it (the key of a step row).
     Beside,
+    // Read from older saves, no longer written.
+    Never,
 };
 
 enum class Absent {
@@ -162,6 +172,14 @@ struct PointValue {
     static engine::Point read(const boost::any& value);
 };
 
+// {"r", "g", "b"} integers; each component read keeps its low 8 bits.
+struct ColorValue {
+    using Stored = engine::Color3B;
+    using Loaded = engine::Color3B;
+    static boost::any write(const engine::Color3B& value);
+    static engine::Color3B read(const boost::any& value);
+};
+
 // An array of plain values (Utilities::toStdContainer / toCCContainer).
 struct List {
     using Stored = engine::Array*;
@@ -184,6 +202,17 @@ struct Map {
 // The same under integer keys, written as their decimal text.
 struct IntKeyMap : Map {
     static engine::Dictionary* read(const boost::any& value);
+};
+
+// Dictionaries under integer keys, each with integer keys itself
+// (Utilities::toNestedIntDict).
+struct NestedIntKeyMap : Map {
+    static engine::Dictionary* read(const boost::any& value);
+};
+
+// An array of saved objects (Deserializer::deserializeArray).
+struct ObjectList : List {
+    static engine::Array* read(const boost::any& value);
 };
 
 // Saved objects under integer keys (Deserializer::deserializeIntDict).
@@ -245,6 +274,10 @@ struct CodecOf<engine::Point> {
     using type = PointValue;
 };
 template <>
+struct CodecOf<engine::Color3B> {
+    using type = ColorValue;
+};
+template <>
 struct CodecOf<engine::Array*> {
     using type = List;
 };
@@ -298,8 +331,11 @@ public:
     using Loaded = typename C::Loaded;
     using Get = Stored (*)(const Owner&);
     using Put = void (*)(Target&, Loaded);
+    // Copies the read field from the loader's type to the object (two-type
+    // tables whose members have one type); null otherwise.
+    using Copy = void (*)(Owner&, const Target&);
 
-    Field(const char* key, Get get, Put put) : key_(key), get_(get), put_(put) {}
+    Field(const char* key, Get get, Put put, Copy copy = nullptr) : key_(key), get_(get), put_(put), copy_(copy) {}
 
     Field whenSet() const
     {
@@ -328,6 +364,19 @@ public:
         row.readHere_ = false;
         return row;
     }
+    Field readOnly() const
+    {
+        Field row = *this;
+        row.written_ = Written::Never;
+        row.when_ = nullptr;
+        return row;
+    }
+    Field readWhen(bool (*when)(const Target&)) const
+    {
+        Field row = *this;
+        row.readWhen_ = when;
+        return row;
+    }
     Field orAbsent(Loaded value) const
     {
         Field row = *this;
@@ -350,6 +399,13 @@ public:
         row.absent_ = Absent::Keep;
         return row;
     }
+    Field refusedWhenApplied() const
+    {
+        Field row = *this;
+        row.absent_ = Absent::Refuse;
+        row.refusedLater_ = true;
+        return row;
+    }
     Field repairedBy(Loaded (*repair)(const Target&, Loaded)) const
     {
         Field row = *this;
@@ -362,6 +418,9 @@ public:
 
     void write(const Owner& owner, PlistDictionary& map) const
     {
+        if (written_ == Written::Never) {
+            return;
+        }
         Stored value = get_(owner);
         if (written_ == Written::WhenSet) {
             if (when_ ? !when_(owner) : !isSet(value)) {
@@ -377,12 +436,14 @@ public:
     // `value` is the entry under the key, or null when absent.
     void read(Target& target, const PlistDictionary&, const boost::any* value) const
     {
-        if (!readHere_) {
+        if (!readHere_ || (readWhen_ && !readWhen_(target))) {
             return;
         }
         Loaded loaded{};
         if (value) {
             loaded = C::read(*value);
+        } else if (refusedLater_) {
+            // Left empty for the code that applies it.
         } else if (absent_ == Absent::Refuse) {
             throw boost::bad_any_cast();
         } else if (absent_ == Absent::Keep) {
@@ -400,6 +461,13 @@ public:
         put_(target, std::move(loaded));
     }
 
+    void apply(Owner& owner, const Target& target) const
+    {
+        if (copy_) {
+            copy_(owner, target);
+        }
+    }
+
 private:
     static bool isSet(const Stored& value)
     {
@@ -414,11 +482,14 @@ private:
     const char* key_;
     Get get_;
     Put put_;
+    Copy copy_;
     Written written_ = Written::Always;
     bool (*when_)(const Owner&) = nullptr;
     Stored (*as_)(const Owner&, Stored) = nullptr;
     bool readHere_ = true;
+    bool (*readWhen_)(const Target&) = nullptr;
     Absent absent_ = Absent::Refuse;
+    bool refusedLater_ = false;
     Loaded default_{};
     bool fresh_ = false;
     Loaded (*repair_)(const Target&, Loaded) = nullptr;
@@ -443,11 +514,17 @@ auto field(const char* key)
 {
     using Owner = typename detail::MemberOf<decltype(From)>::Class;
     using Target = typename detail::MemberOf<decltype(To)>::Class;
-    static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(From)>::Type>);
-    static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(To)>::Type>);
+    using FromType = typename detail::MemberOf<decltype(From)>::Type;
+    using ToType = typename detail::MemberOf<decltype(To)>::Type;
+    static_assert(std::is_same_v<typename C::Stored, FromType>);
+    static_assert(std::is_same_v<typename C::Loaded, ToType>);
+    typename Field<Owner, Target, C>::Copy copy = nullptr;
+    if constexpr (std::is_same_v<FromType, ToType>) {
+        copy = [](Owner& owner, const Target& target) { detail::assign(owner.*From, target.*To); };
+    }
     return Field<Owner, Target, C>(
         key, [](const Owner& owner) -> typename C::Stored { return owner.*From; },
-        [](Target& target, typename C::Loaded value) { detail::assign(target.*To, std::move(value)); });
+        [](Target& target, typename C::Loaded value) { detail::assign(target.*To, std::move(value)); }, copy);
 }
 
 // A value that is no member, through a getter and a setter.
@@ -473,6 +550,10 @@ public:
     {
     }
     void read(Target& target, const PlistDictionary& map, const boost::any*) const { run_(target, map); }
+    template <typename Owner>
+    void apply(Owner&, const Target&) const
+    {
+    }
 
 private:
     const char* key_;
@@ -535,6 +616,14 @@ public:
             }
         }
         readRows(target, map, at, std::index_sequence_for<Rows...>());
+    }
+
+    // A two-type table: copies what was read into the object, for every row
+    // whose two members have one type; the others are the caller's.
+    void apply(Owner& owner, const Target& target) const
+    {
+        static_assert(!std::is_same_v<Owner, Target>, "a table of one type reads into the object itself");
+        std::apply([&](const auto&... row) { (row.apply(owner, target), ...); }, rows_);
     }
 
     // The rows that name a key, in the table's order.
