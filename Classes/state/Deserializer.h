@@ -4,11 +4,8 @@
 #include "engine/base/Geometry.h"
 #include "state/Plist.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -139,62 +136,6 @@ public:
     // Strings: the empty string when absent.
     static std::string safeCast(const PlistDictionary& map, const std::string& key);
     std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
-
-    // The keys a loader reads, numbered 0 to N-1 (an enumeration of the
-    // loader's), put in the dictionaries' byte order once.
-    template <std::size_t N>
-    struct KeyOrder {
-        explicit KeyOrder(const std::array<const char*, N>& names)
-        {
-            for (std::size_t i = 0; i < N; ++i) {
-                sorted[i] = {std::string_view(names[i]), i};
-            }
-            std::sort(sorted.begin(), sorted.end());
-        }
-        std::array<std::pair<std::string_view, std::size_t>, N> sorted;
-    };
-
-    // The entries of those keys in one dictionary, found in one walk of it
-    // (its keys are sorted) rather than a search, and a key string made, for
-    // each: loaders of a city's thousands of cells and clones read dozens of
-    // keys from each. Absent keys and held types behave as with safeCast.
-    template <std::size_t N>
-    class Entries {
-    public:
-        Entries(const PlistDictionary& map, const KeyOrder<N>& order)
-        {
-            auto it = map.begin();
-            for (const auto& [name, key] : order.sorted) {
-                while (it != map.end() && std::string_view(it->first) < name) {
-                    ++it;
-                }
-                if (it == map.end()) {
-                    break;
-                }
-                if (std::string_view(it->first) == name) {
-                    at_[key] = &it->second;
-                }
-            }
-        }
-        // An empty value when absent.
-        const boost::any& entry(std::size_t key) const
-        {
-            static const boost::any absent;
-            return at_[key] ? *at_[key] : absent;
-        }
-        template <typename R, typename S>
-        R get(std::size_t key) const
-        {
-            return at_[key] ? static_cast<R>(boost::any_cast<const S&>(*at_[key])) : R();
-        }
-        std::string text(std::size_t key) const
-        {
-            return at_[key] ? boost::any_cast<const std::string&>(*at_[key]) : std::string();
-        }
-
-    private:
-        const boost::any* at_[N] = {};
-    };
 
 private:
     // Only when the loader was given a temporary, or nothing.
