@@ -322,20 +322,50 @@ struct HasFresh : std::false_type {};
 template <typename C>
 struct HasFresh<C, std::void_t<decltype(C::fresh())>> : std::true_type {};
 
+// Where a row's value lives. Members are reached directly, so that the rows
+// of a class read thousands of times compile to plain loads and stores.
+template <auto From, auto To>
+struct Members {
+    using Owner = typename MemberOf<decltype(From)>::Class;
+    using Target = typename MemberOf<decltype(To)>::Class;
+    using FromType = typename MemberOf<decltype(From)>::Type;
+    using ToType = typename MemberOf<decltype(To)>::Type;
+
+    const FromType& get(const Owner& owner) const { return owner.*From; }
+    void put(Target& target, ToType value) const { assign(target.*To, std::move(value)); }
+    // A two-type table copies what was read into the object when the two
+    // members have one type; other rows are applied by code beside it.
+    void copy(Owner& owner, const Target& target) const
+    {
+        if constexpr (std::is_same_v<FromType, ToType>) {
+            assign(owner.*From, target.*To);
+        } else {
+            (void)owner;
+            (void)target;
+        }
+    }
+};
+
+// A getter and a setter, for what is no member.
+template <typename Owner, typename Target, typename C>
+struct Calls {
+    typename C::Stored (*getter)(const Owner&);
+    void (*setter)(Target&, typename C::Loaded);
+
+    typename C::Stored get(const Owner& owner) const { return getter(owner); }
+    void put(Target& target, typename C::Loaded value) const { setter(target, std::move(value)); }
+    void copy(Owner&, const Target&) const {}
+};
+
 } // namespace detail
 
-template <typename Owner, typename Target, typename C>
+template <typename Owner, typename Target, typename C, typename Access>
 class Field {
 public:
     using Stored = typename C::Stored;
     using Loaded = typename C::Loaded;
-    using Get = Stored (*)(const Owner&);
-    using Put = void (*)(Target&, Loaded);
-    // Copies the read field from the loader's type to the object (two-type
-    // tables whose members have one type); null otherwise.
-    using Copy = void (*)(Owner&, const Target&);
 
-    Field(const char* key, Get get, Put put, Copy copy = nullptr) : key_(key), get_(get), put_(put), copy_(copy) {}
+    Field(const char* key, Access access) : key_(key), access_(access) {}
 
     Field whenSet() const
     {
@@ -421,16 +451,13 @@ public:
         if (written_ == Written::Never) {
             return;
         }
-        Stored value = get_(owner);
+        const auto& value = access_.get(owner);
         if (written_ == Written::WhenSet) {
             if (when_ ? !when_(owner) : !isSet(value)) {
                 return;
             }
         }
-        if (as_) {
-            value = as_(owner, std::move(value));
-        }
-        map[key_] = C::write(value);
+        map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
     }
 
     // `value` is the entry under the key, or null when absent.
@@ -458,15 +485,10 @@ public:
         if (repair_) {
             loaded = repair_(target, std::move(loaded));
         }
-        put_(target, std::move(loaded));
+        access_.put(target, std::move(loaded));
     }
 
-    void apply(Owner& owner, const Target& target) const
-    {
-        if (copy_) {
-            copy_(owner, target);
-        }
-    }
+    void apply(Owner& owner, const Target& target) const { access_.copy(owner, target); }
 
 private:
     static bool isSet(const Stored& value)
@@ -480,9 +502,7 @@ private:
     }
 
     const char* key_;
-    Get get_;
-    Put put_;
-    Copy copy_;
+    Access access_;
     Written written_ = Written::Always;
     bool (*when_)(const Owner&) = nullptr;
     Stored (*as_)(const Owner&, Stored) = nullptr;
@@ -502,9 +522,7 @@ auto field(const char* key)
     using Class = typename detail::MemberOf<decltype(Member)>::Class;
     static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(Member)>::Type>);
     static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(Member)>::Type>);
-    return Field<Class, Class, C>(
-        key, [](const Class& owner) -> typename C::Stored { return owner.*Member; },
-        [](Class& target, typename C::Loaded value) { detail::assign(target.*Member, std::move(value)); });
+    return Field<Class, Class, C, detail::Members<Member, Member>>(key, {});
 }
 
 // Written from one member, read into another of the loader's own type.
@@ -512,27 +530,19 @@ template <auto From, auto To,
           typename C = typename CodecOf<typename detail::MemberOf<decltype(From)>::Type>::type>
 auto field(const char* key)
 {
-    using Owner = typename detail::MemberOf<decltype(From)>::Class;
-    using Target = typename detail::MemberOf<decltype(To)>::Class;
-    using FromType = typename detail::MemberOf<decltype(From)>::Type;
-    using ToType = typename detail::MemberOf<decltype(To)>::Type;
-    static_assert(std::is_same_v<typename C::Stored, FromType>);
-    static_assert(std::is_same_v<typename C::Loaded, ToType>);
-    typename Field<Owner, Target, C>::Copy copy = nullptr;
-    if constexpr (std::is_same_v<FromType, ToType>) {
-        copy = [](Owner& owner, const Target& target) { detail::assign(owner.*From, target.*To); };
-    }
-    return Field<Owner, Target, C>(
-        key, [](const Owner& owner) -> typename C::Stored { return owner.*From; },
-        [](Target& target, typename C::Loaded value) { detail::assign(target.*To, std::move(value)); }, copy);
+    using Access = detail::Members<From, To>;
+    static_assert(std::is_same_v<typename C::Stored, typename Access::FromType>);
+    static_assert(std::is_same_v<typename C::Loaded, typename Access::ToType>);
+    return Field<typename Access::Owner, typename Access::Target, C, Access>(key, {});
 }
 
 // A value that is no member, through a getter and a setter.
 template <typename Owner, typename C, typename Target = Owner>
-Field<Owner, Target, C> accessed(const char* key, typename C::Stored (*get)(const std::type_identity_t<Owner>&),
-                                 void (*put)(std::type_identity_t<Target>&, typename C::Loaded))
+Field<Owner, Target, C, detail::Calls<Owner, Target, C>>
+accessed(const char* key, typename C::Stored (*get)(const std::type_identity_t<Owner>&),
+         void (*put)(std::type_identity_t<Target>&, typename C::Loaded))
 {
-    return Field<Owner, Target, C>(key, get, put);
+    return Field<Owner, Target, C, detail::Calls<Owner, Target, C>>(key, {get, put});
 }
 
 // Work of the load at its place in the table; nothing in a write.
