@@ -2,9 +2,26 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "state/Utilities.h"
 
 namespace saved {
+
+boost::any TextObject::write(engine::String* value)
+{
+    return value ? value->getStdString() : std::string();
+}
+
+engine::String* TextObject::read(const boost::any& value)
+{
+    const auto& text = boost::any_cast<const std::string&>(value);
+    return text.empty() ? nullptr : engine::String::create(text);
+}
+
+bool TextObject::isSet(engine::String* value)
+{
+    return value && value->length() > 0;
+}
 
 boost::any PointValue::write(const engine::Point& value)
 {

@@ -80,6 +80,7 @@
 namespace engine {
 class Array;
 class Dictionary;
+class String;
 }
 
 namespace saved {
@@ -162,6 +163,16 @@ struct Text {
     static boost::any write(const std::string& value) { return value; }
     static std::string read(const boost::any& value) { return boost::any_cast<const std::string&>(value); }
     static bool isSet(const std::string& value) { return !value.empty(); }
+};
+
+// A text object, written as its text when not empty; empty text reads as
+// none.
+struct TextObject {
+    using Stored = engine::String*;
+    using Loaded = engine::String*;
+    static boost::any write(engine::String* value);
+    static engine::String* read(const boost::any& value);
+    static bool isSet(engine::String* value);
 };
 
 // {"x": real, "y": real}.
@@ -268,6 +279,10 @@ struct CodecOf<double> {
 template <>
 struct CodecOf<std::string> {
     using type = Text;
+};
+template <>
+struct CodecOf<engine::String*> {
+    using type = TextObject;
 };
 template <>
 struct CodecOf<engine::Point> {
