@@ -228,8 +228,6 @@ protected:
     // The defaults of initVariables that are not containers.
     void initPlainDefaults();
 
-    friend class Deserializer;
-
     engine::Color3B overlay1Color{255, 255, 255};
     engine::Color3B overlay2Color{255, 255, 255};
     bool isPairedCell = false;
