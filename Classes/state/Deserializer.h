@@ -29,8 +29,9 @@ class Queue;
 struct TerrainFields;
 
 // Saved classes with a loader. Adding one takes a forward declaration here,
-// one visit overload below, the loader's definition (beside the class or in
-// a Deserializer*.cpp of its own) and the class's row in SerializableFactory.
+// one visit overload below, the loader's definition beside the class (its
+// table of saved fields read, state/SavedFields.h) and the class's row in
+// SerializableFactory.
 
 // Rebuilds saved objects from value-tree dictionaries by double dispatch:
 // deserializeObject() creates the object its dictionary names, the object's
@@ -113,12 +114,13 @@ public:
     // `v` holds {"r", "g", "b"} integers; each component keeps its low 8 bits.
     static engine::Color3B toColor3B(const boost::any& v);
 
-    // The value under `key` as exactly the held type S, converted to R; R's
-    // zero when the key is absent. A value of another held type throws
-    // boost::bad_any_cast. In use: <float, double>, <long long, long long>,
-    // <int, long long> (low 32 bits), <bool, bool>.
+    // The value under `key` checked to be exactly the held type S, converted
+    // to R: a value of another held type throws boost::bad_any_cast, which
+    // fails the load; an absent key gives R's zero. In use: <float, double>,
+    // <long long, long long>, <int, long long> (low 32 bits), <bool, bool>.
+    // (Utilities::valueOrZero never throws.)
     template <typename R, typename S>
-    static R safeCast(const PlistDictionary& map, const std::string& key)
+    static R checkedValue(const PlistDictionary& map, const std::string& key)
     {
         const auto it = map.find(key);
         if (it == map.end()) {
@@ -128,14 +130,15 @@ public:
     }
 
     template <typename R, typename S>
-    R safeCast(const std::string& key) const
+    R checkedValue(const std::string& key) const
     {
-        return safeCast<R, S>(objectMap, key);
+        return checkedValue<R, S>(objectMap, key);
     }
 
-    // Strings: the empty string when absent.
-    static std::string safeCast(const PlistDictionary& map, const std::string& key);
-    std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
+    // Strings the same way: another held type throws, absent gives the
+    // empty string.
+    static std::string checkedValue(const PlistDictionary& map, const std::string& key);
+    std::string checkedValue(const std::string& key) const { return checkedValue(objectMap, key); }
 
 private:
     // Only when the loader was given a temporary, or nothing.
