@@ -295,9 +295,7 @@ struct ExpandTerrainPlist::SavedTable {
 
 PlistDictionary ExpandTerrainPlist::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> ExpandTerrainPlist::savedFields()

@@ -268,9 +268,7 @@ struct Terrain::SavedTable {
 
 PlistDictionary Terrain::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> Terrain::savedFields()

@@ -273,9 +273,7 @@ struct TreeCollectiblePlist::SavedTable {
 
 PlistDictionary TreeCollectiblePlist::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> TreeCollectiblePlist::savedFields()

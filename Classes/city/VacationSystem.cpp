@@ -118,9 +118,7 @@ struct VacationSystem::SavedTable {
 
 PlistDictionary VacationSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> VacationSystem::savedFields()

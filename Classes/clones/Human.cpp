@@ -120,9 +120,7 @@ struct Human::SavedTable {
 
 PlistDictionary Human::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> Human::savedFields()

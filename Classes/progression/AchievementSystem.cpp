@@ -191,9 +191,7 @@ struct AchievementSystem::SavedTable {
 
 PlistDictionary AchievementSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> AchievementSystem::savedFields()

@@ -321,9 +321,7 @@ struct HeartRewardSystem::SavedTable {
 
 PlistDictionary HeartRewardSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> HeartRewardSystem::savedFields()

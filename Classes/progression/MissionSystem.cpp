@@ -139,9 +139,7 @@ struct MissionSystem::SavedTable {
 
 PlistDictionary MissionSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> MissionSystem::savedFields()

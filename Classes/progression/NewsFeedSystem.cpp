@@ -82,9 +82,7 @@ struct NewsFeedSystem::SavedTable {
 
 PlistDictionary NewsFeedSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> NewsFeedSystem::savedFields()

@@ -124,9 +124,7 @@ struct SpinRewardSystem::SavedTable {
 
 PlistDictionary SpinRewardSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> SpinRewardSystem::savedFields()

@@ -69,9 +69,7 @@ struct JobFound::SavedTable {
 
 PlistDictionary JobFound::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> JobFound::savedFields()

@@ -72,9 +72,7 @@ struct Queue::SavedTable {
 
 PlistDictionary Queue::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    SavedTable::get().write(*this, map);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> Queue::savedFields()

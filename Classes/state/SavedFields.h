@@ -60,12 +60,15 @@
 //         saved::field<&Town::scale>(Town::SCALE_KEY).keptWhenAbsent().repairedBy(zeroKeepsTheOldScale));
 //     fields.write(town, map);
 //     fields.read(town, map);
+// A saved object's toMap is saved::objectMap(*this, fields): the two keys
+// of its Serializable base, then the rows.
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "state/Deserializer.h"
 #include "state/ISerializable.h"
 #include "state/Plist.h"
+#include "state/Serializable.h"
 
 #include <algorithm>
 #include <array>
@@ -680,6 +683,16 @@ template <typename Owner, typename Target = Owner, typename... Rows>
 Table<Owner, Target, Rows...> table(Rows... rows)
 {
     return Table<Owner, Target, Rows...>(std::move(rows)...);
+}
+
+// A saved object's dictionary: the class name and id its Serializable base
+// writes, then the rows of its table.
+template <typename Object, typename Rows>
+PlistDictionary objectMap(Object& object, const Rows& table)
+{
+    PlistDictionary map = object.Serializable::toMap();
+    table.write(object, map);
+    return map;
 }
 
 } // namespace saved
