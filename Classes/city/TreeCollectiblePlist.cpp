@@ -265,7 +265,7 @@ struct TreeCollectiblePlist::SavedTable {
             field<&T::highSpiritTimeLimit>(HIGHSPIRITTIMELIMIT_KEY).orAbsent(0.0f),
             field<&T::fireworkTime>(FIREWORKTIME_KEY).orAbsent(0.0f),
             field<&T::fireworkTimeLimit>(FIREWORKTIMELIMIT_KEY).orAbsent(0.0f),
-            // Older saves hold it; the black market's time is no longer saved.
+            // Read when a save holds it; the black market's time is not written.
             field<&T::blackMarketTime>(BLACKMARKETTIME_KEY).readOnly().orAbsent(0.0f));
         return table;
     }

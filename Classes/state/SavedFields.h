@@ -13,8 +13,8 @@
 //     row names one (field<&Class::member, saved::IntKeyMap>(KEY));
 //   - when it is written: always (the default), .whenSet() (what "set" is
 //     depends on the codec: true, above 0, not empty, not null, not an empty
-//     array), .writtenWhen(predicate) or never (.readOnly(): a key older
-//     saves hold); .writtenAs(f) writes f(owner, value) in the value's place;
+//     array), .writtenWhen(predicate) or never (.readOnly(): read when a
+//     save holds it); .writtenAs(f) writes f(owner, value) in the value's place;
 //   - whether it is read at all: always (the default) or .readWhen(predicate)
 //     of what the rows before it read (a key only some kinds of object
 //     hold); a row not read leaves the field as it is;
@@ -93,7 +93,7 @@ enum class Written {
     WhenSet,
     // Not by the table: by code beside it (the key of a step row).
     Beside,
-    // Read from older saves, no longer written.
+    // Read when a save holds it, never written.
     Never,
 };
 
