@@ -10,6 +10,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/SharedData.h"
 
 #include <cmath>
@@ -281,14 +282,28 @@ int ExpandTerrainPlist::getSpiritBuff() const
     return static_cast<int>((currentUpgradeLevel + 1) * 1.25);
 }
 
+// All four keys are required: a land state without them fails the load
+// rather than shrinking the city to level 0.
+struct ExpandTerrainPlist::SavedTable {
+    static const auto& get()
+    {
+        using saved::field;
+        using E = ExpandTerrainPlist;
+        static const auto table = saved::table<E>(
+            field<&E::currentUpgradeLevel>(CURRENTUPGRADELEVEL_KEY), field<&E::extraFreeLand>(EXTRAFREELAND_KEY),
+            field<&E::spiritWatchEnabled>(SPIRITWATCHENABLED_KEY), field<&E::_hasReward>(HASREWARD_KEY));
+        return table;
+    }
+};
+
 PlistDictionary ExpandTerrainPlist::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[CURRENTUPGRADELEVEL_KEY] = currentUpgradeLevel;
-    map[EXTRAFREELAND_KEY] = extraFreeLand;
-    map[SPIRITWATCHENABLED_KEY] = spiritWatchEnabled;
-    map[HASREWARD_KEY] = _hasReward;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> ExpandTerrainPlist::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void ExpandTerrainPlist::acceptVisitor(Deserializer& deserializer)
@@ -296,12 +311,7 @@ void ExpandTerrainPlist::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// All four keys are required: a land state without them fails the load
-// rather than shrinking the city to level 0.
 void Deserializer::visit(ExpandTerrainPlist* land)
 {
-    land->setCurrentUpgradeLevel(records::requiredInt(objectMap, ExpandTerrainPlist::CURRENTUPGRADELEVEL_KEY));
-    land->extraFreeLand = records::requiredInt(objectMap, ExpandTerrainPlist::EXTRAFREELAND_KEY);
-    land->setSpiritWatch(records::requiredBool(objectMap, ExpandTerrainPlist::SPIRITWATCHENABLED_KEY));
-    land->setHasReward(records::requiredBool(objectMap, ExpandTerrainPlist::HASREWARD_KEY));
+    ExpandTerrainPlist::SavedTable::get().read(*land, objectMap);
 }

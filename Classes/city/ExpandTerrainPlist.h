@@ -4,12 +4,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // The land-expansion state: the level that sets how much land the city may
 // use, the bonus land on top of it, and the level table
@@ -119,6 +123,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (ExpandTerrainPlist.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -126,8 +133,6 @@ public:
 
 protected:
     ExpandTerrainPlist() = default;
-
-    friend class Deserializer;
 
     // The integer of `key` in the entry of `level`; 0 when either is missing.
     int levelValue(int level, const char* key) const;

@@ -7,6 +7,7 @@
 #include "engine/base/Integer.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 #include <cstdint>
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-PlistDictionary pointMap(const engine::Point& p)
-{
-    return {{"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}};
-}
-
-PlistDictionary colorMap(const engine::Color3B& c)
-{
-    return {{"r", static_cast<int>(c.r)}, {"g", static_cast<int>(c.g)}, {"b", static_cast<int>(c.b)}};
-}
 
 // The entry of a building type in the building table, or null.
 engine::Dictionary* buildingEntry(engine::Dictionary* buildingTable, int type)
@@ -146,77 +137,6 @@ void Terrain::updateProductionFigures(engine::Dictionary* buildingTable)
     setBaseIncomeValue(records::tableInt(buildingEntry(buildingTable, type), "Native Production Multiplier"));
 }
 
-PlistDictionary Terrain::toMap()
-{
-    PlistDictionary map = Serializable::toMap();
-    map[LOCATION_KEY] = pointMap(location);
-    if (type > 0) {
-        map[TYPE_KEY] = type;
-    }
-    if (tree > 0) {
-        map[TREE_KEY] = tree;
-    }
-    if (road > 0) {
-        map[ROAD_KEY] = road;
-    }
-    if (river > 0) {
-        map[RIVER_KEY] = river;
-    }
-    if (grass > 0) {
-        map[GRASS_KEY] = grass;
-    }
-    if (water > 0) {
-        map[WATER_KEY] = water;
-    }
-    if (snow > 0) {
-        map[SNOW_KEY] = snow;
-    }
-    if (landscape > 0) {
-        map[LANDSCAPE_KEY] = landscape;
-        map[SPIRIT_KEY] = spirit;
-    }
-    if (expectedType > 0) {
-        map[EXPECTEDTYPE_KEY] = expectedType;
-    }
-    if (status != 0) {
-        map[STATUS_KEY] = status;
-    }
-    map[PAIREDTERRAIN_KEY] = pointMap(pairedTerrain);
-    if (type == ARRIVAL_CENTER_TYPE) {
-        map[EVENTTIME_KEY] = eventTime;
-    }
-    if (buildTime > 0.0f) {
-        map[BUILDTIME_KEY] = buildTime;
-    }
-    if (buildTimeCounter > 0.0f) {
-        map[BUILDTIMECOUNTER_KEY] = buildTimeCounter;
-    }
-    map[HINTUNLOCKSTATUS_KEY] = Utilities::toStdContainer(hintUnlockStatus);
-    if (stimulateTimer > 0) {
-        map[STIMULATETIMER_KEY] = stimulateTimer;
-    }
-    if (workaholicEffect) {
-        map[WORKAHOLICEFFECT_KEY] = true;
-    }
-    if (buildingLevel != 1) {
-        map[BUILDINGLEVEL_KEY] = buildingLevel;
-    }
-    map[HUMANSLOT_KEY] = Utilities::toStdContainer(humanSlot);
-    if (type > LAST_WORKPLACE_TYPE) {
-        map[OVERLAY1COLOR_KEY] = colorMap(overlay1Color);
-        map[OVERLAY2COLOR_KEY] = colorMap(overlay2Color);
-    }
-    if (isFlipped) {
-        map[ISFLIPPED_KEY] = true;
-    }
-    return map;
-}
-
-void Terrain::acceptVisitor(Deserializer& deserializer)
-{
-    deserializer.visit(this);
-}
-
 namespace {
 
 // The low 32 bits of each integer of the array `v` holds.
@@ -241,7 +161,125 @@ engine::Array* integerArray(const std::vector<int>& values)
     return array;
 }
 
+// Revealed formulas: Integer objects, read as plain numbers (their low 32
+// bits) on any thread and made objects again on the main one.
+struct HintNumbers {
+    using Stored = engine::Array*;
+    using Loaded = std::vector<int>;
+    static boost::any write(engine::Array* value) { return Utilities::toStdContainer(value); }
+    static std::vector<int> read(const boost::any& value) { return lowWords(value); }
+};
+
+// Clones under slot numbers. Their objects resolve through the load's
+// tracker, on the main thread only, so the read keeps the entry itself.
+struct SlotEntry {
+    using Stored = engine::Dictionary*;
+    using Loaded = const boost::any*;
+    static boost::any write(engine::Dictionary* value) { return Utilities::toStdContainer(value); }
+    static const boost::any* read(const boost::any& value) { return &value; }
+};
+
 } // namespace
+
+// The cell's keys, in the order a load reads them. Location, paired cell,
+// hints and slots are required, and so is a residence's paint; all else
+// reads as zero when absent.
+struct Terrain::SavedTable {
+    template <typename Cell>
+    static bool isArrivalCentre(const Cell& cell)
+    {
+        return cell.type == ARRIVAL_CENTER_TYPE;
+    }
+    template <typename Cell>
+    static bool isResidence(const Cell& cell)
+    {
+        return cell.type > LAST_WORKPLACE_TYPE;
+    }
+    // A landscape item's spirit goes with it.
+    static bool hasLandscape(const Terrain& cell) { return cell.landscape > 0; }
+    static bool hasStatus(const Terrain& cell) { return cell.status != 0; }
+    static bool isUpgraded(const Terrain& cell) { return cell.buildingLevel != 1; }
+    static int zeroIsLevelOne(const TerrainFields&, int level) { return level == 0 ? 1 : level; }
+
+    static const auto& get()
+    {
+        using saved::field;
+        using T = Terrain;
+        using F = TerrainFields;
+        static const auto table = saved::table<T, F>(
+            field<&T::location, &F::location>(LOCATION_KEY),
+            field<&T::type, &F::type>(TYPE_KEY).whenSet().orAbsent(0),
+            field<&T::tree, &F::tree>(TREE_KEY).whenSet().orAbsent(0),
+            field<&T::road, &F::road>(ROAD_KEY).whenSet().orAbsent(0),
+            field<&T::river, &F::river>(RIVER_KEY).whenSet().orAbsent(0),
+            field<&T::landscape, &F::landscape>(LANDSCAPE_KEY).whenSet().orAbsent(0),
+            field<&T::grass, &F::grass>(GRASS_KEY).whenSet().orAbsent(0),
+            field<&T::water, &F::water>(WATER_KEY).whenSet().orAbsent(0),
+            field<&T::snow, &F::snow>(SNOW_KEY).whenSet().orAbsent(0),
+            field<&T::spirit, &F::spirit>(SPIRIT_KEY).writtenWhen(hasLandscape).orAbsent(0.0f),
+            field<&T::expectedType, &F::expectedType>(EXPECTEDTYPE_KEY).whenSet().orAbsent(0),
+            field<&T::status, &F::status>(STATUS_KEY).writtenWhen(hasStatus).orAbsent(0),
+            field<&T::pairedTerrain, &F::pairedTerrain>(PAIREDTERRAIN_KEY),
+            field<&T::eventTime, &F::eventTime>(EVENTTIME_KEY)
+                .writtenWhen(isArrivalCentre<T>)
+                .readWhen(isArrivalCentre<F>)
+                .orAbsent(0),
+            field<&T::overlay1Color, &F::overlay1Color>(OVERLAY1COLOR_KEY)
+                .writtenWhen(isResidence<T>)
+                .readWhen(isResidence<F>),
+            field<&T::overlay2Color, &F::overlay2Color>(OVERLAY2COLOR_KEY)
+                .writtenWhen(isResidence<T>)
+                .readWhen(isResidence<F>),
+            field<&T::buildTime, &F::buildTime>(BUILDTIME_KEY).whenSet().orAbsent(0.0f),
+            field<&T::buildTimeCounter, &F::buildTimeCounter>(BUILDTIMECOUNTER_KEY).whenSet().orAbsent(0.0f),
+            field<&T::hintUnlockStatus, &F::hintUnlockStatus, HintNumbers>(HINTUNLOCKSTATUS_KEY),
+            field<&T::stimulateTimer, &F::stimulateTimer>(STIMULATETIMER_KEY).whenSet().orAbsent(0),
+            field<&T::workaholicEffect, &F::workaholicEffect>(WORKAHOLICEFFECT_KEY).whenSet().orAbsent(false),
+            // Refused in applySlots, on the main thread.
+            field<&T::humanSlot, &F::humanSlot, SlotEntry>(HUMANSLOT_KEY).refusedWhenApplied(),
+            field<&T::buildingLevel, &F::buildingLevel>(BUILDINGLEVEL_KEY)
+                .writtenWhen(isUpgraded)
+                .orAbsent(0)
+                .repairedBy(zeroIsLevelOne),
+            field<&T::isFlipped, &F::isFlipped>(ISFLIPPED_KEY).whenSet().orAbsent(false));
+        return table;
+    }
+
+    // Each slot's clone resolves by its id to the one read from the list of
+    // all clones, so a worker is the same object there and here. A slot that
+    // names anything but a clone is left empty: every reader of the slots
+    // takes their objects for clones. Absent slots fail the load.
+    static void applySlots(Terrain* cell, const boost::any* saved)
+    {
+        static const boost::any absent;
+        engine::Dictionary* slots = Deserializer::deserializeIntDict(saved ? *saved : absent);
+        std::vector<int> strays;
+        for (const auto& element : *slots) {
+            if (!engine::dynamicCast<Human>(element.object)) {
+                strays.push_back(element.intKey);
+            }
+        }
+        for (int slot : strays) {
+            slots->removeObjectForKey(slot);
+        }
+        cell->setHumanSlot(slots);
+    }
+};
+
+PlistDictionary Terrain::toMap()
+{
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> Terrain::savedFields()
+{
+    return SavedTable::get().fields();
+}
+
+void Terrain::acceptVisitor(Deserializer& deserializer)
+{
+    deserializer.visit(this);
+}
 
 engine::Array* Deserializer::deserializeHintUnlockStatus(const boost::any& v)
 {
@@ -253,127 +291,34 @@ void Deserializer::visit(Terrain* cell)
     applyTerrain(cell, readTerrain(objectMap));
 }
 
-namespace {
-
-// The keys a cell is read from.
-enum CellKey {
-    kLocation, kType, kTree, kRoad, kRiver, kLandscape, kGrass, kWater, kSnow, kSpirit, kExpectedType,
-    kStatus, kPairedTerrain, kEventTime, kOverlay1Color, kOverlay2Color, kBuildTime, kBuildTimeCounter,
-    kHintUnlockStatus, kStimulateTimer, kWorkaholicEffect, kHumanSlot, kBuildingLevel, kIsFlipped, kCellKeys
-};
-
-const Deserializer::KeyOrder<kCellKeys>& cellKeys()
-{
-    static const Deserializer::KeyOrder<kCellKeys> order({
-        Terrain::LOCATION_KEY, Terrain::TYPE_KEY, Terrain::TREE_KEY, Terrain::ROAD_KEY, Terrain::RIVER_KEY,
-        Terrain::LANDSCAPE_KEY, Terrain::GRASS_KEY, Terrain::WATER_KEY, Terrain::SNOW_KEY, Terrain::SPIRIT_KEY,
-        Terrain::EXPECTEDTYPE_KEY, Terrain::STATUS_KEY, Terrain::PAIREDTERRAIN_KEY, Terrain::EVENTTIME_KEY,
-        Terrain::OVERLAY1COLOR_KEY, Terrain::OVERLAY2COLOR_KEY, Terrain::BUILDTIME_KEY,
-        Terrain::BUILDTIMECOUNTER_KEY, Terrain::HINTUNLOCKSTATUS_KEY, Terrain::STIMULATETIMER_KEY,
-        Terrain::WORKAHOLICEFFECT_KEY, Terrain::HUMANSLOT_KEY, Terrain::BUILDINGLEVEL_KEY, Terrain::ISFLIPPED_KEY,
-    });
-    return order;
-}
-
-} // namespace
-
 TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 {
-    const Deserializer::Entries<kCellKeys> cell(map, cellKeys());
-    auto integer = [&cell](CellKey key) { return cell.get<int, long long>(key); };
-    auto real = [&cell](CellKey key) { return cell.get<float, double>(key); };
-    auto flag = [&cell](CellKey key) { return cell.get<bool, bool>(key); };
-
-    TerrainFields f;
-    f.location = toPoint(cell.entry(kLocation));
-    f.type = integer(kType);
-    f.tree = integer(kTree);
-    f.road = integer(kRoad);
-    f.river = integer(kRiver);
-    f.landscape = integer(kLandscape);
-    f.grass = integer(kGrass);
-    f.water = integer(kWater);
-    f.snow = integer(kSnow);
-    f.spirit = real(kSpirit);
-    f.expectedType = integer(kExpectedType);
-    f.status = integer(kStatus);
-    f.pairedTerrain = toPoint(cell.entry(kPairedTerrain));
-    if (f.type == Terrain::ARRIVAL_CENTER_TYPE) {
-        f.eventTime = integer(kEventTime);
-    }
-    // A residence's paint is required: without it the load fails.
-    if (f.type > Terrain::LAST_WORKPLACE_TYPE) {
-        f.overlay1Color = toColor3B(cell.entry(kOverlay1Color));
-        f.overlay2Color = toColor3B(cell.entry(kOverlay2Color));
-    }
-    f.buildTime = real(kBuildTime);
-    f.buildTimeCounter = real(kBuildTimeCounter);
-    f.hintUnlockStatus = lowWords(cell.entry(kHintUnlockStatus));
-    f.stimulateTimer = integer(kStimulateTimer);
-    f.workaholicEffect = flag(kWorkaholicEffect);
-    f.humanSlot = &cell.entry(kHumanSlot);
-    f.buildingLevel = integer(kBuildingLevel);
-    f.isFlipped = flag(kIsFlipped);
-    return f;
+    TerrainFields fields;
+    Terrain::SavedTable::get().read(fields, map);
+    return fields;
 }
 
+// What was read, then what a loaded cell rebuilds: the arrival centre and
+// finished-building flags of the game state (not saved: every finished
+// building sets its own again), the hints as objects, the slots of the
+// building's entry and their clones, and a main cell's production figures.
 void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f)
 {
     cell->initVariablesForReading();
-    cell->setLocation(f.location);
-    cell->setType(f.type);
-    cell->setTree(f.tree);
-    cell->setRoad(f.road);
-    cell->setRiver(f.river);
-    cell->setLandscape(f.landscape);
-    cell->setGrass(f.grass);
-    cell->setWater(f.water);
-    cell->setSnow(f.snow);
-    cell->setSpirit(f.spirit);
-    cell->setExpectedType(f.expectedType);
-    cell->setStatus(f.status);
-    cell->setPairedTerrain(f.pairedTerrain);
+    Terrain::SavedTable::get().apply(*cell, f);
 
     RecordLoadHost* host = RecordLoadHost::current();
     if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE) {
-        cell->setEventTime(f.eventTime);
         host->arrivalCenterLoaded();
     }
-    if (cell->isResidence()) {
-        cell->overlay1Color = f.overlay1Color;
-        cell->overlay2Color = f.overlay2Color;
-    }
-    cell->setBuildTime(f.buildTime);
-    cell->setBuildTimeCounter(f.buildTimeCounter);
-    // Built flags are not saved: every finished building sets its own again.
     if (cell->isBuilt()) {
         host->finishedBuildingLoaded(cell->getType());
     }
     cell->setHintUnlockStatus(integerArray(f.hintUnlockStatus));
-    cell->setStimulateTimer(f.stimulateTimer);
-    cell->setWorkaholicEffect(f.workaholicEffect);
-
     engine::Dictionary* buildingTable = host->buildingTable();
     cell->CreateHumanSlot(buildingTable);
-    // Each slot's clone resolves by its id to the one read from the list of
-    // all clones, so a worker is the same object there and here. A slot that
-    // names anything but a clone is left empty: every reader of the slots
-    // takes their objects for clones.
-    static const boost::any absent;
-    engine::Dictionary* slots = deserializeIntDict(f.humanSlot ? *f.humanSlot : absent);
-    std::vector<int> strays;
-    for (const auto& element : *slots) {
-        if (!engine::dynamicCast<Human>(element.object)) {
-            strays.push_back(element.intKey);
-        }
-    }
-    for (int slot : strays) {
-        slots->removeObjectForKey(slot);
-    }
-    cell->setHumanSlot(slots);
-    cell->setBuildingLevel(f.buildingLevel == 0 ? 1 : f.buildingLevel);
+    Terrain::SavedTable::applySlots(cell, f.humanSlot);
     if (cell->isMainCell()) {
         cell->updateProductionFigures(buildingTable);
     }
-    cell->setIsFlipped(f.isFlipped);
 }

@@ -12,10 +12,15 @@ class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // What a cell's saved dictionary holds, read out of it without touching any
 // engine object, so that a city's cells can be read on several threads
-// before they are made on the main one (Deserializer::readTerrain).
+// before they are made on the main one (Deserializer::readTerrain). The
+// members are the cell's own under the same names; the cell's table
+// (Terrain.cpp) reads into them and copies them to the cell.
 struct TerrainFields {
     engine::Point location;
     int type = 0;
@@ -35,10 +40,10 @@ struct TerrainFields {
     engine::Color3B overlay2Color{255, 255, 255};
     float buildTime = 0.0f;
     float buildTimeCounter = 0.0f;
-    std::vector<int> hintUnlockStatus;
+    std::vector<int> hintUnlockStatus; // made Integer objects when applied
     int stimulateTimer = 0;
     bool workaholicEffect = false;
-    const boost::any* humanSlot = nullptr; // in the dictionary read; empty when absent
+    const boost::any* humanSlot = nullptr; // in the dictionary read; null when absent
     int buildingLevel = 0;
     bool isFlipped = false;
 };
@@ -123,9 +128,12 @@ public:
     // Multiplier" (0 when the type has no entry).
     void updateProductionFigures(engine::Dictionary* buildingTable);
 
-    // Saved objects.
+    // Saved objects: one table (Terrain.cpp) writes the keys and reads them
+    // into TerrainFields.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -220,8 +228,6 @@ protected:
 
     // The defaults of initVariables that are not containers.
     void initPlainDefaults();
-
-    friend class Deserializer;
 
     engine::Color3B overlay1Color{255, 255, 255};
     engine::Color3B overlay2Color{255, 255, 255};

@@ -9,6 +9,7 @@
 #include "engine/services/UserDefault.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/SharedData.h"
 
 #include <cstdint>
@@ -245,21 +246,39 @@ void TreeCollectiblePlist::activateFirework(int minutes)
     fireworkActive = true;
 }
 
+// Every key is optional. The active flags and today's limit are settled by
+// the load catch-up (minusOfflineTiming), not here.
+struct TreeCollectiblePlist::SavedTable {
+    static const auto& get()
+    {
+        using saved::field;
+        using T = TreeCollectiblePlist;
+        static const auto table = saved::table<T>(
+            field<&T::totalTimeLimit>(TOTALTIMELIMIT_KEY).orAbsent(0.0f),
+            field<&T::zeniumRewardLimit>(ZENIUMREWARDLIMIT_KEY).orAbsent(0),
+            field<&T::increaseZeniumCapTime>(INCREASEZENIUMCAPTIME_KEY).orAbsent(0.0f),
+            field<&T::zeniumLeakTime>(ZENIUMLEAKTIME_KEY).orAbsent(0.0f),
+            field<&T::zeniumLeakTimeLimit>(ZENIUMLEAKTIMELIMIT_KEY).orAbsent(0.0f),
+            field<&T::growthBubbleTime>(GROWTHBUBBLETIME_KEY).orAbsent(0.0f),
+            field<&T::growthBubbleTimeLimit>(GROWTHBUBBLETIMELIMIT_KEY).orAbsent(0.0f),
+            field<&T::highSpiritTime>(HIGHSPIRITTIME_KEY).orAbsent(0.0f),
+            field<&T::highSpiritTimeLimit>(HIGHSPIRITTIMELIMIT_KEY).orAbsent(0.0f),
+            field<&T::fireworkTime>(FIREWORKTIME_KEY).orAbsent(0.0f),
+            field<&T::fireworkTimeLimit>(FIREWORKTIMELIMIT_KEY).orAbsent(0.0f),
+            // Read when a save holds it; the black market's time is not written.
+            field<&T::blackMarketTime>(BLACKMARKETTIME_KEY).readOnly().orAbsent(0.0f));
+        return table;
+    }
+};
+
 PlistDictionary TreeCollectiblePlist::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[TOTALTIMELIMIT_KEY] = totalTimeLimit;
-    map[ZENIUMREWARDLIMIT_KEY] = zeniumRewardLimit;
-    map[INCREASEZENIUMCAPTIME_KEY] = increaseZeniumCapTime;
-    map[ZENIUMLEAKTIME_KEY] = zeniumLeakTime;
-    map[ZENIUMLEAKTIMELIMIT_KEY] = zeniumLeakTimeLimit;
-    map[GROWTHBUBBLETIME_KEY] = growthBubbleTime;
-    map[GROWTHBUBBLETIMELIMIT_KEY] = growthBubbleTimeLimit;
-    map[HIGHSPIRITTIME_KEY] = highSpiritTime;
-    map[HIGHSPIRITTIMELIMIT_KEY] = highSpiritTimeLimit;
-    map[FIREWORKTIME_KEY] = fireworkTime;
-    map[FIREWORKTIMELIMIT_KEY] = fireworkTimeLimit;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> TreeCollectiblePlist::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void TreeCollectiblePlist::acceptVisitor(Deserializer& deserializer)
@@ -267,20 +286,7 @@ void TreeCollectiblePlist::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// Every key is optional. The active flags and today's limit are settled by
-// the load catch-up (minusOfflineTiming), not here.
 void Deserializer::visit(TreeCollectiblePlist* trees)
 {
-    trees->totalTimeLimit = safeCast<float, double>(TreeCollectiblePlist::TOTALTIMELIMIT_KEY);
-    trees->setZeniumRewardLimit(safeCast<int, long long>(TreeCollectiblePlist::ZENIUMREWARDLIMIT_KEY));
-    trees->setIncreaseZeniumCapTime(safeCast<float, double>(TreeCollectiblePlist::INCREASEZENIUMCAPTIME_KEY));
-    trees->setZeniumLeakTime(safeCast<float, double>(TreeCollectiblePlist::ZENIUMLEAKTIME_KEY));
-    trees->setZeniumLeakTimeLimit(safeCast<float, double>(TreeCollectiblePlist::ZENIUMLEAKTIMELIMIT_KEY));
-    trees->setGrowthBubbleTime(safeCast<float, double>(TreeCollectiblePlist::GROWTHBUBBLETIME_KEY));
-    trees->setGrowthBubbleTimeLimit(safeCast<float, double>(TreeCollectiblePlist::GROWTHBUBBLETIMELIMIT_KEY));
-    trees->setHighSpiritTime(safeCast<float, double>(TreeCollectiblePlist::HIGHSPIRITTIME_KEY));
-    trees->setHighSpiritTimeLimit(safeCast<float, double>(TreeCollectiblePlist::HIGHSPIRITTIMELIMIT_KEY));
-    trees->setFireworkTime(safeCast<float, double>(TreeCollectiblePlist::FIREWORKTIME_KEY));
-    trees->setFireworkTimeLimit(safeCast<float, double>(TreeCollectiblePlist::FIREWORKTIMELIMIT_KEY));
-    trees->setBlackMarketTime(safeCast<float, double>(TreeCollectiblePlist::BLACKMARKETTIME_KEY));
+    TreeCollectiblePlist::SavedTable::get().read(*trees, objectMap);
 }

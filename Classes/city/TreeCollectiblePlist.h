@@ -3,12 +3,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // What the city's trees and the timed city events share: the tree-reward
 // table of "TreeCollectible.plist", today's tree-Zenium window and its
@@ -105,6 +109,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (TreeCollectiblePlist.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -145,8 +152,6 @@ public:
 
 protected:
     TreeCollectiblePlist() = default;
-
-    friend class Deserializer;
 
     int treeRollChance = 0;
     float totalTimeLimit = 0.0f;

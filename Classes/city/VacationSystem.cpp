@@ -6,6 +6,7 @@
 #include "engine/base/Dictionary.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 #include <vector>
@@ -96,11 +97,33 @@ void VacationSystem::dropInvalidGuests(engine::Array* allHuman)
     }
 }
 
+// Absent, the rooms stay as created: all free.
+struct VacationSystem::SavedTable {
+    // Guests resolve by id to the clones already read from the list of all
+    // clones; a room whose guest is not among them is dropped.
+    static void dropGuestsNotAmongTheClones(VacationSystem& hotel, const PlistDictionary&)
+    {
+        hotel.dropInvalidGuests(RecordLoadHost::current()->allHuman());
+    }
+
+    static const auto& get()
+    {
+        using V = VacationSystem;
+        static const auto table = saved::table<V>(
+            saved::field<&V::roomDict, saved::ObjectsByIntKey>(ROOMDICT_KEY).keptWhenAbsent(),
+            saved::step(dropGuestsNotAmongTheClones));
+        return table;
+    }
+};
+
 PlistDictionary VacationSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[ROOMDICT_KEY] = Utilities::toStdContainer(roomDict);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> VacationSystem::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void VacationSystem::acceptVisitor(Deserializer& deserializer)
@@ -110,12 +133,5 @@ void VacationSystem::acceptVisitor(Deserializer& deserializer)
 
 void Deserializer::visit(VacationSystem* hotel)
 {
-    const auto it = objectMap.find(VacationSystem::ROOMDICT_KEY);
-    if (it == objectMap.end()) {
-        return;
-    }
-    // Guests resolve by id to the clones already read from the list of all
-    // clones; a room whose guest is not among them is dropped.
-    hotel->setRoomDict(deserializeIntDict(it->second));
-    hotel->dropInvalidGuests(RecordLoadHost::current()->allHuman());
+    VacationSystem::SavedTable::get().read(*hotel, objectMap);
 }

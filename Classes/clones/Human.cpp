@@ -2,18 +2,10 @@
 
 #include "engine/base/Array.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/SharedData.h"
 
 #include <sstream>
-
-namespace {
-
-PlistDictionary pointMap(const engine::Point& p)
-{
-    return {{"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}};
-}
-
-} // namespace
 
 Human* Human::create()
 {
@@ -101,34 +93,39 @@ std::string Human::toString() const
     return line.str();
 }
 
+// The clone's keys. A clone's residence and workplace are required: without
+// them the load fails; everything else reads as zero or empty when absent.
+// The residence is read first.
+struct Human::SavedTable {
+    static const auto& get()
+    {
+        using saved::field;
+        using H = Human;
+        static const auto table = saved::table<H>(
+            field<&H::residence>(RESIDENCE_KEY),
+            field<&H::name>(NAME_KEY).orAbsent(""),
+            field<&H::profession>(PROFESSION_KEY).whenSet().orAbsent(0),
+            field<&H::expectedProfession>(EXPECTEDPROFESSION_KEY).whenSet().orAbsent(0),
+            field<&H::jobTypeAmount>(JOBTYPEAMOUNT_KEY).whenSet().orAbsent(0),
+            field<&H::level>(LEVEL_KEY).whenSet().orAbsent(0),
+            field<&H::male>(MALE_KEY).orAbsent(false),
+            field<&H::age>(AGE_KEY).orAbsent(0),
+            field<&H::buildTime>(BUILDTIME_KEY).whenSet().orAbsent(0.0f),
+            field<&H::buildTimeCounter>(BUILDTIMECOUNTER_KEY).whenSet().orAbsent(0.0f),
+            field<&H::workPlace>(WORKPLACE_KEY),
+            field<&H::body>(BODY_KEY).orAbsent(""));
+        return table;
+    }
+};
+
 PlistDictionary Human::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[NAME_KEY] = name;
-    if (profession > 0) {
-        map[PROFESSION_KEY] = profession;
-    }
-    if (expectedProfession > 0) {
-        map[EXPECTEDPROFESSION_KEY] = expectedProfession;
-    }
-    if (jobTypeAmount > 0) {
-        map[JOBTYPEAMOUNT_KEY] = jobTypeAmount;
-    }
-    if (level > 0) {
-        map[LEVEL_KEY] = level;
-    }
-    if (buildTime > 0.0f) {
-        map[BUILDTIME_KEY] = buildTime;
-    }
-    if (buildTimeCounter > 0.0f) {
-        map[BUILDTIMECOUNTER_KEY] = buildTimeCounter;
-    }
-    map[MALE_KEY] = male;
-    map[AGE_KEY] = age;
-    map[RESIDENCE_KEY] = pointMap(residence);
-    map[WORKPLACE_KEY] = pointMap(workPlace);
-    map[BODY_KEY] = body;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> Human::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void Human::acceptVisitor(Deserializer& deserializer)
@@ -136,41 +133,7 @@ void Human::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-namespace {
-
-enum HumanKey {
-    kResidence, kName, kProfession, kExpectedProfession, kJobTypeAmount, kLevel, kMale, kAge, kBuildTime,
-    kBuildTimeCounter, kWorkPlace, kBody, kHumanKeys
-};
-
-const Deserializer::KeyOrder<kHumanKeys>& humanKeys()
-{
-    static const Deserializer::KeyOrder<kHumanKeys> order({
-        Human::RESIDENCE_KEY, Human::NAME_KEY, Human::PROFESSION_KEY, Human::EXPECTEDPROFESSION_KEY,
-        Human::JOBTYPEAMOUNT_KEY, Human::LEVEL_KEY, Human::MALE_KEY, Human::AGE_KEY, Human::BUILDTIME_KEY,
-        Human::BUILDTIMECOUNTER_KEY, Human::WORKPLACE_KEY, Human::BODY_KEY,
-    });
-    return order;
-}
-
-} // namespace
-
-// Residence and workplace are required keys: without them the load fails.
-// The residence is read first and applied after the splice times.
 void Deserializer::visit(Human* human)
 {
-    const Entries<kHumanKeys> e(objectMap, humanKeys());
-    const engine::Point residence = toPoint(e.entry(kResidence));
-    human->setName(e.text(kName));
-    human->setProfession(e.get<int, long long>(kProfession));
-    human->setExpectedProfession(e.get<int, long long>(kExpectedProfession));
-    human->setJobTypeAmount(e.get<int, long long>(kJobTypeAmount));
-    human->setLevel(e.get<int, long long>(kLevel));
-    human->setMale(e.get<bool, bool>(kMale));
-    human->setAge(e.get<int, long long>(kAge));
-    human->setBuildTime(e.get<float, double>(kBuildTime));
-    human->setBuildTimeCounter(e.get<float, double>(kBuildTimeCounter));
-    human->setResidence(residence);
-    human->setWorkPlace(toPoint(e.entry(kWorkPlace)));
-    human->setBody(e.text(kBody));
+    Human::SavedTable::get().read(*human, objectMap);
 }

@@ -4,8 +4,12 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // One clone: name, job, the job being spliced into, level, gender, where it
 // lives and works, and the timers of a running splice. The same object is
@@ -54,9 +58,11 @@ public:
     // One debug line.
     std::string toString() const;
 
-    // Saved objects.
+    // Saved objects: one table (Human.cpp) writes and reads the keys.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}

@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -144,39 +145,58 @@ void AchievementSystem::setRewardClaimDict(engine::Dictionary* value)
     engine::assignRetained(rewardClaimDict, value);
 }
 
+// The two dictionaries are required; "gcID" and the counters are optional.
+struct AchievementSystem::SavedTable {
+    static void settleOneTimeFlags(AchievementSystem& achievements, const PlistDictionary&)
+    {
+        achievements.checkStatus();
+    }
+
+    static const auto& get()
+    {
+        using saved::field;
+        using A = AchievementSystem;
+        static const auto table = saved::table<A>(
+            field<&A::achievementProgressDict, saved::IntKeyMap>(ACHIEVEMENTPROGRESSDICT_KEY),
+            saved::step(settleOneTimeFlags),
+            field<&A::rewardClaimDict, saved::IntKeyMap>(REWARDCLAIMDICT_KEY),
+            field<&A::gcID>(GCID_KEY).whenSet().orAbsent(nullptr),
+            field<&A::upgradeBuildingAmount>(UPGRADEBUILDINGAMOUNT_KEY).orAbsent(0),
+            field<&A::mineZeniumAmount>(MINEZENIUMAMOUNT_KEY).orAbsent(0),
+            field<&A::accelResearchAmount>(ACCELRESEARCHAMOUNT_KEY).orAbsent(0),
+            field<&A::upgradeHeartSystemAmount>(UPGRADEHEARTSYSTEMAMOUNT_KEY).orAbsent(0),
+            field<&A::fbShareAmount>(FBSHAREAMOUNT_KEY).orAbsent(0),
+            field<&A::secretJobAmount>(SECRETJOBAMOUNT_KEY).orAbsent(0),
+            field<&A::arcadeSpinAmount>(ARCADESPINAMOUNT_KEY).orAbsent(0),
+            field<&A::heartStockpileAmount>(HEARTSTOCKPILEAMOUNT_KEY).orAbsent(0),
+            field<&A::numTier2CloneBuilt>(NUMTIER2CLONEBUILT_KEY).orAbsent(0),
+            field<&A::numTier3CloneBuilt>(NUMTIER3CLONEBUILT_KEY).orAbsent(0),
+            field<&A::altarUseCount>(ALTARUSECOUNT_KEY).orAbsent(0),
+            field<&A::skyFireworksTime>(SKYFIREWORKSTIME_KEY).orAbsent(0),
+            field<&A::numWaterTilesBuilt>(NUMWATERTILESBUILT_KEY).orAbsent(0),
+            field<&A::numGrassTilesBuilt>(NUMGRASSTILESBUILT_KEY).orAbsent(0),
+            field<&A::casinoSpinCount>(CASINOSPINCOUNT_KEY).orAbsent(0),
+            field<&A::numSecretAnimals>(NUMSECRETANIMALS_KEY).orAbsent(0),
+            field<&A::casinoChurchProProgress>(CASINOCHURCHPROPROGRESS_KEY).orAbsent(false),
+            field<&A::populationCount>(POPULATIONCOUNT_KEY).orAbsent(0),
+            field<&A::numShoreDecorBuilt>(NUMSHOREDECORBUILT_KEY).orAbsent(0),
+            field<&A::numTradeDone>(NUMTRADEDONE_KEY).orAbsent(0),
+            field<&A::numTradeCreated>(NUMTRADECREATED_KEY).orAbsent(0),
+            field<&A::numCitiesVisited>(NUMCITIESVISITED_KEY).orAbsent(0),
+            field<&A::numGiftsReceived>(NUMGIFTSRECEIVED_KEY).orAbsent(0),
+            field<&A::usedOnlineServices>(USEDONLINESERVICES_KEY).orAbsent(false));
+        return table;
+    }
+};
+
 PlistDictionary AchievementSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[ACHIEVEMENTPROGRESSDICT_KEY] = Utilities::toStdContainer(achievementProgressDict);
-    map[REWARDCLAIMDICT_KEY] = Utilities::toStdContainer(rewardClaimDict);
-    if (gcID && gcID->length() > 0) {
-        map[GCID_KEY] = gcID->getStdString();
-    }
-    map[UPGRADEBUILDINGAMOUNT_KEY] = upgradeBuildingAmount;
-    map[MINEZENIUMAMOUNT_KEY] = mineZeniumAmount;
-    map[ACCELRESEARCHAMOUNT_KEY] = accelResearchAmount;
-    map[UPGRADEHEARTSYSTEMAMOUNT_KEY] = upgradeHeartSystemAmount;
-    map[FBSHAREAMOUNT_KEY] = fbShareAmount;
-    map[SECRETJOBAMOUNT_KEY] = secretJobAmount;
-    map[ARCADESPINAMOUNT_KEY] = arcadeSpinAmount;
-    map[HEARTSTOCKPILEAMOUNT_KEY] = heartStockpileAmount;
-    map[NUMTIER2CLONEBUILT_KEY] = numTier2CloneBuilt;
-    map[NUMTIER3CLONEBUILT_KEY] = numTier3CloneBuilt;
-    map[ALTARUSECOUNT_KEY] = altarUseCount;
-    map[SKYFIREWORKSTIME_KEY] = skyFireworksTime;
-    map[NUMWATERTILESBUILT_KEY] = numWaterTilesBuilt;
-    map[NUMGRASSTILESBUILT_KEY] = numGrassTilesBuilt;
-    map[CASINOSPINCOUNT_KEY] = casinoSpinCount;
-    map[NUMSECRETANIMALS_KEY] = numSecretAnimals;
-    map[CASINOCHURCHPROPROGRESS_KEY] = casinoChurchProProgress;
-    map[POPULATIONCOUNT_KEY] = populationCount;
-    map[NUMSHOREDECORBUILT_KEY] = numShoreDecorBuilt;
-    map[NUMTRADEDONE_KEY] = numTradeDone;
-    map[NUMTRADECREATED_KEY] = numTradeCreated;
-    map[NUMCITIESVISITED_KEY] = numCitiesVisited;
-    map[NUMGIFTSRECEIVED_KEY] = numGiftsReceived;
-    map[USEDONLINESERVICES_KEY] = usedOnlineServices;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> AchievementSystem::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void AchievementSystem::acceptVisitor(Deserializer& deserializer)
@@ -184,40 +204,7 @@ void AchievementSystem::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// The two dictionaries are required; "gcID" and the counters are optional.
 void Deserializer::visit(AchievementSystem* achievements)
 {
-    achievements->setAchievementProgressDict(
-        Utilities::toIntDict(records::requiredMap(objectMap, AchievementSystem::ACHIEVEMENTPROGRESSDICT_KEY)));
-    achievements->checkStatus();
-    achievements->setRewardClaimDict(
-        Utilities::toIntDict(records::requiredMap(objectMap, AchievementSystem::REWARDCLAIMDICT_KEY)));
-    const std::string gcID = safeCast(AchievementSystem::GCID_KEY);
-    achievements->setGcID(gcID.empty() ? nullptr : engine::String::create(gcID));
-
-    using A = AchievementSystem;
-    achievements->setUpgradeBuildingAmount(safeCast<int, long long>(A::UPGRADEBUILDINGAMOUNT_KEY));
-    achievements->setMineZeniumAmount(safeCast<int, long long>(A::MINEZENIUMAMOUNT_KEY));
-    achievements->setAccelResearchAmount(safeCast<int, long long>(A::ACCELRESEARCHAMOUNT_KEY));
-    achievements->setUpgradeHeartSystemAmount(safeCast<int, long long>(A::UPGRADEHEARTSYSTEMAMOUNT_KEY));
-    achievements->setFbShareAmount(safeCast<int, long long>(A::FBSHAREAMOUNT_KEY));
-    achievements->setSecretJobAmount(safeCast<int, long long>(A::SECRETJOBAMOUNT_KEY));
-    achievements->setArcadeSpinAmount(safeCast<int, long long>(A::ARCADESPINAMOUNT_KEY));
-    achievements->setHeartStockpileAmount(safeCast<int, long long>(A::HEARTSTOCKPILEAMOUNT_KEY));
-    achievements->setNumTier2CloneBuilt(safeCast<int, long long>(A::NUMTIER2CLONEBUILT_KEY));
-    achievements->setNumTier3CloneBuilt(safeCast<int, long long>(A::NUMTIER3CLONEBUILT_KEY));
-    achievements->setAltarUseCount(safeCast<int, long long>(A::ALTARUSECOUNT_KEY));
-    achievements->setSkyFireworksTime(safeCast<int, long long>(A::SKYFIREWORKSTIME_KEY));
-    achievements->setNumWaterTilesBuilt(safeCast<int, long long>(A::NUMWATERTILESBUILT_KEY));
-    achievements->setNumGrassTilesBuilt(safeCast<int, long long>(A::NUMGRASSTILESBUILT_KEY));
-    achievements->setCasinoSpinCount(safeCast<int, long long>(A::CASINOSPINCOUNT_KEY));
-    achievements->setNumSecretAnimals(safeCast<int, long long>(A::NUMSECRETANIMALS_KEY));
-    achievements->setCasinoChurchProProgress(safeCast<bool, bool>(A::CASINOCHURCHPROPROGRESS_KEY));
-    achievements->setPopulationCount(safeCast<int, long long>(A::POPULATIONCOUNT_KEY));
-    achievements->setNumShoreDecorBuilt(safeCast<int, long long>(A::NUMSHOREDECORBUILT_KEY));
-    achievements->setNumTradeDone(safeCast<int, long long>(A::NUMTRADEDONE_KEY));
-    achievements->setNumTradeCreated(safeCast<int, long long>(A::NUMTRADECREATED_KEY));
-    achievements->setNumCitiesVisited(safeCast<int, long long>(A::NUMCITIESVISITED_KEY));
-    achievements->setNumGiftsReceived(safeCast<int, long long>(A::NUMGIFTSRECEIVED_KEY));
-    achievements->setUsedOnlineServices(safeCast<bool, bool>(A::USEDONLINESERVICES_KEY));
+    AchievementSystem::SavedTable::get().read(*achievements, objectMap);
 }

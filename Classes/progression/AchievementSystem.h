@@ -3,12 +3,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Dictionary;
 class String;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // Progress on the achievements of "Achievement.plist" ("1" to "77" and
 // "Locked Image"): a percent per achievement id, the Zenium rewards waiting
@@ -78,6 +82,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (AchievementSystem.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}

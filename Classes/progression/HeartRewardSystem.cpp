@@ -7,6 +7,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 #include <algorithm>
@@ -278,23 +279,54 @@ std::string HeartRewardSystem::getRandomReleaseText() const
     return text ? text->getStdString() : std::string();
 }
 
+// Every key is required, and read in this order.
+struct HeartRewardSystem::SavedTable {
+    static void countTierUnlocks(HeartRewardSystem& hearts, const PlistDictionary&) { hearts.updateTierUnlockAmount(); }
+    // A total of 0 is recounted from the collection.
+    static int zeroIsRecounted(const HeartRewardSystem& hearts, int total)
+    {
+        return total == 0 ? hearts.getAnimalQuantity() : total;
+    }
+
+    static const auto& get()
+    {
+        using saved::field;
+        using H = HeartRewardSystem;
+        static const auto table = saved::table<H>(
+            field<&H::animalUnlockDict, saved::IntKeyMap>(ANIMALUNLOCKDICT_KEY),
+            saved::step(countTierUnlocks),
+            field<&H::unlocked>(UNLOCKED_KEY),
+            field<&H::heartLevel>(HEARTLEVEL_KEY),
+            saved::accessed<H, saved::Int>(
+                HEARTNO_KEY, [](const H& hearts) { return hearts.heartNo; },
+                [](H& hearts, int heartNo) { hearts.setHeartNo(heartNo); }),
+            // The combo shown starts at the saved one.
+            saved::accessed<H, saved::Int>(
+                YELLOWHEART_KEY, [](const H& hearts) { return hearts.yellowHeart; },
+                [](H& hearts, int yellow) {
+                    hearts.yellowHeart = yellow;
+                    hearts.shownComboCount = yellow;
+                }),
+            field<&H::isFirstHeart>(ISFIRSTHEART_KEY),
+            field<&H::_hasReward>(HASREWARD_KEY),
+            field<&H::totalAnimalFound>(TOTALANIMALFOUND_KEY).repairedBy(zeroIsRecounted),
+            field<&H::totalHeartPacket>(TOTALHEARTPACKET_KEY),
+            field<&H::heartPressAmount>(HEARTPRESSAMOUNT_KEY),
+            field<&H::dailyHeartCollected>(DAILYHEARTCOLLECTED_KEY),
+            field<&H::haveNewAnimal>(HAVENEWANIMAL_KEY),
+            field<&H::hasFreeAnimal>(HASFREEANIMAL_KEY));
+        return table;
+    }
+};
+
 PlistDictionary HeartRewardSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[ANIMALUNLOCKDICT_KEY] = Utilities::toStdContainer(animalUnlockDict);
-    map[HEARTLEVEL_KEY] = heartLevel;
-    map[UNLOCKED_KEY] = unlocked;
-    map[HEARTNO_KEY] = heartNo;
-    map[YELLOWHEART_KEY] = yellowHeart;
-    map[ISFIRSTHEART_KEY] = isFirstHeart;
-    map[HASREWARD_KEY] = _hasReward;
-    map[TOTALHEARTPACKET_KEY] = totalHeartPacket;
-    map[HEARTPRESSAMOUNT_KEY] = heartPressAmount;
-    map[DAILYHEARTCOLLECTED_KEY] = dailyHeartCollected;
-    map[TOTALANIMALFOUND_KEY] = totalAnimalFound;
-    map[HAVENEWANIMAL_KEY] = haveNewAnimal;
-    map[HASFREEANIMAL_KEY] = hasFreeAnimal;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> HeartRewardSystem::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void HeartRewardSystem::acceptVisitor(Deserializer& deserializer)
@@ -302,26 +334,7 @@ void HeartRewardSystem::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// Every key is required.
 void Deserializer::visit(HeartRewardSystem* hearts)
 {
-    hearts->setAnimalUnlockDict(Utilities::toIntDict(records::requiredMap(objectMap, HeartRewardSystem::ANIMALUNLOCKDICT_KEY)));
-    hearts->updateTierUnlockAmount();
-    hearts->unlocked = records::requiredBool(objectMap, HeartRewardSystem::UNLOCKED_KEY);
-    hearts->heartLevel = records::requiredInt(objectMap, HeartRewardSystem::HEARTLEVEL_KEY);
-    hearts->setHeartNo(records::requiredInt(objectMap, HeartRewardSystem::HEARTNO_KEY));
-    hearts->yellowHeart = records::requiredInt(objectMap, HeartRewardSystem::YELLOWHEART_KEY);
-    hearts->shownComboCount = hearts->yellowHeart;
-    hearts->isFirstHeart = records::requiredBool(objectMap, HeartRewardSystem::ISFIRSTHEART_KEY);
-    hearts->setHasReward(records::requiredBool(objectMap, HeartRewardSystem::HASREWARD_KEY));
-    hearts->setTotalAnimalFound(records::requiredInt(objectMap, HeartRewardSystem::TOTALANIMALFOUND_KEY));
-    // A total of 0 is recounted from the collection.
-    if (hearts->getTotalAnimalFound() == 0) {
-        hearts->setTotalAnimalFound(hearts->getAnimalQuantity());
-    }
-    hearts->setTotalHeartPacket(records::requiredInt(objectMap, HeartRewardSystem::TOTALHEARTPACKET_KEY));
-    hearts->setHeartPressAmount(records::requiredInt(objectMap, HeartRewardSystem::HEARTPRESSAMOUNT_KEY));
-    hearts->setDailyHeartCollected(records::requiredInt(objectMap, HeartRewardSystem::DAILYHEARTCOLLECTED_KEY));
-    hearts->setHaveNewAnimal(records::requiredInt(objectMap, HeartRewardSystem::HAVENEWANIMAL_KEY));
-    hearts->hasFreeAnimal = records::requiredBool(objectMap, HeartRewardSystem::HASFREEANIMAL_KEY);
+    HeartRewardSystem::SavedTable::get().read(*hearts, objectMap);
 }

@@ -4,12 +4,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // Hearts over residences, the heart stockpile and the daily heart tap, and
 // the animal catalogue with the player's animal collection. The tables are
@@ -143,6 +147,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (HeartRewardSystem.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -150,8 +157,6 @@ public:
 
 protected:
     HeartRewardSystem() = default;
-
-    friend class Deserializer;
 
     // Saved.
     engine::Dictionary* animalUnlockDict = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 namespace {
@@ -116,19 +117,34 @@ void MissionSystem::setMissionReqDoneDict(engine::Dictionary* value) { engine::a
 void MissionSystem::setSlotSkipMissionDict(engine::Dictionary* value) { engine::assignRetained(slotSkipMissionDict, value); }
 void MissionSystem::setMarkDict(engine::Dictionary* value) { engine::assignRetained(markDict, value); }
 
+// A dictionary key that is absent keeps the one the system was created
+// with; one that holds anything but a dictionary fails the load. Mission ids
+// become integers; the cell numbers inside "missionReqDoneDict" stay text.
+struct MissionSystem::SavedTable {
+    static const auto& get()
+    {
+        using saved::field;
+        using M = MissionSystem;
+        static const auto table = saved::table<M>(
+            field<&M::uniqueDoneDict, saved::IntKeyMap>(UNIQUEDONEDICT_KEY).keptWhenAbsent(),
+            field<&M::missionShownDict, saved::IntKeyMap>(MISSIONSHOWNDICT_KEY).keptWhenAbsent(),
+            field<&M::missionReqDoneDict, saved::IntKeyMap>(MISSIONREQDONEDICT_KEY).keptWhenAbsent(),
+            field<&M::slotSkipMissionDict, saved::IntKeyMap>(SLOTSKIPMISSIONDICT_KEY).keptWhenAbsent(),
+            field<&M::actualRewardString>(ACTUALREWARDSTRING_KEY).whenSet().orAbsent(""),
+            field<&M::markDict, saved::NestedIntKeyMap>(MARKDICT_KEY).keptWhenAbsent(),
+            field<&M::totalMissionDone>(TOTALMISSIONDONE_KEY).orAbsent(0));
+        return table;
+    }
+};
+
 PlistDictionary MissionSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[UNIQUEDONEDICT_KEY] = Utilities::toStdContainer(uniqueDoneDict);
-    map[MISSIONSHOWNDICT_KEY] = Utilities::toStdContainer(missionShownDict);
-    map[MISSIONREQDONEDICT_KEY] = Utilities::toStdContainer(missionReqDoneDict);
-    map[SLOTSKIPMISSIONDICT_KEY] = Utilities::toStdContainer(slotSkipMissionDict);
-    if (!actualRewardString.empty()) {
-        map[ACTUALREWARDSTRING_KEY] = actualRewardString;
-    }
-    map[MARKDICT_KEY] = Utilities::toStdContainer(markDict);
-    map[TOTALMISSIONDONE_KEY] = totalMissionDone;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> MissionSystem::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void MissionSystem::acceptVisitor(Deserializer& deserializer)
@@ -136,30 +152,7 @@ void MissionSystem::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// A dictionary key that is absent keeps the one the system was created
-// with; one that holds anything but a dictionary fails the load.
 void Deserializer::visit(MissionSystem* missions)
 {
-    auto present = [this](const char* key) -> const PlistDictionary* {
-        const auto it = objectMap.find(key);
-        return it == objectMap.end() ? nullptr : &boost::any_cast<const PlistDictionary&>(it->second);
-    };
-    if (const PlistDictionary* map = present(MissionSystem::UNIQUEDONEDICT_KEY)) {
-        missions->setUniqueDoneDict(Utilities::toIntDict(*map));
-    }
-    if (const PlistDictionary* map = present(MissionSystem::MISSIONSHOWNDICT_KEY)) {
-        missions->setMissionShownDict(Utilities::toIntDict(*map));
-    }
-    // Mission ids become integers; the cell numbers inside stay text.
-    if (const PlistDictionary* map = present(MissionSystem::MISSIONREQDONEDICT_KEY)) {
-        missions->setMissionReqDoneDict(Utilities::toIntDict(*map));
-    }
-    if (const PlistDictionary* map = present(MissionSystem::SLOTSKIPMISSIONDICT_KEY)) {
-        missions->setSlotSkipMissionDict(Utilities::toIntDict(*map));
-    }
-    missions->setActualRewardString(safeCast(MissionSystem::ACTUALREWARDSTRING_KEY));
-    if (const PlistDictionary* map = present(MissionSystem::MARKDICT_KEY)) {
-        missions->setMarkDict(Utilities::toNestedIntDict(*map));
-    }
-    missions->setTotalMissionDone(safeCast<int, long long>(MissionSystem::TOTALMISSIONDONE_KEY));
+    MissionSystem::SavedTable::get().read(*missions, objectMap);
 }

@@ -3,11 +3,15 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // Mission pools from "Mission.plist" (rebuilt from the file every time, never
 // saved) and the player's mission progress (saved): the mission shown in
@@ -52,6 +56,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (MissionSystem.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}

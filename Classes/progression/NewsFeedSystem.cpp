@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 
 NewsFeedSystem* NewsFeedSystem::create()
 {
@@ -67,15 +68,28 @@ void NewsFeedSystem::toogleNewsFeed()
     }
 }
 
+// The ticker's switch comes back from the save; a city whose player turned
+// the news off keeps it off. Absent, it is on: a save without the key had
+// the ticker in its initial state.
+struct NewsFeedSystem::SavedTable {
+    static const auto& get()
+    {
+        static const auto table =
+            saved::table<NewsFeedSystem>(saved::field<&NewsFeedSystem::enabled>(ISENABLED_KEY).orAbsent(true));
+        return table;
+    }
+};
+
 PlistDictionary NewsFeedSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[ISENABLED_KEY] = enabled;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
 }
 
-// The ticker's switch comes back from the save; a city whose player turned
-// the news off keeps it off.
+std::vector<saved::FieldInfo> NewsFeedSystem::savedFields()
+{
+    return SavedTable::get().fields();
+}
+
 void NewsFeedSystem::acceptVisitor(Deserializer& deserializer)
 {
     deserializer.visit(this);
@@ -83,8 +97,5 @@ void NewsFeedSystem::acceptVisitor(Deserializer& deserializer)
 
 void Deserializer::visit(NewsFeedSystem* news)
 {
-    // Optional, and on when absent: a save without the key had the ticker in
-    // its initial state.
-    const auto it = objectMap.find(NewsFeedSystem::ISENABLED_KEY);
-    news->enabled = it == objectMap.end() ? true : boost::any_cast<bool>(it->second);
+    NewsFeedSystem::SavedTable::get().read(*news, objectMap);
 }

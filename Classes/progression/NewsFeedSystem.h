@@ -3,12 +3,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // The news ticker along the bottom of the city screen: whether it is on
 // (saved) and the story templates of "NewsFeed.plist" ("Newsfeed", an array
@@ -50,6 +54,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (NewsFeedSystem.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -57,8 +64,6 @@ public:
 
 protected:
     NewsFeedSystem() = default;
-
-    friend class Deserializer;
 
     bool enabled = true;
     bool spiritShown = false;

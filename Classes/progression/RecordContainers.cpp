@@ -53,30 +53,4 @@ engine::Dictionary* readTable(const char* file)
     return engine::Dictionary::create();
 }
 
-namespace {
-
-const boost::any& required(const PlistDictionary& map, const char* key)
-{
-    static const boost::any missing;
-    const auto it = map.find(key);
-    return it == map.end() ? missing : it->second;
-}
-
-} // namespace
-
-int requiredInt(const PlistDictionary& map, const char* key)
-{
-    return static_cast<int>(boost::any_cast<long long>(required(map, key)));
-}
-
-bool requiredBool(const PlistDictionary& map, const char* key)
-{
-    return boost::any_cast<bool>(required(map, key));
-}
-
-const PlistDictionary& requiredMap(const PlistDictionary& map, const char* key)
-{
-    return boost::any_cast<const PlistDictionary&>(required(map, key));
-}
-
 } // namespace records

@@ -4,6 +4,7 @@
 #include "engine/base/Dictionary.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 
 namespace {
 
@@ -103,21 +104,32 @@ void SpinRewardSystem::minusOfflineTiming(double seconds)
     timeTick(0.0f);
 }
 
+// Every key is optional: an absent flag reads false and an absent number 0.
+struct SpinRewardSystem::SavedTable {
+    static const auto& get()
+    {
+        using saved::field;
+        using S = SpinRewardSystem;
+        static const auto table = saved::table<S>(
+            field<&S::giftReward>(HASGIFTREWARD_KEY).whenSet().orAbsent(false),
+            field<&S::arcadeReward>(HASARCADEREWARD_KEY).whenSet().orAbsent(false),
+            field<&S::activeArcadeRewardIndex>(ACTIVEREWARDINDEX_KEY).orAbsent(0),
+            field<&S::activeGiftRewardIndex>(ACTIVEGIFTREWARDINDEX_KEY).orAbsent(0),
+            field<&S::activeCasinoRewardIndex>(ACTIVECASINOREWARDINDEX_KEY).orAbsent(0),
+            field<&S::spinType>(SPINTYPE_KEY).orAbsent(0),
+            field<&S::regularSpinTime>(REGULARSPINTIME_KEY).orAbsent(0));
+        return table;
+    }
+};
+
 PlistDictionary SpinRewardSystem::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    if (arcadeReward) {
-        map[HASARCADEREWARD_KEY] = true;
-    }
-    if (giftReward) {
-        map[HASGIFTREWARD_KEY] = true;
-    }
-    map[ACTIVEREWARDINDEX_KEY] = activeArcadeRewardIndex;
-    map[ACTIVEGIFTREWARDINDEX_KEY] = activeGiftRewardIndex;
-    map[SPINTYPE_KEY] = spinType;
-    map[ACTIVECASINOREWARDINDEX_KEY] = activeCasinoRewardIndex;
-    map[REGULARSPINTIME_KEY] = regularSpinTime;
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> SpinRewardSystem::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void SpinRewardSystem::acceptVisitor(Deserializer& deserializer)
@@ -125,14 +137,7 @@ void SpinRewardSystem::acceptVisitor(Deserializer& deserializer)
     deserializer.visit(this);
 }
 
-// Every key is optional: an absent flag reads false and an absent number 0.
 void Deserializer::visit(SpinRewardSystem* spins)
 {
-    spins->setGiftReward(safeCast<bool, bool>(SpinRewardSystem::HASGIFTREWARD_KEY));
-    spins->setArcadeReward(safeCast<bool, bool>(SpinRewardSystem::HASARCADEREWARD_KEY));
-    spins->setActiveArcadeRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVEREWARDINDEX_KEY));
-    spins->setActiveGiftRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVEGIFTREWARDINDEX_KEY));
-    spins->setActiveCasinoRewardIndex(safeCast<int, long long>(SpinRewardSystem::ACTIVECASINOREWARDINDEX_KEY));
-    spins->setSpinType(safeCast<int, long long>(SpinRewardSystem::SPINTYPE_KEY));
-    spins->regularSpinTime = safeCast<int, long long>(SpinRewardSystem::REGULARSPINTIME_KEY);
+    SpinRewardSystem::SavedTable::get().read(*spins, objectMap);
 }

@@ -3,12 +3,16 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
 class Dictionary;
 }
 class Deserializer;
+namespace saved {
+struct FieldInfo;
+}
 
 // The prize wheels' state: the four prize tables of "CasinoReward.plist",
 // the prizes won and not yet paid, the casino spin being paid and the
@@ -82,6 +86,9 @@ public:
     // Saved objects.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
+    // The saved keys' table (SpinRewardSystem.cpp).
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
     void save(const char*) override {}
     void load(const char*) override {}
@@ -89,8 +96,6 @@ public:
 
 protected:
     SpinRewardSystem() = default;
-
-    friend class Deserializer;
 
     bool arcadeReward = false;
     int activeArcadeRewardIndex = -1;

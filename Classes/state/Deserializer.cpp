@@ -68,7 +68,7 @@ void Deserializer::visit(engine::Color3B* color)
 engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
 {
     SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
-    const std::string className = safeCast(m, Serializable::CLASSNAME_KEY);
+    const std::string className = checkedValue(m, Serializable::CLASSNAME_KEY);
     const auto idEntry = m.find(Serializable::OBJECTID_KEY);
     const bool hasId = idEntry != m.end();
     const long long id = hasId ? boost::any_cast<long long>(idEntry->second) : -1;
@@ -122,14 +122,14 @@ engine::Dictionary* Deserializer::deserializeDict(const boost::any& v, bool intK
 engine::Point Deserializer::toPoint(const boost::any& v)
 {
     const auto& map = boost::any_cast<const PlistDictionary&>(v);
-    return engine::Point(safeCast<float, double>(map, "x"), safeCast<float, double>(map, "y"));
+    return engine::Point(checkedValue<float, double>(map, "x"), checkedValue<float, double>(map, "y"));
 }
 
 engine::Color3B Deserializer::toColor3B(const boost::any& v)
 {
     const auto& map = boost::any_cast<const PlistDictionary&>(v);
     auto component = [&](const char* key) {
-        return static_cast<unsigned char>(safeCast<long long, long long>(map, key) & 0xFF);
+        return static_cast<unsigned char>(checkedValue<long long, long long>(map, key) & 0xFF);
     };
     return engine::Color3B(component("r"), component("g"), component("b"));
 }
@@ -141,7 +141,7 @@ const boost::any& Deserializer::entry(const std::string& key) const
     return it == objectMap.end() ? absent : it->second;
 }
 
-std::string Deserializer::safeCast(const PlistDictionary& map, const std::string& key)
+std::string Deserializer::checkedValue(const PlistDictionary& map, const std::string& key)
 {
     const auto it = map.find(key);
     if (it == map.end()) {

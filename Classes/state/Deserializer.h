@@ -4,11 +4,8 @@
 #include "engine/base/Geometry.h"
 #include "state/Plist.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -32,8 +29,9 @@ class Queue;
 struct TerrainFields;
 
 // Saved classes with a loader. Adding one takes a forward declaration here,
-// one visit overload below, the loader's definition (beside the class or in
-// a Deserializer*.cpp of its own) and the class's row in SerializableFactory.
+// one visit overload below, the loader's definition beside the class (its
+// table of saved fields read, state/SavedFields.h) and the class's row in
+// SerializableFactory.
 
 // Rebuilds saved objects from value-tree dictionaries by double dispatch:
 // deserializeObject() creates the object its dictionary names, the object's
@@ -116,12 +114,13 @@ public:
     // `v` holds {"r", "g", "b"} integers; each component keeps its low 8 bits.
     static engine::Color3B toColor3B(const boost::any& v);
 
-    // The value under `key` as exactly the held type S, converted to R; R's
-    // zero when the key is absent. A value of another held type throws
-    // boost::bad_any_cast. In use: <float, double>, <long long, long long>,
-    // <int, long long> (low 32 bits), <bool, bool>.
+    // The value under `key` checked to be exactly the held type S, converted
+    // to R: a value of another held type throws boost::bad_any_cast, which
+    // fails the load; an absent key gives R's zero. In use: <float, double>,
+    // <long long, long long>, <int, long long> (low 32 bits), <bool, bool>.
+    // (Utilities::valueOrZero never throws.)
     template <typename R, typename S>
-    static R safeCast(const PlistDictionary& map, const std::string& key)
+    static R checkedValue(const PlistDictionary& map, const std::string& key)
     {
         const auto it = map.find(key);
         if (it == map.end()) {
@@ -131,14 +130,15 @@ public:
     }
 
     template <typename R, typename S>
-    R safeCast(const std::string& key) const
+    R checkedValue(const std::string& key) const
     {
-        return safeCast<R, S>(objectMap, key);
+        return checkedValue<R, S>(objectMap, key);
     }
 
-    // Strings: the empty string when absent.
-    static std::string safeCast(const PlistDictionary& map, const std::string& key);
-    std::string safeCast(const std::string& key) const { return safeCast(objectMap, key); }
+    // Strings the same way: another held type throws, absent gives the
+    // empty string.
+    static std::string checkedValue(const PlistDictionary& map, const std::string& key);
+    std::string checkedValue(const std::string& key) const { return checkedValue(objectMap, key); }
 
     // For each (name, slot) of `sorted` (in name order), the entry of that
     // key in `map` into at[slot], found in one walk of the map (its keys are
@@ -159,48 +159,6 @@ public:
             }
         }
     }
-
-    // The keys a loader reads, numbered 0 to N-1 (an enumeration of the
-    // loader's), put in the dictionaries' byte order once.
-    template <std::size_t N>
-    struct KeyOrder {
-        explicit KeyOrder(const std::array<const char*, N>& names)
-        {
-            for (std::size_t i = 0; i < N; ++i) {
-                sorted[i] = {std::string_view(names[i]), i};
-            }
-            std::sort(sorted.begin(), sorted.end());
-        }
-        std::array<std::pair<std::string_view, std::size_t>, N> sorted;
-    };
-
-    // The entries of those keys in one dictionary, found in one walk of it
-    // (its keys are sorted) rather than a search, and a key string made, for
-    // each: loaders of a city's thousands of cells and clones read dozens of
-    // keys from each. Absent keys and held types behave as with safeCast.
-    template <std::size_t N>
-    class Entries {
-    public:
-        Entries(const PlistDictionary& map, const KeyOrder<N>& order) { findInOneWalk(map, order.sorted, at_); }
-        // An empty value when absent.
-        const boost::any& entry(std::size_t key) const
-        {
-            static const boost::any absent;
-            return at_[key] ? *at_[key] : absent;
-        }
-        template <typename R, typename S>
-        R get(std::size_t key) const
-        {
-            return at_[key] ? static_cast<R>(boost::any_cast<const S&>(*at_[key])) : R();
-        }
-        std::string text(std::size_t key) const
-        {
-            return at_[key] ? boost::any_cast<const std::string&>(*at_[key]) : std::string();
-        }
-
-    private:
-        const boost::any* at_[N] = {};
-    };
 
 private:
     // Only when the loader was given a temporary, or nothing.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 #include <cstdio>
@@ -35,16 +36,45 @@ void JobFound::setDuplicatedJobArray(engine::Array* array)
     engine::assignRetained(duplicatedJobArray, array);
 }
 
+// The record's keys; the duplicates are required, the rest read as zero
+// when absent.
+struct JobFound::SavedTable {
+    // The array is set first and filled afterwards, so a duplicate whose
+    // dictionary points back at this record finds it complete. Required: a
+    // record without the key fails the load.
+    static void loadDuplicates(JobFound& job, const PlistDictionary& map)
+    {
+        engine::Array* duplicates = engine::Array::create();
+        job.setDuplicatedJobArray(duplicates);
+        static const boost::any absent;
+        const auto it = map.find(DUPLICATEDJOBARRAY_KEY);
+        Deserializer items(boost::any_cast<const PlistArray&>(it == map.end() ? absent : it->second));
+        items.visit(duplicates);
+    }
+
+    static const auto& get()
+    {
+        using saved::field;
+        using J = JobFound;
+        static const auto table = saved::table<J>(
+            field<&J::jobID>(JOBID_KEY).orAbsent(0),
+            field<&J::humanIndex>(HUMANINDEX_KEY).orAbsent(0),
+            field<&J::fbShare>(FBSHARE_KEY).whenSet().orAbsent(false),
+            // Read by loadDuplicates.
+            field<&J::duplicatedJobArray>(DUPLICATEDJOBARRAY_KEY).writeOnly(),
+            saved::step(loadDuplicates));
+        return table;
+    }
+};
+
 PlistDictionary JobFound::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[JOBID_KEY] = jobID;
-    map[HUMANINDEX_KEY] = humanIndex;
-    if (fbShare) {
-        map[FBSHARE_KEY] = true;
-    }
-    map[DUPLICATEDJOBARRAY_KEY] = Utilities::toStdContainer(duplicatedJobArray);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> JobFound::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 std::string JobFound::toString() const
@@ -61,14 +91,5 @@ void JobFound::acceptVisitor(Deserializer& deserializer)
 
 void Deserializer::visit(JobFound* job)
 {
-    job->setJobID(safeCast<int, long long>(JobFound::JOBID_KEY));
-    job->setHumanIndex(safeCast<int, long long>(JobFound::HUMANINDEX_KEY));
-    job->setFbShare(safeCast<bool, bool>(JobFound::FBSHARE_KEY));
-    // The array is set first and filled afterwards, so a duplicate whose
-    // dictionary points back at this record finds it complete.
-    engine::Array* duplicates = engine::Array::create();
-    job->setDuplicatedJobArray(duplicates);
-    // Required: a record without the key fails the load.
-    Deserializer items(boost::any_cast<const PlistArray&>(entry(JobFound::DUPLICATEDJOBARRAY_KEY)));
-    items.visit(duplicates);
+    JobFound::SavedTable::get().read(*job, objectMap);
 }

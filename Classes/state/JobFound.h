@@ -3,9 +3,13 @@
 #include "state/Serializable.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Array;
+}
+namespace saved {
+struct FieldInfo;
 }
 
 // The saved record of one discovered job: the job, the index of its main
@@ -28,9 +32,12 @@ public:
     JobFound() = default;
     ~JobFound() override;
 
+    // One table (JobFound.cpp) writes and reads the keys.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
     using Serializable::acceptVisitor;
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
 
     virtual bool init() { return true; }
     virtual bool initWithJobFound(int jobID, int humanIndex);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "state/Deserializer.h"
+#include "state/SavedFields.h"
 #include "state/Utilities.h"
 
 Queue* Queue::create()
@@ -60,11 +61,23 @@ std::size_t Queue::getCount() const
     return m_array ? m_array->count() : 0;
 }
 
+// Required: a queue without its array fails the load.
+struct Queue::SavedTable {
+    static const auto& get()
+    {
+        static const auto table = saved::table<Queue>(saved::field<&Queue::m_array, saved::ObjectList>(ARRAY_KEY));
+        return table;
+    }
+};
+
 PlistDictionary Queue::toMap()
 {
-    PlistDictionary map = Serializable::toMap();
-    map[ARRAY_KEY] = Utilities::toStdContainer(m_array);
-    return map;
+    return saved::objectMap(*this, SavedTable::get());
+}
+
+std::vector<saved::FieldInfo> Queue::savedFields()
+{
+    return SavedTable::get().fields();
 }
 
 void Queue::acceptVisitor(Deserializer& deserializer)
@@ -74,6 +87,5 @@ void Queue::acceptVisitor(Deserializer& deserializer)
 
 void Deserializer::visit(Queue* queue)
 {
-    // Required: a queue without its array fails the load.
-    queue->setM_Array(deserializeArray(entry(Queue::ARRAY_KEY)));
+    Queue::SavedTable::get().read(*queue, objectMap);
 }

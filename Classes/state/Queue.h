@@ -3,9 +3,13 @@
 #include "state/Serializable.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 class Array;
+}
+namespace saved {
+struct FieldInfo;
 }
 
 // A saved first-in first-out list of objects: the clones still waiting for
@@ -21,9 +25,12 @@ public:
     Queue() = default;
     ~Queue() override;
 
+    // One table (Queue.cpp) writes and reads the key.
     PlistDictionary toMap() override;
     void acceptVisitor(Deserializer& deserializer) override;
     using Serializable::acceptVisitor;
+    struct SavedTable;
+    static std::vector<saved::FieldInfo> savedFields();
 
     virtual bool init();
     virtual engine::Array* getM_Array() const { return m_array; }

@@ -13,13 +13,18 @@
 //     row names one (field<&Class::member, saved::IntKeyMap>(KEY));
 //   - when it is written: always (the default), .whenSet() (what "set" is
 //     depends on the codec: true, above 0, not empty, not null, not an empty
-//     array) or .writtenWhen(predicate); .writtenAs(f) writes f(owner, value)
-//     in the value's place;
+//     array), .writtenWhen(predicate) or never (.readOnly(): read when a
+//     save holds it); .writtenAs(f) writes f(owner, value) in the value's place;
+//   - whether it is read at all: always (the default) or .readWhen(predicate)
+//     of what the rows before it read (a key only some kinds of object
+//     hold); a row not read leaves the field as it is;
 //   - what a load does when the key is absent: refuse it (the default: the
 //     loader throws boost::bad_any_cast, as for a value of another type),
 //     .orAbsent(value), .freshWhenAbsent() (the codec's new empty value: an
 //     empty array or dictionary, a new saved object) or .keptWhenAbsent()
-//     (the field keeps what it holds);
+//     (the field keeps what it holds), or .refusedWhenApplied() (a required
+//     key whose value the loader only keeps to apply later, where it fails
+//     the load; see a two-type table below);
 //   - a repair of what was read, .repairedBy(f): the field gets f(target,
 //     value). Repairs see the fields read before them.
 //   - .writeOnly(): the table writes the key, code beside reads it (say where).
@@ -39,7 +44,10 @@
 // fields are read on several threads into a plain struct, then applied on the
 // main thread) gives two members, field<&Cell::type, &CellFields::type>(KEY),
 // and the table is table<Cell, CellFields>(...): written from the first type,
-// read into the second.
+// read into the second. table.apply(cell, fields) then copies every field
+// whose two members have one type; what is read as another type (a list read
+// as plain numbers, objects resolved only on the main thread) is applied by
+// code beside the table.
 //
 // Adding a saved field: its key constant beside the class's others, and one
 // row in the table at the place the load needs it.
@@ -52,12 +60,15 @@
 //         saved::field<&Town::scale>(Town::SCALE_KEY).keptWhenAbsent().repairedBy(zeroKeepsTheOldScale));
 //     fields.write(town, map);
 //     fields.read(town, map);
+// A saved object's toMap is saved::objectMap(*this, fields): the two keys
+// of its Serializable base, then the rows.
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "state/Deserializer.h"
 #include "state/ISerializable.h"
 #include "state/Plist.h"
+#include "state/Serializable.h"
 
 #include <algorithm>
 #include <array>
@@ -72,6 +83,7 @@
 namespace engine {
 class Array;
 class Dictionary;
+class String;
 }
 
 namespace saved {
@@ -81,6 +93,8 @@ enum class Written {
     WhenSet,
     // Not by the table: by code beside it (the key of a step row).
     Beside,
+    // Read when a save holds it, never written.
+    Never,
 };
 
 enum class Absent {
@@ -154,12 +168,30 @@ struct Text {
     static bool isSet(const std::string& value) { return !value.empty(); }
 };
 
+// A text object, written as its text when not empty; empty text reads as
+// none.
+struct TextObject {
+    using Stored = engine::String*;
+    using Loaded = engine::String*;
+    static boost::any write(engine::String* value);
+    static engine::String* read(const boost::any& value);
+    static bool isSet(engine::String* value);
+};
+
 // {"x": real, "y": real}.
 struct PointValue {
     using Stored = engine::Point;
     using Loaded = engine::Point;
     static boost::any write(const engine::Point& value);
     static engine::Point read(const boost::any& value);
+};
+
+// {"r", "g", "b"} integers; each component read keeps its low 8 bits.
+struct ColorValue {
+    using Stored = engine::Color3B;
+    using Loaded = engine::Color3B;
+    static boost::any write(const engine::Color3B& value);
+    static engine::Color3B read(const boost::any& value);
 };
 
 // An array of plain values (Utilities::toStdContainer / toCCContainer).
@@ -184,6 +216,17 @@ struct Map {
 // The same under integer keys, written as their decimal text.
 struct IntKeyMap : Map {
     static engine::Dictionary* read(const boost::any& value);
+};
+
+// Dictionaries under integer keys, each with integer keys itself
+// (Utilities::toNestedIntDict).
+struct NestedIntKeyMap : Map {
+    static engine::Dictionary* read(const boost::any& value);
+};
+
+// An array of saved objects (Deserializer::deserializeArray).
+struct ObjectList : List {
+    static engine::Array* read(const boost::any& value);
 };
 
 // Saved objects under integer keys (Deserializer::deserializeIntDict).
@@ -241,8 +284,16 @@ struct CodecOf<std::string> {
     using type = Text;
 };
 template <>
+struct CodecOf<engine::String*> {
+    using type = TextObject;
+};
+template <>
 struct CodecOf<engine::Point> {
     using type = PointValue;
+};
+template <>
+struct CodecOf<engine::Color3B> {
+    using type = ColorValue;
 };
 template <>
 struct CodecOf<engine::Array*> {
@@ -289,17 +340,50 @@ struct HasFresh : std::false_type {};
 template <typename C>
 struct HasFresh<C, std::void_t<decltype(C::fresh())>> : std::true_type {};
 
+// Where a row's value lives. Members are reached directly, so that the rows
+// of a class read thousands of times compile to plain loads and stores.
+template <auto From, auto To>
+struct Members {
+    using Owner = typename MemberOf<decltype(From)>::Class;
+    using Target = typename MemberOf<decltype(To)>::Class;
+    using FromType = typename MemberOf<decltype(From)>::Type;
+    using ToType = typename MemberOf<decltype(To)>::Type;
+
+    const FromType& get(const Owner& owner) const { return owner.*From; }
+    void put(Target& target, ToType value) const { assign(target.*To, std::move(value)); }
+    // A two-type table copies what was read into the object when the two
+    // members have one type; other rows are applied by code beside it.
+    void copy(Owner& owner, const Target& target) const
+    {
+        if constexpr (std::is_same_v<FromType, ToType>) {
+            assign(owner.*From, target.*To);
+        } else {
+            (void)owner;
+            (void)target;
+        }
+    }
+};
+
+// A getter and a setter, for what is no member.
+template <typename Owner, typename Target, typename C>
+struct Calls {
+    typename C::Stored (*getter)(const Owner&);
+    void (*setter)(Target&, typename C::Loaded);
+
+    typename C::Stored get(const Owner& owner) const { return getter(owner); }
+    void put(Target& target, typename C::Loaded value) const { setter(target, std::move(value)); }
+    void copy(Owner&, const Target&) const {}
+};
+
 } // namespace detail
 
-template <typename Owner, typename Target, typename C>
+template <typename Owner, typename Target, typename C, typename Access>
 class Field {
 public:
     using Stored = typename C::Stored;
     using Loaded = typename C::Loaded;
-    using Get = Stored (*)(const Owner&);
-    using Put = void (*)(Target&, Loaded);
 
-    Field(const char* key, Get get, Put put) : key_(key), get_(get), put_(put) {}
+    Field(const char* key, Access access) : key_(key), access_(access) {}
 
     Field whenSet() const
     {
@@ -324,6 +408,19 @@ public:
     {
         return with([](Field& row) { row.readHere_ = false; });
     }
+    Field readOnly() const
+    {
+        Field row = *this;
+        row.written_ = Written::Never;
+        row.when_ = nullptr;
+        return row;
+    }
+    Field readWhen(bool (*when)(const Target&)) const
+    {
+        Field row = *this;
+        row.readWhen_ = when;
+        return row;
+    }
     Field orAbsent(Loaded value) const
     {
         return with([&value](Field& row) {
@@ -344,6 +441,13 @@ public:
     {
         return with([](Field& row) { row.absent_ = Absent::Keep; });
     }
+    Field refusedWhenApplied() const
+    {
+        Field row = *this;
+        row.absent_ = Absent::Refuse;
+        row.refusedLater_ = true;
+        return row;
+    }
     Field repairedBy(Loaded (*repair)(const Target&, Loaded)) const
     {
         return with([repair](Field& row) { row.repair_ = repair; });
@@ -354,27 +458,29 @@ public:
 
     void write(const Owner& owner, PlistDictionary& map) const
     {
-        Stored value = get_(owner);
+        if (written_ == Written::Never) {
+            return;
+        }
+        const auto& value = access_.get(owner);
         if (written_ == Written::WhenSet) {
             if (when_ ? !when_(owner) : !isSet(value)) {
                 return;
             }
         }
-        if (as_) {
-            value = as_(owner, std::move(value));
-        }
-        map[key_] = C::write(value);
+        map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
     }
 
     // `value` is the entry under the key, or null when absent.
     void read(Target& target, const PlistDictionary&, const boost::any* value) const
     {
-        if (!readHere_) {
+        if (!readHere_ || (readWhen_ && !readWhen_(target))) {
             return;
         }
         Loaded loaded{};
         if (value) {
             loaded = C::read(*value);
+        } else if (refusedLater_) {
+            // Left empty for the code that applies it.
         } else if (absent_ == Absent::Refuse) {
             throw boost::bad_any_cast();
         } else if (absent_ == Absent::Keep) {
@@ -389,8 +495,10 @@ public:
         if (repair_) {
             loaded = repair_(target, std::move(loaded));
         }
-        put_(target, std::move(loaded));
+        access_.put(target, std::move(loaded));
     }
+
+    void apply(Owner& owner, const Target& target) const { access_.copy(owner, target); }
 
 private:
     template <typename Change>
@@ -412,13 +520,14 @@ private:
     }
 
     const char* key_;
-    Get get_;
-    Put put_;
+    Access access_;
     Written written_ = Written::Always;
     bool (*when_)(const Owner&) = nullptr;
     Stored (*as_)(const Owner&, Stored) = nullptr;
     bool readHere_ = true;
+    bool (*readWhen_)(const Target&) = nullptr;
     Absent absent_ = Absent::Refuse;
+    bool refusedLater_ = false;
     Loaded default_{};
     bool fresh_ = false;
     Loaded (*repair_)(const Target&, Loaded) = nullptr;
@@ -431,9 +540,7 @@ auto field(const char* key)
     using Class = typename detail::MemberOf<decltype(Member)>::Class;
     static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(Member)>::Type>);
     static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(Member)>::Type>);
-    return Field<Class, Class, C>(
-        key, [](const Class& owner) -> typename C::Stored { return owner.*Member; },
-        [](Class& target, typename C::Loaded value) { detail::assign(target.*Member, std::move(value)); });
+    return Field<Class, Class, C, detail::Members<Member, Member>>(key, {});
 }
 
 // Written from one member, read into another of the loader's own type.
@@ -441,21 +548,19 @@ template <auto From, auto To,
           typename C = typename CodecOf<typename detail::MemberOf<decltype(From)>::Type>::type>
 auto field(const char* key)
 {
-    using Owner = typename detail::MemberOf<decltype(From)>::Class;
-    using Target = typename detail::MemberOf<decltype(To)>::Class;
-    static_assert(std::is_same_v<typename C::Stored, typename detail::MemberOf<decltype(From)>::Type>);
-    static_assert(std::is_same_v<typename C::Loaded, typename detail::MemberOf<decltype(To)>::Type>);
-    return Field<Owner, Target, C>(
-        key, [](const Owner& owner) -> typename C::Stored { return owner.*From; },
-        [](Target& target, typename C::Loaded value) { detail::assign(target.*To, std::move(value)); });
+    using Access = detail::Members<From, To>;
+    static_assert(std::is_same_v<typename C::Stored, typename Access::FromType>);
+    static_assert(std::is_same_v<typename C::Loaded, typename Access::ToType>);
+    return Field<typename Access::Owner, typename Access::Target, C, Access>(key, {});
 }
 
 // A value that is no member, through a getter and a setter.
 template <typename Owner, typename C, typename Target = Owner>
-Field<Owner, Target, C> accessed(const char* key, typename C::Stored (*get)(const std::type_identity_t<Owner>&),
-                                 void (*put)(std::type_identity_t<Target>&, typename C::Loaded))
+Field<Owner, Target, C, detail::Calls<Owner, Target, C>>
+accessed(const char* key, typename C::Stored (*get)(const std::type_identity_t<Owner>&),
+         void (*put)(std::type_identity_t<Target>&, typename C::Loaded))
 {
-    return Field<Owner, Target, C>(key, get, put);
+    return Field<Owner, Target, C, detail::Calls<Owner, Target, C>>(key, {get, put});
 }
 
 // Work of the load at its place in the table; nothing in a write.
@@ -473,6 +578,10 @@ public:
     {
     }
     void read(Target& target, const PlistDictionary& map, const boost::any*) const { run_(target, map); }
+    template <typename Owner>
+    void apply(Owner&, const Target&) const
+    {
+    }
 
 private:
     const char* key_;
@@ -526,6 +635,14 @@ public:
         readRows(target, map, at, std::index_sequence_for<Rows...>());
     }
 
+    // A two-type table: copies what was read into the object, for every row
+    // whose two members have one type; the others are the caller's.
+    void apply(Owner& owner, const Target& target) const
+    {
+        static_assert(!std::is_same_v<Owner, Target>, "a table of one type reads into the object itself");
+        std::apply([&](const auto&... row) { (row.apply(owner, target), ...); }, rows_);
+    }
+
     // The rows that name a key, in the table's order.
     std::vector<FieldInfo> fields() const
     {
@@ -555,6 +672,16 @@ template <typename Owner, typename Target = Owner, typename... Rows>
 Table<Owner, Target, Rows...> table(Rows... rows)
 {
     return Table<Owner, Target, Rows...>(std::move(rows)...);
+}
+
+// A saved object's dictionary: the class name and id its Serializable base
+// writes, then the rows of its table.
+template <typename Object, typename Rows>
+PlistDictionary objectMap(Object& object, const Rows& table)
+{
+    PlistDictionary map = object.Serializable::toMap();
+    table.write(object, map);
+    return map;
 }
 
 } // namespace saved

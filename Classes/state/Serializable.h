@@ -9,9 +9,11 @@ class Deserializer;
 // process-wide counter; its dictionary carries its class name and id so that
 // a load can rebuild it and resolve every reference to it to one instance.
 //
-// A saved class returns its CLASSNAME from getClassId(), extends toMap() and
-// overrides acceptVisitor(Deserializer&) to call its own Deserializer::visit
-// overload (see Deserializer.h).
+// A saved class returns its CLASSNAME from getClassId(), declares its saved
+// fields in one table (state/SavedFields.h) that its toMap() writes after
+// these two keys and its loader reads, and overrides
+// acceptVisitor(Deserializer&) to call its own Deserializer::visit overload
+// (see Deserializer.h).
 class Serializable : public engine::Ref, public ISerializable {
 public:
     static constexpr const char* CLASSNAME_KEY = "com.quillmarsh.glimmerfolk.classname";

@@ -142,9 +142,10 @@ bool isValue(const boost::any& value, PlistArray& out);
 bool isValue(const boost::any& value, PlistDictionary& out);
 
 bool contains(const PlistDictionary& map, const std::string& key);
-// 0 when the key is missing or holds another type.
+// The number under `key`, or 0 when the key is missing or holds another
+// type: never throws (Deserializer::checkedValue refuses another type).
 template <typename T>
-T safeCast(const PlistDictionary& map, const std::string& key)
+T valueOrZero(const PlistDictionary& map, const std::string& key)
 {
     static_assert(std::is_same_v<T, long long> || std::is_same_v<T, double>);
     auto it = map.find(key);

@@ -45,10 +45,10 @@ public:
     {
         made().push_back(this);
         retain();
-        value = d.safeCast<int, long long>("value");
-        ratio = d.safeCast<float, double>("ratio");
-        flag = d.safeCast<bool, bool>("flag");
-        name = d.safeCast("name");
+        value = d.checkedValue<int, long long>("value");
+        ratio = d.checkedValue<float, double>("ratio");
+        flag = d.checkedValue<bool, bool>("flag");
+        name = d.checkedValue("name");
         if (d.objectMap.count("location")) {
             location = Deserializer::toPoint(d.entry("location"));
         }

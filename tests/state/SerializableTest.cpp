@@ -48,7 +48,7 @@ public:
     void acceptVisitor(Deserializer& d) override
     {
         ++loads;
-        value = d.safeCast<int, long long>("value");
+        value = d.checkedValue<int, long long>("value");
         const auto it = d.objectMap.find("friend");
         if (it != d.objectMap.end()) {
             engine::assignRetained(friendObject,
@@ -257,26 +257,26 @@ TEST_F(FrameworkTest, ContainersOfObjects)
     EXPECT_THROW(Deserializer::deserializeArray(PlistArray{1LL}), boost::bad_any_cast);
 }
 
-TEST(DeserializerTest, SafeCastDefaultsAndExactTypes)
+TEST(DeserializerTest, CheckedValueDefaultsAndExactTypes)
 {
     const PlistDictionary m{{"i", (1LL << 32) + 7}, {"d", 2.5}, {"b", true}, {"s", std::string("text")}};
-    EXPECT_EQ((Deserializer::safeCast<int, long long>(m, "missing")), 0);
-    EXPECT_EQ((Deserializer::safeCast<long long, long long>(m, "missing")), 0);
-    EXPECT_EQ((Deserializer::safeCast<float, double>(m, "missing")), 0.0f);
-    EXPECT_FALSE((Deserializer::safeCast<bool, bool>(m, "missing")));
-    EXPECT_EQ(Deserializer::safeCast(m, "missing"), "");
-    EXPECT_EQ((Deserializer::safeCast<int, long long>(m, "i")), 7);
-    EXPECT_EQ((Deserializer::safeCast<long long, long long>(m, "i")), (1LL << 32) + 7);
-    EXPECT_EQ((Deserializer::safeCast<float, double>(m, "d")), 2.5f);
-    EXPECT_TRUE((Deserializer::safeCast<bool, bool>(m, "b")));
-    EXPECT_EQ(Deserializer::safeCast(m, "s"), "text");
-    EXPECT_THROW((Deserializer::safeCast<int, long long>(m, "d")), boost::bad_any_cast);
-    EXPECT_THROW((Deserializer::safeCast<float, double>(m, "i")), boost::bad_any_cast);
-    EXPECT_THROW(Deserializer::safeCast(m, "i"), boost::bad_any_cast);
+    EXPECT_EQ((Deserializer::checkedValue<int, long long>(m, "missing")), 0);
+    EXPECT_EQ((Deserializer::checkedValue<long long, long long>(m, "missing")), 0);
+    EXPECT_EQ((Deserializer::checkedValue<float, double>(m, "missing")), 0.0f);
+    EXPECT_FALSE((Deserializer::checkedValue<bool, bool>(m, "missing")));
+    EXPECT_EQ(Deserializer::checkedValue(m, "missing"), "");
+    EXPECT_EQ((Deserializer::checkedValue<int, long long>(m, "i")), 7);
+    EXPECT_EQ((Deserializer::checkedValue<long long, long long>(m, "i")), (1LL << 32) + 7);
+    EXPECT_EQ((Deserializer::checkedValue<float, double>(m, "d")), 2.5f);
+    EXPECT_TRUE((Deserializer::checkedValue<bool, bool>(m, "b")));
+    EXPECT_EQ(Deserializer::checkedValue(m, "s"), "text");
+    EXPECT_THROW((Deserializer::checkedValue<int, long long>(m, "d")), boost::bad_any_cast);
+    EXPECT_THROW((Deserializer::checkedValue<float, double>(m, "i")), boost::bad_any_cast);
+    EXPECT_THROW(Deserializer::checkedValue(m, "i"), boost::bad_any_cast);
 
     const Deserializer d(m);
-    EXPECT_EQ((d.safeCast<int, long long>("i")), 7);
-    EXPECT_EQ(d.safeCast("s"), "text");
+    EXPECT_EQ((d.checkedValue<int, long long>("i")), 7);
+    EXPECT_EQ(d.checkedValue("s"), "text");
 }
 
 TEST(DeserializerTest, PointsAndColours)

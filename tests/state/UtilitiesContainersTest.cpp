@@ -119,13 +119,13 @@ TEST_F(ContainersTest, IsValueWantsTheExactType)
     EXPECT_FALSE(Utilities::isValue(boost::any(), s));
 }
 
-TEST_F(ContainersTest, SafeCastDefaultsToZero)
+TEST_F(ContainersTest, ValueOrZeroDefaultsToZero)
 {
     PlistDictionary map{{"n", 12LL}, {"d", 0.25}, {"wrong", std::string("12")}};
-    EXPECT_EQ(Utilities::safeCast<long long>(map, "n"), 12);
-    EXPECT_EQ(Utilities::safeCast<double>(map, "d"), 0.25);
-    EXPECT_EQ(Utilities::safeCast<long long>(map, "missing"), 0);
-    EXPECT_EQ(Utilities::safeCast<long long>(map, "wrong"), 0);
+    EXPECT_EQ(Utilities::valueOrZero<long long>(map, "n"), 12);
+    EXPECT_EQ(Utilities::valueOrZero<double>(map, "d"), 0.25);
+    EXPECT_EQ(Utilities::valueOrZero<long long>(map, "missing"), 0);
+    EXPECT_EQ(Utilities::valueOrZero<long long>(map, "wrong"), 0);
     EXPECT_TRUE(Utilities::contains(map, "n"));
     EXPECT_FALSE(Utilities::contains(map, "N"));
 }
