@@ -25,7 +25,26 @@ if(TARGET glimmerfolk)
   add_test(NAME app.BadOptionIsReported COMMAND ${gf_app} --window huge)
   set_tests_properties(app.BadOptionIsReported PROPERTIES PASS_REGULAR_EXPRESSION "--window expects WIDTHxHEIGHT")
 
+  # The exit statuses the README promises: 0 for a clean quit, 2 for bad
+  # options or scripts, 1 when a screenshot cannot be written.
+  set(gf_app_exit_tests)
+  function(gf_app_exit_test name status)
+    list(JOIN ARGN "|" app_args)
+    add_test(NAME app.ExitStatus.${name}
+      COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=${status} "-DARGS=${app_args}"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(gf_app_exit_tests ${gf_app_exit_tests} app.ExitStatus.${name} PARENT_SCOPE)
+  endfunction()
+  set(gf_scripts ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts)
+  gf_app_exit_test(CleanQuit 0 ${gf_app_args} --script ${gf_scripts}/tap_and_quit.txt)
+  gf_app_exit_test(BadScriptLine 2 ${gf_app_args} --script ${gf_scripts}/bad_line.txt)
+  gf_app_exit_test(BadOption 2 --window huge)
+  gf_app_exit_test(UnknownOption 2 --no-such-option)
+  gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
+  gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
+
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
-                       app.MissingResourcesAreReported app.BadOptionIsReported
+                       app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}
                        PROPERTIES ENVIRONMENT "${gf_app_env}")
 endif()
