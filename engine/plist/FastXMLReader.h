@@ -117,14 +117,19 @@ private:
                c == '-' || c == '.';
     }
 
-    // At "</": the closing tag of `name`.
-    bool closeTag(const char* name, std::size_t length)
+    // At "</": the closing tag of `name`. Inlined, as every element ends
+    // with one; "</name>" without blanks is checked first.
+    [[gnu::always_inline]] bool closeTag(const char* name, std::size_t length)
     {
         if (static_cast<std::size_t>(_end - _p) < length + 3 || _p[0] != '<' || _p[1] != '/' ||
             std::memcmp(_p + 2, name, length) != 0) {
             return false;
         }
         _p += 2 + length;
+        if (*_p == '>') {
+            ++_p;
+            return true;
+        }
         skipSpace();
         if (_p == _end || *_p != '>') {
             return false;
@@ -180,6 +185,9 @@ private:
             }
             // At '<': the closing tag, a comment, a CDATA section or
             // something this reader leaves to the document.
+            if (_end - _p >= 2 && _p[1] != '!') {
+                break;
+            }
             const bool comment = startsWith("<!--");
             const bool cdata = !comment && startsWith("<![CDATA[");
             if (!comment && !cdata) {
@@ -371,7 +379,6 @@ private:
 
     bool dictionary(typename B::Dictionary& dict, int depth)
     {
-        std::string key;
         for (;;) {
             skipSpace();
             if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
@@ -385,9 +392,11 @@ private:
                 !leaf(name, length, selfClosing, text)) {
                 return false;
             }
-            key.assign(text);
+            // Made straight from the text: the key is moved into the entry.
+            std::string key(text);
             skipSpace();
-            if (startsWith("<key") || startsWith("</")) {
+            if (_end - _p >= 2 && _p[0] == '<' &&
+                (_p[1] == '/' || (_end - _p >= 4 && _p[1] == 'k' && _p[2] == 'e' && _p[3] == 'y'))) {
                 return false;
             }
             Value value{};
