@@ -168,6 +168,24 @@ private:
         if (selfClosing) {
             return true;
         }
+        // Most text is one run up to its closing tag: that is viewed here,
+        // any other read again by piecedLeaf.
+        const char* run = _p;
+        while (_p < _end && !kText.special[static_cast<unsigned char>(*_p)]) {
+            ++_p;
+        }
+        if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
+            text = std::string_view(run, static_cast<std::size_t>(_p - run));
+            return closeTag(name, length);
+        }
+        _p = run;
+        return piecedLeaf(name, length, text);
+    }
+
+    // Text with references, comments or CDATA; kept out of line, as saves
+    // rarely hold any.
+    [[gnu::noinline]] bool piecedLeaf(const char* name, std::size_t length, std::string_view& text)
+    {
         const char* run = _p;
         bool references = false;
         bool pieced = false;
