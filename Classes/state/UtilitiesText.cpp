@@ -7,7 +7,6 @@
 #include "state/Constants.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -128,8 +127,7 @@ std::string itoa(int n)
 
 int intKey(const std::string& text)
 {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return engine::intFromText(text);
 }
 
 std::string fillFormat(const std::string& format, const std::vector<std::string>& arguments)

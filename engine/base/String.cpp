@@ -38,17 +38,16 @@ String* String::createWithFormat(const char* format, ...)
     return create(text);
 }
 
+int intFromText(const std::string& text)
+{
+    // strtoll has defined behaviour on overflow where atoi has none.
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
 int String::intValue() const
 {
-    // strtol has defined behaviour on overflow where atoi has none.
-    long value = std::strtol(text_.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return intFromText(text_);
 }
 
 float String::floatValue() const

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// atoi's reading of a text (leading blanks and a sign, digits up to the
+// first other character, 0 for none), clamped to the int range where atoi's
+// result is undefined.
+int intFromText(const std::string& text);
+
 // A text in an engine object. Property-list data tables keep their numbers
 // as text, so the numeric readers parse the way the C library does: leading
 // blanks skipped, the longest numeric prefix taken, 0 when there is none.

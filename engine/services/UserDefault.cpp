@@ -1,11 +1,11 @@
 #include "engine/services/UserDefault.h"
 
+#include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 
 #include <pugixml.hpp>
 
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,8 +187,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     if (it == values_.end()) {
         return defaultValue;
     }
-    long value = std::strtol(it->second.c_str(), nullptr, 10);
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+    return intFromText(it->second);
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const
