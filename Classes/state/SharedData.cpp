@@ -19,12 +19,10 @@
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
+#include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
 #include "state/Utilities.h"
-#include "state/Constants.h"
-
-#include <cstdlib>
 
 bool SharedData::firstRun = true;
 int SharedData::SnowCost = 10000;
