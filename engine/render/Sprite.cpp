@@ -76,16 +76,22 @@ bool Sprite::init()
 bool Sprite::initWithFile(const std::string& fileName)
 {
     Texture2D* texture = TextureCache::getInstance().addImage(fileName);
-    return initWithTexture(texture, Rect(Point(), texture->getContentSize()), false);
+    if (!initWithTexture(texture, Rect(Point(), texture->getContentSize()), false)) {
+        return false;
+    }
+    pictureName_ = fileName;
+    return true;
 }
 
 bool Sprite::initWithFile(const std::string& fileName, const Rect& rect)
 {
     Texture2D* texture = TextureCache::getInstance().addImage(fileName);
-    if (texture->isPlaceholder()) {
-        return initWithTexture(texture, Rect(Point(), texture->getContentSize()), false);
+    const Rect shown = texture->isPlaceholder() ? Rect(Point(), texture->getContentSize()) : rect;
+    if (!initWithTexture(texture, shown, false)) {
+        return false;
     }
-    return initWithTexture(texture, rect, false);
+    pictureName_ = fileName;
+    return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture)
@@ -104,6 +110,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     flipY_ = false;
     assignRetained(texture_, texture);
     setTextureRect(rect, rotated, rect.size);
+    pictureName_.clear();
     return true;
 }
 
@@ -122,7 +129,11 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 bool Sprite::initWithSpriteFrameName(const std::string& frameName)
 {
     // A missing frame comes back as the placeholder frame.
-    return initWithSpriteFrame(SpriteFrameCache::getInstance().spriteFrameByName(frameName));
+    if (!initWithSpriteFrame(SpriteFrameCache::getInstance().spriteFrameByName(frameName))) {
+        return false;
+    }
+    pictureName_ = frameName;
+    return true;
 }
 
 void Sprite::setTexture(Texture2D* texture)
@@ -154,6 +165,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
     }
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     frameOffset_ = frame->getOffset();
+    pictureName_ = frame->getName();
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const

@@ -65,6 +65,11 @@ public:
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
 
+    // The image file or frame name the sprite was made from or last shown
+    // by name; empty for a sprite of a bare texture. Scripts find buttons
+    // that have no text by it.
+    const std::string& getPictureName() const { return pictureName_; }
+
     // Whether the sprite shows the placeholder for missing art.
     bool isPlaceholder() const;
 
@@ -85,6 +90,7 @@ protected:
     bool flipX_ = false;
     bool flipY_ = false;
     BlendMode blend_ = BlendMode::Normal;
+    std::string pictureName_;
 };
 
 } // namespace engine

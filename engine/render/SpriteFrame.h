@@ -36,6 +36,11 @@ public:
     const Point& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
 
+    // The name the frame cache first knew it by; empty for a frame made by
+    // hand. Scripts and scene dumps tell pictures apart by it.
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
     // Whether this is the stand-in for a frame no sheet had.
     bool isPlaceholder() const;
 
@@ -48,6 +53,7 @@ private:
     bool rotated_ = false;
     Point offset_;
     Size originalSize_;
+    std::string name_;
 };
 
 } // namespace engine

@@ -220,6 +220,9 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         return;
     }
     frame->retain();
+    if (frame->getName().empty()) {
+        frame->setName(name);
+    }
     auto it = frames_.find(name);
     if (it != frames_.end()) {
         it->second->release();

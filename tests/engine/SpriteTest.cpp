@@ -298,3 +298,19 @@ TEST_F(SpriteTest, NineSliceKeepsCornersAndStretchesTheMiddle)
 }
 
 } // namespace
+
+TEST_F(SpriteTest, KnowsThePictureItShowsByName)
+{
+    auto& cache = SpriteFrameCache::getInstance();
+    cache.addSpriteFramesWithFile("sheet.plist");
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("plain.png")->getPictureName(), "plain.png");
+    // A frame shown later, as animations do, names the sprite anew.
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    sprite->setDisplayFrame(cache.spriteFrameByName("trimmed.png"));
+    EXPECT_EQ(sprite->getPictureName(), "trimmed.png");
+    EXPECT_EQ(Sprite::createWithSpriteFrame(cache.spriteFrameByName("turned.png"))->getPictureName(), "turned.png");
+    // Missing art keeps the name asked for, so a script can still find it.
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("never-drawn.png")->getPictureName(), "never-drawn.png");
+    EXPECT_EQ(Sprite::create("sheet.png")->getPictureName(), "sheet.png");
+    EXPECT_EQ(Sprite::createWithTexture(Sprite::create("sheet.png")->getTexture())->getPictureName(), "");
+}
