@@ -13,6 +13,9 @@ namespace {
 
 SpriteFrame* frameOfFile(const std::string& fileName, const Rect* rect)
 {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance().frameStandingForFile(fileName); frame && !rect) {
+        return frame;
+    }
     Texture2D* texture = TextureCache::getInstance().addImage(fileName);
     Rect whole(Point(), texture->getContentSize());
     return SpriteFrame::createWithTexture(texture, (rect && !texture->isPlaceholder()) ? *rect : whole);

@@ -75,6 +75,13 @@ bool Sprite::init()
 
 bool Sprite::initWithFile(const std::string& fileName)
 {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance().frameStandingForFile(fileName)) {
+        if (!initWithSpriteFrame(frame)) {
+            return false;
+        }
+        pictureName_ = fileName;
+        return true;
+    }
     Texture2D* texture = TextureCache::getInstance().addImage(fileName);
     if (!initWithTexture(texture, Rect(Point(), texture->getContentSize()), false)) {
         return false;

@@ -35,6 +35,14 @@ public:
     SpriteFrame* getPlaceholderFrame();
     SpriteFrame* getSpriteFrameByName(const std::string& name) { return spriteFrameByName(name); }
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) > 0; }
+    // A loaded frame named like a picture file, or null. Screens ask for
+    // pictures by file name ("CloseButton.png") that our art packs into
+    // sheets; a sheet's frame of that name stands in for the file.
+    SpriteFrame* frameStandingForFile(const std::string& fileName) const
+    {
+        auto it = frames_.find(fileName);
+        return it == frames_.end() ? nullptr : it->second;
+    }
 
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);

@@ -314,3 +314,19 @@ TEST_F(SpriteTest, KnowsThePictureItShowsByName)
     EXPECT_EQ(Sprite::create("sheet.png")->getPictureName(), "sheet.png");
     EXPECT_EQ(Sprite::createWithTexture(Sprite::create("sheet.png")->getTexture())->getPictureName(), "");
 }
+
+TEST_F(SpriteTest, APictureAskedForByFileNameComesFromALoadedSheet)
+{
+    auto& cache = SpriteFrameCache::getInstance();
+    cache.addSpriteFramesWithFile("sheet.plist");
+    // "trimmed.png" is no file of its own; the sheet holds it.
+    Sprite* sprite = Sprite::create("trimmed.png");
+    EXPECT_FALSE(sprite->isPlaceholder());
+    EXPECT_EQ(sprite->getTexture(), cache.spriteFrameByName("trimmed.png")->getTexture());
+    EXPECT_EQ(sprite->getContentSize(), (Size{10, 8}));
+    EXPECT_EQ(sprite->getPictureName(), "trimmed.png");
+    Scale9Sprite* panel = Scale9Sprite::create("plain.png");
+    EXPECT_EQ(panel->getContentSize(), (Size{8, 4}));
+    // Nothing of that name anywhere: the placeholder, as before.
+    EXPECT_TRUE(Sprite::create("nowhere.png")->isPlaceholder());
+}
