@@ -1,0 +1,15 @@
+#include "shell/PointArrayAdd.h"
+
+#include "shell/Autoreleased.h"
+
+PointArrayAdd* PointArrayAdd::create(std::size_t capacity)
+{
+    return shell::autoreleased<PointArrayAdd>([&](PointArrayAdd& a) { return a.initWithCapacity(capacity); });
+}
+
+void PointArrayAdd::removeAllObjects()
+{
+    while (count() > 0) {
+        removeControlPointAtIndex(0);
+    }
+}
