@@ -44,10 +44,7 @@ AlertView* AlertView::create(const std::string& title, const std::string& messag
                              const std::string& secondButton, engine::Ref* target,
                              const engine::MenuCallback& firstSelector, const engine::MenuCallback& secondSelector)
 {
-    return engine::createWith<AlertView, const std::string&, const std::string&, const std::string&,
-                              const std::string&, engine::Ref*, const engine::MenuCallback&,
-                              const engine::MenuCallback&>(&AlertView::initWithTitle, title, message, firstButton,
-                                                           secondButton, target, firstSelector, secondSelector);
+    return createAs<AlertView>(title, message, firstButton, secondButton, target, firstSelector, secondSelector);
 }
 
 AlertView* AlertView::create(const std::string& title, const std::string& message, const std::string& button,

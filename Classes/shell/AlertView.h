@@ -71,6 +71,21 @@ public:
     engine::Sprite* getBackdrop() const { return backdrop_; }
 
 protected:
+    // Allocates an alert of type A, runs its initialisation and hands it
+    // back autoreleased, or null.
+    template <typename A>
+    static A* createAs(const std::string& title, const std::string& message, const std::string& firstButton,
+                       const std::string& secondButton, engine::Ref* target, const engine::MenuCallback& firstSelector,
+                       const engine::MenuCallback& secondSelector)
+    {
+        A* alert = new A();
+        if (!alert->initWithTitle(title, message, firstButton, secondButton, target, firstSelector, secondSelector)) {
+            delete alert;
+            return nullptr;
+        }
+        alert->autorelease();
+        return alert;
+    }
     template <typename T>
     static engine::MenuCallback selectorOf(T* target, void (T::*selector)(engine::Ref*))
     {

@@ -4,13 +4,7 @@ GFAlertView* GFAlertView::create(const std::string& title, const std::string& me
                                  const std::string& secondButton, engine::Ref* target,
                                  const engine::MenuCallback& firstSelector, const engine::MenuCallback& secondSelector)
 {
-    auto* alert = new GFAlertView();
-    if (!alert->initWithTitle(title, message, firstButton, secondButton, target, firstSelector, secondSelector)) {
-        delete alert;
-        return nullptr;
-    }
-    alert->autorelease();
-    return alert;
+    return createAs<GFAlertView>(title, message, firstButton, secondButton, target, firstSelector, secondSelector);
 }
 
 GFAlertView* GFAlertView::create(const std::string& title, const std::string& message, const std::string& button,

@@ -279,6 +279,12 @@ void SlidingMenuGrid::ccTouchCancelled(engine::Touch*, engine::Event*)
     if (pressedItem_) {
         pressedItem_->unselected();
     }
+    // A swipe cut short leaves the grid where it belongs, and the next
+    // touch starts afresh rather than as the end of that swipe.
+    if (moving_) {
+        moving_ = false;
+        moveToCurrentPage(false);
+    }
     endTouch();
 }
 

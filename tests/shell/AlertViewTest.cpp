@@ -80,27 +80,54 @@ protected:
     std::vector<engine::Ref*> kept;
 };
 
-TEST_F(AlertViewTest, TheSecondButtonRunsOnlyItsSelectorAndRemovesTheAlert)
+enum class Buttons { Two, One, TwoSecondWithoutSelector };
+
+struct AnswerCase {
+    const char* name;
+    Buttons buttons;
+    std::size_t pressed;
+    const char* expectedCalls;
+};
+
+class AlertViewAnswerTest : public AlertViewTest, public ::testing::WithParamInterface<AnswerCase> {
+protected:
+    AlertView* showCase(Buttons buttons)
+    {
+        switch (buttons) {
+        case Buttons::Two:
+            return showTwoButtons();
+        case Buttons::One:
+            return show(AlertView::create("LANGUAGE CHANGE", "LATER", "OK", &asker, &Asker::onFirst));
+        case Buttons::TwoSecondWithoutSelector:
+            return show(AlertView::create("T", "M", "A", "B", &asker, engine::menuCallback(&asker, &Asker::onFirst),
+                                          engine::MenuCallback()));
+        }
+        return nullptr; // not reached
+    }
+};
+
+TEST_P(AlertViewAnswerTest, AButtonRunsOnlyItsSelectorAndRemovesTheAlert)
 {
-    AlertView* alert = showTwoButtons();
+    const AnswerCase& c = GetParam();
+    AlertView* alert = showCase(c.buttons);
     step(0.2);
-    ASSERT_EQ(alert->getButtonMenu()->getChildrenCount(), 2u);
-    tapOn(button(alert, 1));
-    EXPECT_EQ(asker.calls, "2");
-    EXPECT_EQ(asker.argument, &asker);
+    ASSERT_EQ(alert->getButtonMenu()->getChildrenCount(), c.buttons == Buttons::One ? 1u : 2u);
+    tapOn(button(alert, c.pressed));
+    EXPECT_EQ(asker.calls, c.expectedCalls);
+    if (!asker.calls.empty()) {
+        EXPECT_EQ(asker.argument, &asker);
+    }
     EXPECT_EQ(alert->getParent(), nullptr);
     EXPECT_FALSE(touches().isRegistered(alert));
     EXPECT_FALSE(touches().isRegistered(alert->getButtonMenu()));
 }
 
-TEST_F(AlertViewTest, TheFirstButtonRunsOnlyItsSelector)
-{
-    AlertView* alert = showTwoButtons();
-    step(0.2);
-    tapOn(button(alert, 0));
-    EXPECT_EQ(asker.calls, "1");
-    EXPECT_EQ(alert->getParent(), nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(Buttons, AlertViewAnswerTest,
+                         ::testing::Values(AnswerCase{"SecondOfTwo", Buttons::Two, 1, "2"},
+                                           AnswerCase{"FirstOfTwo", Buttons::Two, 0, "1"},
+                                           AnswerCase{"TheOnlyOne", Buttons::One, 0, "1"},
+                                           AnswerCase{"OneWithoutSelector", Buttons::TwoSecondWithoutSelector, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlertViewTest, ItsButtonsAnswerOnlyOnceItHasSettled)
 {
@@ -139,25 +166,11 @@ TEST_F(AlertViewTest, TouchesElsewhereReachNothingWhileItIsShown)
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(AlertViewTest, AOneButtonAlertHasOneButtonThatClosesIt)
+TEST_F(AlertViewTest, ALoneButtonSitsInTheMiddle)
 {
     AlertView* alert = show(AlertView::create("LANGUAGE CHANGE", "LATER", "OK", &asker, &Asker::onFirst));
     step(0.2);
-    ASSERT_EQ(alert->getButtonMenu()->getChildrenCount(), 1u);
-    // A lone button sits in the middle of the body.
     EXPECT_NEAR(centreOf(button(alert, 0)).x, 160, 0.5);
-    tapOn(button(alert, 0));
-    EXPECT_EQ(asker.calls, "1");
-    EXPECT_EQ(alert->getParent(), nullptr);
-}
-
-TEST_F(AlertViewTest, AButtonWithoutASelectorStillClosesTheAlert)
-{
-    AlertView* alert = show(AlertView::create("T", "M", "A", "B", &asker, engine::menuCallback(&asker, &Asker::onFirst), {}));
-    step(0.2);
-    tapOn(button(alert, 1));
-    EXPECT_EQ(asker.calls, "");
-    EXPECT_EQ(alert->getParent(), nullptr);
 }
 
 TEST_F(AlertViewTest, ItsLayoutFollowsTheMessage)

@@ -60,6 +60,14 @@ protected:
         }
     }
 
+    // One point a frame for a second, from y 100 to 160.
+    void slowDragUp()
+    {
+        touchDown(160, 100);
+        moveUp(100, 60, 60);
+        touchUp(160, 160);
+    }
+
     ListOwner* owner = nullptr;
     ScrollingLayer* list = nullptr;
 };
@@ -148,9 +156,7 @@ TEST_F(ScrollingLayerTest, AQuickSwipeDownFlingsDownInWholePoints)
 
 TEST_F(ScrollingLayerTest, ASlowLongDragStaysWhereItEndsInsideTheBounds)
 {
-    touchDown(160, 100);
-    moveUp(100, 60, 60); // one point a frame for a second
-    touchUp(160, 160);
+    slowDragUp();
     step(2);
     EXPECT_NEAR(contentY(), 60, 1e-4);
     EXPECT_EQ(owner->taps, 0);
@@ -159,9 +165,7 @@ TEST_F(ScrollingLayerTest, ASlowLongDragStaysWhereItEndsInsideTheBounds)
 TEST_F(ScrollingLayerTest, ASlowLongDragPastTheTopSnapsBack)
 {
     list->setTopBound(20);
-    touchDown(160, 100);
-    moveUp(100, 60, 60);
-    touchUp(160, 160);
+    slowDragUp();
     EXPECT_GT(contentY(), 20);
     EXPECT_TRUE(list->getIsMoving());
     step(1.5);
@@ -215,9 +219,7 @@ TEST_F(ScrollingLayerTest, ATouchDuringAFlingStopsItAndIsNoTap)
 TEST_F(ScrollingLayerTest, ResetPositionDuringASnapBackPutsTheContentAtZero)
 {
     list->setTopBound(20);
-    touchDown(160, 100);
-    moveUp(100, 60, 60);
-    touchUp(160, 160);
+    slowDragUp();
     step(0.3);
     list->resetPosition();
     EXPECT_FLOAT_EQ(contentY(), 0);

@@ -234,6 +234,18 @@ TEST_F(SlidingMenuGridTest, ACancelledTouchReleasesTheItemUnpressed)
     EXPECT_EQ(activations[0], 1);
 }
 
+TEST_F(SlidingMenuGridTest, ACancelledSwipePutsTheGridBackAndTheNextTapCounts)
+{
+    show({21});
+    touchDown(200, 365);
+    touchMove(120, 365);
+    touchCancel(120, 365);
+    EXPECT_FALSE(grid->isMoving());
+    EXPECT_EQ(grid->getPosition(), pagePosition(0));
+    tap(kOrigin.x, kOrigin.y);
+    EXPECT_EQ(activations[0], 1);
+}
+
 TEST_F(SlidingMenuGridTest, ADisabledItemIsNeitherSelectedNorActivated)
 {
     show({21});
