@@ -300,12 +300,15 @@ TEST_F(DirectorTest, EndingARunKeepsTheHostsSettingsWhilePurgeRestoresThem)
 TEST_F(DirectorTest, StepAdvancesTheVirtualClockRunsTheQueueAndDrainsThePool)
 {
     double before = Clock::instance().now();
+    double processBefore = Clock::instance().processSeconds();
     bool ran = false;
     MainThreadQueue::instance().post([&] { ran = true; });
     Node::create();
     EXPECT_GT(AutoreleasePool::current().size(), 0u);
     director().step(0.5);
     EXPECT_DOUBLE_EQ(Clock::instance().now(), before + 0.5);
+    // Processor time follows too: scrolling lists time their flings by it.
+    EXPECT_DOUBLE_EQ(Clock::instance().processSeconds(), processBefore + 0.5);
     EXPECT_TRUE(ran);
     EXPECT_EQ(AutoreleasePool::current().size(), 0u);
     EXPECT_EQ(director().getTotalFrames(), 1u);
