@@ -299,33 +299,28 @@ void DropdownUI::DisableNoButton()
     noEnabled_ = false;
 }
 
-void DropdownUI::clickedYesButton()
+void DropdownUI::answer(engine::CallFuncO* action, void (DropdownUIDelegate::*delegateAnswer)())
 {
     // The answer may drop the opener's hold on the banner.
     retain();
-    if (yesAction_) {
-        yesAction_->execute();
+    if (action) {
+        action->execute();
     } else if (delegate_) {
-        delegate_->dropdownYes();
+        (delegate_->*delegateAnswer)();
     }
     closeSelf();
     release();
 }
+
+void DropdownUI::clickedYesButton() { answer(yesAction_, &DropdownUIDelegate::dropdownYes); }
 
 void DropdownUI::clickedNoButton()
 {
     if (!noEnabled_) {
         return;
     }
-    retain();
     engine::AudioEngine::getInstance().playEffect(kNoSound);
-    if (noAction_) {
-        noAction_->execute();
-    } else if (delegate_) {
-        delegate_->dropdownNo();
-    }
-    closeSelf();
-    release();
+    answer(noAction_, &DropdownUIDelegate::dropdownNo);
 }
 
 void DropdownUI::onBackTap() { clickedNoButton(); }

@@ -95,6 +95,7 @@ private:
     void addNextButton();
     void playStoredSound();
     void setButtonVisible(int tag, bool visible);
+    void answer(engine::CallFuncO* action, void (DropdownUIDelegate::*delegateAnswer)());
 
     engine::Menu* buttonMenu_ = nullptr; // a child
     int type_ = 0;

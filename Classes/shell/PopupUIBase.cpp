@@ -158,20 +158,29 @@ bool PopupUIBase::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
 
 void PopupUIBase::addButtons(bool showBack)
 {
+    addCloseButton();
+    addBackButton();
+    if (!showBack) {
+        hideBackBtn();
+    }
+}
+
+void PopupUIBase::addCloseButton()
+{
     engine::Menu* close = buttonMenu("CloseButton.png", "CloseButton_Pressed.png",
                                      engine::menuCallback(this, &PopupUIBase::onCloseItem), center_ + kCloseOffset,
                                      engine::kInvalidTag);
     setCloseBtn(close);
     addChild(close, kButtonZ);
+}
 
+void PopupUIBase::addBackButton()
+{
     engine::Menu* back = buttonMenu("BackButton.png", "BackButton_Pressed.png",
                                     engine::menuCallback(this, &PopupUIBase::onBackItem), center_ + kBackOffset,
                                     kBackItemTag);
     setBackBtn(back);
     addChild(back, kButtonZ);
-    if (!showBack) {
-        hideBackBtn();
-    }
 }
 
 void PopupUIBase::addPanel(int type)
@@ -280,17 +289,9 @@ void PopupUIBase::recreateBtn(bool withBack)
     if (SharedData::getInstance()->getTutorialBOOL()) {
         return;
     }
-    engine::Menu* close = buttonMenu("CloseButton.png", "CloseButton_Pressed.png",
-                                     engine::menuCallback(this, &PopupUIBase::onCloseItem), center_ + kCloseOffset,
-                                     engine::kInvalidTag);
-    setCloseBtn(close);
-    addChild(close, kButtonZ);
+    addCloseButton();
     if (withBack) {
-        engine::Menu* back = buttonMenu("BackButton.png", "BackButton_Pressed.png",
-                                        engine::menuCallback(this, &PopupUIBase::onBackItem),
-                                        center_ + kBackOffset, kBackItemTag);
-        setBackBtn(back);
-        addChild(back, kButtonZ);
+        addBackButton();
     }
 }
 

@@ -81,6 +81,8 @@ private:
     };
     void close(const CloseSteps& steps);
     void addButtons(bool showBack);
+    void addCloseButton();
+    void addBackButton();
     void addPanel(int type);
     void onCloseItem(engine::Ref* sender);
     void onBackItem(engine::Ref* sender);
