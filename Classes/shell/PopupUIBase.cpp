@@ -111,7 +111,7 @@ void playEffect(const char* file) { engine::AudioEngine::getInstance().playEffec
 
 PopupUIBase* PopupUIBase::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
 {
-    return engine::createWith(&PopupUIBase::initPopup, type, showBack, delegate);
+    return createInitialised<PopupUIBase>(type, showBack, delegate);
 }
 
 PopupUIBase::~PopupUIBase()

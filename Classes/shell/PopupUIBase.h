@@ -4,6 +4,7 @@
 #include "shell/BackButtonHandlerLayer.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 class LayerColor;
@@ -29,6 +30,20 @@ public:
     static constexpr int kTutorialButtonsType = 9;
 
     static PopupUIBase* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
+    // What every popup's createPopup does: allocate, run its own initPopup
+    // with the arguments, hand it back autoreleased, or null (deleted) when
+    // the set-up refused.
+    template <typename T, typename... Args>
+    static T* createInitialised(Args&&... args)
+    {
+        T* popup = new T();
+        if (!popup->initPopup(std::forward<Args>(args)...)) {
+            delete popup;
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
     ~PopupUIBase() override;
 
     virtual engine::Node* getOtherUI() const { return otherUI_; }

@@ -21,13 +21,7 @@ class PagedPopup : public PopupUIBase {
 public:
     static PagedPopup* create(int type, bool showBack, PopupUIBaseDelegate* delegate)
     {
-        auto* popup = new PagedPopup();
-        if (!popup->initPopup(type, showBack, delegate)) {
-            delete popup;
-            return nullptr;
-        }
-        popup->autorelease();
-        return popup;
+        return createInitialised<PagedPopup>(type, showBack, delegate);
     }
     void backToPrevScreen() override
     {
@@ -37,6 +31,16 @@ public:
     void beforeClose() override { ++beforeCloseCalls; }
     int stepsBack = 0;
     int beforeCloseCalls = 0;
+};
+
+// A popup whose own set-up refuses after the frame was built.
+class RefusingPopup : public PopupUIBase {
+public:
+    bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override
+    {
+        PopupUIBase::initPopup(type, showBack, delegate);
+        return false;
+    }
 };
 
 struct ClosingRecorder : PopupUIBaseDelegate {
@@ -477,6 +481,14 @@ TEST_F(PopupUIBaseTest, LandHeaderShowsUseAgainstTheLimitInTheLimitsColour)
     EXPECT_EQ(maxLabel->getPosition(), (engine::Point(c.x + 24, c.y + 187 - 13)));
     EXPECT_EQ(maxLabel->getHorizontalAlignment(), engine::TextHAlignment::Left);
     EXPECT_EQ(maxLabel->getColor(), ExpandTerrainPlist::getColorForTerrainMaxLabel(used, maximum));
+}
+
+TEST_F(PopupUIBaseTest, RefusedSetUpGivesNothingToShow)
+{
+    EXPECT_EQ(PopupUIBase::createInitialised<RefusingPopup>(1, true, nullptr), nullptr);
+    // The frame it had built went with it.
+    step();
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
 TEST_F(PopupUIBaseTest, SettersRetainAndReleaseWhatTheyHold)
