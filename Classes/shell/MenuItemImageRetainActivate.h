@@ -12,6 +12,11 @@ public:
     static MenuItemImageRetainActivate* create();
     // No pictures.
     static MenuItemImageRetainActivate* create(const engine::MenuCallback& callback);
+    template <typename T>
+    static MenuItemImageRetainActivate* create(T* target, void (T::*selector)(engine::Ref*))
+    {
+        return create(engine::menuCallback(target, selector));
+    }
     // No disabled picture.
     static MenuItemImageRetainActivate* create(const std::string& normalImage, const std::string& selectedImage,
                                                const engine::MenuCallback& callback);
