@@ -223,6 +223,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
                 break;
             }
         }
+        if (!sdlVideo) {
+            // Headless, a frame is drawn only when it is to be pictured:
+            // drawing is nearly all a frame costs, and nobody sees the rest.
+            director->setRenderer(pendingShots.empty() ? nullptr : renderer);
+        }
         director->step(dt);
         elapsed += dt;
         for (const std::string& file : pendingShots) {
