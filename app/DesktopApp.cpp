@@ -249,8 +249,8 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         }
     }
     if (player.failed()) {
-        std::fprintf(stderr, "glimmerfolk: %s\n", player.error().c_str());
-        status = 1;
+        std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), player.error().c_str());
+        status = player.failureStatus();
     }
 
     engine::UserDefault::getInstance().flush();
