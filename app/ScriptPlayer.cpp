@@ -120,23 +120,18 @@ void ScriptPlayer::runSceneCommand(const ScriptCommand& c)
     SceneQuery query(scene);
     switch (c.kind) {
     case Kind::TapText:
-        if (auto match = query.findTappableText(c.text)) {
+    case Kind::TapFrame: {
+        bool byText = c.kind == Kind::TapText;
+        if (auto match = byText ? query.findTappableText(c.text) : query.findTappableFrame(c.text)) {
             tap(match->centre().x, match->centre().y);
         } else {
             fail(c, kCheckFailed,
-                 "tap-text \"" + c.text + "\": no visible touchable item or label shows it; visible texts: " +
-                     quotedList(query.visibleTexts()));
+                 std::string(byText ? "tap-text" : "tap-frame") + " \"" + c.text + "\": no visible touchable item or " +
+                     (byText ? "label shows it; visible texts: " + quotedList(query.visibleTexts())
+                             : "sprite shows it; visible frames: " + quotedList(query.visibleFrames())));
         }
         break;
-    case Kind::TapFrame:
-        if (auto match = query.findTappableFrame(c.text)) {
-            tap(match->centre().x, match->centre().y);
-        } else {
-            fail(c, kCheckFailed,
-                 "tap-frame \"" + c.text + "\": no visible touchable item or sprite shows it; visible frames: " +
-                     quotedList(query.visibleFrames()));
-        }
-        break;
+    }
     case Kind::ExpectText:
         if (!query.showsText(c.text)) {
             fail(c, kCheckFailed,
