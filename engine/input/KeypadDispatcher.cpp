@@ -97,6 +97,15 @@ void KeypadDispatcher::deliver(KeypadDelegate* delegate, Key key)
     }
 }
 
+void KeypadDispatcher::applyPending()
+{
+    std::vector<Change> changes;
+    changes.swap(pending_);
+    for (const Change& change : changes) {
+        apply(change);
+    }
+}
+
 void KeypadDispatcher::capture(KeypadDelegate* delegate)
 {
     if (delegate) {
@@ -144,11 +153,7 @@ bool KeypadDispatcher::dispatchText(const std::string& text)
             return false;
         }
     }
-    std::vector<Change> changes;
-    changes.swap(pending_);
-    for (const Change& change : changes) {
-        apply(change);
-    }
+    applyPending();
     return true;
 }
 
@@ -173,11 +178,7 @@ bool KeypadDispatcher::dispatchKeypad(Key key)
         }
     }
     dispatching_ = false;
-    std::vector<Change> changes;
-    changes.swap(pending_);
-    for (const Change& change : changes) {
-        apply(change);
-    }
+    applyPending();
     return delivered;
 }
 

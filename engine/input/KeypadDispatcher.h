@@ -54,6 +54,8 @@ private:
         KeypadDelegate* delegate;
     };
     void apply(const Change& change);
+    // The registrations and removals asked for during a dispatch.
+    void applyPending();
     static void deliver(KeypadDelegate* delegate, Key key);
 
     std::vector<KeypadDelegate*> delegates_;

@@ -134,6 +134,18 @@ protected:
         input.setWindowGeometry({160, 240}, {320, 480});
         director().getTouchDispatcher().addStandardDelegate(&recorder, 0);
     }
+    // A running scene with one layer that takes keys.
+    BackKeyLayer* runKeyLayer()
+    {
+        BackKeyLayer* layer = BackKeyLayer::create();
+        layer->setKeypadEnabled(true);
+        Scene* scene = Scene::create();
+        scene->addChild(layer);
+        director().runWithScene(scene);
+        director().step(1.0 / 60);
+        return layer;
+    }
+
     void TearDown() override
     {
         director().getTouchDispatcher().removeDelegate(&recorder);
@@ -202,12 +214,7 @@ TEST_F(SdlInputTest, WheelAndCtrlDragEmulateAPinch)
 
 TEST_F(SdlInputTest, BackAndMenuKeysReachKeypadLayers)
 {
-    BackKeyLayer* layer = BackKeyLayer::create();
-    layer->setKeypadEnabled(true);
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    director().runWithScene(scene);
-    director().step(1.0 / 60);
+    BackKeyLayer* layer = runKeyLayer();
     for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
         input.handleEvent(key(k));
     }
@@ -222,12 +229,7 @@ TEST_F(SdlInputTest, BackAndMenuKeysReachKeypadLayers)
 
 TEST_F(SdlInputTest, EnterTextAndBackspaceInATextField)
 {
-    BackKeyLayer* layer = BackKeyLayer::create();
-    layer->setKeypadEnabled(true);
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    director().runWithScene(scene);
-    director().step(1.0 / 60);
+    BackKeyLayer* layer = runKeyLayer();
     for (SDL_Keycode k : {SDLK_RETURN, SDLK_KP_ENTER}) {
         input.handleEvent(key(k));
     }

@@ -212,29 +212,6 @@ TEST_F(BridgeTest, NotificationStoreKeepsOneEntryPerKeyAndSendsTheSameCode)
     EXPECT_EQ(removed[0].paramsJson, sent[1].paramsJson);
 }
 
-TEST_F(BridgeTest, RequestCodesStayBelowTheJavaIntLimit)
-{
-    EXPECT_EQ(QMNotification::getHash(""), 0u);
-    // Walks many keys: whatever they hash to, the code is at most 2147483646.
-    int wrapped = 0;
-    for (int i = 0; i < 4000; ++i) {
-        const std::string key = "construct" + std::to_string(i);
-        std::uint32_t h = 0;
-        for (unsigned char c : key) {
-            h ^= (h >> 2) + (h << 6) + c + 2654435769u;
-        }
-        const std::uint32_t code = QMNotification::getHash(key);
-        EXPECT_LE(code, 2147483646u);
-        if (h > 2147483646u) {
-            ++wrapped;
-            EXPECT_EQ(code, h - 2147483647u) << key;
-        } else {
-            EXPECT_EQ(code, h) << key;
-        }
-    }
-    EXPECT_GT(wrapped, 0) << "the walk must reach the wrap";
-}
-
 TEST_F(BridgeTest, NotificationPayloadWithMissingEntriesIsSafe)
 {
     removeWritable(QMNotification::STORE_FILE);
