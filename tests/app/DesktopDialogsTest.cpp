@@ -3,6 +3,12 @@
 #include "DesktopTermsScreen.h"
 
 #include "engine/SceneTestSupport.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/backends/sdl/SdlTextRasterizer.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/TempDir.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -23,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +306,42 @@ TEST_F(DesktopDialogsTest, TheGamesDialogAndTermsAreAnsweredOnTheDesktop)
     box->removeFromParent();
     platform::Host::setCurrent(nullptr);
     EXPECT_EQ(game.heard, (std::vector<std::string>{"yes:42", "terms:met"}));
+}
+
+// Drawn as the window shows it: the game dimmed behind a panel with the
+// positive button on the left and the negative one on the right.
+TEST_F(DesktopDialogsTest, DialogIsDrawnOverTheDimmedGame)
+{
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(320, 480);
+    ASSERT_NE(renderer, nullptr);
+    engine::TextRenderer::getInstance().setRasterizer(std::make_unique<engine::SdlTextRasterizer>());
+    const std::string savedRoot = engine::FileUtils::getInstance().getResourceRoot();
+    engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
+    director().setFrameSize(320, 480);
+    director().setRenderer(renderer.get());
+    under->addChild(engine::LayerColor::create({255, 255, 255, 255}, 320, 480));
+    showDialog();
+    step();
+    engine::Image* picture = renderer->readPixels();
+    ASSERT_NE(picture, nullptr);
+    if (const char* keep = std::getenv("GF_KEEP_SHOTS")) { // for a look by eye
+        engine::ImageCodec::setInstance(std::make_unique<engine::SdlImageCodec>());
+        renderer->saveScreenshot(std::string(keep) + "/desktop-dialog.png");
+        engine::ImageCodec::setInstance(nullptr);
+    }
+    auto at = [&](int x, int y) { return picture->getPixel(x, 479 - y); };
+    // Dimmed white: the backdrop's black at 160 of 255 over the game.
+    EXPECT_NEAR(at(5, 5).r, 95, 3);
+    // The panel, and the button faces on it (panel 290 x 190 in the middle).
+    EXPECT_EQ(at(160, 240 + 60).b, 56);
+    const int bottom = 240 - 95;
+    EXPECT_EQ(at(15 + 72 + 5 - 40, bottom + 32).b, 190) << "positive button, left";
+    EXPECT_EQ(at(15 + 217 - 5 + 40, bottom + 32).b, 190) << "negative button, right";
+    director().setRenderer(nullptr);
+    engine::TextRenderer::getInstance().setRasterizer(nullptr);
+    engine::FileUtils::getInstance().setResourceRoot(savedRoot);
+    director().purge();
+    engine::AutoreleasePool::current().drain();
 }
 
 } // namespace
