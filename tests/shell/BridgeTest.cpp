@@ -229,12 +229,15 @@ TEST_F(BridgeTest, NotificationPayloadWithMissingEntriesIsSafe)
     // A store whose entry is not a dictionary, or lacks entries, is read safely.
     engine::FileUtils::writeFileAtomically(QMNotification::getSavePath(),
                                            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>odd</key>"
-                                           "<string>x</string><key>bare</key><dict/></dict></plist>");
+                                           "<string>x</string><key>bare</key><dict/><key>edited</key><dict><key>requestCode</key>"
+                                           "<integer>5</integer></dict></dict></plist>");
     QMNotification::create()->remove("odd");
     QMNotification::create()->remove("bare");
+    QMNotification::create()->remove("edited");
     const auto removed = host.messagesNamed("removeNotification");
-    ASSERT_EQ(removed.size(), 1u);
+    ASSERT_EQ(removed.size(), 2u);
     EXPECT_EQ(removed[0].paramsJson, "{}");
+    EXPECT_EQ(removed[1].paramsJson, R"({"requestCode":"5"})") << "numbers go out as text";
 }
 
 // ---- publisher terms and offers ----
