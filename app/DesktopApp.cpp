@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include "DemoScene.h"
+#include "DesktopDialogs.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 
@@ -163,6 +164,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     platform::Host::setCurrent(&host);
     auto* director = engine::Director::getInstance();
     host.setExitHandler([director] { director->end(); });
+    installDesktopDialogs(host);
 
     // The window, or an off-screen picture of the same size; pictures and
     // text through SDL's image and font libraries in both.

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace constants {
 
@@ -14,6 +16,13 @@ std::string languageFileName;
 void onGameInit()
 {
     languageFileName = engine::UserDefault::getInstance().getStringForKey(LANGUAGE_FILE_KEY, "");
+    // Empty means the player has not chosen yet. Any other name must be one
+    // of our catalogues: a stray value would otherwise load nothing and
+    // show every text in lower case.
+    if (!languageFileName.empty() &&
+        std::find(std::begin(LANGUAGE_FILES), std::end(LANGUAGE_FILES), languageFileName) == std::end(LANGUAGE_FILES)) {
+        languageFileName = EN_MO;
+    }
 }
 
 std::string getLanguageFileName()

@@ -53,7 +53,8 @@ inline constexpr long HTTP_TOTAL_TIMEOUT_MS = 5000;
 // The name of the chosen catalogue ("en.mo"...); empty until onGameInit.
 extern std::string languageFileName;
 
-// Reads the chosen catalogue's name from the user defaults.
+// Reads the chosen catalogue's name from the user defaults; a name that
+// is none of LANGUAGE_FILES reads as "en.mo" (empty stays empty).
 void onGameInit();
 std::string getLanguageFileName();
 

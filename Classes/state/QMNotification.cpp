@@ -1,10 +1,9 @@
 #include "state/QMNotification.h"
 
 #include "engine/base/Dictionary.h"
-#include "engine/base/Json.h"
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
-#include "platform/Host.h"
+#include "shell/MessageBridge.h"
 #include "state/Constants.h"
 
 namespace {
@@ -32,7 +31,7 @@ QMNotification* QMNotification::create(const std::string& timeFire, const std::s
     params->setObject(engine::String::create(message), "message");
     params->setObject(engine::String::create(std::to_string(getHash(uniqueKey))), "requestCode");
 
-    platform::Host::current().sendMessage("setNotification", engine::Json::stringify(params));
+    MessageBridge::SendMessageWithParams("setNotification", params);
 
     engine::Dictionary* store = readStore();
     if (!store) {
@@ -57,7 +56,7 @@ void QMNotification::remove(const std::string& uniqueKey)
     engine::Dictionary* store = readStore();
     auto* params = store ? engine::dynamicCast<engine::Dictionary>(store->objectForKey(uniqueKey)) : nullptr;
     if (params) {
-        platform::Host::current().sendMessage("removeNotification", engine::Json::stringify(params));
+        MessageBridge::SendMessageWithParams("removeNotification", params);
     }
 }
 

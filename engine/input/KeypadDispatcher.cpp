@@ -79,6 +79,84 @@ void KeypadDispatcher::apply(const Change& change)
     }
 }
 
+void KeypadDispatcher::deliver(KeypadDelegate* delegate, Key key)
+{
+    switch (key) {
+    case Key::Back:
+        delegate->keyBackClicked();
+        break;
+    case Key::Menu:
+        delegate->keyMenuClicked();
+        break;
+    case Key::Enter:
+        delegate->keyEnterClicked();
+        break;
+    case Key::Delete:
+        delegate->keyDeleteClicked();
+        break;
+    }
+}
+
+void KeypadDispatcher::applyPending()
+{
+    std::vector<Change> changes;
+    changes.swap(pending_);
+    for (const Change& change : changes) {
+        apply(change);
+    }
+}
+
+void KeypadDispatcher::capture(KeypadDelegate* delegate)
+{
+    if (delegate) {
+        releaseCapture(delegate);
+        captures_.push_back(delegate);
+    }
+}
+
+void KeypadDispatcher::releaseCapture(KeypadDelegate* delegate)
+{
+    std::erase(captures_, delegate);
+}
+
+bool KeypadDispatcher::wantsTextInput() const
+{
+    KeypadDelegate* focus = getCapture();
+    if (focus) {
+        return focus->acceptsTextInput();
+    }
+    return std::any_of(delegates_.begin(), delegates_.end(), [](const KeypadDelegate* d) {
+        return d->acceptsKeypadEvents() && d->acceptsTextInput();
+    });
+}
+
+bool KeypadDispatcher::dispatchText(const std::string& text)
+{
+    if (text.empty() || dispatching_) {
+        return false;
+    }
+    if (KeypadDelegate* focus = getCapture()) {
+        dispatching_ = true;
+        focus->textEntered(text);
+        dispatching_ = false;
+    } else {
+        bool delivered = false;
+        dispatching_ = true;
+        for (auto it = delegates_.rbegin(); it != delegates_.rend(); ++it) {
+            if ((*it)->acceptsKeypadEvents() && (*it)->acceptsTextInput()) {
+                delivered = true;
+                (*it)->textEntered(text);
+            }
+        }
+        dispatching_ = false;
+        if (!delivered) {
+            return false;
+        }
+    }
+    applyPending();
+    return true;
+}
+
 bool KeypadDispatcher::dispatchKeypad(Key key)
 {
     if (dispatching_) {
@@ -86,24 +164,21 @@ bool KeypadDispatcher::dispatchKeypad(Key key)
     }
     dispatching_ = true;
     bool delivered = false;
-    for (auto it = delegates_.rbegin(); it != delegates_.rend(); ++it) {
-        KeypadDelegate* d = *it;
-        if (!d->acceptsKeypadEvents()) {
-            continue;
-        }
+    if (KeypadDelegate* focus = getCapture()) {
         delivered = true;
-        if (key == Key::Back) {
-            d->keyBackClicked();
-        } else {
-            d->keyMenuClicked();
+        deliver(focus, key);
+    } else {
+        for (auto it = delegates_.rbegin(); it != delegates_.rend(); ++it) {
+            KeypadDelegate* d = *it;
+            if (!d->acceptsKeypadEvents()) {
+                continue;
+            }
+            delivered = true;
+            deliver(d, key);
         }
     }
     dispatching_ = false;
-    std::vector<Change> changes;
-    changes.swap(pending_);
-    for (const Change& change : changes) {
-        apply(change);
-    }
+    applyPending();
     return delivered;
 }
 

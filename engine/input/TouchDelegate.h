@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,12 +32,21 @@ public:
     virtual void ccTouchesCancelled(const TouchSet&, Event*) {}
 };
 
-// Receives the back and menu keys from the KeypadDispatcher.
+// Receives the back and menu keys from the KeypadDispatcher, and on a
+// desktop also Enter, the delete key and typed text (for in-game dialogs
+// and text fields).
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    virtual void keyEnterClicked() {}
+    virtual void keyDeleteClicked() {}
+    // UTF-8 text, as the keyboard composed it.
+    virtual void textEntered(const std::string&) {}
+    // A delegate with a text field says so: the desktop's Backspace then
+    // deletes a character instead of being the back key.
+    virtual bool acceptsTextInput() const { return false; }
     // Lets a delegate decline keys while it is not part of the running
     // scene (layers do); true by default.
     virtual bool acceptsKeypadEvents() const { return true; }

@@ -75,6 +75,11 @@ void DesktopHost::setMessageHandler(const std::string& name, MessageHandler hand
 
 void DesktopHost::onMessage(const Message& message)
 {
+    // Accepted once, the terms are not shown again.
+    if (message.name == "showTermsUI" && termsAccepted()) {
+        answerTermsAtOnce();
+        return;
+    }
     if (auto it = handlers_.find(message.name); it != handlers_.end()) {
         MessageHandler handler = it->second;
         handler(message);
@@ -106,11 +111,18 @@ void DesktopHost::onMessage(const Message& message)
     } else if (name == "showBrandConnect") {
         deliverCallback("onAdFinished", R"({"receivedCredits":"0"})");
     } else if (name == "showTermsUI") {
-        std::string marker = engine::FileUtils::getInstance().getWritablePath() + "termsAccepted";
-        std::ofstream(marker, std::ios::app).flush();
-        deliverCallback("onTermsAccept", R"({"ageVerificationCriteriaMet":"1"})");
-    } else if (name == "meRequest" || name == "closeSession" || name == "registerEvent" || name == "activateUI" ||
-               name == "deactivateUI" || name == "adFinishedReceived") {
+        std::fprintf(stderr, "DesktopHost: no terms screen without a window; accepted as of age\n");
+        acceptTerms(false);
+    } else if (name == "showDialogBox") {
+        std::fprintf(stderr, "DesktopHost: no dialog without a window; answered negative\n");
+        answerDialog(false, "");
+    } else if (name == "activateUI" || name == "deactivateUI") {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            std::fprintf(stderr, "DesktopHost: the publisher's offers are unavailable on the desktop\n");
+        }
+    } else if (name == "meRequest" || name == "closeSession" || name == "registerEvent" || name == "adFinishedReceived") {
         // Nothing to do on the desktop.
     } else {
         static std::set<std::string> reported;
@@ -118,6 +130,50 @@ void DesktopHost::onMessage(const Message& message)
             std::fprintf(stderr, "DesktopHost: message \"%s\" is not handled on the desktop\n", name.c_str());
         }
     }
+}
+
+void DesktopHost::answerDialog(bool positive, const std::string& input)
+{
+    json_t* answer = json_object();
+    json_object_set_new(answer, "positiveTapped", json_string(positive ? "1" : "0"));
+    json_object_set_new(answer, "inputString", json_stringn(input.data(), input.size()));
+    deliverCallback("onPromptDismiss", dump(answer));
+    json_decref(answer);
+}
+
+namespace {
+
+std::string writablePath(const char* name)
+{
+    std::string dir = engine::FileUtils::getInstance().getWritablePath();
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir + name;
+}
+
+} // namespace
+
+bool DesktopHost::termsAccepted()
+{
+    return engine::FileUtils::getInstance().isFileExist(writablePath("termsAccepted"));
+}
+
+void DesktopHost::acceptTerms(bool underage)
+{
+    std::ofstream(writablePath("termsAccepted"), std::ios::app).flush();
+    if (underage) {
+        std::ofstream(writablePath("userIsUnderage"), std::ios::app).flush();
+    }
+    deliverCallback("onTermsAccept", underage ? R"({"ageVerificationCriteriaMet":"0"})"
+                                              : R"({"ageVerificationCriteriaMet":"1"})");
+}
+
+void DesktopHost::answerTermsAtOnce()
+{
+    const bool underage = engine::FileUtils::getInstance().isFileExist(writablePath("userIsUnderage"));
+    deliverCallback("onTermsAccept", underage ? R"({"ageVerificationCriteriaMet":"0"})"
+                                              : R"({"ageVerificationCriteriaMet":"1"})");
 }
 
 std::string DesktopHost::onSyncCall(const std::string& method, const std::string& requestJson)

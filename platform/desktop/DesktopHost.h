@@ -25,13 +25,16 @@ namespace platform {
 // - Ads are unavailable: should "showBrandConnect" still come, it is
 //   answered at once by "onAdFinished" {"receivedCredits": "0"} so the game
 //   never waits for an ad.
-// - There are no publisher terms on the desktop: "showTermsUI" creates the
-//   "termsAccepted" marker and answers "onTermsAccept"
-//   {"ageVerificationCriteriaMet": "1"}.
+// - "showDialogBox" and "showTermsUI" are drawn by the app in the game
+//   window (see setMessageHandler); the app answers with answerDialog and
+//   acceptTerms. Terms already accepted (the "termsAccepted" marker exists)
+//   are answered at once, without a screen. Without an app handler (no
+//   window), a dialog is answered negative at once and the terms are
+//   accepted as of age, each reported in the log.
 // - "finish" asks the app to exit (exitRequested and the exit handler).
 // - "openURL" is logged and remembered; no browser is started.
-// - Analytics ("registerEvent") and the offers screen ("activateUI",
-//   "deactivateUI") are dropped.
+// - Analytics ("registerEvent") is dropped; the offers screen ("activateUI",
+//   "deactivateUI") is unavailable, reported once in the log.
 // Any message name can instead be taken by a handler the app sets (the
 // app draws dialogs in the game for "showDialogBox", for example).
 class DesktopHost : public Host {
@@ -42,6 +45,14 @@ public:
 
     void setMessageHandler(const std::string& name, MessageHandler handler);
     void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
+    // "onPromptDismiss" {"positiveTapped": "1"/"0", "inputString": input}.
+    void answerDialog(bool positive, const std::string& input);
+    // Leaves "termsAccepted" (and "userIsUnderage" when under age) in the
+    // writable directory and answers "onTermsAccept"
+    // {"ageVerificationCriteriaMet": "1", or "0" when under age}.
+    void acceptTerms(bool underage);
+    static bool termsAccepted();
 
     bool exitRequested() const { return exitRequested_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
@@ -54,6 +65,7 @@ protected:
 
 private:
     void storeNotification(const std::string& paramsJson, bool add);
+    void answerTermsAtOnce();
 
     std::map<std::string, MessageHandler> handlers_;
     std::function<void()> exitHandler_;

@@ -61,8 +61,16 @@ public:
     }
     void keyBackClicked() override { ++back; }
     void keyMenuClicked() override { ++menu; }
+    void keyEnterClicked() override { ++enter; }
+    void keyDeleteClicked() override { ++deleted; }
+    void textEntered(const std::string& t) override { text += t; }
+    bool acceptsTextInput() const override { return typing; }
     int back = 0;
     int menu = 0;
+    int enter = 0;
+    int deleted = 0;
+    std::string text;
+    bool typing = false;
 };
 
 SDL_Event mouseButton(Uint32 type, int x, int y)
@@ -126,6 +134,18 @@ protected:
         input.setWindowGeometry({160, 240}, {320, 480});
         director().getTouchDispatcher().addStandardDelegate(&recorder, 0);
     }
+    // A running scene with one layer that takes keys.
+    BackKeyLayer* runKeyLayer()
+    {
+        BackKeyLayer* layer = BackKeyLayer::create();
+        layer->setKeypadEnabled(true);
+        Scene* scene = Scene::create();
+        scene->addChild(layer);
+        director().runWithScene(scene);
+        director().step(1.0 / 60);
+        return layer;
+    }
+
     void TearDown() override
     {
         director().getTouchDispatcher().removeDelegate(&recorder);
@@ -194,12 +214,7 @@ TEST_F(SdlInputTest, WheelAndCtrlDragEmulateAPinch)
 
 TEST_F(SdlInputTest, BackAndMenuKeysReachKeypadLayers)
 {
-    BackKeyLayer* layer = BackKeyLayer::create();
-    layer->setKeypadEnabled(true);
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    director().runWithScene(scene);
-    director().step(1.0 / 60);
+    BackKeyLayer* layer = runKeyLayer();
     for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
         input.handleEvent(key(k));
     }
@@ -210,6 +225,29 @@ TEST_F(SdlInputTest, BackAndMenuKeysReachKeypadLayers)
     input.handleEvent(repeated);
     EXPECT_EQ(layer->back, 3);
     EXPECT_EQ(layer->menu, 1);
+}
+
+TEST_F(SdlInputTest, EnterTextAndBackspaceInATextField)
+{
+    BackKeyLayer* layer = runKeyLayer();
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        input.handleEvent(key(k));
+    }
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Zé", sizeof typed.text.text);
+    input.handleEvent(typed);
+    EXPECT_EQ(layer->enter, 2);
+    EXPECT_EQ(layer->text, "") << "nobody is typing";
+
+    // While a text field has the keys, Backspace deletes instead of going back.
+    layer->typing = true;
+    input.handleEvent(typed);
+    input.handleEvent(key(SDLK_BACKSPACE));
+    input.handleEvent(key(SDLK_ESCAPE));
+    EXPECT_EQ(layer->text, "Zé");
+    EXPECT_EQ(layer->deleted, 1);
+    EXPECT_EQ(layer->back, 1);
 }
 
 TEST_F(SdlInputTest, MinimiseAndRestoreAreTheLifecycleOnce)

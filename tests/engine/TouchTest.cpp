@@ -41,8 +41,13 @@ public:
     void ccTouchesEnded(const TouchSet& s, Event*) override { recordSet("ended", s); }
     void keyBackClicked() override { log_->push_back(name_ + ".back"); }
     void keyMenuClicked() override { log_->push_back(name_ + ".menu"); }
+    void keyEnterClicked() override { log_->push_back(name_ + ".enter"); }
+    void keyDeleteClicked() override { log_->push_back(name_ + ".delete"); }
+    void textEntered(const std::string& text) override { log_->push_back(name_ + ".text:" + text); }
+    bool acceptsTextInput() const override { return typing; }
 
     std::function<void()> onBegan;
+    bool typing = false;
 
 private:
     void record(const char* what, Touch* t) { log_->push_back(name_ + "." + what + std::to_string(t->getID())); }
@@ -364,6 +369,50 @@ TEST_F(KeypadTest, LayerRemovedByAnEarlierReceiverGetsNoKey)
     director().getKeypadDispatcher().backKeyPressed();
     EXPECT_EQ(log, (std::vector<std::string>{"closer.back"}));
     EXPECT_FALSE(director().getKeypadDispatcher().isRegistered(bottom));
+}
+
+TEST_F(KeypadTest, ACaptureTakesEveryKeyAndTheTextAlone)
+{
+    Scene* scene = Scene::create();
+    Recorder* below = Recorder::create("below", &log);
+    Recorder* field = Recorder::create("field", &log);
+    below->setKeypadEnabled(true);
+    below->typing = true;
+    scene->addChild(below);
+    scene->addChild(field); // keeps it alive; it takes no keys of its own
+    director().runWithScene(scene);
+    director().step(0);
+    KeypadDispatcher& keys = director().getKeypadDispatcher();
+
+    // Without a capture: keys and text go to the registered delegates.
+    EXPECT_TRUE(keys.enterKeyPressed());
+    EXPECT_TRUE(keys.dispatchText("a"));
+    EXPECT_TRUE(keys.wantsTextInput());
+    EXPECT_EQ(log, (std::vector<std::string>{"below.enter", "below.text:a"}));
+
+    // The capture need not be registered, and nothing else hears a key.
+    log.clear();
+    keys.capture(field);
+    EXPECT_EQ(keys.getCapture(), field);
+    EXPECT_FALSE(keys.wantsTextInput()) << "the capture decides";
+    field->typing = true;
+    EXPECT_TRUE(keys.wantsTextInput());
+    keys.backKeyPressed();
+    keys.enterKeyPressed();
+    keys.deleteKeyPressed();
+    keys.menuKeyPressed();
+    keys.dispatchText("ü");
+    EXPECT_FALSE(keys.dispatchText(""));
+    EXPECT_EQ(log, (std::vector<std::string>{"field.back", "field.enter", "field.delete", "field.menu", "field.text:ü"}));
+
+    // Released, the others hear keys again; text needs someone typing.
+    log.clear();
+    keys.releaseCapture(field);
+    EXPECT_EQ(keys.getCapture(), nullptr);
+    keys.backKeyPressed();
+    below->typing = false;
+    EXPECT_FALSE(keys.dispatchText("b"));
+    EXPECT_EQ(log, (std::vector<std::string>{"below.back"}));
 }
 
 } // namespace

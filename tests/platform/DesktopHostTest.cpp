@@ -212,4 +212,65 @@ TEST_F(DesktopHostTest, TermsAreAcceptedOnTheDesktop)
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "termsAccepted"));
 }
 
+TEST_F(DesktopHostTest, TermsScreenOnlyTheFirstTimeAndItsAnswerLeavesTheMarkers)
+{
+    std::vector<std::string> answers;
+    host.registerCallback("NorvellisTerms", "onTermsAccept", [&](const std::string& p) { answers.push_back(p); });
+    int screens = 0;
+    host.setMessageHandler("showTermsUI", [&](const DesktopHost::Message&) { ++screens; });
+    host.sendMessage("showTermsUI");
+    runFrame();
+    EXPECT_EQ(screens, 1);
+    EXPECT_TRUE(answers.empty()) << "the screen answers, when the player accepts";
+    EXPECT_FALSE(DesktopHost::termsAccepted());
+
+    host.acceptTerms(true);
+    runFrame();
+    EXPECT_EQ(answers, std::vector<std::string>{R"({"ageVerificationCriteriaMet":"0"})"});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "termsAccepted"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "userIsUnderage"));
+
+    // Accepted: answered at once from the markers, no screen.
+    host.sendMessage("showTermsUI");
+    runFrame();
+    EXPECT_EQ(screens, 1);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], R"({"ageVerificationCriteriaMet":"0"})");
+    std::filesystem::remove(dir.path() + "userIsUnderage");
+    host.sendMessage("showTermsUI");
+    runFrame();
+    EXPECT_EQ(answers.back(), R"({"ageVerificationCriteriaMet":"1"})");
+}
+
+TEST_F(DesktopHostTest, DialogAnswersAreTextAndADialogWithoutAWindowIsNegative)
+{
+    std::vector<std::string> answers;
+    host.registerCallback("qmdialogbox", "onPromptDismiss", [&](const std::string& p) { answers.push_back(p); });
+    host.answerDialog(true, "Zoë \"12\"");
+    host.answerDialog(false, "");
+    ::testing::internal::CaptureStderr();
+    host.sendMessage("showDialogBox", R"({"dialog_title":"T"})");
+    runFrame();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("answered negative"), std::string::npos);
+    EXPECT_EQ(answers, (std::vector<std::string>{R"({"positiveTapped":"1","inputString":"Zoë \"12\""})",
+                                                 R"({"positiveTapped":"0","inputString":""})",
+                                                 R"({"positiveTapped":"0","inputString":""})"}));
+}
+
+TEST_F(DesktopHostTest, OffersAreReportedUnavailableOnce)
+{
+    ::testing::internal::CaptureStderr();
+    host.sendMessage("activateUI");
+    host.sendMessage("deactivateUI");
+    host.sendMessage("activateUI");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // Once for the process: an earlier test may have said it already.
+    const auto first = log.find("offers are unavailable");
+    if (first != std::string::npos) {
+        EXPECT_EQ(log.find("offers are unavailable", first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("not handled"), std::string::npos) << log;
+}
+
 } // namespace

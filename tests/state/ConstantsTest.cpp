@@ -19,6 +19,24 @@ TEST_F(ConstantsTest, LanguageComesFromTheUserDefaultsAtGameInit)
     EXPECT_EQ(constants::getLanguageFileName(), "fr.mo");
 }
 
+TEST_F(ConstantsTest, StoredLanguageMustBeOneOfTheCataloguesElseEnglish)
+{
+    struct Case {
+        const char* stored;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"ja.mo", "ja.mo"},  {"pt_BR.mo", "pt_BR.mo"}, {"ru.mo", "ru.mo"}, {"", ""},
+        {"xx.mo", "en.mo"},  {"EN.MO", "en.mo"},        {"fr", "en.mo"},    {"../SharedData.plist", "en.mo"},
+        {"ja.mo ", "en.mo"},
+    };
+    for (const Case& c : cases) {
+        engine::UserDefault::getInstance().setStringForKey(constants::LANGUAGE_FILE_KEY, c.stored);
+        constants::onGameInit();
+        EXPECT_EQ(constants::getLanguageFileName(), c.read) << '"' << c.stored << '"';
+    }
+}
+
 TEST_F(ConstantsTest, PixelFontOnlyForEnglishOrBeforeAChoice)
 {
     EXPECT_EQ(constants::STD_FONT(), "04b03.ttf");

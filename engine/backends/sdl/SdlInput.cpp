@@ -182,10 +182,22 @@ void SdlInput::handleEvent(const SDL_Event& event)
             break;
         }
         switch (event.key.keysym.sym) {
-        case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
+            // In a text field Backspace deletes; elsewhere it is the back key.
+            if (Director::getInstance()->getKeypadDispatcher().wantsTextInput()) {
+                Director::getInstance()->getKeypadDispatcher().deleteKeyPressed();
+            } else {
+                Director::getInstance()->getKeypadDispatcher().backKeyPressed();
+            }
+            break;
+        case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             Director::getInstance()->getKeypadDispatcher().backKeyPressed();
+            break;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            Director::getInstance()->getKeypadDispatcher().enterKeyPressed();
             break;
         case SDLK_MENU:
         case SDLK_F1:
@@ -194,6 +206,10 @@ void SdlInput::handleEvent(const SDL_Event& event)
         default:
             break;
         }
+        break;
+
+    case SDL_TEXTINPUT:
+        Director::getInstance()->getKeypadDispatcher().dispatchText(event.text.text);
         break;
 
     case SDL_WINDOWEVENT:

@@ -15,8 +15,10 @@ namespace engine {
 // - SDL finger events are multi-touch (ids from 1, reused once lifted);
 // - the mouse wheel, and a drag with Ctrl held, emulate a two-finger pinch
 //   around the pointer (ids kPinchFirstId and kPinchFirstId + 1);
-// - Escape, Backspace and the Android back key are the back key; the menu
-//   key and F1 the menu key;
+// - Escape, Backspace and the Android back key are the back key (Backspace
+//   deletes instead while a text field has the keys); the menu key and F1
+//   the menu key; Return and keypad Enter the Enter key; typed text goes to
+//   the keypad dispatcher's text delivery;
 // - a resized window tells the Director its new frame size (the Director
 //   keeps the no-border fit);
 // - leaving and returning to the foreground (mobile app events, or the
