@@ -17,6 +17,7 @@ Usage:
 """
 
 import argparse
+from functools import partial
 import math
 import os
 import random
@@ -104,124 +105,100 @@ def grow(buf, n):
 # --- effects --------------------------------------------------------------
 
 def blip(freq, kind="square", length=0.06, vol=0.35, slide=0.0):
-    def make():
-        buf = []
-        tone(buf, 0, length, freq, kind, vol, 0.002, length * 0.6, slide=slide)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, length, freq, kind, vol, 0.002, length * 0.6, slide=slide)
+    return buf
 
 
 def arpeggio(notes, step=0.07, kind="square", vol=0.3, hold=0.12, tail=0.0):
-    def make():
-        buf = []
-        for k, n in enumerate(notes):
-            last = k == len(notes) - 1
-            tone(buf, k * step, hold + (tail if last else 0), note(n), kind, vol, 0.003, 0.08, decay=3.0)
-        return buf
-    return make
+    buf = []
+    for k, n in enumerate(notes):
+        last = k == len(notes) - 1
+        tone(buf, k * step, hold + (tail if last else 0), note(n), kind, vol, 0.003, 0.08, decay=3.0)
+    return buf
 
 
 def chord(notes, length=0.5, kind="tri", vol=0.18, decay=4.0):
-    def make():
-        buf = []
-        for n in notes:
-            tone(buf, 0, length, note(n), kind, vol, 0.004, 0.15, decay=decay)
-        return buf
-    return make
+    buf = []
+    for n in notes:
+        tone(buf, 0, length, note(n), kind, vol, 0.004, 0.15, decay=decay)
+    return buf
 
 
 def sweep(f0, f1, length, kind="sine", vol=0.35, vibrato=0.0):
-    def make():
-        buf = []
-        tone(buf, 0, length, f0, kind, vol, 0.01, 0.08, slide=(f1 - f0) / length, vibrato=vibrato)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, length, f0, kind, vol, 0.01, 0.08, slide=(f1 - f0) / length, vibrato=vibrato)
+    return buf
 
 
 def bell(n, length=0.9, vol=0.35):
-    def make():
-        buf = []
-        for ratio, v in ((1.0, 1.0), (2.0, 0.4), (3.01, 0.2), (4.2, 0.1)):
-            tone(buf, 0, length, note(n) * ratio, "sine", vol * v, 0.002, 0.2, decay=4.0 + ratio)
-        return buf
-    return make
+    buf = []
+    for ratio, v in ((1.0, 1.0), (2.0, 0.4), (3.01, 0.2), (4.2, 0.1)):
+        tone(buf, 0, length, note(n) * ratio, "sine", vol * v, 0.002, 0.2, decay=4.0 + ratio)
+    return buf
 
 
 def firework(seed, pitch):
-    def make():
-        buf = []
-        tone(buf, 0, 0.35, pitch, "sine", 0.2, 0.01, 0.05, slide=pitch * 2.5)
-        noise(buf, 0.33, 0.7, 0.6, decay=6.0, seed=seed, smooth=0.55)
-        noise(buf, 0.36, 0.4, 0.25, decay=14.0, seed=seed + 7, smooth=0.0)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, 0.35, pitch, "sine", 0.2, 0.01, 0.05, slide=pitch * 2.5)
+    noise(buf, 0.33, 0.7, 0.6, decay=6.0, seed=seed, smooth=0.55)
+    noise(buf, 0.36, 0.4, 0.25, decay=14.0, seed=seed + 7, smooth=0.0)
+    return buf
 
 
 def mayor_firework():
-    def make():
-        buf = []
-        tone(buf, 0, 0.6, 300, "sine", 0.2, 0.01, 0.05, slide=1400)
-        for k, (at, seed) in enumerate(((0.58, 11), (0.9, 12), (1.15, 13))):
-            noise(buf, at, 0.8, 0.55 - 0.1 * k, decay=5.0, seed=seed, smooth=0.6)
-        for k, n in enumerate((72, 76, 79, 84)):
-            tone(buf, 1.2 + k * 0.08, 0.5, note(n), "tri", 0.12, 0.003, 0.2, decay=3.0)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, 0.6, 300, "sine", 0.2, 0.01, 0.05, slide=1400)
+    for k, (at, seed) in enumerate(((0.58, 11), (0.9, 12), (1.15, 13))):
+        noise(buf, at, 0.8, 0.55 - 0.1 * k, decay=5.0, seed=seed, smooth=0.6)
+    for k, n in enumerate((72, 76, 79, 84)):
+        tone(buf, 1.2 + k * 0.08, 0.5, note(n), "tri", 0.12, 0.003, 0.2, decay=3.0)
+    return buf
 
 
 def construction():
-    def make():
-        buf = []
-        for k in range(6):
-            at = k * 0.22 + (0.05 if k % 2 else 0.0)
-            noise(buf, at, 0.12, 0.5, decay=30.0, seed=40 + k, smooth=0.3)
-            tone(buf, at, 0.1, 180 + 40 * (k % 3), "square", 0.12, 0.001, 0.05, decay=25.0)
-        return buf
-    return make
+    buf = []
+    for k in range(6):
+        at = k * 0.22 + (0.05 if k % 2 else 0.0)
+        noise(buf, at, 0.12, 0.5, decay=30.0, seed=40 + k, smooth=0.3)
+        tone(buf, at, 0.1, 180 + 40 * (k % 3), "square", 0.12, 0.001, 0.05, decay=25.0)
+    return buf
 
 
 def news_jingle():
-    def make():
-        buf = []
-        melody = ((0.0, 67, 0.12), (0.14, 67, 0.12), (0.28, 72, 0.3), (0.62, 71, 0.12), (0.76, 74, 0.45))
-        for at, n, length in melody:
-            tone(buf, at, length, note(n), "pulse", 0.22, 0.004, 0.06)
-            tone(buf, at, length, note(n - 12), "tri", 0.15, 0.004, 0.06)
-        for n in (62, 67, 71, 74):
-            tone(buf, 0.76, 0.6, note(n), "tri", 0.07, 0.01, 0.3, decay=2.0)
-        return buf
-    return make
+    buf = []
+    melody = ((0.0, 67, 0.12), (0.14, 67, 0.12), (0.28, 72, 0.3), (0.62, 71, 0.12), (0.76, 74, 0.45))
+    for at, n, length in melody:
+        tone(buf, at, length, note(n), "pulse", 0.22, 0.004, 0.06)
+        tone(buf, at, length, note(n - 12), "tri", 0.15, 0.004, 0.06)
+    for n in (62, 67, 71, 74):
+        tone(buf, 0.76, 0.6, note(n), "tri", 0.07, 0.01, 0.3, decay=2.0)
+    return buf
 
 
 def negative():
-    def make():
-        buf = []
-        tone(buf, 0, 0.09, note(50), "square", 0.3, 0.002, 0.03)
-        tone(buf, 0.1, 0.16, note(46), "square", 0.3, 0.002, 0.08, slide=-30)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, 0.09, note(50), "square", 0.3, 0.002, 0.03)
+    tone(buf, 0.1, 0.16, note(46), "square", 0.3, 0.002, 0.08, slide=-30)
+    return buf
 
 
 def splice():
-    def make():
-        buf = []
-        tone(buf, 0, 0.7, 300, "saw", 0.15, 0.02, 0.2, slide=900, vibrato=1.5)
-        tone(buf, 0.05, 0.65, 450, "sine", 0.2, 0.02, 0.2, slide=-200, vibrato=0.7)
-        for k, n in enumerate((76, 79, 83)):
-            tone(buf, 0.6 + k * 0.06, 0.2, note(n), "tri", 0.15, 0.003, 0.1, decay=4.0)
-        return buf
-    return make
+    buf = []
+    tone(buf, 0, 0.7, 300, "saw", 0.15, 0.02, 0.2, slide=900, vibrato=1.5)
+    tone(buf, 0.05, 0.65, 450, "sine", 0.2, 0.02, 0.2, slide=-200, vibrato=0.7)
+    for k, n in enumerate((76, 79, 83)):
+        tone(buf, 0.6 + k * 0.06, 0.2, note(n), "tri", 0.15, 0.003, 0.1, decay=4.0)
+    return buf
 
 
 def heart_loop():
-    def make():
-        # A pulse that loops cleanly: whole periods of a soft throb.
-        buf = []
-        for k in range(4):
-            tone(buf, k * 0.25, 0.2, note(57 + (k % 2) * 5), "sine", 0.3, 0.01, 0.12)
-        grow(buf, int(RATE * 1.0))
-        return buf
-    return make
+    # A pulse that loops cleanly: whole periods of a soft throb.
+    buf = []
+    for k in range(4):
+        tone(buf, k * 0.25, 0.2, note(57 + (k % 2) * 5), "sine", 0.3, 0.01, 0.12)
+    grow(buf, int(RATE * 1.0))
+    return buf
 
 
 # --- music ----------------------------------------------------------------
@@ -230,33 +207,31 @@ def music(progression, key, bpm, seed, lead="pulse", bass="tri", bars_per_chord=
     """A loop: one bar per chord (4 beats), a bass on the beats, a pad, and
     a seeded melody picked from the chord's notes. Notes never ring past
     the end, so the loop joins without a click."""
-    def make():
-        rng = random.Random(seed)
-        beat = 60.0 / bpm
-        buf = []
-        total = len(progression) * bars_per_chord * 4 * beat
-        t = 0.0
-        for degree in progression:
-            root = key + degree[0]
-            third = root + degree[1]
-            fifth = root + 7
-            for _ in range(bars_per_chord):
-                for b in range(4):
-                    tone(buf, t + b * beat, beat * 0.9, note(root - 12), bass, 0.22, 0.005, 0.05)
-                for n in (root, third, fifth):
-                    tone(buf, t, 4 * beat * 0.98, note(n), "tri", 0.05, 0.2, 0.3)
-                step = beat / 2
-                for s in range(8):
-                    if rng.random() < 0.3:
-                        continue
-                    n = rng.choice((root, third, fifth, root + 12, third + 12))
-                    at = t + s * step + (swing * step if s % 2 else 0.0)
-                    tone(buf, at, step * 0.8, note(n + 12), lead, 0.1, 0.004, 0.05)
-                t += 4 * beat
-        del buf[int(total * RATE):]
-        grow(buf, int(total * RATE))
-        return buf
-    return make
+    rng = random.Random(seed)
+    beat = 60.0 / bpm
+    buf = []
+    total = len(progression) * bars_per_chord * 4 * beat
+    t = 0.0
+    for degree in progression:
+        root = key + degree[0]
+        third = root + degree[1]
+        fifth = root + 7
+        for _ in range(bars_per_chord):
+            for b in range(4):
+                tone(buf, t + b * beat, beat * 0.9, note(root - 12), bass, 0.22, 0.005, 0.05)
+            for n in (root, third, fifth):
+                tone(buf, t, 4 * beat * 0.98, note(n), "tri", 0.05, 0.2, 0.3)
+            step = beat / 2
+            for s in range(8):
+                if rng.random() < 0.3:
+                    continue
+                n = rng.choice((root, third, fifth, root + 12, third + 12))
+                at = t + s * step + (swing * step if s % 2 else 0.0)
+                tone(buf, at, step * 0.8, note(n + 12), lead, 0.1, 0.004, 0.05)
+            t += 4 * beat
+    del buf[int(total * RATE):]
+    grow(buf, int(total * RATE))
+    return buf
 
 
 MAJOR, MINOR = 4, 3
@@ -265,59 +240,59 @@ MAJOR, MINOR = 4, 3
 # with tools/check_art_names.py, which fails on a name asked for and not made.
 SOUNDS = {
     # taps and buttons
-    "tap_01.mp3": blip(880, "square", 0.05),
-    "tap_03.mp3": blip(1320, "pulse", 0.045, 0.3, slide=-2000),
-    "nega tap_02.mp3": negative(),
-    "correct_03.mp3": arpeggio((72, 79), step=0.08, kind="pulse", hold=0.18),
-    "notification_01.mp3": bell(81),
+    "tap_01.mp3": partial(blip, 880, "square", 0.05),
+    "tap_03.mp3": partial(blip, 1320, "pulse", 0.045, 0.3, slide=-2000),
+    "nega tap_02.mp3": negative,
+    "correct_03.mp3": partial(arpeggio, (72, 79), step=0.08, kind="pulse", hold=0.18),
+    "notification_01.mp3": partial(bell, 81),
     # building categories
-    "residential_03.mp3": chord((60, 64, 67), 0.45, "tri"),
-    "administration_05.mp3": arpeggio((60, 67, 72), 0.06, "square", 0.22),
-    "business_02.mp3": arpeggio((69, 73, 76, 81), 0.05, "pulse", 0.22),
-    "creative_02.mp3": arpeggio((64, 68, 71, 75), 0.06, "tri", 0.35),
-    "creative_06.mp3": arpeggio((84, 88, 91), 0.04, "square", 0.2, 0.08),
-    "entertainment_01.mp3": arpeggio((67, 71, 74, 79, 74), 0.07, "pulse", 0.22),
-    "recreation_01.mp3": sweep(400, 900, 0.25, "tri", 0.35),
-    "recreation_02.mp3": arpeggio((65, 69, 72, 77), 0.08, "tri", 0.35),
-    "recreation_03.mp3": chord((62, 66, 69, 74), 0.4, "square", 0.08),
-    "media_01.mp3": arpeggio((76, 72, 76, 79), 0.06, "pulse", 0.2),
-    "media_02.mp3": sweep(1200, 600, 0.3, "square", 0.15, vibrato=0.5),
-    "natural_04.mp3": sweep(1800, 2600, 0.18, "sine", 0.3, vibrato=2.0),
-    "research_01.mp3": arpeggio((72, 75, 79, 82), 0.05, "sine", 0.35),
-    "research_02.mp3": sweep(500, 1500, 0.35, "sine", 0.3, vibrato=0.3),
-    "Research_05.mp3": arpeggio((55, 62, 67), 0.09, "saw", 0.15),
-    "retail_05.mp3": arpeggio((88, 84), 0.07, "sine", 0.4, 0.2),
-    "services_01.mp3": chord((57, 60, 64), 0.35, "pulse", 0.08),
+    "residential_03.mp3": partial(chord, (60, 64, 67), 0.45, "tri"),
+    "administration_05.mp3": partial(arpeggio, (60, 67, 72), 0.06, "square", 0.22),
+    "business_02.mp3": partial(arpeggio, (69, 73, 76, 81), 0.05, "pulse", 0.22),
+    "creative_02.mp3": partial(arpeggio, (64, 68, 71, 75), 0.06, "tri", 0.35),
+    "creative_06.mp3": partial(arpeggio, (84, 88, 91), 0.04, "square", 0.2, 0.08),
+    "entertainment_01.mp3": partial(arpeggio, (67, 71, 74, 79, 74), 0.07, "pulse", 0.22),
+    "recreation_01.mp3": partial(sweep, 400, 900, 0.25, "tri", 0.35),
+    "recreation_02.mp3": partial(arpeggio, (65, 69, 72, 77), 0.08, "tri", 0.35),
+    "recreation_03.mp3": partial(chord, (62, 66, 69, 74), 0.4, "square", 0.08),
+    "media_01.mp3": partial(arpeggio, (76, 72, 76, 79), 0.06, "pulse", 0.2),
+    "media_02.mp3": partial(sweep, 1200, 600, 0.3, "square", 0.15, vibrato=0.5),
+    "natural_04.mp3": partial(sweep, 1800, 2600, 0.18, "sine", 0.3, vibrato=2.0),
+    "research_01.mp3": partial(arpeggio, (72, 75, 79, 82), 0.05, "sine", 0.35),
+    "research_02.mp3": partial(sweep, 500, 1500, 0.35, "sine", 0.3, vibrato=0.3),
+    "Research_05.mp3": partial(arpeggio, (55, 62, 67), 0.09, "saw", 0.15),
+    "retail_05.mp3": partial(arpeggio, (88, 84), 0.07, "sine", 0.4, 0.2),
+    "services_01.mp3": partial(chord, (57, 60, 64), 0.35, "pulse", 0.08),
     # rewards, hearts and discoveries
-    "discovery_04.mp3": arpeggio((60, 64, 67, 72, 76, 79, 84), 0.06, "pulse", 0.2, tail=0.3),
-    "discovery_05.mp3": arpeggio((67, 71, 74, 79, 83, 86), 0.05, "tri", 0.35, tail=0.3),
-    "extra_02.mp3": heart_loop(),
-    "extra_03.mp3": arpeggio((74, 79), 0.09, "tri", 0.35, 0.16),
-    "extra_05.mp3": arpeggio((60, 63, 67, 70, 74), 0.06, "square", 0.2),
-    "extra_06.mp3": sweep(300, 1200, 0.4, "tri", 0.3),
-    "extra_08.mp3": chord((60, 65, 69, 72), 0.6, "sine", 0.15),
-    "extra_09.mp3": arpeggio((60, 64, 67, 72, 67, 72, 76, 79, 84), 0.07, "pulse", 0.2, tail=0.5),
-    "extra_10.mp3": arpeggio((72, 76, 79, 84, 88), 0.05, "sine", 0.35, tail=0.2),
-    "recharge_04.mp3": sweep(200, 800, 0.5, "saw", 0.15),
-    "recharge_05.mp3": sweep(300, 1100, 0.6, "square", 0.12, vibrato=0.4),
-    "recharge_06.mp3": sweep(250, 1000, 0.45, "tri", 0.3),
-    "recharge_10.mp3": arpeggio((55, 59, 62, 67, 71, 74, 79), 0.045, "saw", 0.14),
-    "splice_02.mp3": splice(),
+    "discovery_04.mp3": partial(arpeggio, (60, 64, 67, 72, 76, 79, 84), 0.06, "pulse", 0.2, tail=0.3),
+    "discovery_05.mp3": partial(arpeggio, (67, 71, 74, 79, 83, 86), 0.05, "tri", 0.35, tail=0.3),
+    "extra_02.mp3": heart_loop,
+    "extra_03.mp3": partial(arpeggio, (74, 79), 0.09, "tri", 0.35, 0.16),
+    "extra_05.mp3": partial(arpeggio, (60, 63, 67, 70, 74), 0.06, "square", 0.2),
+    "extra_06.mp3": partial(sweep, 300, 1200, 0.4, "tri", 0.3),
+    "extra_08.mp3": partial(chord, (60, 65, 69, 72), 0.6, "sine", 0.15),
+    "extra_09.mp3": partial(arpeggio, (60, 64, 67, 72, 67, 72, 76, 79, 84), 0.07, "pulse", 0.2, tail=0.5),
+    "extra_10.mp3": partial(arpeggio, (72, 76, 79, 84, 88), 0.05, "sine", 0.35, tail=0.2),
+    "recharge_04.mp3": partial(sweep, 200, 800, 0.5, "saw", 0.15),
+    "recharge_05.mp3": partial(sweep, 300, 1100, 0.6, "square", 0.12, vibrato=0.4),
+    "recharge_06.mp3": partial(sweep, 250, 1000, 0.45, "tri", 0.3),
+    "recharge_10.mp3": partial(arpeggio, (55, 59, 62, 67, 71, 74, 79), 0.045, "saw", 0.14),
+    "splice_02.mp3": splice,
     # scene effects
-    "Construction_sound.mp3": construction(),
-    "fw_sound1.mp3": firework(101, 500),
-    "fw_sound2.mp3": firework(202, 620),
-    "fw_sound3.mp3": firework(303, 420),
-    "fw_sound4.mp3": firework(404, 700),
-    "fw_sound_mayor.mp3": mayor_firework(),
-    "Broadcast News Short.caf": news_jingle(),
+    "Construction_sound.mp3": construction,
+    "fw_sound1.mp3": partial(firework, 101, 500),
+    "fw_sound2.mp3": partial(firework, 202, 620),
+    "fw_sound3.mp3": partial(firework, 303, 420),
+    "fw_sound4.mp3": partial(firework, 404, 700),
+    "fw_sound_mayor.mp3": mayor_firework,
+    "Broadcast News Short.caf": news_jingle,
     # music loops
-    "Outer Space Theme RMX 1.m4a": music(((0, MINOR), (8, MAJOR), (3, MAJOR), (10, MAJOR)), 57, 112, 1),
-    "Small Town Far In Space.m4a": music(((0, MAJOR), (5, MAJOR), (9, MINOR), (7, MAJOR)), 60, 96, 2,
+    "Outer Space Theme RMX 1.m4a": partial(music, ((0, MINOR), (8, MAJOR), (3, MAJOR), (10, MAJOR)), 57, 112, 1),
+    "Small Town Far In Space.m4a": partial(music, ((0, MAJOR), (5, MAJOR), (9, MINOR), (7, MAJOR)), 60, 96, 2,
                                          lead="tri", swing=0.25),
-    "Outer Space Theme RMX 2.m4a": music(((0, MINOR), (5, MINOR), (7, MAJOR), (0, MINOR)), 55, 120, 3,
+    "Outer Space Theme RMX 2.m4a": partial(music, ((0, MINOR), (5, MINOR), (7, MAJOR), (0, MINOR)), 55, 120, 3,
                                          lead="square"),
-    "chrismas_background_music_loop.mp3": music(((0, MAJOR), (9, MINOR), (5, MAJOR), (7, MAJOR)), 65, 100, 4,
+    "chrismas_background_music_loop.mp3": partial(music, ((0, MAJOR), (9, MINOR), (5, MAJOR), (7, MAJOR)), 65, 100, 4,
                                                 lead="sine", bass="sine"),
 }
 
