@@ -3,10 +3,15 @@
 
 #include "engine/RenderTestSupport.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -115,6 +120,58 @@ TEST_F(GameFontTest, SizesAwayFromTheDesignSizeStillDrawLegibly)
             EXPECT_GT(inkedPixels(*image), 20) << size;
         }
     }
+}
+
+// Code points of the quoted texts of a gettext source, comments skipped.
+std::vector<char32_t> catalogueCodepoints(const std::filesystem::path& po)
+{
+    std::ifstream in(po);
+    std::vector<char32_t> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t open = line.find('"');
+        if (line.empty() || line[0] == '#' || open == std::string::npos) {
+            continue;
+        }
+        const std::string text = line.substr(open + 1, line.rfind('"') - open - 1);
+        for (std::size_t i = 0; i < text.size();) {
+            auto lead = static_cast<unsigned char>(text[i]);
+            int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+            char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+            for (int k = 1; k < length && i + k < text.size(); ++k) {
+                c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            }
+            if (c >= 0x20) {
+                out.push_back(c);
+            }
+            i += length;
+        }
+    }
+    return out;
+}
+
+TEST_F(GameFontTest, HasAGlyphForEveryCharacterOfEveryCatalogue)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(TextRenderer::getInstance().resolveFont("04b03.ttf").c_str(), 16);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int catalogues = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GF_SOURCE_DIR) + "/Resources/Translations")) {
+        if (entry.path().extension() != ".po") {
+            continue;
+        }
+        ++catalogues;
+        std::ostringstream missing;
+        for (char32_t c : catalogueCodepoints(entry.path())) {
+            if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) {
+                missing << " U+" << std::hex << static_cast<unsigned>(c);
+            }
+        }
+        EXPECT_EQ(missing.str(), "") << entry.path().filename();
+    }
+    EXPECT_GT(catalogues, 0);
+    TTF_CloseFont(font);
+    TTF_Quit();
 }
 
 } // namespace
