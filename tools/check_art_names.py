@@ -120,8 +120,8 @@ def pattern_values(pattern, resources):
         return list(range(first, last + 1))
     table = read_plist(resources / pattern["table"])
     if "keys_of" in pattern:
-        part = table.get(pattern["keys_of"], {}) if isinstance(table, dict) else {}
-        return [int(k) if k.lstrip("-").isdigit() else k for k in part]
+        section = table.get(pattern["keys_of"], {}) if isinstance(table, dict) else {}
+        return [int(k) if k.lstrip("-").isdigit() else k for k in section]
     entries = table.values() if isinstance(table, dict) else table
     return [e[pattern["field"]] for e in entries if isinstance(e, dict) and pattern["field"] in e]
 

@@ -346,8 +346,8 @@ def main():
             if lame:
                 wav_path = os.path.join(tmp, "sound.wav")
                 write_wav(wav_path, samples)
-                encode_mp3(lame, wav_path, out + ".part", name in MUSIC)
-                os.replace(out + ".part", out)
+                encode_mp3(lame, wav_path, out + ".tmp", name in MUSIC)
+                os.replace(out + ".tmp", out)
             else:
                 write_wav(out, samples)
     return 0
