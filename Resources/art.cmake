@@ -1,4 +1,4 @@
-# Drawn art and the stand-in font, written into the build's Resources folder.
+# Drawn art, written into the build's Resources folder.
 
 # The art generator needs PIL from the distribution's python3-pil, which only
 # the distribution's own interpreter sees; a different python3 found first on
@@ -24,20 +24,6 @@ add_custom_command(OUTPUT ${gf_art_outputs}
   COMMAND ${GF_ART_PYTHON} ${PROJECT_SOURCE_DIR}/tools/gen_art.py --out ${GF_RESOURCES_OUT}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_art.py
   COMMENT "Drawing the demo sprite sheet")
-
-# The game asks for the pixel font "04b03.ttf". Until we draw our own, DejaVu
-# Sans (Debian's fonts-dejavu-core) stands in under that name. It is copied at
-# build time and never committed.
-set(GF_STANDIN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-if(EXISTS ${GF_STANDIN_FONT})
-  add_custom_command(OUTPUT ${GF_RESOURCES_OUT}/fonts/04b03.ttf
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${GF_RESOURCES_OUT}/fonts
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GF_STANDIN_FONT} ${GF_RESOURCES_OUT}/fonts/04b03.ttf
-    DEPENDS ${GF_STANDIN_FONT})
-  list(APPEND gf_art_outputs ${GF_RESOURCES_OUT}/fonts/04b03.ttf)
-else()
-  message(WARNING "fonts-dejavu-core is not installed: labels fall back to fixed metrics and draw no text")
-endif()
 
 add_custom_target(art ALL DEPENDS ${gf_art_outputs})
 add_dependencies(resources art)

@@ -11,7 +11,7 @@ PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev libcjson-dev libjansson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libplist-dev libmimalloc-dev
-  fonts-dejavu-core python3-pil
+  fonts-unifont lame python3-pil
 )
 
 missing=()

@@ -79,10 +79,15 @@ void TextRenderer::clearFonts()
     fonts_.clear();
 }
 
+bool TextRenderer::isSystemFontName(const std::string& fontName)
+{
+    return fontName.empty() || fontName == "Helvetica" || fontName == "Arial";
+}
+
 std::string TextRenderer::resolveFont(const std::string& fontName) const
 {
     if (fontName.empty()) {
-        return {};
+        return fallbackFont_.empty() ? std::string() : resolveFont(fallbackFont_);
     }
     std::vector<std::string> candidates{fontName, "fonts/" + fontName};
     if (fontName.find('.') == std::string::npos) {
@@ -94,6 +99,9 @@ std::string TextRenderer::resolveFont(const std::string& fontName) const
         if (!path.empty()) {
             return path;
         }
+    }
+    if (isSystemFontName(fontName) && fallbackFont_ != fontName) {
+        return resolveFont(fallbackFont_);
     }
     return {};
 }

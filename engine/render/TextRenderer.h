@@ -41,8 +41,12 @@ public:
     // unless a box is given).
     Image* render(const std::string& text, const FontDefinition& definition);
 
-    // Full path of the font file the name resolves to, empty when none.
+    // Full path of the font file the name resolves to, empty when none. A
+    // font of that name in the resources wins; otherwise the platform's own
+    // names ("Helvetica", "Arial" and the empty default) resolve to the
+    // fallback font, which stands in for the system font.
     std::string resolveFont(const std::string& fontName) const;
+    static bool isSystemFontName(const std::string& fontName);
     void clearFonts();
 
 private:

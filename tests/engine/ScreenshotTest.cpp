@@ -1,7 +1,10 @@
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemImage.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -12,6 +15,9 @@
 #include "engine/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -215,5 +221,67 @@ TEST_F(ScreenshotTest, CrossFadeDrawsBothScenesAtPartStrength)
     }
     EXPECT_EQ(at(renderer->readPixels(), 160, 240), (Color4B{255, 255, 255, 255}));
 }
+
+// Every way a screen asks for a picture: a missing one is drawn as the
+// magenta placeholder and named once in the log, however often it is asked
+// for.
+struct MissingPicture {
+    const char* way;
+    const char* name;
+    std::function<Node*(const std::string&)> make;
+    friend void PrintTo(const MissingPicture& m, std::ostream* os) { *os << m.way; }
+};
+
+class MissingPictureTest : public ScreenshotTest, public testing::WithParamInterface<MissingPicture> {};
+
+TEST_P(MissingPictureTest, DrawsThePlaceholderAndIsReportedOnce)
+{
+    const MissingPicture& missing = GetParam();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        Node* node = missing.make(missing.name);
+        ASSERT_NE(node, nullptr);
+        node->setPosition({160, 240});
+        scene->addChild(node);
+    }
+    Image* picture = shoot(scene);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(at(picture, 160, 240), (Color4B{255, 0, 255, 255}));
+    EXPECT_EQ(at(picture, 20, 20), (Color4B{0, 0, 0, 255}));
+    std::string quoted = std::string("\"") + missing.name + "\"";
+    std::size_t first = log.find(quoted);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(quoted, first + 1), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, MissingPictureTest,
+    testing::Values(
+        MissingPicture{"FileName", "missing by file.png", [](const std::string& n) -> Node* { return Sprite::create(n); }},
+        MissingPicture{"FrameName", "missing by frame.png",
+                       [](const std::string& n) -> Node* { return Sprite::createWithSpriteFrameName(n); }},
+        MissingPicture{"NineSliceFile", "missing nine-slice file.png",
+                       [](const std::string& n) -> Node* {
+                           Scale9Sprite* panel = Scale9Sprite::create(n);
+                           panel->setContentSize({60, 40});
+                           return panel;
+                       }},
+        MissingPicture{"NineSliceFrame", "missing nine-slice frame.png",
+                       [](const std::string& n) -> Node* {
+                           Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName(n, Rect(4, 4, 8, 8));
+                           panel->setContentSize({60, 40});
+                           return panel;
+                       }},
+        MissingPicture{"MenuItemImage", "missing button.png",
+                       [](const std::string& n) -> Node* {
+                           MenuItemImage* item = MenuItemImage::create(n, n, [](Ref*) {});
+                           Menu* menu = Menu::create({item});
+                           menu->setPosition({0, 0});
+                           return menu;
+                       }}),
+    [](const testing::TestParamInfo<MissingPicture>& info) { return std::string(info.param.way); });
 
 } // namespace

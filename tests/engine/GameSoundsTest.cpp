@@ -1,0 +1,64 @@
+#include "engine/backends/sdl/SdlAudio.h"
+#include "engine/services/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// The synthesised sounds of the build's Resources folder play through the
+// SDL mixer (dummy device): whatever their names say, the data must be
+// something it decodes.
+class GameSoundsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& files = FileUtils::getInstance();
+        savedRoot = files.getResourceRoot();
+        savedPaths = files.getSearchPaths();
+        files.setResourceRoot(GF_RESOURCES_DIR);
+        files.setSearchPaths({});
+    }
+    void TearDown() override
+    {
+        auto& files = FileUtils::getInstance();
+        files.setResourceRoot(savedRoot);
+        files.setSearchPaths(savedPaths);
+    }
+
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(GameSoundsTest, EffectsOfEveryKindDecodeAndPlay)
+{
+    SdlAudio audio;
+    ASSERT_TRUE(audio.hasDevice()) << "the dummy audio driver should open";
+    // A tap, a name with a space, a ".caf" name, a long firework, a loop.
+    for (const char* name : {"tap_03.mp3", "nega tap_02.mp3", "Broadcast News Short.caf", "fw_sound_mayor.mp3",
+                             "extra_02.mp3", "residential_03.mp3", "splice_02.mp3"}) {
+        EXPECT_NE(audio.playEffect(name), 0u) << name;
+    }
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.playEffect("no_such_sound.mp3"), 0u);
+}
+
+TEST_F(GameSoundsTest, MusicLoopsDecodeAndPlay)
+{
+    SdlAudio audio;
+    ASSERT_TRUE(audio.hasDevice());
+    for (const char* name : {"Outer Space Theme RMX 1.m4a", "Small Town Far In Space.m4a",
+                             "Outer Space Theme RMX 2.m4a", "chrismas_background_music_loop.mp3"}) {
+        audio.playBackgroundMusic(name, true);
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << name;
+        audio.stopBackgroundMusic(true);
+    }
+    audio.playBackgroundMusic("no_such_track.m4a", false);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+}
+
+} // namespace

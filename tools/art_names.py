@@ -1,0 +1,60 @@
+"""The picture and sound names the game asks for that tools/check_art_names.py
+cannot read off the code's string literals, and the names it must leave alone.
+
+Extend it when a screen builds a name at run time or plays a sound whose name
+the code does not spell out. Each entry says where the name comes from.
+"""
+
+# Names the code builds from a format. "format" is the literal as it stands
+# in the code (every literal with a format directive that ends in a picture
+# or sound extension must be listed here, or the check fails). The values
+# fill the format in one of three ways:
+#   "values": [...]                    the listed values (tuples for several directives)
+#   "range": [first, last]             whole numbers first..last
+#   "table": FILE, "keys_of": KEY      the keys of the dictionary KEY of a table
+#   "table": FILE, "field": FIELD      the field FIELD of every entry of a table (entries
+#                                      are the values of its top dictionary or array)
+PATTERNS = [
+    # SharedData::ReturnTreeSpriteName: one summer picture per tree of the landscape table.
+    {"format": "Tree%i_summer.png", "table": "LandScape.plist", "keys_of": "Tree"},
+]
+
+# Sounds the screens play, by the names the game's design gives them. Most
+# screens that play them are still to be written; once a screen names a
+# sound in its code, the literal is checked anyway and may leave this list.
+SOUNDS = [
+    "tap_01.mp3", "tap_03.mp3", "nega tap_02.mp3", "correct_03.mp3", "notification_01.mp3",
+    # the building popup's sound by building category
+    "residential_03.mp3", "administration_05.mp3", "business_02.mp3", "creative_02.mp3", "entertainment_01.mp3",
+    "recreation_02.mp3", "recreation_03.mp3", "media_01.mp3", "media_02.mp3", "natural_04.mp3", "retail_05.mp3",
+    "services_01.mp3", "Research_05.mp3",
+    # rewards, hearts, splicing and discoveries
+    "creative_06.mp3", "discovery_04.mp3", "discovery_05.mp3", "extra_02.mp3", "extra_03.mp3", "extra_05.mp3",
+    "extra_06.mp3", "extra_08.mp3", "extra_09.mp3", "extra_10.mp3", "recharge_04.mp3", "recharge_05.mp3",
+    "recharge_06.mp3", "recharge_10.mp3", "recreation_01.mp3", "research_01.mp3", "research_02.mp3",
+    "splice_02.mp3",
+    # scene effects and the news banner
+    "Construction_sound.mp3", "fw_sound1.mp3", "fw_sound2.mp3", "fw_sound3.mp3", "fw_sound4.mp3",
+    "fw_sound_mayor.mp3", "Broadcast News Short.caf",
+    # the city's music playlist and the winter loop
+    "Outer Space Theme RMX 1.m4a", "Small Town Far In Space.m4a", "Outer Space Theme RMX 2.m4a",
+    "chrismas_background_music_loop.mp3",
+]
+
+# Literals that end like a resource but are no resource: files the game
+# writes in its own folder, and texts that only mention a file.
+NOT_RESOURCES = [
+    "SharedData.plist",                 # the saved city (Constants.h)
+    "notifications.plist",              # the local notification store (QMNotification.h)
+    "<seconds> screenshot FILE.png",    # the app's script usage text
+]
+
+# Names asked for that the art does not draw yet. The check passes over
+# them (as shell-style patterns) and fails on an entry that no longer
+# matches a missing name, so this list only ever shrinks: empty it as the
+# art generator catches up.
+EXPECTED_MISSING = [
+    "Tree*_summer.png",     # tree pictures
+    "Male1.png",            # clone bodies (Human.cpp)
+    "Female1.png",
+]
