@@ -590,12 +590,17 @@ def hint_sheet(tables):
             name = hints[key].get(field)
             if name and name not in seen:
                 seen.append(name)
+    # The hint table names its pictures by frame name; they are drawn under
+    # that name and, like every other picture, with ".png" as well.
     for i, name in enumerate(seen):
         word = name.split("_")[-1]
         if "Footer" in name:
-            yield name + ".png", lambda i=i, w=word: S.badge(40, 40, S.hue(i * 37, 0.55, 0.8), w[:4])
+            draw = lambda i=i, w=word: S.badge(40, 40, S.hue(i * 37, 0.55, 0.8), w[:4])
         else:
-            yield name + ".png", lambda i=i, w=word: hint_picture(i, w)
+            draw = lambda i=i, w=word: hint_picture(i, w)
+        yield name, draw
+        if not name.endswith(".png"):
+            yield name + ".png", draw
 
 
 def hint_picture(i, word):
@@ -912,19 +917,18 @@ def loose_pictures(tables):
         yield "bg%d.png" % n, lambda n=n: background(n)
     yield "GroundTile_1autumn.png", lambda: S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11)
     yield "AE-Splash.png", lambda: splash(640, 960, (30, 40, 90, 255), "GLIMMERFOLK")
-    yield "visit-splash.png", lambda: splash(320, 480, (40, 90, 80, 255), "VISITING")
+    # Both splashes are halved on screens taller than 900 pixels, as the
+    # desktop window's default 640 x 960 is.
+    yield "visit-splash.png", lambda: splash(640, 960, (40, 90, 80, 255), "VISITING")
     yield "norvellis.png", lambda: splash(320, 480, WHITE, "NORVELLIS", ink=(60, 60, 80, 255))
     yield "vemologo.png", lambda: splash(320, 480, WHITE, "VEMO", ink=(200, 80, 60, 255))
 
 
 def background(n):
     """The sky behind the city: plain dark night for 1 (star tiles go over it),
-    twilight gradients for 2 to 5 and a snowy sky for 6 (winter). 2 to 6 are
-    drawn large and shown at 0.43."""
-    if n == 1:
-        w, h = 320, 480
-    else:
-        w, h = 750, 1120
+    twilight gradients for 2 to 5 and a snowy sky for 6 (winter). Drawn large:
+    the main scene shows them at 0.43, which fills the 320 x 480 screen."""
+    w, h = 750, 1120
     top, bottom = {1: ((8, 10, 30), (20, 24, 60)), 2: ((20, 40, 90), (90, 120, 170)),
                    3: ((60, 30, 80), (220, 130, 100)), 4: ((10, 60, 70), (60, 160, 150)),
                    5: ((30, 20, 60), (110, 80, 160)), 6: ((150, 170, 200), (235, 240, 250))}[n]

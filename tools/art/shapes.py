@@ -165,11 +165,15 @@ def windows(d, cx, cy, height, colour, rows, per_wall, hw=HALF_W, hh=HALF_H):
 
 
 def sign_plate(img, text, x, y, plate, ink):
-    """A small plate with text, centred on (x, y)."""
-    w = text_width(text) + 6
+    """A plate with text, centred on (x, y): letters twice size where the
+    name fits the building, else single size."""
+    scale = 2 if text_width(text, 2) + 6 <= img.width * 0.6 else 1
+    w = text_width(text, scale) + 6
+    h = 5 * scale + 5
     d = ImageDraw.Draw(img)
-    d.rectangle((x - w // 2, y - 5, x - w // 2 + w - 1, y + 5), fill=plate, outline=shade(plate, 0.5))
-    draw_centred(img, text, (x - w // 2 + 1, y - 4, x - w // 2 + w - 1, y + 5), ink, largest=1)
+    d.rectangle((x - w // 2, y - h // 2, x - w // 2 + w - 1, y - h // 2 + h - 1), fill=plate, outline=shade(plate, 0.5))
+    draw_centred(img, text, (x - w // 2 + 1, y - h // 2 + 1, x - w // 2 + w - 1, y - h // 2 + h - 1), ink,
+                 largest=scale)
 
 
 def building(code, height, wall, roof, label, style=0, snow=False, trim=None, glow=None):
@@ -547,13 +551,40 @@ def animal(kind, colour, tier, n):
             d.line((x, 17, x - 1, 19), fill=dark)
         d.point((20, 9), fill=eye)
     else:
-        d.ellipse((3, 7, 17, 15), fill=colour)
-        d.ellipse((14, 3, 22, 11), fill=colour)
-        d.polygon([(15, 4), (16, 0), (18, 4)], fill=dark)
-        for x in (5, 8, 12, 15):
-            d.rectangle((x, 14, x + 1, 19), fill=dark)
-        d.line((3, 9, 0, 6), fill=dark)
-        d.point((19, 6), fill=eye)
+        # Four-legged: body length, leg length and a mark (horns, ears, mane,
+        # spots, stripes or trunk) vary with the animal.
+        v = seed("animal%d" % n)
+        body = 11 + v % 6
+        legs = 3 + (v >> 3) % 3
+        top = 19 - legs - 7
+        d.ellipse((2, top, 2 + body, top + 8), fill=colour)
+        hx = 2 + body - 3
+        hy = top - 4 - (v >> 5) % 3
+        d.ellipse((hx, hy, hx + 7, hy + 7), fill=colour)
+        for x in (3, 5, body - 3, body - 1):
+            d.rectangle((x, top + 7, x + 1, 19), fill=dark)
+        d.line((2, top + 2, 0, top - 1), fill=dark)
+        d.point((hx + 5, hy + 3), fill=eye)
+        mark = (v >> 7) % 6
+        if mark == 0:
+            d.line((hx + 2, hy, hx + 1, hy - 3), fill=(240, 235, 220, 255))
+            d.line((hx + 5, hy, hx + 6, hy - 3), fill=(240, 235, 220, 255))
+        elif mark == 1:
+            d.rectangle((hx + 1, hy - 4, hx + 2, hy), fill=dark)
+            d.rectangle((hx + 4, hy - 4, hx + 5, hy), fill=dark)
+        elif mark == 2:
+            d.ellipse((hx - 2, hy - 2, hx + 5, hy + 8), fill=dark)
+            d.ellipse((hx, hy, hx + 7, hy + 7), fill=colour)
+            d.point((hx + 5, hy + 3), fill=eye)
+        elif mark == 3:
+            for i in range(3):
+                d.point((5 + i * 4, top + 3 + i % 2), fill=dark)
+                d.point((6 + i * 4, top + 3 + i % 2), fill=dark)
+        elif mark == 4:
+            for i in range(3):
+                d.line((5 + i * 3, top + 1, 5 + i * 3, top + 6), fill=dark)
+        else:
+            d.line((hx + 7, hy + 4, hx + 8, hy + 9), fill=colour, width=2)
     for i in range(max(0, tier - 1)):
         d.point((2 + i * 2, 1), fill=(255, 220, 60, 255))
         d.point((2 + i * 2, 2), fill=(255, 220, 60, 255))
@@ -598,8 +629,10 @@ def object_decor(name, n, snow=False):
     """A decoration drawn from the kind its name suggests."""
     low = name.lower()
     base = hue(seed(name) % 360, 0.5, 0.85)
-    if "edge" in low or "corner" in low:
-        land = (225, 205, 150, 255) if "frozen" not in low and "ice" not in low else (230, 240, 250, 255)
+    edge_piece = "edge" in low or "corner" in low
+    if edge_piece:
+        icy = snow or any(k in low for k in ("frozen", "ice", "snow", "glacier"))
+        land = (236, 242, 250, 255) if icy else (225, 205, 150, 255)
         img = ground_tile((80, 150, 220, 255), speckle=(160, 200, 240, 255), n=n)
         d = ImageDraw.Draw(img)
         if "corner" in low:
@@ -640,7 +673,7 @@ def object_decor(name, n, snow=False):
             iso_box(d, 32, 58, 24 + n % 20, base, shade(base, 1.2), hw=20, hh=10)
             letters = "".join(w[0] for w in _split_words(name))[:2]
             draw_centred(img, letters, (14, 34, 50, 52), (255, 255, 255, 255), largest=2, shadow=shade(base, 0.5))
-    if snow:
+    if snow and not edge_piece:
         d = ImageDraw.Draw(img)
         w = img.width
         d.ellipse((w // 2 - 18, 2, w // 2 + 18, 14), fill=(250, 252, 255, 230))
