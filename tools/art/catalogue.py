@@ -235,14 +235,31 @@ def landscape_sheet(tables):
     for key in sorted(land["Tree"], key=int):
         n = int(key)
         for season in ("summer", "autumn", "spring", "winter"):
-            yield "Tree%d_%s.png" % (n, season), lambda n=n, s=season: S.tree(n, s, glass=n > 100)
+            yield "Tree%d_%s.png" % (n, season), lambda n=n, s=season: standing(S.tree(n, s, glass=n > 100))
     for key in sorted(land["Decor"], key=int):
         n = int(key)
         name = land["Decor"][key]["Name"]
-        yield name + ".png", lambda name=name, n=n: S.object_decor(name, n)
+        lift = DECOR_LIFT.get(n, 30)
+        yield name + ".png", lambda name=name, n=n, m=lift: standing(S.object_decor(name, n), m)
         if 200 <= n <= 209 or 250 <= n <= 259 or n in (220, 221):
-            yield name + "_winter.png", lambda name=name, n=n: S.object_decor(name, n, snow=True)
-    yield "Winter_Replacement_5.png", winter_mound
+            yield name + "_winter.png", (lambda name=name, n=n, m=lift:
+                                         standing(S.object_decor(name, n, snow=True), m))
+    yield "Winter_Replacement_5.png", lambda: standing(winter_mound())
+
+
+# The map stands trees and decor by their bottom centre 30 points below the
+# cell's centre (decor 14 10 points, decor 9 and 10 15 points): the pictures
+# keep that much room below their foot, so they stand on the middle of the
+# cell. Flat shore pieces are whole tiles and need none.
+DECOR_LIFT = {14: 10, 9: 15, 10: 15}
+
+
+def standing(img, margin=30):
+    if img.size == (S.TILE_W, S.TILE_H):
+        return img
+    out = new(img.width, img.height + margin)
+    out.paste(img, (0, 0))
+    return out
 
 
 def winter_mound():

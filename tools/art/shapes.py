@@ -130,14 +130,22 @@ def footprint_cells(code):
     }.get(code, [(0, 0)])
 
 
+# Where the map stands a building's image (its bottom centre), from the main
+# cell's centre, y up, by footprint code. Larger footprints stand lower, so
+# their pictures keep a margin below the ground.
+ANCHORS = {"1": (0, -30), "2a": (0, -71), "2b": (0, -71), "3b": (0, -71), "4": (0, -71), "3a": (60, -101)}
+
+
 def footprint_box(code, height):
-    """(width, image height, centre of cell (0,0) in the image) of a block."""
+    """(width, image height, centre of the main cell in the image) of a
+    building, laid out so the image's bottom centre is the map's anchor."""
     cells = footprint_cells(code)
     xs = [HALF_W * (gx - gy) for gx, gy in cells]
     ys = [-HALF_H * (gx + gy) for gx, gy in cells]
-    left, right = min(xs) - HALF_W, max(xs) + HALF_W
-    top, bottom = min(ys) - HALF_H - height, max(ys) + HALF_H
-    return right - left, bottom - top, (-left, -top)
+    ax, ay = ANCHORS.get(code, ANCHORS["1"])
+    half = max(ax - (min(xs) - HALF_W), max(xs) + HALF_W - ax)
+    oy = HALF_H + height - min(ys)
+    return 2 * half, oy - ay, (half - ax, oy)
 
 
 def iso_box(d, cx, cy, height, wall, top, hw=HALF_W, hh=HALF_H):
