@@ -762,7 +762,7 @@ def always_on_screen_sheet(tables):
     yield "THButton_help.png", lambda: S.badge(32, 32, TEAL, "?")
     yield "THButton_notification.png", lambda: S.badge(32, 32, ORANGE, "!")
     yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, BLUE, "TH")
-    yield from icon_pair("VacationBtn.png", "VacationBtn_pressed.png", 44, 44, TEAL, "SUN")
+    yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, LIGHT)
     yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, TEAL, "?")
     yield "Cursor.png", cursor
     yield "big_spinner.png", lambda: S.spinner(100, WHITE)
@@ -868,14 +868,15 @@ def popups_sheet(tables):
     yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
     yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
     yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")
-    yield from button_pair("LanguageButton.png", "LanguageButtonPressed.png", 120, 32, BLUE)
-    yield from button_pair("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png", 90, 40, BLUE)
+    yield from pair("LanguageButton.png", "LanguageButtonPressed.png", lambda: icon_on_button(40, 40, BLUE, globe(26)))
+    # Buttons the screens tint and write their own label on are light and bare.
+    yield from button_pair("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png", 210, 40, LIGHT)
     yield from button_pair("Gallery_Refresh_Button.png", "Gallery_Refresh_Pressed.png", 36, 36, TEAL, "R")
     yield "Gallery_Arrow_button.png", lambda: S.arrow(30, 40, ORANGE)
     yield "Gallery_Arrow_pressed.png", lambda: S.arrow(30, 40, ORANGE, pressed=True)
-    yield from icon_pair("Customizebtn.png", "Customizebtn_pressed.png", 50, 50, (230, 120, 200, 255), "PAINT")
-    yield from icon_pair("Movebtn.png", "Movebtn_pressed.png", 50, 50, BLUE, "MOVE")
-    yield from icon_pair("Deletebtn.png", "Deletebtn_pressed.png", 66, 36, RED, "")
+    yield from button_pair("Customizebtn.png", "Customizebtn_pressed.png", 90, 30, LIGHT)
+    yield from button_pair("Movebtn.png", "Movebtn_pressed.png", 66, 30, LIGHT)
+    yield from button_pair("Deletebtn.png", "Deletebtn_pressed.png", 66, 30, LIGHT)
     yield from icon_pair("FlipButton.png", "FlipButton_Pressed.png", 50, 50, TEAL, "FLIP")
     yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, ORANGE, "EVACUATE")
     yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
@@ -903,6 +904,16 @@ def popups_sheet(tables):
 def icon_on_button(w, h, colour, icon):
     img = S.button(w, h, colour)
     img.alpha_composite(icon, ((w - icon.width) // 2, (h - icon.height) // 2 - 1))
+    return img
+
+
+def globe(size):
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 0, size - 1, size - 1), fill=(80, 170, 230, 255), outline=WHITE)
+    d.ellipse((size // 4, 0, size - size // 4 - 1, size - 1), outline=WHITE)
+    d.line((0, size // 2, size - 1, size // 2), fill=WHITE)
+    d.line((size // 2, 0, size // 2, size - 1), fill=WHITE)
     return img
 
 

@@ -493,7 +493,11 @@ def clone_outfit(colour, level_colour, female, accent):
     d.rectangle((4, 10, 11, 17), fill=colour)
     d.rectangle((2, 11, 3, 13), fill=colour)
     d.rectangle((12, 11, 13, 13), fill=colour)
+    # Collar, belt and cuffs in the level's colour, so a clone's level shows.
     d.rectangle((5, 10, 10, 10), fill=level_colour)
+    d.rectangle((4, 16, 11, 16), fill=level_colour)
+    d.rectangle((2, 13, 3, 13), fill=level_colour)
+    d.rectangle((12, 13, 13, 13), fill=level_colour)
     d.rectangle((7, 11, 8, 14), fill=accent)
     if female:
         d.polygon([(3, 17), (12, 17), (13, 20), (2, 20)], fill=shade(colour, 0.8))
