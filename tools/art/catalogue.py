@@ -110,21 +110,6 @@ def sign_text(name):
     return "".join(w[0] for w in words).upper()[:4]
 
 
-def with_snow(img):
-    """A winter copy: a white cap over every opaque pixel's top rows."""
-    out = img.copy()
-    px = out.load()
-    w, h = out.size
-    for x in range(w):
-        depth = 0
-        for y in range(h):
-            if px[x, y][3] > 0:
-                if depth < 4:
-                    px[x, y] = (246, 249, 255, 255)
-                depth += 1
-    return out
-
-
 def darker(img, factor=0.7):
     out = img.copy()
     r, g, b, a = out.split()
@@ -137,10 +122,6 @@ def pair(name, pressed_name, draw):
     """A button and its pressed image: the same picture darker."""
     img = draw()
     return [(name, lambda: img), (pressed_name, lambda: darker(img))]
-
-
-def captioned(w, h, colour, caption):
-    return lambda pressed=False: S.button(w, h, colour, caption, pressed=pressed)
 
 
 def button_pair(name, pressed_name, w, h, colour, caption=None):
@@ -352,10 +333,8 @@ def residence_sheet(tables):
 def paint_layer(code, height, style, roof):
     """The parts of a residence the player paints, in white so a tint colours
     them: the roof (layer 1) or the wall bands (layer 2)."""
-    full = S.building(code, height, WHITE, WHITE, "", style)
-    w, h = full.size
+    w, h, (ox, oy) = S.footprint_box(code, height + (34 if style in (1, 2, 3) else 4))
     out = new(w, h)
-    _, _, (ox, oy) = S.footprint_box(code, height + (34 if style in (1, 2, 3) else 4))
     d = ImageDraw.Draw(out)
     if roof:
         cx, cy = ox, oy - height
@@ -503,13 +482,15 @@ def lock(size):
 
 def narrator_sheet(tables):
     def box():
-        img = S.panel(60, 60, (80, 110, 170, 255), (40, 50, 90, 255), radius=6)
+        # The mouth frames go 8 points right of and 14 below the box's
+        # centre, so the face sits there.
+        img = S.panel(64, 64, (80, 110, 170, 255), (40, 50, 90, 255), radius=6)
         d = ImageDraw.Draw(img)
-        d.ellipse((14, 8, 46, 44), fill=S.SKIN)
-        d.rectangle((14, 6, 46, 14), fill=(120, 70, 40, 255))
-        d.rectangle((20, 22, 25, 26), fill=(30, 30, 40, 255))
-        d.rectangle((35, 22, 40, 26), fill=(30, 30, 40, 255))
-        d.rectangle((10, 46, 50, 56), fill=(60, 140, 200, 255))
+        d.rectangle((22, 50, 58, 60), fill=(60, 140, 200, 255))
+        d.ellipse((22, 14, 58, 54), fill=S.SKIN)
+        d.rectangle((22, 12, 58, 20), fill=(120, 70, 40, 255))
+        d.rectangle((30, 28, 34, 32), fill=(30, 30, 40, 255))
+        d.rectangle((46, 28, 50, 32), fill=(30, 30, 40, 255))
         return img
     yield "narrator_box.png", box
 
