@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -294,6 +295,38 @@ TEST_F(ArtSheetsTest, TheStartUpSheetsHoldEveryPictureNamedFromTheTables)
         }
     }
     expectAtStartUp(names, "an achievement");
+}
+
+// Trimmed frames must put their pixels back where they were drawn: trees keep
+// 30 points of room below their foot (the map stands them 30 below the
+// cell's centre), a four-cell building 41 (it stands 71 below), and a
+// button fills its picture.
+TEST_F(ArtSheetsTest, TrimmedFramesKeepTheirPlaceInTheWholePicture)
+{
+    auto& cache = SpriteFrameCache::getInstance();
+    for (const char* sheet : {"LandscapeRiverTree", "BuildingSS", "popups", "RoadSS"}) {
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(std::string(sheet) + ".plist", std::string(sheet) + ".pvr.ccz"));
+    }
+    struct Case {
+        const char* frame;
+        float lowestPixelAbove;
+        float widthAtLeast;
+    };
+    Dictionary* buildings = table("Building.plist");
+    ASSERT_NE(buildings, nullptr);
+    std::string spire = text(dynamicCast<Dictionary>(buildings->objectForKey("1"))->objectForKey("Name")) + ".png";
+    for (const Case& c : {Case{"Tree1_summer.png", 30, 0}, Case{"Tree7_winter.png", 30, 0}, Case{"ParkBench.png", 30, 0},
+                          Case{spire.c_str(), 41, 240}, Case{"Yes.png", 0, 70}, Case{"GrassTerrain.png", 0, 120}}) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(c.frame);
+        ASSERT_FALSE(sprite->isPlaceholder()) << c.frame;
+        Rect quad = sprite->getQuadRect();
+        EXPECT_GE(quad.origin.y, c.lowestPixelAbove - 1) << c.frame;
+        EXPECT_LE(quad.origin.y, c.lowestPixelAbove + 1) << c.frame;
+        EXPECT_GE(sprite->getContentSize().width, c.widthAtLeast) << c.frame;
+        EXPECT_GE(quad.origin.x, 0) << c.frame;
+        EXPECT_LE(quad.getMaxX(), sprite->getContentSize().width) << c.frame;
+        EXPECT_LE(quad.getMaxY(), sprite->getContentSize().height) << c.frame;
+    }
 }
 
 TEST_F(ArtSheetsTest, EveryRoadAndRiverPieceIsDrawnForEverySeason)

@@ -614,8 +614,8 @@ def tree(n, season, glass=False):
     if glass:
         crown = rgba(hue(170 + n * 25, 0.45, 0.95), 200)
     trunk = (120, 80, 45, 255) if not glass else (180, 220, 240, 230)
-    d.ellipse((22, 84, 42, 92), fill=(0, 0, 0, 60))
-    d.rectangle((29, 56, 34, 90), fill=trunk)
+    d.ellipse((22, 88, 42, 95), fill=(0, 0, 0, 60))
+    d.rectangle((29, 56, 34, 92), fill=trunk)
     shape = n % 4
     if shape == 0:
         d.ellipse((8, 14, 56, 64), fill=crown)
