@@ -207,7 +207,7 @@ def river_frames():
         yield river + "_winter.png", lambda d=dirs, f=flags: S.overlay_along(d, (250, 252, 255, 255), int(f, 2), 16, 4)
         for i in (1, 2, 3):
             yield "%s_anim%d.png" % (river, i), (lambda d=dirs, i=i: S.overlay_along(
-                d, (200, 230, 255, 200), 100 + i, 6, 1))
+                d, (200, 230, 255, 200), 100 + i, 6, 1, across=4))
 
 
 def landscape_sheet(tables):

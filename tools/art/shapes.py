@@ -82,13 +82,19 @@ def strip_tile(base, dirs, band, width, centre_line=None, edge=None):
     layer = new(TILE_W, TILE_H)
     d = ImageDraw.Draw(layer)
     c = (HALF_W, HALF_H)
+    # The joint in the middle: a plaza for a lone piece, else just enough to
+    # round the corner between bands.
+    rx, ry = (width, width // 2) if not dirs else (int(width * 0.7), int(width * 0.4))
+    # Bands run past the edge and the diamond cuts them, so they meet the
+    # next tile's band along the whole edge.
+    beyond = {k: (2 * x - c[0], 2 * y - c[1]) for k, (x, y) in EDGE_POINTS.items()}
     if edge:
         for k in dirs:
-            d.line((c, EDGE_POINTS[k]), fill=edge, width=width + 6)
-        d.ellipse((c[0] - width - 3, c[1] - width // 2 - 2, c[0] + width + 3, c[1] + width // 2 + 2), fill=edge)
+            d.line((c, beyond[k]), fill=edge, width=width + 6)
+        d.ellipse((c[0] - rx - 3, c[1] - ry - 2, c[0] + rx + 3, c[1] + ry + 2), fill=edge)
     for k in dirs:
-        d.line((c, EDGE_POINTS[k]), fill=band, width=width)
-    d.ellipse((c[0] - width, c[1] - width // 2, c[0] + width, c[1] + width // 2), fill=band)
+        d.line((c, beyond[k]), fill=band, width=width)
+    d.ellipse((c[0] - rx, c[1] - ry, c[0] + rx, c[1] + ry), fill=band)
     if centre_line:
         for k in dirs:
             ex, ey = EDGE_POINTS[k]
@@ -100,7 +106,7 @@ def strip_tile(base, dirs, band, width, centre_line=None, edge=None):
     return img
 
 
-def overlay_along(dirs, colour, n, spots=10, radius=2):
+def overlay_along(dirs, colour, n, spots=10, radius=2, across=14):
     """Small marks (flowers, snow, glints) along the bands of a tile, on
     transparent ground: the overlay frames of rivers."""
     img = new(TILE_W, TILE_H)
@@ -109,12 +115,15 @@ def overlay_along(dirs, colour, n, spots=10, radius=2):
     s = seed("ov%d" % n)
     for k in dirs or ["TL", "BR"]:
         ex, ey = EDGE_POINTS[k]
+        # Across the band: a quarter turn of its direction, squashed to the
+        # isometric view.
+        px, py = (1.0, -0.5) if k in ("TL", "BR") else (1.0, 0.5)
         for i in range(spots // max(1, len(dirs or [1]))):
             s = (s * 1103515245 + 12345) & 0x7FFFFFFF
             t = 0.15 + (s % 70) / 100.0
             side = 1 if (s >> 9) & 1 else -1
-            x = c[0] + (ex - c[0]) * t + side * 9
-            y = c[1] + (ey - c[1]) * t + side * -4
+            x = c[0] + (ex - c[0]) * t + side * across * px
+            y = c[1] + (ey - c[1]) * t + side * across * py
             d.ellipse((x - radius, y - radius // 2 - 1, x + radius, y + radius // 2 + 1), fill=colour)
     return clip_to_diamond(img)
 

@@ -61,7 +61,8 @@ def pack(frames):
         if height <= width or width == MAX_SIDE:
             break
         width *= 2
-    height = pow2(height)
+    # Heights need not be powers of two; a multiple of eight wastes less.
+    height = (height + 7) // 8 * 8
     if width > MAX_SIDE or height > MAX_SIDE:
         raise ValueError("sheet would be %d x %d, over %d" % (width, height, MAX_SIDE))
     texture = Image.new("RGBA", (width, height), (0, 0, 0, 0))
