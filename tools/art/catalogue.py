@@ -561,7 +561,8 @@ def mayor_rocket(frame, flame=0):
 
 
 def gallery_sheet(tables):
-    yield from button_pair("Gallery_Close_Button.png", "Gallery_Close_Pressed.png", 30, 30, RED, "X")
+    yield "Gallery_Close_Button.png", lambda: S.cross_button(30, RED)
+    yield "Gallery_Close_Pressed.png", lambda: S.cross_button(30, RED, pressed=True)
     yield "Card_Scroll_button.png", lambda: S.arrow(24, 36, ORANGE)
     yield "Card_Scroll_pressed.png", lambda: S.arrow(24, 36, ORANGE, pressed=True)
     yield "Gallery_New_Banner.png", lambda: banner_text(40, 14, RED, "NEW")
@@ -873,7 +874,8 @@ def popups_sheet(tables):
     yield "Trade Cat Button.png", lambda: S.panel(223, 32, LIGHT, RIM, radius=6)
     yield from pair("Human-Button.png", "Human-Button-Pressed.png", lambda: icon_on_button(60, 60, BLUE, scaled(figure(False), 2)))
     yield from pair("Animal_Button.png", "Animal_Button_Pressed.png", lambda: icon_on_button(60, 60, ORANGE, S.animal("walk", (240, 220, 180, 255), 1, 0)))
-    yield from button_pair("CloseButton.png", "CloseButton_Pressed.png", 32, 32, RED, "X")
+    yield "CloseButton.png", lambda: S.cross_button(32, RED)
+    yield "CloseButton_Pressed.png", lambda: S.cross_button(32, RED, pressed=True)
     yield "BackButton.png", lambda: S.back_button(70, 30, BLUE)
     yield "BackButton_Pressed.png", lambda: S.back_button(70, 30, BLUE, pressed=True)
     yield "visit_ok_btn.png", lambda: S.badge(28, 28, GREEN, "OK")
