@@ -1,22 +1,31 @@
 #!/usr/bin/env python3
-"""Draws the demo sprite sheet and a few loose images into a Resources folder.
+"""Draws the game's art into a Resources folder.
 
-Writes demo_sheet.png with its frame file demo_sheet.plist (frames -> name ->
-frame/offset/rotated/sourceSize, metadata -> textureFileName), plus button
-images, a white "blank.png" and a pixel number font (fonts/digits.fnt with
-its page fonts/digits.png). Output is deterministic: the same script
-always writes the same bytes, so builds don't churn.
+Writes every sheet of art/catalogue.py as "<sheet>.png" with its frame file
+"<sheet>.plist" (frames -> name -> frame/offset/rotated/sourceSize, metadata
+-> textureFileName; frames are trimmed to their opaque part), the loose
+pictures, and "art-manifest.txt": one line per drawn picture, its name, a tab
+and the sheet holding it ("-" for a picture file of its own). Also the demo
+scene's sheet demo_sheet.png/.plist, button images, a white "blank.png" and a
+pixel number font (fonts/digits.fnt with its page fonts/digits.png).
+Output is deterministic: the same script always writes the same bytes, so
+builds don't churn.
 
-Usage: gen_art.py --out DIR
+Usage: gen_art.py --out DIR --tables DIR (the data tables' .plist files)
 """
 
 import argparse
 import os
 import sys
 
-from PIL import Image, ImageDraw
+# Run from the build, the generator must leave no bytecode in the sources.
+sys.dont_write_bytecode = True
 
-PADDING = 2
+from PIL import Image, ImageDraw  # noqa: E402
+
+from art import catalogue  # noqa: E402
+from art.sheets import frame_file, pack, png_bytes, shelf_pack, write_if_changed  # noqa: E402
+
 SHEET_WIDTH = 256
 
 
@@ -153,89 +162,56 @@ def frames():
         yield "glimmer_%d.png" % i, glimmer(i)
 
 
-def pack(items):
-    """Shelf packing in the order given; returns (placements, sheet height)."""
-    x = y = PADDING
-    shelf = 0
-    placed = []
-    for name, img in items:
-        w, h = img.size
-        if x + w + PADDING > SHEET_WIDTH:
-            x = PADDING
-            y += shelf + PADDING
-            shelf = 0
-        placed.append((name, img, x, y))
-        x += w + PADDING
-        shelf = max(shelf, h)
-    height = y + shelf + PADDING
-    pow2 = 1
-    while pow2 < height:
-        pow2 *= 2
-    return placed, pow2
+def write_demo(out):
+    """The demo scene's sheet; returns its manifest lines."""
+    items = list(frames())
+    pos, height = shelf_pack([img.size for _, img in items], SHEET_WIDTH)
+    height = 1 << (height - 1).bit_length()
+    sheet = Image.new("RGBA", (SHEET_WIDTH, height), (0, 0, 0, 0))
+    entries = []
+    for (name, img), (x, y) in zip(items, pos):
+        sheet.paste(img, (x, y))
+        entries.append((name, x, y, img.width, img.height, (0, 0), img.size))
+    write_if_changed(os.path.join(out, "demo_sheet.png"), png_bytes(sheet))
+    write_if_changed(os.path.join(out, "demo_sheet.plist"),
+                     frame_file(entries, "demo_sheet.png", (SHEET_WIDTH, height)).encode("utf-8"))
+    return ["%s\tdemo_sheet" % name for name, _ in items]
 
 
-def xml_escape(text):
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-
-
-def frame_file(placed, texture_name, size):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>",
-           "    <key>frames</key>", "    <dict>"]
-    for name, img, x, y in placed:
-        w, h = img.size
-        out += [
-            "        <key>%s</key>" % xml_escape(name),
-            "        <dict>",
-            "            <key>frame</key>",
-            "            <string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
-            "            <key>offset</key>",
-            "            <string>{0,0}</string>",
-            "            <key>rotated</key>",
-            "            <false/>",
-            "            <key>sourceSize</key>",
-            "            <string>{%d,%d}</string>" % (w, h),
-            "        </dict>",
-        ]
-    out += ["    </dict>", "    <key>metadata</key>", "    <dict>",
-            "        <key>format</key>", "        <integer>2</integer>",
-            "        <key>size</key>", "        <string>{%d,%d}</string>" % size,
-            "        <key>textureFileName</key>", "        <string>%s</string>" % xml_escape(texture_name),
-            "    </dict>", "</dict>", "</plist>", ""]
-    return "\n".join(out)
-
-
-def write_if_changed(path, data):
-    if os.path.exists(path):
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-
-
-def png_bytes(img):
-    import io
-    buf = io.BytesIO()
-    img.save(buf, format="PNG", optimize=False)
-    return buf.getvalue()
+def write_game_art(out, tables, manifest):
+    """Every sheet and loose picture; fails on a name drawn twice."""
+    owner = {line.split("\t")[0]: line.split("\t")[1] for line in manifest}
+    for sheet, source in catalogue.SHEETS:
+        drawn = []
+        for name, draw in source(tables):
+            if name in owner:
+                raise ValueError("%s is drawn for both %s and %s" % (name, owner[name], sheet))
+            owner[name] = sheet
+            drawn.append((name, draw()))
+        texture, entries = pack(drawn)
+        write_if_changed(os.path.join(out, sheet + ".png"), png_bytes(texture, fast=True))
+        write_if_changed(os.path.join(out, sheet + ".plist"),
+                         frame_file(entries, sheet + ".png", texture.size).encode("utf-8"))
+        manifest += ["%s\t%s" % (name, sheet) for name, _ in drawn]
+    for name, draw in catalogue.loose_pictures(tables):
+        if name in owner:
+            raise ValueError("%s is drawn for both %s and a file" % (name, owner[name]))
+        owner[name] = "-"
+        write_if_changed(os.path.join(out, name), png_bytes(draw(), fast=True))
+        manifest.append("%s\t-" % name)
+    write_if_changed(os.path.join(out, "art-manifest.txt"), ("\n".join(sorted(manifest)) + "\n").encode("utf-8"))
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="the Resources folder to write into")
+    parser.add_argument("--tables", help="the folder of the data tables (Building.plist, ...); "
+                        "without it only the demo art is drawn")
+    parser.add_argument("--stamp", help="a file touched once everything is written")
     args = parser.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
 
-    placed, height = pack(list(frames()))
-    sheet = Image.new("RGBA", (SHEET_WIDTH, height), (0, 0, 0, 0))
-    for _, img, x, y in placed:
-        sheet.paste(img, (x, y))
-    write_if_changed(os.path.join(args.out, "demo_sheet.png"), png_bytes(sheet))
-    write_if_changed(os.path.join(args.out, "demo_sheet.plist"),
-                     frame_file(placed, "demo_sheet.png", (SHEET_WIDTH, height)).encode("utf-8"))
-
+    manifest = write_demo(args.out) + ["%s\t-" % name for name in ("button.png", "button_pressed.png", "blank.png")]
     write_if_changed(os.path.join(args.out, "button.png"), png_bytes(button((70, 130, 200, 255), (30, 60, 110, 255))))
     write_if_changed(os.path.join(args.out, "button_pressed.png"),
                      png_bytes(button((110, 170, 240, 255), (30, 60, 110, 255))))
@@ -244,6 +220,11 @@ def main(argv):
     write_if_changed(os.path.join(args.out, "fonts", "digits.png"), png_bytes(page))
     write_if_changed(os.path.join(args.out, "fonts", "digits.fnt"), fnt.encode("utf-8"))
     write_if_changed(os.path.join(args.out, "blank.png"), png_bytes(Image.new("RGBA", (8, 8), (255, 255, 255, 255))))
+    if args.tables:
+        write_game_art(args.out, args.tables, manifest)
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write("drawn\n")
     return 0
 
 

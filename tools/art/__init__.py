@@ -1,0 +1,1 @@
+"""The game's art, drawn by script: primitives, the name catalogue and sheet packing."""

@@ -1,0 +1,963 @@
+"""Every picture the game shows, by sheet: names come from the screens that ask
+for them and from the data tables (buildings, jobs, animals, trees, decor,
+achievements, credits and hints)."""
+
+import os
+import plistlib
+import re
+
+from PIL import ImageDraw, ImageOps
+
+from art import shapes as S
+from art.pixelfont import draw_centred, new
+
+WHITE = (255, 255, 255, 255)
+LIGHT = (236, 236, 242, 255)
+RIM = (140, 140, 160, 255)
+GREEN = (70, 170, 80, 255)
+RED = (200, 60, 60, 255)
+BLUE = (60, 120, 200, 255)
+ORANGE = (230, 140, 40, 255)
+PURPLE = (140, 80, 200, 255)
+GOLD = (240, 190, 50, 255)
+GREY = (130, 130, 140, 255)
+TEAL = (40, 170, 170, 255)
+
+LEVEL_COLOURS = {"": (50, 211, 235, 255), "lvl2_": (110, 110, 110, 255), "lvl3_": (255, 211, 50, 255)}
+
+CATEGORY_COLOURS = {
+    "Science": (110, 150, 210, 255), "Services": (120, 180, 140, 255), "Entertainment": (210, 110, 170, 255),
+    "Administration": (170, 160, 130, 255), "F&B": (230, 160, 90, 255), "Business": (120, 130, 160, 255),
+    "Creative": (180, 120, 210, 255), "Unique": (220, 190, 90, 255), "Residential": (215, 150, 120, 255),
+}
+
+# Road pieces by neighbour flags (top right, bottom left, top left, bottom
+# right), as the map names them; rivers swap the two single ends.
+PIECES = [
+    ("0000", "Island", "Island"), ("0001", "EndBottomRight", "EndBottomRight"), ("0010", "EndTopLeft", "EndTopRight"),
+    ("0011", "StraightLeftRight", "StraightLeftRight"), ("0100", "EndBottomLeft", "EndBottomLeft"),
+    ("0101", "TurnBottomLeftRight", "TurnBottomLeftRight"), ("0110", "TurnTopBottomLeft", "TurnTopBottomLeft"),
+    ("0111", "TjuncBottomLeft", "TjuncBottomLeft"), ("1000", "EndTopRight", "EndTopLeft"),
+    ("1001", "TurnTopBottomRight", "TurnTopBottomRight"), ("1010", "TurnTopRightLeft", "TurnTopRightLeft"),
+    ("1011", "TjuncTopRight", "TjuncTopRight"), ("1100", "StraightTopBottom", "StraightTopBottom"),
+    ("1101", "TjuncBottomRight", "TjuncBottomRight"), ("1110", "TjuncTopLeft", "TjuncTopLeft"),
+    ("1111", "CrossRoad", "CrossRiver"),
+]
+
+
+def flag_dirs(flags):
+    return [d for d, f in zip(("TR", "BL", "TL", "BR"), flags) if f == "1"]
+
+
+# Footprints of the building types, as the game's rules give them.
+FOUR = {1, 14, 27, 31, 47, 60, 62, 67, 70, 75, 77, 84, 86, 91, 92, 93, 94, 98, 102, 103, 105, 109, 110, 114, 115,
+        119, 121, 122, 125, 126, 127}
+THREE_B = {69, 79, 123, 133, 134, 1103}
+THREE_A = {36, 83, 87, 1003}
+TWO_A = {17, 28, 33, 34, 39, 41, 45, 64, 80, 1002, 1005, 1102}
+COLONY_AUTHORITY = 59
+
+
+def footprint(type_id):
+    if type_id in FOUR:
+        return "4"
+    if type_id in THREE_B:
+        return "3b"
+    if type_id in THREE_A:
+        return "3a"
+    if type_id == COLONY_AUTHORITY:
+        return "2b"
+    if type_id in TWO_A:
+        return "2a"
+    return "1"
+
+
+WINTER_TYPES = {1001, 36, 47, 93, 87, 62, 110, 91, 95, 67, 69, 32, 70, 56, 58, 90, 6, 33, 15, 43, 116}
+
+# Idle animations: building type, frame stem, first and last frame (None: one
+# blinking frame "<stem>_<first>").
+IDLE = [
+    (3, "Aquarium", 2, 7), (4, "Arcade", 2, 12), (9, "Bar", 1, None), (18, "Dance Studio", 2, 8),
+    (20, "Diner", 1, None), (27, "FinancialCenter", 2, 5), (31, "Genepool", 1, 4), (33, "Hospital", 1, None),
+    (34, "Hotel", 2, 9), (35, "IT Services", 1, None), (36, "Lake", 2, 9), (38, "Library", 1, None),
+    (40, "NewzeniumMine", 1, 5), (40, "ZenoniumMine", 2, 8), (47, "Park", 2, 6), (48, "Pharmacy", 2, None),
+    (53, "RadioStation", 1, 6), (58, "Spa", 1, 10), (59, "SpaceAdministration", 2, None), (60, "SpacePort", 1, 4),
+    (62, "Stadium", 1, 3), (65, "Tavern", 2, 4), (76, "Dating Agency", 2, 5), (77, "MissionControl", 1, 7),
+    (78, "Disco", 1, 4), (79, "Casino", 1, 4), (84, "Winter Park", 1, 6), (94, "Carnival", 1, 5),
+    (109, "Beacon", 1, 6),
+]
+
+SWIMMERS = {"Fish", "Dolphin", "Whale", "Shark", "Ray", "Jellyfish", "Seahorse", "Kraken", "Seal", "Walrus"}
+FLIERS = {"Bird", "Fowl", "Duck", "Owl", "Parrot", "Falcon", "Eagle", "Condor", "Flamingo", "Swan", "Toucan",
+          "Peafowl", "Phoenix", "Moth", "Griffin", "Penguin"}
+CRAWLERS = {"Beetle", "Mollusc", "Worm", "Lizard", "Newt", "Salamander", "Crab", "Mantis", "Tortoise", "Turtle",
+            "Frog"}
+
+SPECIAL_JOBS = list(range(151, 156)) + list(range(161, 171)) + [288, 312, 324, 349, 366, 367, 368, 381, 382]
+
+
+def load(tables, name):
+    with open(os.path.join(tables, name), "rb") as f:
+        return plistlib.load(f)
+
+
+def sign_text(name):
+    words = [w for w in re.findall(r"[A-Za-z0-9]+", name) if w.lower() not in ("the", "of", "and")]
+    if not words:
+        return "?"
+    if len(words[0]) <= 8:
+        return words[0].upper()
+    return "".join(w[0] for w in words).upper()[:4]
+
+
+def darker(img, factor=0.7):
+    out = img.copy()
+    r, g, b, a = out.split()
+    r, g, b = (c.point(lambda v: int(v * factor)) for c in (r, g, b))
+    from PIL import Image
+    return Image.merge("RGBA", (r, g, b, a))
+
+
+def pair(name, pressed_name, draw):
+    """A button and its pressed image: the same picture darker."""
+    img = draw()
+    return [(name, lambda: img), (pressed_name, lambda: darker(img))]
+
+
+def button_pair(name, pressed_name, w, h, colour, caption=None):
+    return [(name, lambda: S.button(w, h, colour, caption)),
+            (pressed_name, lambda: S.button(w, h, colour, caption, pressed=True))]
+
+
+def icon_button(w, h, colour, mark, pressed=False):
+    img = S.button(w, h, colour, pressed=pressed)
+    draw_centred(img, mark, (3, 2 + pressed, w - 3, h - 3 + pressed), WHITE, largest=3, shadow=S.shade(colour, 0.4))
+    return img
+
+
+def icon_pair(name, pressed_name, w, h, colour, mark):
+    return [(name, lambda: icon_button(w, h, colour, mark)),
+            (pressed_name, lambda: icon_button(w, h, colour, mark, True))]
+
+
+def text_art(w, h, text, colour, shadow=(60, 30, 10, 255)):
+    img = new(w, h)
+    draw_centred(img, text, (0, 0, w, h), colour, largest=4, shadow=shadow)
+    return img
+
+
+def titled_panel(w, h, fill, rim, title):
+    img = S.panel(w, h, fill, rim, inner=S.shade(rim, 1.2))
+    draw_centred(img, title, (10, 10, w - 10, 34), WHITE, largest=3, shadow=S.shade(fill, 0.5))
+    return img
+
+
+def on_panel(w, h, fill, picture, text=None):
+    img = S.panel(w, h, fill, S.shade(fill, 0.6), radius=6)
+    p = picture
+    img.alpha_composite(p, ((w - p.width) // 2, (h - p.height) // 2 - (5 if text else 0)))
+    if text:
+        draw_centred(img, text, (3, h - 12, w - 3, h - 3), WHITE, largest=1)
+    return img
+
+
+def scaled(img, k):
+    from PIL import Image
+    return img.resize((img.width * k, img.height * k), Image.NEAREST)
+
+
+# ---------------------------------------------------------------- sheets
+
+def road_sheet(tables):
+    verge = {"PlainR": (150, 150, 150, 255), "_summerR": (100, 175, 80, 255), "_autumnR": (200, 140, 60, 255),
+             "_winterR": (235, 240, 248, 255)}
+    for flags, road, _ in PIECES:
+        for suffix, colour in verge.items():
+            yield road + suffix + ".png", (lambda c=colour, f=flags: S.strip_tile(
+                S.ground_tile(c, speckle=S.shade(c, 0.85), n=int(f, 2)), flag_dirs(f),
+                (80, 80, 88, 255), 16, centre_line=(240, 220, 90, 255), edge=(190, 190, 190, 255)))
+    yield "GroundTileBig.png", lambda: S.ground_tile((120, 100, 70, 255), speckle=(100, 82, 56, 255))
+    yield "GroundTileRoad.png", lambda: S.ground_tile((160, 165, 175, 255), speckle=(140, 145, 155, 255), n=1)
+    yield "GroundTileBig_1.png", lambda: S.ground_tile((110, 170, 80, 255), speckle=(80, 140, 60, 255), n=2)
+    yield "GroundTileBig_2.png", lambda: S.ground_tile((235, 240, 248, 255), speckle=(210, 220, 235, 255), n=3)
+    yield "GrassTerrain.png", lambda: S.ground_tile((92, 170, 70, 255), speckle=(60, 130, 50, 255), n=4)
+    yield "WaterTerrain.png", lambda: S.ground_tile((60, 120, 210, 255), speckle=(170, 210, 250, 255), n=5)
+    yield "snow_tile_1.png", lambda: S.ground_tile((240, 244, 252, 255), speckle=(200, 215, 235, 255), n=6)
+    yield "snow_tile_2.png", lambda: S.ground_tile((225, 235, 248, 255), speckle=(255, 255, 255, 255), n=7)
+    yield "Plain.png", lambda: S.ground_tile((170, 150, 110, 255), n=8)
+    yield "PlainR.png", lambda: S.ground_tile((150, 150, 150, 255), n=9)
+
+    def square(fill):
+        img = new(S.TILE_W, S.TILE_H)
+        d = ImageDraw.Draw(img)
+        d.polygon(S.diamond(S.HALF_W, S.HALF_H), fill=fill, outline=WHITE)
+        return img
+    yield "SelectionSquare.png", lambda: square((0, 0, 0, 0))
+    yield "SelectionSquareFill.png", lambda: square(WHITE)
+
+
+def river_frames():
+    bank = (190, 170, 120, 255)
+    water = (60, 130, 215, 255)
+    for flags, _, river in PIECES:
+        dirs = flag_dirs(flags)
+        yield river + "Plain.png", (lambda d=dirs, f=flags: S.strip_tile(
+            S.ground_tile(bank, speckle=S.shade(bank, 0.85), n=int(f, 2)), d, water, 22, edge=(150, 130, 90, 255)))
+        yield river + "_summer.png", lambda d=dirs, f=flags: S.overlay_along(d, (240, 120, 170, 255), int(f, 2), 14)
+        yield river + "_winter.png", lambda d=dirs, f=flags: S.overlay_along(d, (250, 252, 255, 255), int(f, 2), 16, 4)
+        for i in (1, 2, 3):
+            yield "%s_anim%d.png" % (river, i), (lambda d=dirs, i=i: S.overlay_along(
+                d, (200, 230, 255, 200), 100 + i, 6, 1, across=4))
+
+
+def landscape_sheet(tables):
+    yield from river_frames()
+    land = load(tables, "LandScape.plist")
+    for key in sorted(land["Tree"], key=int):
+        n = int(key)
+        for season in ("summer", "autumn", "spring", "winter"):
+            yield "Tree%d_%s.png" % (n, season), lambda n=n, s=season: standing(S.tree(n, s, glass=n > 100))
+    for key in sorted(land["Decor"], key=int):
+        n = int(key)
+        name = land["Decor"][key]["Name"]
+        lift = DECOR_LIFT.get(n, 30)
+        yield name + ".png", lambda name=name, n=n, m=lift: standing(S.object_decor(name, n), m)
+        if 200 <= n <= 209 or 250 <= n <= 259 or n in (220, 221):
+            yield name + "_winter.png", (lambda name=name, n=n, m=lift:
+                                         standing(S.object_decor(name, n, snow=True), m))
+    yield "Winter_Replacement_5.png", lambda: standing(winter_mound())
+
+
+# The map stands trees and decor by their bottom centre 30 points below the
+# cell's centre (decor 14 10 points, decor 9 and 10 15 points): the pictures
+# keep that much room below their foot, so they stand on the middle of the
+# cell. Flat shore pieces are whole tiles and need none.
+DECOR_LIFT = {14: 10, 9: 15, 10: 15}
+
+
+def standing(img, margin=30):
+    if img.size == (S.TILE_W, S.TILE_H):
+        return img
+    out = new(img.width, img.height + margin)
+    out.paste(img, (0, 0))
+    return out
+
+
+def winter_mound():
+    img = new(64, 40)
+    d = ImageDraw.Draw(img)
+    d.ellipse((4, 10, 60, 38), fill=(240, 245, 252, 255))
+    d.ellipse((14, 4, 44, 26), fill=(250, 252, 255, 255))
+    return img
+
+
+def building_frames(tables, ids):
+    buildings = load(tables, "Building.plist")
+    ids = sorted(i for i in ids if str(i) in buildings)
+    for type_id in ids:
+        entry = buildings[str(type_id)]
+        code = footprint(type_id)
+        s = S.seed(entry["Name"])
+        wall = CATEGORY_COLOURS.get(entry.get("Category"), GREY)
+        wall = S.shade(wall, 0.9 + (s % 7) * 0.03)
+        roof = S.hue(s % 360, 0.5, 0.75)
+        height = 40 + (s >> 4) % 30 + {"1": 0, "2a": 10, "2b": 10, "3a": 20, "3b": 20, "4": 30}[code]
+        style = (s >> 9) % 4
+        label = sign_text(entry.get("Display Name", entry["Name"]))
+
+        def draw(snow=False, trim=None, h=height, code=code, wall=wall, roof=roof, style=style, label=label, glow=None):
+            return S.building(code, h, wall, roof, label, style, snow=snow, trim=trim, glow=glow)
+        yield entry["Name"] + ".png", draw
+        if entry.get("Name2") and entry["Name2"] != entry["Name"]:
+            if entry["Name2"] == "TownHall_Online":
+                yield entry["Name2"] + ".png", lambda d=draw: d(glow=(120, 255, 140, 255))
+            else:
+                yield entry["Name2"] + ".png", lambda d=draw, h=height: d(trim=GOLD, h=h + 12)
+        if type_id in WINTER_TYPES:
+            yield entry["Name"] + "_winter.png", lambda d=draw: d(snow=True)
+    for type_id, stem, first, last in IDLE:
+        if type_id not in ids:
+            continue
+        entry = buildings[str(type_id)]
+        s = S.seed(entry["Name"])
+        code = footprint(type_id)
+        height = 40 + (s >> 4) % 30 + {"1": 0, "2a": 10, "2b": 10, "3a": 20, "3b": 20, "4": 30}[code]
+        extra = 34 if (s >> 9) % 4 in (1, 2, 3) else 4
+        colour = S.hue(s * 7 % 360, 0.6, 1.0)
+        if last is None:
+            yield "%s_%d.png" % (stem, first), (lambda c=code, h=height, e=extra, col=colour:
+                                                S.overlay_lights(c, h, e, 1, 1, col, 2))
+        else:
+            kind = S.seed(stem) % 2
+            for i in range(first, last + 1):
+                yield "%s_%d.png" % (stem, i), (lambda c=code, h=height, e=extra, col=colour, i=i, k=kind, n=last - first + 1:
+                                                S.overlay_lights(c, h, e, i, n, col, k))
+
+
+def building_sheet(tables):
+    yield from building_frames(tables, set(range(1, 81)))
+    for i in range(1, 6):
+        yield "ConstructionYard_%d.png" % i, lambda i=i: S.construction_site(i - 1)
+
+
+def building2_sheet(tables):
+    yield from building_frames(tables, set(range(81, 1000)))
+    yield "Beacon_Beam.png", lambda: S.beam(18, 360, (120, 230, 255, 255))
+
+
+def residence_sheet(tables):
+    buildings = load(tables, "Building.plist")
+    ids = sorted(int(k) for k in buildings if int(k) > 1000)
+    for type_id in ids:
+        entry = buildings[str(type_id)]
+        code = footprint(type_id)
+        s = S.seed(entry["Name"])
+        wall = S.shade(CATEGORY_COLOURS["Residential"], 0.85 + (s % 9) * 0.03)
+        height = 34 + (s >> 4) % 24 + {"1": 0, "2a": 8, "2b": 8, "3a": 16, "3b": 16, "4": 24}[code]
+        style = 1 + (s >> 9) % 3
+        label = sign_text(entry["Name"])
+        yield entry["Name"] + ".png", (lambda c=code, h=height, w=wall, st=style, l=label:
+                                       S.building(c, h, w, (170, 80, 60, 255), l, st))
+        yield entry["Name"] + "_Layer1.png", (lambda c=code, h=height, st=style:
+                                              paint_layer(c, h, st, roof=True))
+        yield entry["Name"] + "_Layer2.png", (lambda c=code, h=height, st=style:
+                                              paint_layer(c, h, st, roof=False))
+        if type_id in WINTER_TYPES:
+            yield entry["Name"] + "_winter.png", (lambda c=code, h=height, w=wall, st=style, l=label:
+                                                  S.building(c, h, w, (170, 80, 60, 255), l, st, snow=True))
+    yield "Igloo_Replacement.png", igloo
+    for n, colour in ((2, (200, 170, 130, 255)), (3, (160, 190, 220, 255)), (6, (220, 140, 150, 255))):
+        yield "Residence%d.png" % n, lambda n=n, c=colour: S.building("1", 40 + 6 * n, c, (150, 70, 60, 255), "HOME", 1)
+
+
+def paint_layer(code, height, style, roof):
+    """The parts of a residence the player paints, in white so a tint colours
+    them: the roof (layer 1) or the wall bands (layer 2)."""
+    w, h, (ox, oy) = S.footprint_box(code, height + (34 if style in (1, 2, 3) else 4))
+    out = new(w, h)
+    d = ImageDraw.Draw(out)
+    if roof:
+        cx, cy = ox, oy - height
+        if style == 1:
+            d.polygon([(cx - S.HALF_W, cy), (cx, cy + S.HALF_H), (cx, cy - 34)], fill=(245, 245, 245, 255))
+            d.polygon([(cx, cy + S.HALF_H), (cx + S.HALF_W, cy), (cx, cy - 34)], fill=(200, 200, 200, 255))
+        elif style == 2:
+            d.pieslice((cx - 40, cy - 34, cx + 40, cy + 26), 180, 360, fill=(240, 240, 240, 255))
+        else:
+            S.iso_box(d, cx, cy, 30, (225, 225, 225, 255), WHITE, hw=18, hh=9)
+    else:
+        for gx, gy in S.footprint_cells(code):
+            cx, cy = ox + S.HALF_W * (gx - gy), oy - S.HALF_H * (gx + gy)
+            y = cy - height // 2
+            d.line([(cx - S.HALF_W, y), (cx, y + S.HALF_H), (cx + S.HALF_W, y)], fill=(235, 235, 235, 255), width=4)
+    return out
+
+
+def igloo():
+    w, h, (ox, oy) = S.footprint_box("1", 50)
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.polygon(S.diamond(ox, oy), fill=(225, 235, 245, 255))
+    d.pieslice((ox - 46, oy - 56, ox + 46, oy + 30), 180, 360, fill=(245, 250, 255, 255))
+    d.rectangle((ox - 46, oy - 14, ox + 46, oy - 12), fill=(200, 215, 235, 255))
+    d.pieslice((ox - 12, oy - 20, ox + 12, oy + 8), 180, 360, fill=(90, 110, 140, 255))
+    return img
+
+
+def character_sheet(tables):
+    jobs = load(tables, "Jobs.plist")
+    groups = sorted(set(v.get("Group", "") for v in jobs.values()))
+    numbers = {0} | {int(k) for k in jobs} | {int(v["0"]) for v in jobs.values() if v.get("0", "").isdigit()
+                                               and int(v["0"]) < 1000}
+    yield "Male1.png", lambda: S.clone_body()
+    yield "Female1.png", lambda: S.clone_body(female=True)
+    yield "Neutral1.png", lambda: S.clone_body(female=True, neutral=True)
+    for n in sorted(numbers):
+        entry = jobs.get(str(n), {})
+        g = groups.index(entry["Group"]) if entry.get("Group") in groups else 0
+        colour = S.hue(g * 360 // max(1, len(groups)) + (n % 3) * 8, 0.55, 0.8) if n else (200, 200, 205, 255)
+        accent = S.hue(S.seed("job%d" % n) % 360, 0.7, 0.9)
+        trousers = S.shade(colour, 0.55)
+        for female, tag in ((False, "M"), (True, "F")):
+            for prefix, level in LEVEL_COLOURS.items():
+                yield "%s%d%s.png" % (prefix, n, tag), (lambda c=colour, l=level, f=female, a=accent:
+                                                        S.clone_outfit(c, l, f, a))
+            yield "%d%s_L.png" % (n, tag), lambda t=trousers: S.clone_leg(t)
+    for i, job in enumerate(SPECIAL_JOBS):
+        yield "%d.png" % (1001 + i), (lambda i=i: S.special_outfit(S.hue(i * 41, 0.6, 0.75),
+                                                                   S.hue(i * 41 + 180, 0.7, 1.0), i))
+    yield "CloneMale.png", lambda: figure(False)
+    yield "FemaleClone.png", lambda: figure(True)
+    yield "MaleCloneMission.png", lambda: figure(False, (90, 90, 110, 255))
+    yield "FemaleCloneMission.png", lambda: figure(True, (90, 90, 110, 255))
+    yield "SplicingClone.png", lambda: figure(False, (120, 200, 230, 180))
+    yield "HintPerson.png", lambda: scaled(figure(False, (230, 170, 60, 255)), 2)
+    yield "build-moar-house.png", more_houses
+
+
+def more_houses():
+    """The empty arrival slot's hint: a small house with a plus."""
+    img = new(32, 32)
+    d = ImageDraw.Draw(img)
+    d.polygon([(4, 14), (16, 3), (28, 14)], fill=RED)
+    d.rectangle((7, 14, 25, 29), fill=(230, 210, 170, 255))
+    d.rectangle((13, 20, 18, 29), fill=(120, 80, 50, 255))
+    draw_centred(img, "+", (18, 16, 30, 28), GREEN, largest=2)
+    return img
+
+
+def figure(female, tint=None):
+    """A whole clone in one picture: body, plain clothes and both legs."""
+    img = S.clone_body(female)
+    img.alpha_composite(S.clone_outfit((90, 140, 200, 255), LEVEL_COLOURS[""], female, (240, 240, 240, 255)))
+    leg = S.clone_leg((60, 70, 100, 255))
+    img.alpha_composite(leg)
+    img.alpha_composite(ImageOps.mirror(leg))
+    if tint:
+        silhouette = new(img.width, img.height)
+        silhouette.paste(tint, (0, 0), img.split()[3])
+        return silhouette
+    return img
+
+
+def animal_sheet(tables):
+    animals = load(tables, "Animals.plist")
+    for group in ("Normal", "Mutant"):
+        for key in sorted(animals.get(group, {}), key=int):
+            entry = animals[group][key]
+            kind_name = entry.get("Type Name", "")
+            n = int(key)
+            if group == "Mutant":
+                s = S.seed(entry.get("Display Name", key))
+                kind = ("walk", "fly", "swim", "crawl")[s % 4]
+            else:
+                kind = ("swim" if kind_name in SWIMMERS else "fly" if kind_name in FLIERS
+                        else "crawl" if kind_name in CRAWLERS else "walk")
+            colour = S.hue(S.seed(entry.get("Display Name", key)) % 360, 0.55, 0.85)
+            tier = int(entry.get("Tier", "1") or 1)
+            yield entry.get("Filename", "%dA" % n) + ".png", lambda k=kind, c=colour, t=tier, n=n: S.animal(k, c, t, n)
+    yield "AnimalSilhouette.png", silhouette_animal
+
+
+def silhouette_animal():
+    img = S.animal("walk", (60, 60, 70, 255), 1, 0)
+    draw_centred(img, "?", (6, 6, 18, 16), WHITE, largest=1)
+    return img
+
+
+def achievement_sheet(tables):
+    table = load(tables, "Achievement.plist")
+    for key in sorted((k for k in table if k.isdigit()), key=int):
+        n = int(key)
+        yield table[key].get("Image", "Achievement_%d" % n) + ".png", lambda n=n: medal(n)
+    yield table.get("Locked Image", "Achievement_Locked") + ".png", lambda: medal(0, locked=True)
+    yield "status_star.png", lambda: S.star(20, GOLD)
+    yield "status_lock.png", lambda: lock(20)
+
+
+def medal(n, locked=False):
+    img = new(56, 56)
+    d = ImageDraw.Draw(img)
+    ribbon = (90, 90, 100, 255) if locked else S.hue(n * 29, 0.6, 0.85)
+    d.polygon([(18, 0), (28, 20), (38, 0)], fill=ribbon)
+    face = (120, 120, 125, 255) if locked else (GOLD if n % 3 == 0 else (200, 200, 215, 255) if n % 3 == 1
+                                                   else (205, 130, 70, 255))
+    medal_img = S.coin(40, face, mark=None)
+    img.alpha_composite(medal_img, (8, 14))
+    if locked:
+        img.alpha_composite(lock(18), (19, 25))
+    else:
+        draw_centred(img, str(n), (14, 24, 42, 46), S.shade(face, 0.5), largest=2)
+    return img
+
+
+def lock(size):
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    d.arc((size // 4, 1, size - size // 4 - 1, size // 2 + 2), 180, 360, fill=(70, 70, 80, 255), width=2)
+    d.rectangle((size // 6, size // 2 - 1, size - size // 6 - 1, size - 2), fill=(200, 170, 60, 255))
+    d.point((size // 2, size * 2 // 3), fill=(60, 40, 20, 255))
+    return img
+
+
+def narrator_sheet(tables):
+    def box():
+        # The mouth frames go 8 points right of and 14 below the box's
+        # centre, so the face sits there.
+        img = S.panel(64, 64, (80, 110, 170, 255), (40, 50, 90, 255), radius=6)
+        d = ImageDraw.Draw(img)
+        d.rectangle((22, 50, 58, 60), fill=(60, 140, 200, 255))
+        d.ellipse((22, 14, 58, 54), fill=S.SKIN)
+        d.rectangle((22, 12, 58, 20), fill=(120, 70, 40, 255))
+        d.rectangle((30, 28, 34, 32), fill=(30, 30, 40, 255))
+        d.rectangle((46, 28, 50, 32), fill=(30, 30, 40, 255))
+        return img
+    yield "narrator_box.png", box
+
+    def mouth(k):
+        img = new(16, 10)
+        d = ImageDraw.Draw(img)
+        opening = (1, 3, 5, 7, 4)[k - 1]
+        d.ellipse((8 - 3 - k % 2, 5 - opening // 2, 8 + 3 + k % 2, 5 + (opening + 1) // 2), fill=(150, 40, 50, 255))
+        return img
+    for k in range(1, 6):
+        yield "mouth_shape_%d.png" % k, lambda k=k: mouth(k)
+
+
+def easter_sheet(tables):
+    for n in range(1, 10):
+        yield "Egg_%d.png" % n, lambda n=n: egg(S.hue(n * 40, 0.55, 0.95), S.hue(n * 40 + 150, 0.6, 0.8))
+    yield "EggLocked.png", lambda: egg((110, 110, 120, 255), (80, 80, 90, 255))
+
+
+def egg(shell, band):
+    img = new(20, 26)
+    d = ImageDraw.Draw(img)
+    d.ellipse((1, 1, 18, 24), fill=shell)
+    d.rectangle((2, 11, 17, 14), fill=band)
+    d.point((6, 6), fill=WHITE)
+    return img
+
+
+def firework_sheet(tables):
+    for v in (1, 2, 3):
+        colour = (RED, GOLD, (120, 200, 255, 255))[v - 1]
+        for f in range(1, 6):
+            yield "fw_%d_%d_upper.png" % (v, f), lambda c=colour, f=f: burst(c, f, upper=True)
+            yield "fw_%d_%d_below.png" % (v, f), lambda c=colour, f=f: burst(c, f, upper=False)
+    for f in range(1, 7):
+        yield "fw_mayor_%d.png" % f, lambda f=f: mayor_rocket(f)
+    for f in range(1, 4):
+        yield "fw_mayor_start_%d.png" % f, lambda f=f: mayor_rocket(0, flame=f)
+        yield "fw_mayor_end_%d.png" % f, lambda f=f: burst(GOLD, 2 + f, upper=True)
+    for f in range(1, 6):
+        yield "blinking star_%d.png" % f, lambda f=f: S.sparkle(13, (255, 250, 200, 255), (1, 3, 5, 3, 1)[f - 1])
+
+
+def burst(colour, frame, upper):
+    import math
+    img = new(32, 32)
+    d = ImageDraw.Draw(img)
+    r = 3 + frame * 2.4
+    for i in range(10):
+        a = 2 * math.pi * i / 10 + (0 if upper else 0.3)
+        x, y = 16 + r * math.cos(a), 16 + r * math.sin(a)
+        c = colour if upper else S.shade(colour, 0.7)
+        d.rectangle((x - 1, y - 1, x, y), fill=S.rgba(c, 255 - frame * 30))
+    return img
+
+
+def mayor_rocket(frame, flame=0):
+    img = new(20, 40)
+    d = ImageDraw.Draw(img)
+    d.polygon([(10, 0), (15, 8), (5, 8)], fill=RED)
+    d.rectangle((6, 8, 13, 28), fill=(230, 230, 240, 255))
+    d.ellipse((7, 12, 12, 17), fill=(90, 160, 230, 255))
+    d.polygon([(6, 22), (2, 30), (6, 28)], fill=RED)
+    d.polygon([(13, 22), (17, 30), (13, 28)], fill=RED)
+    length = 4 + (frame or flame) % 4 * 2
+    d.polygon([(7, 29), (12, 29), (10, 29 + length)], fill=(255, 180, 40, 255))
+    return img
+
+
+def gallery_sheet(tables):
+    yield "Gallery_Close_Button.png", lambda: S.cross_button(30, RED)
+    yield "Gallery_Close_Pressed.png", lambda: S.cross_button(30, RED, pressed=True)
+    yield "Card_Scroll_button.png", lambda: S.arrow(24, 36, ORANGE)
+    yield "Card_Scroll_pressed.png", lambda: S.arrow(24, 36, ORANGE, pressed=True)
+    yield "Gallery_New_Banner.png", lambda: banner_text(40, 14, RED, "NEW")
+
+
+def banner_text(w, h, colour, text):
+    img = S.bar(w, h, colour, S.shade(colour, 0.6))
+    draw_centred(img, text, (1, 1, w - 1, h - 3), WHITE, largest=2)
+    return img
+
+
+def credit_sheet(tables):
+    credits = load(tables, "Credits.plist")
+    for i, key in enumerate(sorted(credits, key=int)):
+        image = credits[key]["Image"]
+        yield image + ".png", lambda i=i: S.portrait(56, 56, S.hue(i * 53, 0.35, 0.8), i)
+
+
+def hint_sheet(tables):
+    hints = load(tables, "Hints.plist")
+    seen = []
+    for key in sorted(hints, key=lambda k: int(k) if str(k).isdigit() else 0):
+        for field in ("Image", "Footer Image"):
+            name = hints[key].get(field)
+            if name and name not in seen:
+                seen.append(name)
+    # The hint table names its pictures by frame name; they are drawn under
+    # that name and, like every other picture, with ".png" as well.
+    for i, name in enumerate(seen):
+        word = name.split("_")[-1]
+        if "Footer" in name:
+            draw = lambda i=i, w=word: S.badge(40, 40, S.hue(i * 37, 0.55, 0.8), w[:4])
+        else:
+            draw = lambda i=i, w=word: hint_picture(i, w)
+        yield name, draw
+        if not name.endswith(".png"):
+            yield name + ".png", draw
+
+
+def hint_picture(i, word):
+    img = S.panel(200, 110, S.hue(i * 37, 0.35, 0.85), S.hue(i * 37, 0.45, 0.5), radius=8)
+    clone = scaled(figure(i % 2 == 1), 3)
+    img.alpha_composite(clone, (16, 110 - clone.height - 6))
+    draw_centred(img, word, (70, 30, 192, 80), WHITE, largest=3, shadow=(40, 40, 60, 255))
+    return img
+
+
+def level_up_sheet(tables):
+    yield "LevelUp_Sparkle.png", lambda: S.sparkle(64, (255, 250, 210, 255), 30)
+    yield "LevelUp_Star.png", lambda: S.star(48, GOLD)
+    yield "LevelUp_Spinner.png", lambda: S.spinner(160, (255, 240, 150, 255))
+    yield "LevelUp_Text.png", lambda: text_art(220, 44, "LEVEL UP!", GOLD)
+    yield "Levelup_stardust_star.png", lambda: S.star(12, (255, 250, 200, 255))
+    yield "Levelup_stardust_line.png", lambda: S.beam(4, 40, (255, 250, 200, 255))
+    yield "Surprise_Text.png", lambda: text_art(220, 44, "SURPRISE!", (255, 120, 180, 255))
+    yield "NewJobGlow.png", lambda: S.glow(200, 200, (255, 240, 160, 255))
+    for suffix, colour in (("", (50, 211, 235, 255)), ("_lvl2", (110, 110, 110, 255)), ("_lvl3", (255, 211, 50, 255))):
+        yield "NewJobDiscovered%s.png" % suffix, lambda c=colour: discovered(c, "NEW JOB!")
+    yield "NewAnimalDiscovered.png", lambda: discovered((120, 200, 90, 255), "NEW ANIMAL!")
+    for name, colour, mark in (("ArcadePacket", (90, 120, 220, 255), "ARC"), ("CasinoPacket", RED, "$"),
+                               ("GIFTpacket", (220, 80, 160, 255), "GIFT"), ("LOVEpacket", (240, 90, 120, 255), "LOVE"),
+                               ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
+        yield name + ".png", lambda c=colour, m=mark: packet(c, m)
+    yield "RevealIdentity.png", lambda: S.button(200, 40, PURPLE, "REVEAL")
+    yield "NewJobSlider.png", lambda: S.button(50, 40, GOLD, ">>")
+    yield "NewJobSlidetoReveal.png", lambda: slide_track()
+
+
+def discovered(colour, title):
+    img = S.panel(280, 200, S.shade(colour, 0.9), S.shade(colour, 0.5), radius=12, inner=WHITE)
+    draw_centred(img, title, (10, 10, 270, 40), WHITE, largest=4, shadow=S.shade(colour, 0.4))
+    return img
+
+
+def packet(colour, mark):
+    img = new(60, 64)
+    d = ImageDraw.Draw(img)
+    d.rectangle((4, 10, 55, 62), fill=colour, outline=S.shade(colour, 0.6))
+    d.polygon([(4, 10), (30, 30), (55, 10)], fill=S.shade(colour, 1.2), outline=S.shade(colour, 0.6))
+    d.rectangle((26, 0, 33, 10), fill=GOLD)
+    draw_centred(img, mark, (6, 34, 54, 58), WHITE, largest=2, shadow=S.shade(colour, 0.5))
+    return img
+
+
+def slide_track():
+    img = S.panel(230, 44, (60, 60, 80, 255), (30, 30, 40, 255), radius=10)
+    draw_centred(img, "SLIDE TO REVEAL", (56, 6, 224, 38), WHITE, largest=2)
+    return img
+
+
+def stimulate_sheet(tables):
+    yield "working.png", lambda: S.badge(24, 24, GREEN, "W")
+    yield "Idle.png", lambda: S.badge(24, 24, GREY, "ZZ")
+    for i in range(1, 5):
+        yield "coin_%03d.png" % i, lambda i=i: coin_turn(i)
+    yield "sparkle_001.png", lambda: S.sparkle(12, (255, 250, 200, 255), 5)
+    yield "sparkle_002.png", lambda: S.sparkle(12, (200, 240, 255, 255), 3)
+    for i in range(1, 4):
+        yield "arrival_lights_%03d.png" % i, lambda i=i: S.glow(12, 12, (120, 220, 255, 255), 120 + 45 * i)
+    yield "white_beam.png", lambda: S.beam(120, 140, WHITE)
+    yield "laser_beam.png", lambda: S.glow(10, 10, (120, 255, 140, 255), 255)
+    yield "blue_beam.png", lambda: S.beam(40, 200, (90, 160, 255, 255))
+    yield "octagonal_light.png", lambda: S.glow(64, 64, (255, 250, 220, 255), 220)
+    yield "jobhint.png", lambda: bubble(30, ORANGE, "?")
+    yield "heart_tint.png", lambda: S.heart(30, WHITE)
+    yield "notif-heart.png", lambda: bubble_with(30, (240, 90, 120, 255), S.heart(16, (240, 60, 90, 255)))
+    yield "notif-heart-dull.png", lambda: bubble_with(30, GREY, S.heart(16, (150, 120, 125, 255)))
+    yield "notif-stimulate.png", lambda: bubble(30, GREEN, "!")
+    yield "notification_tree.png", lambda: bubble_with(30, GREEN, scaled_down(S.tree(1, "summer"), 4))
+    for name, colour, mark in (("Clone", BLUE, "+1"), ("Empty", GREY, "0"), ("Engage", ORANGE, "!"),
+                               ("Gift", (220, 80, 160, 255), "G"), ("Hint", TEAL, "?"), ("House", (215, 150, 120, 255), "H"),
+                               ("NewJob", PURPLE, "JOB"), ("Zenium", GREEN, "Z")):
+        yield "Notif-%s.png" % name, lambda c=colour, m=mark: bubble(30, c, m)
+    yield "newjob_notification_sprite.png", lambda: S.badge(20, 20, RED)
+    yield "Building-Notification-Box.png", lambda: S.panel(180, 40, (250, 245, 225, 255), (160, 140, 90, 255), radius=6)
+
+
+def scaled_down(img, k):
+    from PIL import Image
+    return img.resize((max(1, img.width // k), max(1, img.height // k)), Image.NEAREST)
+
+
+def bubble(size, colour, mark):
+    img = new(size, size + 6)
+    d = ImageDraw.Draw(img)
+    d.polygon([(size // 2 - 5, size - 3), (size // 2 + 5, size - 3), (size // 2, size + 5)], fill=WHITE)
+    img.alpha_composite(S.badge(size, size, colour, mark))
+    return img
+
+
+def bubble_with(size, colour, picture):
+    img = bubble(size, colour, None)
+    img.alpha_composite(picture, ((size - picture.width) // 2, (size - picture.height) // 2))
+    return img
+
+
+def coin_turn(step):
+    """A coin turning: full face, three quarters, edge, three quarters."""
+    full = S.coin(16)
+    width = (16, 11, 4, 11)[step - 1]
+    from PIL import Image
+    img = new(16, 16)
+    img.alpha_composite(full.resize((width, 16), Image.NEAREST), ((16 - width) // 2, 0))
+    return img
+
+
+def always_on_screen_sheet(tables):
+    yield "UITopBar.png", lambda: S.bar(320, 40, (40, 60, 100, 235), (20, 30, 60, 255))
+    yield "Coin.png", lambda: S.coin(16)
+    yield "Zenium.png", lambda: S.crystal(16, (70, 210, 120, 255))
+    yield "Muzenium.png", lambda: S.crystal(16, (190, 90, 230, 255))
+    yield "HUDHeart.png", lambda: S.heart(20, (235, 60, 90, 255))
+    yield "HUDHeartmissing.png", lambda: S.heart(20, (120, 120, 130, 255), outline_only=True)
+    yield "HUDHeartCombo.png", lambda: S.heart(20, (255, 120, 200, 255), mark="+")
+    yield "HUDHeartupgrade.png", lambda: S.heart(20, GOLD, mark="U")
+    yield "HeartBG.png", lambda: S.heart(60, (90, 40, 60, 255))
+    yield "HeartFG.png", lambda: S.heart(60, (235, 60, 90, 255))
+    yield "HeartFGPressed.png", lambda: darker(S.heart(60, (235, 60, 90, 255)))
+    yield "SpiritWatch.png", lambda: watch(70, 30, (230, 120, 200, 255), "SPIRIT")
+    yield "LandWatch.png", lambda: watch(70, 30, (120, 180, 80, 255), "LAND")
+    yield "Shop.png", lambda: S.badge(44, 44, ORANGE, "SHOP")
+    yield "FB_PlusZenium.png", lambda: S.badge(28, 28, (70, 100, 190, 255), "+Z")
+    yield "LandscapeMenuIcon.png", lambda: S.badge(40, 40, GREEN, "TREE")
+    yield "NewsFeedBar.png", lambda: S.bar(320, 20, (30, 30, 40, 220), (200, 60, 60, 255))
+    yield "ZNNnewsbar.png", lambda: banner_text(60, 20, (200, 60, 60, 255), "ZNN")
+    yield "breaking_news_1.png", lambda: banner_text(200, 24, (200, 40, 40, 255), "BREAKING")
+    yield "breaking_news_2.png", lambda: banner_text(200, 24, (250, 250, 250, 255), "NEWS")
+    for name, colour, mark in (("Gifting", (220, 80, 160, 255), "G"), ("GrowthBubble", GREEN, "X2"),
+                               ("Harvest", ORANGE, "H"), ("HighSpirit", (230, 120, 200, 255), "S"),
+                               ("Offline", GREY, "OFF"), ("Online", (60, 190, 90, 255), "ON"),
+                               ("Reconnect", BLUE, "R"), ("WinterMode", (140, 190, 240, 255), "W"),
+                               ("ZeniumLeak", (70, 210, 120, 255), "Z")):
+        yield "SE_%s.png" % name, lambda c=colour, m=mark: S.badge(26, 26, c, m)
+        yield "SE_%s_noframe.png" % name, lambda c=colour, m=mark: S.badge(26, 26, c, m, ring=False)
+    for i in range(1, 11):
+        yield "startile_%d.png" % i, lambda i=i: star_tile(i)
+    for i in range(1, 7):
+        yield "snowflake_%d.png" % i, lambda i=i: flake(i)
+    yield "THButton_help.png", lambda: S.badge(32, 32, TEAL, "?")
+    yield "THButton_notification.png", lambda: S.badge(32, 32, ORANGE, "!")
+    yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, BLUE, "TH")
+    yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, LIGHT)
+    yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, TEAL, "?")
+    yield "Cursor.png", cursor
+    yield "big_spinner.png", lambda: S.spinner(100, WHITE)
+    yield "white-square-md.png", lambda: white_square(32)
+
+
+def watch(w, h, colour, text):
+    img = S.panel(w, h, (30, 40, 60, 230), colour, radius=6)
+    draw_centred(img, text, (4, 3, w - 4, 12), colour, largest=1)
+    return img
+
+
+def star_tile(i):
+    img = new(16, 16)
+    d = ImageDraw.Draw(img)
+    s = S.seed("star%d" % i)
+    for k in range(1 + i % 3):
+        s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+        x, y = s % 16, (s >> 8) % 16
+        d.point((x, y), fill=(255, 255, 230, 150 + (s >> 16) % 100))
+    return img
+
+
+def flake(i):
+    size = 6 + i
+    img = S.sparkle(size | 1, (250, 252, 255, 255), size // 2)
+    d = ImageDraw.Draw(img)
+    c = (size | 1) // 2
+    r = size // 3
+    d.line((c - r, c - r, c + r, c + r), fill=(230, 240, 255, 255))
+    d.line((c - r, c + r, c + r, c - r), fill=(230, 240, 255, 255))
+    return img
+
+
+def cursor():
+    img = new(24, 24)
+    d = ImageDraw.Draw(img)
+    d.polygon([(1, 1), (1, 19), (6, 14), (10, 22), (13, 21), (9, 13), (16, 13)], fill=WHITE, outline=(20, 20, 20, 255))
+    return img
+
+
+def white_square(size):
+    img = new(size, size)
+    ImageDraw.Draw(img).rounded_rectangle((0, 0, size - 1, size - 1), radius=6, fill=WHITE)
+    return img
+
+
+def popups_sheet(tables):
+    # Panels are light so the colours screens tint them with show true.
+    for name, w, h in (("AddStructure_Bg.png", 300, 400), ("PlainBg.png", 300, 400), ("TerrainBG.png", 300, 400),
+                       ("TradeBG.png", 280, 360), ("CharacterSplicebg.png", 300, 400),
+                       ("CharacterSplicingBG2.png", 300, 400), ("Gallery_BG_tile.png", 300, 420),
+                       ("JobAvailableBG.png", 280, 380)):
+        yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
+    yield "BusinessBg.png", lambda: S.panel(280, 200, LIGHT, RIM, radius=10)
+    yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
+    yield "CharacterSplicebg_frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
+    yield "CharacterSplicingFrame.png", lambda: S.frame_only(260, 300, (120, 120, 140, 255), width=4)
+    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(300, 200, (200, 220, 245, 200), (120, 140, 180, 255))
+    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(300, 60, (160, 190, 230, 230), (100, 120, 170, 255))
+    yield "CharacterSplicingPortrait.png", lambda: S.panel(80, 80, LIGHT, RIM, radius=6)
+    yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (220, 225, 235, 255), RIM, radius=8)
+    yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, LIGHT, RIM, radius=8)
+    yield "TutorialBox.png", lambda: S.panel(300, 110, (250, 248, 235, 255), (120, 100, 70, 255), radius=10)
+    yield "NotificationBar.png", lambda: S.bar(320, 70, (40, 50, 80, 235), (240, 190, 50, 255))
+    yield "ConfirmationBar.png", lambda: S.bar(320, 70, (50, 80, 60, 235), (120, 220, 120, 255))
+    yield "OfferBar.png", lambda: banner_text(150, 20, RED, "")
+    yield "CharacterJobBox.png", lambda: S.panel(220, 40, LIGHT, RIM, radius=6)
+    yield "CharacterJobBoxempty.png", lambda: S.frame_only(220, 40, (200, 200, 210, 255), width=2, radius=6)
+    yield "humanInfoBar.png", lambda: S.panel(220, 38, LIGHT, RIM, radius=6)
+    yield "BusinessCharacterbox.png", lambda: S.panel(44, 44, LIGHT, RIM, radius=5)
+    yield "CharacterSplicebox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
+    yield "CharacterSpliceboxBlink.png", lambda: S.frame_only(70, 70, (255, 250, 180, 255), width=3)
+    yield "SpliceBox.png", lambda: S.panel(70, 70, (210, 225, 245, 255), (90, 110, 160, 255), radius=8)
+    yield "SpliceCharacterjobbox.png", lambda: S.panel(120, 40, LIGHT, RIM, radius=6)
+    yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(120, 40, GOLD, width=3, radius=6)
+    yield "Spliceloadingbar.png", lambda: S.bar(200, 16, (90, 200, 120, 255), (40, 120, 70, 255))
+    yield "Splicingframe.png", lambda: S.frame_only(220, 60, (120, 120, 140, 255), width=3)
+    yield "SplicinginSpaceport.png", lambda: on_panel(120, 80, (90, 120, 180, 255), scaled(figure(False), 2), "SPLICING")
+    for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW COMBO!"),
+                               ("Splice_OldCombo", BLUE, "OLD COMBO"), ("Splice_AnimalCombo", ORANGE, "ANIMAL COMBO"),
+                               ("Splice_EasterCombo", (230, 120, 200, 255), "EGG COMBO"),
+                               ("Splice_SuperSecretCombo", PURPLE, "SECRET COMBO!")):
+        yield name + ".png", lambda c=colour, t=text: banner_text(200, 36, c, t)
+    yield "BuildingJobCloneLocked.png", lambda: on_panel(44, 44, GREY, lock(24))
+    yield "CurrentlyEmployed.png", lambda: banner_text(60, 16, GREEN, "WORKING")
+    yield "UnderConstruction.png", lambda: banner_text(60, 16, ORANGE, "BUILDING")
+    yield "MissionBoxHighlight.png", lambda: S.frame_only(76, 76, GOLD, width=3)
+    yield "MissionRewardList.png", lambda: on_panel(64, 64, PURPLE, scaled(figure(False, (40, 30, 60, 255)), 2))
+    yield "MissionRewardList2.png", lambda: on_panel(64, 64, BLUE, scaled(figure(False), 2))
+    yield "PremiumMissionRewardPreview.png", lambda: titled_panel(200, 120, GOLD, S.shade(GOLD, 0.6), "PREMIUM")
+    yield "ZenaraCorp.png", lambda: text_art(130, 24, "ZENARA CORP", (200, 220, 255, 255), shadow=(30, 40, 80, 255))
+    for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
+        yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
+    yield "NewSticker.png", lambda: banner_text(40, 16, RED, "NEW")
+    # Buttons with their captions; pressed images are darker.
+    yield from button_pair("Yes.png", "YesPressed.png", 70, 32, GREEN, "YES")
+    yield from button_pair("No.png", "NoPressed.png", 70, 32, RED, "NO")
+    yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, ORANGE, "GET MORE")
+    yield from button_pair("Free.png", "FreePressed.png", 70, 32, GREEN, "FREE")
+    yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 70, 28, BLUE, "NEXT")
+    yield from button_pair("Splice_normal.png", "Splice_pressed.png", 100, 36, PURPLE, "SPLICE")
+    yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
+    yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
+    yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")
+    yield from pair("LanguageButton.png", "LanguageButtonPressed.png", lambda: icon_on_button(40, 40, BLUE, globe(26)))
+    # Buttons the screens tint and write their own label on are light and bare.
+    yield from button_pair("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png", 210, 40, LIGHT)
+    yield from button_pair("Gallery_Refresh_Button.png", "Gallery_Refresh_Pressed.png", 36, 36, TEAL, "R")
+    yield "Gallery_Arrow_button.png", lambda: S.arrow(30, 40, ORANGE)
+    yield "Gallery_Arrow_pressed.png", lambda: S.arrow(30, 40, ORANGE, pressed=True)
+    yield from button_pair("Customizebtn.png", "Customizebtn_pressed.png", 90, 30, LIGHT)
+    yield from button_pair("Movebtn.png", "Movebtn_pressed.png", 66, 30, LIGHT)
+    yield from button_pair("Deletebtn.png", "Deletebtn_pressed.png", 66, 30, LIGHT)
+    yield from icon_pair("FlipButton.png", "FlipButton_Pressed.png", 50, 50, TEAL, "FLIP")
+    yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, ORANGE, "EVACUATE")
+    yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
+    yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
+    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE, "SPEED UP")
+    yield "Build.png", lambda: S.button(100, 36, GREEN, "BUILD")
+    yield "Landscape.png", lambda: S.button(100, 36, GREEN)
+    yield "Expand.png", lambda: S.button(220, 40, (90, 160, 90, 255))
+    yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
+    yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
+    for name in ("Special Building Button.png", "Special Building Button2.png", "Special Building Button2 centred.png"):
+        yield name, lambda: S.button(120, 36, (200, 200, 210, 255))
+    yield "Trade Cat Button.png", lambda: S.panel(223, 32, LIGHT, RIM, radius=6)
+    yield from pair("Human-Button.png", "Human-Button-Pressed.png", lambda: icon_on_button(60, 60, BLUE, scaled(figure(False), 2)))
+    yield from pair("Animal_Button.png", "Animal_Button_Pressed.png", lambda: icon_on_button(60, 60, ORANGE, S.animal("walk", (240, 220, 180, 255), 1, 0)))
+    yield "CloseButton.png", lambda: S.cross_button(32, RED)
+    yield "CloseButton_Pressed.png", lambda: S.cross_button(32, RED, pressed=True)
+    yield "BackButton.png", lambda: S.back_button(70, 30, BLUE)
+    yield "BackButton_Pressed.png", lambda: S.back_button(70, 30, BLUE, pressed=True)
+    yield "visit_ok_btn.png", lambda: S.badge(28, 28, GREEN, "OK")
+    yield "visit_no_btn.png", lambda: S.badge(28, 28, RED, "NO")
+    yield "cloud_ok_btn.png", lambda: S.badge(24, 24, (90, 160, 230, 255), "ON")
+    yield "cloud_no_btn.png", lambda: S.badge(24, 24, GREY, "OFF")
+
+
+def icon_on_button(w, h, colour, icon):
+    img = S.button(w, h, colour)
+    img.alpha_composite(icon, ((w - icon.width) // 2, (h - icon.height) // 2 - 1))
+    return img
+
+
+def globe(size):
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 0, size - 1, size - 1), fill=(80, 170, 230, 255), outline=WHITE)
+    d.ellipse((size // 4, 0, size - size // 4 - 1, size - 1), outline=WHITE)
+    d.line((0, size // 2, size - 1, size // 2), fill=WHITE)
+    d.line((size // 2, 0, size // 2, size - 1), fill=WHITE)
+    return img
+
+
+def corner(colour, level):
+    img = new(40, 40)
+    d = ImageDraw.Draw(img)
+    d.polygon([(0, 0), (39, 0), (0, 39)], fill=colour)
+    draw_centred(img, "L%d" % level, (2, 4, 22, 16), WHITE, largest=2)
+    return img
+
+
+# Sheet name -> where its frames come from. The first twelve are the ones
+# the loading screen loads, in its order.
+SHEETS = [
+    ("RoadSS", road_sheet), ("ResidenceSS", residence_sheet), ("BuildingSS", building_sheet),
+    ("Building2SS", building2_sheet), ("CharacterSS", character_sheet), ("LevelUpAnim", level_up_sheet),
+    ("LandscapeRiverTree", landscape_sheet), ("stimulate", stimulate_sheet),
+    ("AlwaysOnScreen", always_on_screen_sheet), ("popups", popups_sheet), ("AnimalSS", animal_sheet),
+    ("AchievementSS", achievement_sheet),
+    ("narrator", narrator_sheet), ("EasterEgg", easter_sheet), ("FireworkSS", firework_sheet),
+    ("galleryspritesheet", gallery_sheet), ("CreditSS", credit_sheet), ("CityHintInfo", hint_sheet),
+]
+START_UP_SHEETS = [name for name, _ in SHEETS[:12]]
+
+
+# Pictures loaded from files of their own rather than from a sheet.
+def loose_pictures(tables):
+    for n in range(1, 7):
+        yield "bg%d.png" % n, lambda n=n: background(n)
+    yield "GroundTile_1autumn.png", lambda: S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11)
+    yield "AE-Splash.png", lambda: splash(640, 960, (30, 40, 90, 255), "GLIMMERFOLK")
+    # Both splashes are halved on screens taller than 900 pixels, as the
+    # desktop window's default 640 x 960 is.
+    yield "visit-splash.png", lambda: splash(640, 960, (40, 90, 80, 255), "VISITING")
+    yield "norvellis.png", lambda: splash(320, 480, WHITE, "NORVELLIS", ink=(60, 60, 80, 255))
+    yield "vemologo.png", lambda: splash(320, 480, WHITE, "VEMO", ink=(200, 80, 60, 255))
+
+
+def background(n):
+    """The sky behind the city: plain dark night for 1 (star tiles go over it),
+    twilight gradients for 2 to 5 and a snowy sky for 6 (winter). Drawn large:
+    the main scene shows them at 0.43, which fills the 320 x 480 screen."""
+    w, h = 750, 1120
+    top, bottom = {1: ((8, 10, 30), (20, 24, 60)), 2: ((20, 40, 90), (90, 120, 170)),
+                   3: ((60, 30, 80), (220, 130, 100)), 4: ((10, 60, 70), (60, 160, 150)),
+                   5: ((30, 20, 60), (110, 80, 160)), 6: ((150, 170, 200), (235, 240, 250))}[n]
+    from PIL import Image
+    img = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        d.line((0, y, w, y), fill=S.mix(top + (255,), bottom + (255,), y / float(h - 1)))
+    if n != 1:
+        s = S.seed("bg%d" % n)
+        for i in range(60):
+            s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+            d.point((s % w, (s >> 10) % (h // 2)), fill=(255, 255, 240, 255))
+    return img
+
+
+def splash(w, h, colour, title, ink=WHITE):
+    from PIL import Image
+    img = Image.new("RGBA", (w, h), colour)
+    draw_centred(img, title, (10, h // 2 - 40, w - 10, h // 2 + 40), ink, largest=max(3, w // 80))
+    return img
