@@ -54,7 +54,4 @@ NOT_RESOURCES = [
 # matches a missing name, so this list only ever shrinks: empty it as the
 # art generator catches up.
 EXPECTED_MISSING = [
-    "Tree*_summer.png",     # tree pictures
-    "Male1.png",            # clone bodies (Human.cpp)
-    "Female1.png",
 ]
