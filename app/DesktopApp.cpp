@@ -223,6 +223,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
                 break;
             }
         }
+        if (!sdlVideo) {
+            // Headless, a frame is drawn only when it is to be pictured:
+            // drawing is nearly all a frame costs, and nobody sees the rest.
+            director->setRenderer(pendingShots.empty() ? nullptr : renderer);
+        }
         director->step(dt);
         elapsed += dt;
         for (const std::string& file : pendingShots) {
@@ -244,8 +249,8 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         }
     }
     if (player.failed()) {
-        std::fprintf(stderr, "glimmerfolk: %s\n", player.error().c_str());
-        status = 1;
+        std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), player.error().c_str());
+        status = player.failureStatus();
     }
 
     engine::UserDefault::getInstance().flush();

@@ -34,6 +34,22 @@ double number(const std::string& text, int line, const char* what)
     return value;
 }
 
+// The line after its first `count` words, without the spaces around it:
+// texts may hold spaces of their own.
+std::string restAfter(const std::string& line, int count)
+{
+    const char* blanks = " \t\r\f\v";
+    std::size_t pos = line.find_first_not_of(blanks);
+    for (int i = 0; i < count && pos != std::string::npos; ++i) {
+        pos = line.find_first_of(blanks, pos);
+        pos = pos == std::string::npos ? pos : line.find_first_not_of(blanks, pos);
+    }
+    if (pos == std::string::npos) {
+        return {};
+    }
+    return line.substr(pos, line.find_last_not_of(blanks) + 1 - pos);
+}
+
 void expectCount(const std::vector<std::string>& w, std::size_t count, int line, const char* usage)
 {
     if (w.size() != count) {
@@ -106,6 +122,19 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
         } else if (verb == "screenshot") {
             expectCount(w, 3, lineNo, "<seconds> screenshot FILE.png");
             c.kind = ScriptCommand::Kind::Screenshot;
+            c.file = w[2];
+        } else if (verb == "tap-text" || verb == "tap-frame" || verb == "expect-text") {
+            if (w.size() < 3) {
+                throw ScriptError(lineNo, "expected \"<seconds> " + verb +
+                                              (verb == "tap-frame" ? " NAME\"" : " TEXT\""));
+            }
+            c.kind = verb == "tap-text"    ? ScriptCommand::Kind::TapText
+                     : verb == "tap-frame" ? ScriptCommand::Kind::TapFrame
+                                           : ScriptCommand::Kind::ExpectText;
+            c.text = restAfter(raw, 2);
+        } else if (verb == "dump") {
+            expectCount(w, 3, lineNo, "<seconds> dump FILE.json");
+            c.kind = ScriptCommand::Kind::Dump;
             c.file = w[2];
         } else if (verb == "quit") {
             expectCount(w, 2, lineNo, "<seconds> quit");

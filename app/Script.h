@@ -9,14 +9,28 @@ namespace app {
 // One timed command of a headless play script. Points are design points
 // (320 x 480, origin bottom left); times are seconds from the start.
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Pinch, KeyBack, Background, Foreground, Screenshot, Quit };
+    enum class Kind {
+        Tap,
+        Drag,
+        Pinch,
+        KeyBack,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+        TapText,    // tap the topmost touchable item or label showing `text`
+        TapFrame,   // tap the topmost touchable item or sprite showing the frame `text`
+        ExpectText, // a visible label must show `text`
+        Dump,       // write the scene's tree as JSON to `file`
+    };
 
     double at = 0;
     Kind kind = Kind::Tap;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap: (x1, y1); drag: from (x1, y1) to (x2, y2)
     float scale = 1;                      // pinch: centre (x1, y1), final finger spread factor
     double duration = 0;                  // drag, pinch
-    std::string file;                     // screenshot
+    std::string file;                     // screenshot, dump
+    std::string text;                     // tap-text, expect-text: the text; tap-frame: the frame name
     int line = 0;
 };
 

@@ -1,8 +1,12 @@
 #include "ScriptPlayer.h"
 
+#include "SceneQuery.h"
+
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace app {
 
@@ -11,6 +15,16 @@ namespace {
 engine::TouchDispatcher& touches()
 {
     return engine::Director::getInstance()->getTouchDispatcher();
+}
+
+// "A", "B" and "C", or "none".
+std::string quotedList(const std::vector<std::string>& values)
+{
+    std::string out;
+    for (const std::string& v : values) {
+        out += (out.empty() ? "\"" : ", \"") + v + "\"";
+    }
+    return out.empty() ? "none" : out;
 }
 
 // Finger positions of a gesture after the fraction `t` (0..1) of its run.
@@ -50,12 +64,9 @@ void ScriptPlayer::start(const ScriptCommand& c)
     using Kind = ScriptCommand::Kind;
     auto* director = engine::Director::getInstance();
     switch (c.kind) {
-    case Kind::Tap: {
-        int id = nextTouchId_++;
-        touches().touchesBegan({id}, {{c.x1, c.y1}});
-        touches().touchesEnded({id}, {{c.x1, c.y1}});
+    case Kind::Tap:
+        tap(c.x1, c.y1);
         break;
-    }
     case Kind::Drag:
     case Kind::Pinch: {
         Gesture g{c, {}};
@@ -80,14 +91,73 @@ void ScriptPlayer::start(const ScriptCommand& c)
         break;
     case Kind::Screenshot:
         if (!screenshot_ || !screenshot_(c.file)) {
-            error_ = "line " + std::to_string(c.line) + ": could not write screenshot " + c.file;
-            finished_ = true;
+            fail(c, kWriteFailed, "could not write screenshot " + c.file);
         }
+        break;
+    case Kind::TapText:
+    case Kind::TapFrame:
+    case Kind::ExpectText:
+    case Kind::Dump:
+        runSceneCommand(c);
         break;
     case Kind::Quit:
         finished_ = true;
         break;
     }
+}
+
+void ScriptPlayer::tap(float x, float y)
+{
+    int id = nextTouchId_++;
+    touches().touchesBegan({id}, {{x, y}});
+    touches().touchesEnded({id}, {{x, y}});
+}
+
+void ScriptPlayer::runSceneCommand(const ScriptCommand& c)
+{
+    using Kind = ScriptCommand::Kind;
+    const engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    SceneQuery query(scene);
+    switch (c.kind) {
+    case Kind::TapText:
+    case Kind::TapFrame: {
+        bool byText = c.kind == Kind::TapText;
+        if (auto match = byText ? query.findTappableText(c.text) : query.findTappableFrame(c.text)) {
+            tap(match->centre().x, match->centre().y);
+        } else {
+            fail(c, kCheckFailed,
+                 std::string(byText ? "tap-text" : "tap-frame") + " \"" + c.text + "\": no visible touchable item or " +
+                     (byText ? "label shows it; visible texts: " + quotedList(query.visibleTexts())
+                             : "sprite shows it; visible frames: " + quotedList(query.visibleFrames())));
+        }
+        break;
+    }
+    case Kind::ExpectText:
+        if (!query.showsText(c.text)) {
+            fail(c, kCheckFailed,
+                 "expect-text \"" + c.text + "\": no visible label shows it; visible texts: " +
+                     quotedList(query.visibleTexts()));
+        }
+        break;
+    case Kind::Dump: {
+        std::ofstream out(c.file, std::ios::binary | std::ios::trunc);
+        out << query.toJson();
+        out.close();
+        if (!out) {
+            fail(c, kWriteFailed, "could not write dump " + c.file);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ScriptPlayer::fail(const ScriptCommand& c, int status, const std::string& what)
+{
+    error_ = "line " + std::to_string(c.line) + ": " + what;
+    failureStatus_ = status;
+    finished_ = true;
 }
 
 bool ScriptPlayer::advance(Gesture& g, double now)

@@ -12,6 +12,8 @@ namespace app {
 // `update(now)` once per frame, before the frame's step, with the time since
 // the start. A command runs on the first frame at or after its time; drags
 // and pinches move their fingers every frame until their duration is over.
+// The scene commands (tap-text, tap-frame, expect-text, dump) look at the
+// running scene as the last frame left it; see SceneQuery.
 class ScriptPlayer {
 public:
     // Writes a screenshot of the last drawn frame; returns false on failure.
@@ -20,10 +22,17 @@ public:
     ScriptPlayer(std::vector<ScriptCommand> commands, ScreenshotFn screenshot);
 
     void update(double now);
-    // True once a quit ran, or when a screenshot failed (see failed()).
+    // True once a quit ran, or when a command failed (see failed()).
     bool finished() const { return finished_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
+    // The process exit status the failure asks for: 1 when a screenshot or
+    // dump could not be written, 3 when the scene was not as the script
+    // expected (nothing to tap, a text not shown); 0 without a failure.
+    int failureStatus() const { return failureStatus_; }
+
+    static constexpr int kWriteFailed = 1;
+    static constexpr int kCheckFailed = 3;
     // True when no command is left and no gesture is still moving.
     bool idle() const { return next_ >= commands_.size() && gestures_.empty(); }
 
@@ -37,6 +46,9 @@ private:
     };
 
     void start(const ScriptCommand& c);
+    void tap(float x, float y);
+    void runSceneCommand(const ScriptCommand& c);
+    void fail(const ScriptCommand& c, int status, const std::string& what);
     // Moves a gesture to its position at `now`; returns true when it ended.
     bool advance(Gesture& g, double now);
 
@@ -47,6 +59,7 @@ private:
     int nextTouchId_ = 1;
     bool finished_ = false;
     std::string error_;
+    int failureStatus_ = 0;
 };
 
 } // namespace app

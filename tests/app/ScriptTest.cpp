@@ -37,6 +37,24 @@ TEST(Script, ParsesEveryCommandAndOrdersByTime)
     EXPECT_EQ(commands[7].kind, ScriptCommand::Kind::Quit);
 }
 
+TEST(Script, SceneCommandsTakeTheRestOfTheLineAsTheirText)
+{
+    auto commands = app::parseScript("1 tap-text   BUY  2 \t \n"
+                                     "2\ttap-frame\tbutton_normal.png # the blue one\n"
+                                     "3 expect-text TAPS: 1\r\n"
+                                     "4 dump tree.json\n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapText);
+    EXPECT_EQ(commands[0].text, "BUY  2"); // inner spaces kept, outer ones not
+    EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::TapFrame);
+    EXPECT_EQ(commands[1].text, "button_normal.png");
+    EXPECT_EQ(commands[2].kind, ScriptCommand::Kind::ExpectText);
+    EXPECT_EQ(commands[2].text, "TAPS: 1");
+    EXPECT_EQ(commands[3].kind, ScriptCommand::Kind::Dump);
+    EXPECT_EQ(commands[3].file, "tree.json");
+    EXPECT_EQ(commands[3].line, 4);
+}
+
 struct BadLine {
     const char* script;
     int line;
@@ -69,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
                                          BadLine{"1 screenshot\n", 1, "screenshot FILE.png"},
                                          BadLine{"1 drag 0 0 1 1 -2\n", 1, "DURATION"},
                                          BadLine{"1 pinch 0 0 0 1\n", 1, "SCALE"},
-                                         BadLine{"tap\n", 1, "<seconds> <command>"}));
+                                         BadLine{"tap\n", 1, "<seconds> <command>"},
+                                         BadLine{"1 quit\n2 tap-text\n", 2, "tap-text TEXT"},
+                                         BadLine{"1 tap-frame   # no name\n", 1, "tap-frame NAME"},
+                                         BadLine{"1 expect-text\n", 1, "expect-text TEXT"},
+                                         BadLine{"1 dump\n", 1, "dump FILE.json"},
+                                         BadLine{"1 dump a.json b.json\n", 1, "dump FILE.json"}));
 
 TEST(Options, ParsesEveryOption)
 {

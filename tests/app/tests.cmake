@@ -25,8 +25,23 @@ if(TARGET glimmerfolk)
   add_test(NAME app.BadOptionIsReported COMMAND ${gf_app} --window huge)
   set_tests_properties(app.BadOptionIsReported PROPERTIES PASS_REGULAR_EXPRESSION "--window expects WIDTHxHEIGHT")
 
+  # The scene commands on the demo: its button tapped by caption and by
+  # picture, its counter checked, and a dump that is the tree as JSON.
+  add_test(NAME app.ScriptSceneCommands
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app}
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/scene_commands.txt"
+            -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/demo-tree.json -DCLASS=app::DemoScene
+            -DNODE_CLASS=engine::MenuItemSprite -DNODE_TAG=10 "-DTEXT=TAPS: 2"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_dump.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_test(NAME app.ScriptMissingTextNamesTheLine
+    COMMAND ${gf_app} ${gf_app_args} --script ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/missing_text.txt)
+  set_tests_properties(app.ScriptMissingTextNamesTheLine PROPERTIES
+    PASS_REGULAR_EXPRESSION "missing_text.txt: line 4: tap-text \"GOODBYE\": [^\n]*visible texts: [^\n]*\"HELLO\"")
+
   # The exit statuses the README promises: 0 for a clean quit, 2 for bad
-  # options or scripts, 1 when a screenshot cannot be written.
+  # options or scripts, 1 when a screenshot or dump cannot be written, 3
+  # when the scene is not as the script expects.
   set(gf_app_exit_tests)
   function(gf_app_exit_test name status)
     list(JOIN ARGN "|" app_args)
@@ -43,8 +58,10 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnknownOption 2 --no-such-option)
   gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
+  gf_app_exit_test(FailedSceneCheck 3 ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
+                       app.ScriptSceneCommands app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}
                        PROPERTIES ENVIRONMENT "${gf_app_env}")
 endif()

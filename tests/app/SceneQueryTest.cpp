@@ -1,0 +1,351 @@
+#include "SceneQuery.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
+
+#include "engine/backends/sdl/SdlTextRasterizer.h"
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Bool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Json.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemLabel.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/menu/MenuItemToggle.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/services/FileUtils.h"
+
+#include "engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using namespace engine;
+using app::SceneQuery;
+
+// Game labels derive from the engine's; they count as labels too.
+class GameLabel : public LabelTTF {
+public:
+    static GameLabel* create(const std::string& text)
+    {
+        auto* label = new GameLabel();
+        label->initWithString(text, "fonts/04b03.ttf", 12);
+        label->autorelease();
+        return label;
+    }
+};
+
+class SceneQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::instance().useVirtualTime(1'700'000'000.0);
+        Director::getInstance()->purge();
+        FileUtils::getInstance().setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->step(0); // enters: menus register for touches
+    }
+    void TearDown() override
+    {
+        Director::getInstance()->purge();
+        AutoreleasePool::current().drain();
+        TextRenderer::getInstance().setRasterizer(nullptr);
+        Clock::instance().useRealTime();
+    }
+
+    static LabelTTF* label(const std::string& text, float x, float y)
+    {
+        auto* l = LabelTTF::create(text, "fonts/04b03.ttf", 12);
+        l->setPosition(x, y);
+        return l;
+    }
+    // A picture of a known size (missing art shows as a placeholder, keeping its name).
+    static Sprite* picture(const std::string& frame, float w = 40, float h = 20)
+    {
+        auto* s = Sprite::createWithSpriteFrameName(frame);
+        s->setTextureRect(Rect(0, 0, w, h));
+        return s;
+    }
+    // An image button with a caption on it, in its own menu at (x, y).
+    static Menu* button(const std::string& frame, const std::string& caption, float x, float y,
+                        MenuItemSprite** item = nullptr)
+    {
+        auto* b = MenuItemSprite::create(picture(frame), picture(frame + ".pressed"));
+        if (!caption.empty()) {
+            auto* c = label(caption, 20, 10);
+            b->addChild(c);
+        }
+        auto* menu = Menu::create({b});
+        menu->setPosition(x, y);
+        if (item) {
+            *item = b;
+        }
+        return menu;
+    }
+    // Onto the running scene: menus register for touches as they enter.
+    void add(Node* node, int z = 0) { scene->addChild(node, z); }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(SceneQueryTest, TheTopmostOfTwoMatchesWins)
+{
+    // By z first, then by order among equal z; a parent draws over its
+    // children of negative z.
+    auto* low = label("OK", 60, 100);
+    auto* high = label("OK", 200, 100);
+    add(high, 5);
+    add(low, 1);
+    EXPECT_EQ(SceneQuery(scene).findTappableText("OK")->node, high);
+
+    auto* first = label("SAME", 60, 300);
+    auto* second = label("SAME", 200, 300);
+    add(first, 2);
+    add(second, 2);
+    EXPECT_EQ(SceneQuery(scene).findTappableText("SAME")->node, second);
+
+    auto* parent = label("NEST", 160, 400);
+    parent->addChild(label("NEST", 0, 0), -1);
+    add(parent, 3);
+    EXPECT_EQ(SceneQuery(scene).findTappableText("NEST")->node, parent);
+
+    // Buttons: the one added later over the one below at the same z.
+    MenuItemSprite *under = nullptr, *over = nullptr;
+    add(button("go.png", "", 100, 200, &under), 4);
+    add(button("go.png", "", 110, 205, &over), 4);
+    EXPECT_EQ(SceneQuery(scene).findTappableFrame("go.png")->node, over);
+}
+
+TEST_F(SceneQueryTest, HiddenAncestorsAndOffScreenBoxesHideWhatTheyHold)
+{
+    auto* hidden = Layer::create();
+    hidden->setVisible(false);
+    hidden->addChild(label("HIDDEN", 160, 240));
+    hidden->addChild(button("hidden.png", "IN HIDDEN", 160, 100));
+    add(hidden);
+    add(label("AWAY", 500, 240));           // right of the screen
+    add(label("EDGE", 322, 240));           // its left half on the screen
+    auto* far = picture("far.png"); // three quarters off the screen, one on
+    far->setPosition(-10, -5);
+    add(far);
+    add(label("SHOWN", 160, 240));
+
+    SceneQuery q(scene);
+    for (const char* gone : {"HIDDEN", "IN HIDDEN", "AWAY"}) {
+        EXPECT_FALSE(q.findTappableText(gone)) << gone;
+        EXPECT_FALSE(q.showsText(gone)) << gone;
+    }
+    EXPECT_FALSE(q.findTappableFrame("hidden.png"));
+    EXPECT_TRUE(q.findTappableText("EDGE"));
+    EXPECT_TRUE(q.findTappableFrame("far.png"));
+    EXPECT_TRUE(q.showsText("SHOWN"));
+    EXPECT_EQ(q.visibleTexts(), (std::vector<std::string>{"SHOWN", "EDGE"}));
+
+    // A screen of another size: what lay off it is on it now.
+    SceneQuery wide(scene, Rect(0, 0, 640, 480));
+    EXPECT_TRUE(wide.showsText("AWAY"));
+}
+
+TEST_F(SceneQueryTest, OnlyTouchableItemsAreTapped)
+{
+    MenuItemSprite *disabled = nullptr, *inDisabledMenu = nullptr, *inDeafMenu = nullptr;
+    add(button("a.png", "DISABLED", 60, 100, &disabled));
+    disabled->setEnabled(false);
+    Menu* off = button("b.png", "MENU OFF", 160, 100, &inDisabledMenu);
+    off->setEnabled(false);
+    add(off);
+    Menu* deaf = button("c.png", "NOT LISTENING", 260, 100, &inDeafMenu);
+    add(deaf);
+    deaf->setTouchEnabled(false);
+    auto* item = MenuItemLabel::create(label("WORKS", 0, 0));
+    auto* menu = Menu::create({item});
+    menu->setPosition(160, 300);
+    add(menu);
+
+    SceneQuery q(scene);
+    for (const char* text : {"DISABLED", "MENU OFF", "NOT LISTENING"}) {
+        EXPECT_FALSE(q.findTappableText(text)) << text;
+        EXPECT_TRUE(q.showsText(text)) << text; // shown, though not to be pressed
+    }
+    for (const char* frame : {"a.png", "b.png", "c.png"}) {
+        EXPECT_FALSE(q.findTappableFrame(frame)) << frame;
+    }
+    auto works = q.findTappableText("WORKS");
+    ASSERT_TRUE(works);
+    EXPECT_EQ(works->node, item); // the item, not its label
+    EXPECT_FLOAT_EQ(works->centre().x, 160);
+    EXPECT_FLOAT_EQ(works->centre().y, 300);
+}
+
+TEST_F(SceneQueryTest, AButtonIsFoundByTheCaptionOnItsImageAndByItsNormalImage)
+{
+    MenuItemSprite* buy = nullptr;
+    add(button("buy.png", "BUY", 100, 60, &buy));
+    SceneQuery q(scene);
+    auto byText = q.findTappableText("BUY");
+    auto byFrame = q.findTappableFrame("buy.png");
+    ASSERT_TRUE(byText && byFrame);
+    EXPECT_EQ(byText->node, buy);
+    EXPECT_EQ(byFrame->node, buy);
+    // The button is 40 x 20, anchored at its middle.
+    EXPECT_FLOAT_EQ(byText->centre().x, 100);
+    EXPECT_FLOAT_EQ(byText->centre().y, 60);
+    EXPECT_FALSE(q.findTappableFrame("buy.png.pressed")); // the hidden selected image
+    EXPECT_EQ(q.visibleFrames(), (std::vector<std::string>{"buy.png"}));
+
+    // A toggle shows its current choice's caption; a game label counts.
+    auto* on = MenuItemLabel::create(GameLabel::create("SOUND ON"));
+    auto* off = MenuItemLabel::create(GameLabel::create("SOUND OFF"));
+    auto* toggle = MenuItemToggle::createWithCallback(MenuCallback(), {on, off});
+    auto* menu = Menu::create({toggle});
+    menu->setPosition(160, 400);
+    add(menu);
+    SceneQuery after(scene);
+    ASSERT_TRUE(after.findTappableText("SOUND ON"));
+    EXPECT_EQ(after.findTappableText("SOUND ON")->node, toggle);
+    EXPECT_FALSE(after.findTappableText("SOUND OFF"));
+}
+
+std::string text(Dictionary* d, const char* key)
+{
+    auto* s = dynamic_cast<String*>(d->objectForKey(key));
+    return s ? s->getStdString() : "(missing)";
+}
+
+double number(Dictionary* d, const char* key)
+{
+    Ref* value = d->objectForKey(key);
+    if (auto* i = dynamic_cast<Integer*>(value)) {
+        return i->getValue();
+    }
+    auto* r = dynamic_cast<Double*>(value);
+    return r ? r->getValue() : -1e9;
+}
+
+TEST_F(SceneQueryTest, TheDumpIsTheTreeAsJson)
+{
+    auto* title = label("QUOTE \" AND \\ SLASH", 160, 400);
+    title->setTag(7);
+    add(title, 2);
+    add(button("ok.png", "OK", 160, 100), 1);
+    auto* gone = picture("gone.png");
+    gone->setVisible(false);
+    add(gone, -1);
+
+    Dictionary* root = Json::toDictionary(SceneQuery(scene).toJson());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(text(root, "class"), "engine::Scene");
+    auto* children = dynamic_cast<Array*>(root->objectForKey("children"));
+    ASSERT_TRUE(children);
+    ASSERT_EQ(children->count(), 3u); // in draw order: the picture, the menu, the title
+    auto* picture = dynamic_cast<Dictionary*>(children->objectAtIndex(0));
+    auto* menu = dynamic_cast<Dictionary*>(children->objectAtIndex(1));
+    auto* label = dynamic_cast<Dictionary*>(children->objectAtIndex(2));
+    ASSERT_TRUE(picture && menu && label);
+    EXPECT_EQ(text(picture, "frame"), "gone.png");
+    EXPECT_FALSE(dynamic_cast<Bool*>(picture->objectForKey("visible"))->getValue());
+    EXPECT_EQ(text(menu, "class"), "engine::Menu");
+    EXPECT_EQ(text(label, "text"), "QUOTE \" AND \\ SLASH");
+    EXPECT_EQ(number(label, "tag"), 7);
+    EXPECT_EQ(number(label, "z"), 2);
+    EXPECT_TRUE(dynamic_cast<Bool*>(label->objectForKey("shown"))->getValue());
+
+    // The button's caption, two levels down, with its box in design points.
+    auto* item = dynamic_cast<Dictionary*>(dynamic_cast<Array*>(menu->objectForKey("children"))->objectAtIndex(0));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(text(item, "class"), "engine::MenuItemSprite");
+    auto* box = dynamic_cast<Dictionary*>(item->objectForKey("box"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(number(box, "x"), 140);
+    EXPECT_EQ(number(box, "y"), 90);
+    EXPECT_EQ(number(box, "width"), 40);
+    EXPECT_EQ(number(box, "height"), 20);
+    std::string all = SceneQuery(scene).toJson();
+    EXPECT_NE(all.find("\"text\":\"OK\""), std::string::npos);
+}
+
+// The script commands built on the query, as the app plays them.
+class SceneCommandsTest : public SceneQueryTest {
+protected:
+    void SetUp() override
+    {
+        SceneQueryTest::SetUp();
+        MenuItemSprite* go = nullptr;
+        add(button("go.png", "GO", 160, 100, &go));
+        go->setCallback([this](Ref*) { ++presses; });
+        add(label("SCORE 0", 160, 300));
+    }
+    // Plays at ten frames a second; returns the player's failure status.
+    int play(const std::string& script)
+    {
+        app::ScriptPlayer player(app::parseScript(script), nullptr);
+        for (int i = 0; i < 50 && !player.finished(); ++i) {
+            player.update(i * 0.1);
+            Director::getInstance()->step(0.1);
+        }
+        error = player.error();
+        return player.failureStatus();
+    }
+
+    int presses = 0;
+    std::string error;
+    TempDir dir;
+};
+
+TEST_F(SceneCommandsTest, TapsWhatTheyFindChecksTextsAndDumpsTheTree)
+{
+    std::string dump = dir.path() + "tree.json";
+    EXPECT_EQ(play("0 tap-text GO\n0.1 tap-frame go.png\n0.2 expect-text SCORE 0\n0.3 dump " + dump +
+                   "\n0.4 quit\n"),
+              0)
+        << error;
+    EXPECT_EQ(presses, 2);
+    std::ifstream in(dump);
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(Json::toDictionary(json), nullptr) << json;
+    EXPECT_NE(json.find("\"text\":\"SCORE 0\""), std::string::npos);
+}
+
+struct FailedCommand {
+    const char* script;
+    int status;
+    const char* mentions;
+};
+
+TEST_F(SceneCommandsTest, AFailedCommandStopsTheRunNamingItsLineAndWhatWasThere)
+{
+    for (const FailedCommand& c : {
+             FailedCommand{"0 tap-text NOPE\n1 tap-text GO\n", 3,
+                           "line 1: tap-text \"NOPE\": no visible touchable item or label shows it; "
+                           "visible texts: \"SCORE 0\", \"GO\""},
+             FailedCommand{"\n0 tap-frame nope.png\n1 tap-text GO\n", 3,
+                           "line 2: tap-frame \"nope.png\": no visible touchable item or sprite shows it; "
+                           "visible frames: \"go.png\""},
+             FailedCommand{"0 expect-text SCORE 1\n1 tap-text GO\n", 3,
+                           "line 1: expect-text \"SCORE 1\": no visible label shows it; visible texts:"},
+             FailedCommand{"0 dump no-such-folder/tree.json\n1 tap-text GO\n", 1,
+                           "line 1: could not write dump no-such-folder/tree.json"},
+         }) {
+        EXPECT_EQ(play(c.script), c.status) << c.script;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(presses, 0) << c.script; // nothing after the failure ran
+    }
+}
+
+} // namespace
