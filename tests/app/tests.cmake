@@ -59,6 +59,8 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
+  # The widget showcase opened from the demo, paged, asked and answered, closed.
+  gf_app_exit_test(WidgetsShowcase 0 ${gf_app_args} --script ${gf_scripts}/widgets_showcase.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptMissingTextNamesTheLine
