@@ -144,60 +144,55 @@ std::optional<std::string> SceneQuery::labelText(const Node* node)
 void SceneQuery::walk(const Node* node, std::size_t depth, bool ancestorsVisible, std::vector<std::size_t>& items,
                       bool inLabel)
 {
-    std::size_t index = entries_.size();
-    entries_.emplace_back();
+    const bool visible = ancestorsVisible && node->isVisible();
+    auto* item = dynamic_cast<const engine::MenuItem*>(node);
+    const std::size_t index = entries_.size();
     {
-        Entry& e = entries_.back();
+        Entry& e = entries_.emplace_back();
         e.node = node;
         e.depth = depth;
         e.box = worldBox(node);
-        bool visible = ancestorsVisible && node->isVisible();
         e.shown = visible && onScreen(e.box, screen_);
         e.inItem = !items.empty();
         e.text = labelText(node);
-        auto* item = dynamic_cast<const engine::MenuItem*>(node);
         if (item) {
             e.touchableItem = e.shown && isTouchable(item);
-            if (auto* sprite = dynamic_cast<const engine::MenuItemSprite*>(item)) {
-                if (auto* normal = dynamic_cast<const engine::Sprite*>(sprite->getNormalImage())) {
-                    e.frame = normal->getPictureName();
-                }
+            auto* button = dynamic_cast<const engine::MenuItemSprite*>(item);
+            if (auto* normal = button ? dynamic_cast<const engine::Sprite*>(button->getNormalImage()) : nullptr) {
+                e.frame = normal->getPictureName();
             }
+            addOnce(e.itemFrames, e.frame);
         } else if (auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && !e.text && !inLabel) {
-            e.frame = sprite->getPictureName();
-        }
-        // What a visible label or image inside items shows belongs to each of them
-        // (a toggle shows the label of its current choice).
-        if (visible) {
-            for (std::size_t owner : items) {
-                if (e.text) {
-                    addOnce(entries_[owner].itemTexts, *e.text);
-                }
-                if (item) {
-                    addOnce(entries_[owner].itemFrames, e.frame);
-                }
-            }
-        }
-        if (item) {
-            addOnce(entries_.back().itemFrames, entries_.back().frame);
+            e.frame = sprite->getPictureName(); // not the glyphs of a bitmap-font label
         }
     }
-    bool childrenVisible = ancestorsVisible && node->isVisible();
-    bool childInLabel = inLabel || entries_[index].text.has_value();
-    bool isItem = dynamic_cast<const engine::MenuItem*>(node) != nullptr;
-    if (isItem) {
+    // What a visible label or item inside items shows belongs to each of
+    // them: a toggle shows the caption of its current choice.
+    if (visible) {
+        for (std::size_t owner : items) {
+            if (entries_[index].text) {
+                addOnce(entries_[owner].itemTexts, *entries_[index].text);
+            }
+            if (item) {
+                addOnce(entries_[owner].itemFrames, entries_[index].frame);
+            }
+        }
+    }
+
+    const bool childInLabel = inLabel || entries_[index].text.has_value();
+    if (item) {
         items.push_back(index);
     }
     const auto& children = node->getChildren();
     auto firstAbove = std::find_if(children.begin(), children.end(), [](const Node* c) { return c->getZOrder() >= 0; });
     for (auto it = children.begin(); it != firstAbove; ++it) {
-        walk(*it, depth + 1, childrenVisible, items, childInLabel);
+        walk(*it, depth + 1, visible, items, childInLabel);
     }
     entries_[index].drawIndex = drawn_++;
     for (auto it = firstAbove; it != children.end(); ++it) {
-        walk(*it, depth + 1, childrenVisible, items, childInLabel);
+        walk(*it, depth + 1, visible, items, childInLabel);
     }
-    if (isItem) {
+    if (item) {
         items.pop_back();
     }
 }

@@ -68,7 +68,8 @@ void BM_DemoScene600Seconds(benchmark::State& state)
     for (int t = 5; t < 600; t += 30) {
         script += std::to_string(t) + " tap 160 100\n";
     }
-    script += "600 quit\n";
+    // The run really played to the end: every tap landed.
+    script += "599 expect-text TAPS: 20\n600 quit\n";
     for (auto _ : state) {
         if (play(scratch, script) != 0) {
             state.SkipWithError("the run failed");
