@@ -30,13 +30,15 @@ constexpr int kEnableActionTag = 0xe4ab;
 
 // Offsets from the popup's centre.
 const engine::Point kGridOffset(-98, 125);
-const engine::Point kGridSpacing(65, 58);
+const engine::Point kGridSpacing(65, 57);
 const engine::Point kTitleOffset(0, 170);
-const engine::Point kArrowOffset(58, -155);
-const engine::Point kPageLabelOffset(0, -155);
-const engine::Point kAnswerOffset(0, -185);
+const engine::Point kArrowOffset(58, -152);
+const engine::Point kPageLabelOffset(0, -152);
+const engine::Point kAnswerOffset(0, -180);
 const engine::Color3B kPressedTint(170, 170, 190);
-const engine::Color3B kTitleColour(255, 230, 120);
+// Dark inks: the panel is light.
+const engine::Color3B kTitleColour(180, 80, 20);
+const engine::Color3B kInk(60, 60, 80);
 
 engine::Menu* arrowMenu(const engine::MenuCallback& action, const engine::Point& position, bool mirrored)
 {
@@ -98,6 +100,7 @@ void DemoPopup::addGrid()
     for (engine::Ref* object : *items) {
         auto* card = static_cast<engine::MenuItem*>(object);
         PixelatedLabel* caption = PixelatedLabel::create(itemText(card->getTag()), constants::STD_FONT(), 10);
+        caption->setColor(kInk);
         caption->setPosition(card->getPosition());
         grid_->addChild(caption, 3);
     }
@@ -122,10 +125,12 @@ void DemoPopup::addLabels()
     addChild(title_, 2);
 
     pageLabel_ = PixelatedLabel::create("", font, 16);
+    pageLabel_->setColor(kInk);
     pageLabel_->setPosition(getCenter() + kPageLabelOffset);
     addChild(pageLabel_, 2);
 
     answerLabel_ = PixelatedLabel::create("TAP AN ITEM", font, 12);
+    answerLabel_->setColor(kInk);
     answerLabel_->setPosition(getCenter() + kAnswerOffset);
     addChild(answerLabel_, 2);
 }

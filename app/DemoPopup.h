@@ -29,9 +29,9 @@ public:
     static constexpr int kItemCount = 30;
     static constexpr int kColumns = 4;
     static constexpr int kRows = 5;
-    // Where banners over a popup go, as on the city screen.
+    // The banners' tag on the city screen; above the popup's own buttons.
     static constexpr int kBannerTag = 401;
-    static constexpr int kBannerZ = 31;
+    static constexpr int kBannerZ = kButtonZ + 1;
     // The controls come back this long after the banner went, so the touch
     // that answered it cannot also reach them.
     static constexpr float kEnableDelay = 0.05f;
