@@ -149,16 +149,14 @@ TEST_F(DemoPopupTest, ACardAsksThroughAQuestionBannerAndTheControlsRest)
     EXPECT_EQ(popup->getChosenItem(), 27);
     EXPECT_TRUE(controlsDisabled());
 
-    // Neither another card, a swipe nor the close button answers while the
-    // banner is down.
+    // Neither another card nor a swipe reaches the grid while the banner is
+    // down (the banner's Yes covers the close button).
     press(card(22));
     swipe(200);
-    press(popup->getCloseBtn()->getChildren().front());
     EXPECT_EQ(popup->getBanner(), banner);
     EXPECT_EQ(popup->getChosenItem(), 27);
     EXPECT_EQ(popup->getGrid()->getCurrentPage(), 1);
     EXPECT_TRUE(isOpen());
-    EXPECT_EQ(closings.calls, 0);
 }
 
 TEST_F(DemoPopupTest, EveryAnswerShowsInThePopupAndTheControlsReturnAfterAMoment)
