@@ -181,7 +181,10 @@ void DemoPopup::onItem(engine::Ref* sender)
     DisableMenu();
 }
 
-void DemoPopup::showAnswer(const std::string& verb) { answerLabel_->setString("YOU " + verb + " " + itemText(chosenItem_)); }
+void DemoPopup::showAnswer(const std::string& verb)
+{
+    answerLabel_->setString("YOU " + verb + " " + itemText(chosenItem_));
+}
 
 void DemoPopup::dropdownYes()
 {
