@@ -1,5 +1,7 @@
 #include "DemoScene.h"
 
+#include "DemoPopup.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
@@ -8,6 +10,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "shell/BackButtonHandler.h"
+#include "state/SharedData.h"
 
 #include <string>
 
@@ -16,6 +20,19 @@ namespace app {
 namespace {
 
 const char* const kFont = "fonts/04b03.ttf";
+
+engine::MenuItemSprite* captionedButton(const std::string& text, const engine::MenuCallback& action, int tag)
+{
+    using namespace engine;
+    auto* normal = Sprite::createWithSpriteFrameName("button_normal.png");
+    auto* selected = Sprite::createWithSpriteFrameName("button_selected.png");
+    auto* button = MenuItemSprite::create(normal, selected, action);
+    auto* caption = LabelTTF::create(text, kFont, 12);
+    caption->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    button->addChild(caption);
+    button->setTag(tag);
+    return button;
+}
 
 } // namespace
 
@@ -66,16 +83,17 @@ bool DemoScene::init()
     counter_->setPosition(win.width / 2, 150);
     addChild(counter_, 30, kCounterTag);
 
-    auto* normal = Sprite::createWithSpriteFrameName("button_normal.png");
-    auto* selected = Sprite::createWithSpriteFrameName("button_selected.png");
-    auto* button = MenuItemSprite::create(normal, selected, [this](Ref*) { onButton(); });
-    auto* caption = LabelTTF::create("HELLO", kFont, 12);
-    caption->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-    button->addChild(caption);
-    button->setTag(kButtonTag);
-    auto* menu = Menu::create({button});
-    menu->setPosition(win.width / 2, 100);
-    addChild(menu, 30);
+    auto* button = captionedButton("HELLO", [this](Ref*) { onButton(); }, kButtonTag);
+    auto* widgets = captionedButton("WIDGETS", [this](Ref*) { onWidgets(); }, kWidgetsTag);
+    widgets->setPosition(0, -45);
+    // HELLO last, so that it is the topmost of the two pictures alike.
+    menu_ = Menu::create({widgets, button});
+    menu_->setPosition(win.width / 2, 100);
+    addChild(menu_, 30);
+
+    // Popups and banners take the back key through the handler, which hears
+    // it only as part of the running scene.
+    addChild(Quillmarsh::BackButtonHandler::instance());
     return true;
 }
 
@@ -89,6 +107,23 @@ void DemoScene::onButton()
     auto* pop = Sequence::create(ScaleTo::create(0.1f, 1.5f), EaseBounceOut::create(ScaleTo::create(0.3f, 1.0f)));
     pop->setTag(1);
     counter_->runAction(pop);
+}
+
+void DemoScene::onWidgets()
+{
+    // The demo has no city and so no tutorial, during which popups go without
+    // their buttons.
+    SharedData::getInstance()->setTutorialBOOL(false);
+    if (DemoPopup* popup = DemoPopup::createPopup(DemoPopup::kType, false, this)) {
+        menu_->setEnabled(false);
+        addChild(popup, 40, kPopupTag);
+    }
+}
+
+void DemoScene::didClosePopupUI()
+{
+    menu_->setEnabled(true);
+    counter_->setString("SHOWCASE CLOSED");
 }
 
 } // namespace app

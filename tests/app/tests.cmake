@@ -34,6 +34,15 @@ if(TARGET glimmerfolk)
             -DNODE_CLASS=engine::MenuItemSprite -DNODE_TAG=10 "-DTEXT=TAPS: 2"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_dump.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The widget showcase opened from the demo, paged, asked and answered,
+  # closed; its dump holds the question banner over the popup.
+  add_test(NAME app.ScriptWidgetsShowcase
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app}
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/widgets_showcase.txt"
+            -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/widgets-tree.json -DCLASS=app::DemoScene
+            -DNODE_CLASS=DropdownUI -DNODE_TAG=401 "-DTEXT=TAKE ITEM 27?"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_dump.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME app.ScriptMissingTextNamesTheLine
     COMMAND ${gf_app} ${gf_app_args} --script ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/missing_text.txt)
   set_tests_properties(app.ScriptMissingTextNamesTheLine PROPERTIES
@@ -61,7 +70,7 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(FailedSceneCheck 3 ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
-                       app.ScriptSceneCommands app.ScriptMissingTextNamesTheLine
+                       app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}
                        PROPERTIES ENVIRONMENT "${gf_app_env}")
 endif()
