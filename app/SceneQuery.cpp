@@ -7,6 +7,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -52,11 +53,26 @@ bool onScreen(const Rect& box, const Rect& screen)
            overlaps(box.getMinY(), box.getMaxY(), screen.getMinY(), screen.getMaxY());
 }
 
+// An enabled item of an enabled menu that takes touches, or of a menu held
+// by a layer that takes them for it (a paged grid presses its items itself,
+// its menu's own touch switched off).
 bool isTouchable(const engine::MenuItem* item)
 {
     auto* menu = dynamic_cast<const engine::Menu*>(item->getParent());
-    return item->isEnabled() && menu && menu->isEnabled() &&
-           engine::Director::getInstance()->getTouchDispatcher().isRegistered(menu);
+    if (!item->isEnabled() || !menu || !menu->isEnabled()) {
+        return false;
+    }
+    const auto& touches = engine::Director::getInstance()->getTouchDispatcher();
+    if (touches.isRegistered(menu)) {
+        return true;
+    }
+    for (const engine::Node* up = menu->getParent(); up; up = up->getParent()) {
+        auto* layer = dynamic_cast<const engine::Layer*>(up);
+        if (layer && touches.isRegistered(layer)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& value)

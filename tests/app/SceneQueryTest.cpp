@@ -193,6 +193,27 @@ TEST_F(SceneQueryTest, OnlyTouchableItemsAreTapped)
     EXPECT_FLOAT_EQ(works->centre().y, 300);
 }
 
+TEST_F(SceneQueryTest, ItemsOfALayerThatPressesThemItselfAreTapped)
+{
+    // As a paged grid does: its menu hears no touches, the layer does.
+    auto* grid = Layer::create();
+    grid->setTouchEnabled(true);
+    Menu* cards = button("card.png", "CARD 7", 160, 200);
+    cards->setTouchEnabled(false);
+    grid->addChild(cards);
+    add(grid);
+    auto* quiet = Layer::create();
+    Menu* other = button("card.png", "CARD 8", 160, 300);
+    other->setTouchEnabled(false);
+    quiet->addChild(other);
+    add(quiet);
+    Director::getInstance()->step(0);
+
+    SceneQuery q(scene);
+    EXPECT_TRUE(q.findTappableText("CARD 7"));
+    EXPECT_FALSE(q.findTappableText("CARD 8")); // nobody listens for it
+}
+
 TEST_F(SceneQueryTest, AButtonIsFoundByTheCaptionOnItsImageAndByItsNormalImage)
 {
     MenuItemSprite* buy = nullptr;
