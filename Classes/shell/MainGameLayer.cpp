@@ -31,7 +31,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
-#include <cinttypes>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -250,13 +250,13 @@ void MainGameLayer::observeNotifications()
 void MainGameLayer::addBackground()
 {
     SharedData* game = SharedData::getInstance();
-    // The stored background choice comes with the backgrounds screen; the
-    // first one is every city's until then.
-    const int number = game->getCurrentSeason() == kWinterSeason ? 6 : 1;
+    const int stored = game->getCurrentBG();
+    const int number = game->getCurrentSeason() == kWinterSeason ? 6 : std::max(stored, 1);
     engine::Sprite* background = engine::Sprite::create("bg" + std::to_string(number) + ".png");
     background->setScale(0.43f / engine::Director::getInstance()->getContentScaleFactor());
     background->setPosition(screenCentre_);
     addChild(background, kBackgroundZ, kBackgroundTag);
+    // The star tiles of the first background come with the backgrounds.
 }
 
 void MainGameLayer::addNewsBar()
