@@ -146,14 +146,14 @@ bool MainGameLayer::init()
     setTouchEnabled(true);
 
     // The back key reaches the handler only while it is in the running
-    // scene; the city registers itself at once, under everything it opens.
+    // scene. The city registers itself by hand (onEnter), under everything
+    // it opens.
     auto* handler = Quillmarsh::BackButtonHandler::instance();
     if (handler->getParent()) {
         handler->removeFromParentAndCleanup(false);
     }
     addChild(handler);
     setRegisterDelegateOnEnter(false);
-    registerDelegate();
 
     Director* director = Director::getInstance();
     const Point vo = director->getVisibleOrigin();
@@ -508,6 +508,16 @@ void MainGameLayer::onPromptDismiss(bool positive, const std::string&)
 void MainGameLayer::keyMenuClicked()
 {
     // The town-hall button's camera move comes with the camera.
+}
+
+void MainGameLayer::onEnter()
+{
+    // Registered before the children enter, so that the banners and popups
+    // of the set-up lie above the city on the back-key stack. Registering
+    // here rather than in the set-up keeps a city that never reached the
+    // stage off the stack, which would otherwise hold it for good.
+    registerDelegate();
+    BackButtonHandlerLayer::onEnter();
 }
 
 void MainGameLayer::onChildExit() { unregisterDelegate(); }

@@ -207,6 +207,7 @@ public:
 protected:
     MainGameLayer() = default;
     bool init() override;
+    void onEnter() override;
     void onChildExit() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/DialogBox.h"
 #include "shell/DropdownUI.h"
 #include "shell/MainGameScene.h"
@@ -57,6 +58,12 @@ TEST_F(CityTest, SceneHoldsTheCityLayerAndEveryoneReachesIt)
     made->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::current().drain();
     // The layer that ran its set-up last is gone: nothing may reach it.
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
+
+    // A city screen that never reached the stage goes with its scene too.
+    MainGameLayer::scene();
+    EXPECT_NE(MainGameLayer::mainGameLayer(), nullptr);
+    engine::AutoreleasePool::current().drain();
     EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
 }
 
@@ -198,6 +205,10 @@ TEST_F(CityTest, ScheduledFreeBuildingShowsItsArrivalBanner)
     EXPECT_EQ(banner->getType(), DropdownUI::kArrivalType);
     EXPECT_EQ(banner->getZOrder(), MainGameLayer::kBannerZ);
     EXPECT_FALSE(banner->getLabel()->getString().empty());
+    // The banner lies above the city on the back-key stack.
+    auto* handler = Quillmarsh::BackButtonHandler::instance();
+    EXPECT_EQ(handler->count(), 2u);
+    EXPECT_EQ(handler->top(), static_cast<engine::Ref*>(static_cast<Quillmarsh::BackButtonHandlerNode*>(banner)));
 }
 
 // --- the back key and the exit dialog ---
