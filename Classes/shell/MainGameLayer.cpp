@@ -118,19 +118,7 @@ void MainGameLayer::enableTouch() { touchEnabled = true; }
 
 void MainGameLayer::disableTouch() { touchEnabled = false; }
 
-void MainGameLayer::setPopupLayer(engine::Node* popup)
-{
-    if (popup == popupLayer_) {
-        return;
-    }
-    if (popup) {
-        popup->retain();
-    }
-    if (popupLayer_) {
-        popupLayer_->release();
-    }
-    popupLayer_ = popup;
-}
+void MainGameLayer::setPopupLayer(engine::Node* popup) { engine::assignRetained(popupLayer_, popup); }
 
 bool MainGameLayer::init()
 {

@@ -1,5 +1,7 @@
 #include "shell/MainGameLayerTestSupport.h"
 
+#include "shell/OffscreenShotSupport.h"
+
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
@@ -8,8 +10,6 @@
 #include "shell/PixelatedLabel.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -23,11 +23,8 @@ protected:
     void SetUp() override
     {
         CityTest::SetUp();
-        renderer = engine::SdlRenderer::createOffscreen(320, 480);
+        renderer = shottest::startOffscreen(director());
         ASSERT_NE(renderer, nullptr);
-        director().setFrameSize(320, 480);
-        director().setRenderer(renderer.get());
-        loadBuiltSheets();
         rebuildCity([] {
             SharedData::getInstance()->setBux(88);
             SharedData::getInstance()->getExpandTerrainPlist()->setSpiritWatch(true);
@@ -37,30 +34,7 @@ protected:
     {
         director().setRenderer(nullptr);
         CityTest::TearDown();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::AutoreleasePool::current().drain();
-        renderer.reset();
-    }
-
-    static void loadBuiltSheets()
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(GF_RESOURCES_DIR, error), end; !error && it != end;
-             it.increment(error)) {
-            const fs::path& path = it->path();
-            if (path.extension() != ".plist" || path.string().find("/2x/") != std::string::npos) {
-                continue;
-            }
-            std::ifstream in(path, std::ios::binary);
-            std::string head(4096, '\0');
-            in.read(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(in.gcount()));
-            if (head.find("<key>frames</key>") != std::string::npos) {
-                engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path.string());
-            }
-        }
+        shottest::stopOffscreen(renderer);
     }
 
     engine::Image* shoot()
