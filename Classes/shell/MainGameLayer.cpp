@@ -3,6 +3,7 @@
 #include "city/ExpandTerrainPlist.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Bool.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
@@ -229,6 +230,8 @@ void MainGameLayer::observeNotifications()
     observe("buxChanged", &MainGameLayer::runBuxChangedAnimation);
     observe("moneyChanged", &MainGameLayer::runMoneyChangedAnimation);
     observe("jobsFound", &MainGameLayer::runJobFoundsAnimation);
+    observe("terrainCountChange", &MainGameLayer::updateTerrainCountLabel);
+    observe("notEnoughTerrainAnimation", &MainGameLayer::notEnoughTerrainAnimation);
     observe("updateHeartCounterUI", &MainGameLayer::updateHeartCounterUI);
     observe("heartSpawned", &MainGameLayer::heartSpawned);
     observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
@@ -543,15 +546,22 @@ void MainGameLayer::runMoneyChangedAnimation(engine::Ref* payload)
 void MainGameLayer::runBuxChangedAnimation(engine::Ref* payload)
 {
     if (!showingMuzenium_) {
-        addAmountLabel(amountOf(payload), engine::Point(zeniumLabel_->getPositionX() - 85, 461));
+        addAmountLabel(amountOf(payload), zeniumAmountPoint());
     }
 }
 
 void MainGameLayer::runMuzeniumChangedAnimation(engine::Ref* payload)
 {
     if (showingMuzenium_) {
-        addAmountLabel(amountOf(payload), engine::Point(zeniumLabel_->getPositionX() - 85, 461));
+        addAmountLabel(amountOf(payload), zeniumAmountPoint());
     }
+}
+
+engine::Point MainGameLayer::zeniumAmountPoint() const
+{
+    // Under the start of the Zenium label: 85 points left of it, as the
+    // money's amount is placed, would be off the screen.
+    return engine::Point(zeniumLabel_->getPositionX() + 20, 461);
 }
 
 void MainGameLayer::runJobFoundsAnimation(engine::Ref*)
@@ -622,4 +632,60 @@ void MainGameLayer::updateSpiritWatchDisplay(engine::Ref*)
     // The achievement for a full spirit watch comes with the achievements'
     // conditions.
     spiritLabel_->setString(spiritText());
+}
+
+void MainGameLayer::updateTerrainCountLabel(engine::Ref*)
+{
+    using namespace engine;
+    SharedData* game = SharedData::getInstance();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    if (!land) {
+        return;
+    }
+    const int used = land->getCurrentUsedTerrainResourced();
+    const int limit = land->getMaxNumberOfTerrainAllowed();
+    HeartRewardSystem* hearts = game->getHeartReward();
+    if (hearts && used >= HeartRewardSystem::HEART_SYSTEM_UNLOCK_AT_LAND_COUNT) {
+        hearts->unlockHeartReward();
+    }
+    const int future = land->getFutureUsedTerrainResourced();
+    landUsedLabel_->setString(std::to_string(future) + "/");
+    landMaxLabel_->setString(std::to_string(limit));
+    // The cells' selection squares take the colour too once cells are drawn.
+    landMaxLabel_->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
+
+    bool unlocked = false;
+    if (Dictionary* residences = game->getResidenceUnlockDict()) {
+        for (auto [key, needed] : {std::pair{1, 70}, std::pair{2, 110}}) {
+            auto* flag = dynamicCast<Bool>(residences->objectForKey(key));
+            if (limit >= needed && flag && !flag->getValue()) {
+                residences->setObject(Bool::create(true), key);
+                unlocked = true;
+            }
+        }
+    }
+    if (unlocked) {
+        Dictionary* payload = Dictionary::create();
+        payload->setObject(String::create(_("NEW RESIDENCES UNLOCKED!")), "message");
+        NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", payload);
+    }
+    updateSpiritWatchDisplay(nullptr);
+    NotificationCenter::getInstance().postNotification("terrainCountChangeCheckHint");
+}
+
+void MainGameLayer::notEnoughTerrainAnimation(engine::Ref*)
+{
+    using namespace engine;
+    auto flash = [] {
+        return Repeat::create(Sequence::create(TintTo::create(0.25f, 255, 0, 0), TintTo::create(0.25f, 255, 255, 255)),
+                              5);
+    };
+    landUsedLabel_->runAction(flash());
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    const Color3B settled = land ? ExpandTerrainPlist::getColorForTerrainMaxLabel(land->getFutureUsedTerrainResourced(),
+                                                                                  land->getMaxNumberOfTerrainAllowed())
+                                 : Color3B(255, 255, 255);
+    landMaxLabel_->runAction(Sequence::create(flash(), CallFunc::create([this, settled] {
+        landMaxLabel_->setColor(settled);
+    })));
 }

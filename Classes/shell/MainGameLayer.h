@@ -141,6 +141,10 @@ public:
     void heartSpawned(engine::Ref* payload);
     void runMaxHeartEvent(engine::Ref* payload);
     void updateSpiritWatchDisplay(engine::Ref* payload);
+    // The land counter: "terrainCountChange" recounts and rewrites it,
+    // "notEnoughTerrainAnimation" flashes it red.
+    void updateTerrainCountLabel(engine::Ref* payload);
+    void notEnoughTerrainAnimation(engine::Ref* payload);
 
     // --- alerts and banners (MainGameLayerAlerts.cpp) ---
     void addGeneralAlertWithMessage(engine::Ref* payload);
@@ -187,6 +191,8 @@ public:
     PixelatedLabel* getJobsCounter() const { return jobsCounter_; }
     PixelatedLabel* getNewJobCountLabel() const { return newJobCountLabel_; }
     engine::Node* getNewJobNotification() const { return newJobNotification_; }
+    engine::LabelTTF* getLandUsedLabel() const { return landUsedLabel_; }
+    engine::LabelTTF* getLandMaxLabel() const { return landMaxLabel_; }
     PixelatedLabel* getSpiritLabel() const { return spiritLabel_; }
     engine::Menu* getSpiritWatchMenu() const { return spiritWatchMenu_; }
     engine::Menu* getCurrencyMenu() const { return currencyMenu_; }
@@ -229,6 +235,7 @@ private:
                           DropdownUIDelegate* delegate, int z, int tag, bool replace);
     void closeBannerWithTag(int tag);
     std::string spiritText() const;
+    engine::Point zeniumAmountPoint() const;
 
     static MainGameLayer* instance;
     static bool touchEnabled;

@@ -1,5 +1,6 @@
 #include "shell/MainGameLayerTestSupport.h"
 
+#include "engine/base/Bool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -47,6 +48,8 @@ std::vector<PixelatedLabel*> amountLabels(MainGameLayer* city)
 
 TEST_F(CityTest, SceneHoldsTheCityLayerAndEveryoneReachesIt)
 {
+    auto& centre = engine::NotificationCenter::getInstance();
+    const std::size_t observers = centre.observerCount();
     auto* made = dynamic_cast<MainGameScene*>(MainGameLayer::scene());
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->getMainGameLayer(), nullptr);
@@ -57,8 +60,10 @@ TEST_F(CityTest, SceneHoldsTheCityLayerAndEveryoneReachesIt)
     step();
     made->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::current().drain();
-    // The layer that ran its set-up last is gone: nothing may reach it.
+    // The layer that ran its set-up last is gone: nothing may reach it,
+    // and it observes nothing any more.
     EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
+    EXPECT_EQ(centre.observerCount(), observers);
 
     // A city screen that never reached the stage goes with its scene too.
     MainGameLayer::scene();
@@ -135,7 +140,7 @@ TEST_F(CityTest, ChangesOfCurrencyFloatAnAmountNearTheirLabel)
         EXPECT_EQ(labels[0]->getString(), c.text);
         EXPECT_EQ(labels[0]->getColor(), c.colour);
         const float x = std::string(c.name) == "moneyChanged" ? city->getMoneyLabel()->getPositionX() - 20
-                                                              : city->getZeniumLabel()->getPositionX() - 85;
+                                                              : city->getZeniumLabel()->getPositionX() + 20;
         EXPECT_EQ(labels[0]->getPosition(), engine::Point(x, 461));
         // It sinks while it fades, then goes.
         step(0.75);
@@ -316,6 +321,79 @@ TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
     // The heart packet is asked for three seconds later.
     step(3.5);
     EXPECT_EQ(city->numberOfRunningActions(), 0u);
+}
+
+// --- the land counter ---
+
+TEST_F(CityTest, LandCounterShowsTheLandInUseAndTheLimitInItsColour)
+{
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    const int future = land->getFutureUsedTerrainResourced();
+    const int limit = land->getMaxNumberOfTerrainAllowed();
+    EXPECT_EQ(city->getLandUsedLabel()->getString(), std::to_string(future) + "/");
+    EXPECT_EQ(city->getLandMaxLabel()->getString(), std::to_string(limit));
+    EXPECT_EQ(city->getLandMaxLabel()->getColor(), ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
+}
+
+TEST_F(CityTest, LargerLandUnlocksTheResidencesOnceWithAnAlert)
+{
+    struct Case {
+        int extraLand;
+    };
+    // A new city's limit is below 70: no extra land unlocks nothing, 70 more
+    // the first residence, 110 more both.
+    const Case cases[] = {{0}, {70}, {110}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extraLand);
+        rebuildCity([] {});
+        ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+        land->increaseFreeLandCountBy(c.extraLand);
+        city->removeChildByTag(MainGameLayer::kNoticeTag);
+        const int limit = land->getMaxNumberOfTerrainAllowed();
+        if (c.extraLand == 0) {
+            ASSERT_LT(limit, 70);
+        }
+        engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+        engine::Dictionary* residences = SharedData::getInstance()->getResidenceUnlockDict();
+        auto flag = [residences](int key) {
+            auto* value = engine::dynamicCast<engine::Bool>(residences->objectForKey(key));
+            return value && value->getValue();
+        };
+        EXPECT_EQ(flag(1), limit >= 70);
+        EXPECT_EQ(flag(2), limit >= 110);
+        EXPECT_EQ(flag(2), c.extraLand == 110);
+        auto* alert = engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kNoticeTag));
+        const bool unlockedNow = limit >= 70;
+        ASSERT_EQ(alert != nullptr, unlockedNow);
+        if (alert) {
+            EXPECT_EQ(alert->getLabel()->getString(), "NEW RESIDENCES UNLOCKED!");
+        }
+        // A second recount unlocks nothing more and says nothing.
+        city->removeChildByTag(MainGameLayer::kNoticeTag);
+        engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+        EXPECT_EQ(city->getChildByTag(MainGameLayer::kNoticeTag), nullptr);
+        // The state is a fresh one's for the next case.
+        residences->setObject(engine::Bool::create(false), 1);
+        residences->setObject(engine::Bool::create(false), 2);
+        land->increaseFreeLandCountBy(-c.extraLand);
+    }
+}
+
+TEST_F(CityTest, ShortOfLandFlashesTheCounterRed)
+{
+    engine::LabelTTF* used = city->getLandUsedLabel();
+    engine::LabelTTF* limit = city->getLandMaxLabel();
+    const engine::Color3B settled = limit->getColor();
+    city->notEnoughAlert(MainGameLayer::kNotEnoughLand);
+    step(0.25);
+    EXPECT_EQ(used->getColor(), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(limit->getColor(), engine::Color3B(255, 0, 0));
+    step(0.25);
+    EXPECT_EQ(used->getColor(), engine::Color3B(255, 255, 255));
+    step(2.1);
+    EXPECT_EQ(used->numberOfRunningActions(), 0u);
+    EXPECT_EQ(limit->numberOfRunningActions(), 0u);
+    EXPECT_EQ(limit->getColor(), settled);
 }
 
 } // namespace
