@@ -1,0 +1,299 @@
+// The city screen's popup switch: its table of UI pages, one popup at a
+// time, the 0.1 s guard and handing the screen back.
+
+#include "ShellTestSupport.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "engine/base/Integer.h"
+#include "engine/scene/Layer.h"
+#include "shell/DropdownUI.h"
+#include "shell/PopupSwitchTable.h"
+#include "shell/PopupSwitcher.h"
+#include "shell/PopupUIBase.h"
+#include "shell/PopupUIBaseDelegate.h"
+#include "state/SharedData.h"
+
+#include <vector>
+
+namespace {
+
+// A city layer as the switch sees it: the flag and the touch it sets.
+class FakeCity : public PopupSwitcher::Screen, public PopupUIBaseDelegate {
+public:
+    explicit FakeCity(engine::Node* layer) : layer(layer), switcher(*this) {}
+    engine::Node* popupParent() override { return layer; }
+    PopupUIBaseDelegate* popupDelegate() override { return this; }
+    bool isBusy() const override { return busy; }
+    void setBusy(bool value) override { busy = value; }
+    void enableTouch() override { touch = true; }
+    void disableTouch() override { touch = false; }
+    void didClosePopupUI() override { switcher.didClosePopupUI(); }
+
+    engine::Node* layer;
+    PopupSwitcher switcher;
+    bool busy = false;
+    bool touch = true;
+};
+
+// A popup frame recording its closes and the object it was made for.
+class RecordingPopup : public PopupUIBase {
+public:
+    void beforeClose() override { ++beforeCloses; }
+    int beforeCloses = 0;
+    int id = -1;
+    engine::Ref* object = nullptr;
+};
+
+class PopupSwitchTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        layer = engine::Layer::create();
+        scene->addChild(layer);
+        city = std::make_unique<FakeCity>(layer);
+        SharedData::getInstance()->setTutorialCount(-1);
+    }
+    void TearDown() override
+    {
+        PopupSwitchTable::clearMakers();
+        city.reset();
+        ShellTest::TearDown();
+    }
+    // Gives the ids a plain popup frame as their screen.
+    void build(std::initializer_list<int> ids)
+    {
+        for (const int id : ids) {
+            PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
+                                                  PopupUIBaseDelegate* delegate) -> engine::Node* {
+                auto* popup = PopupUIBase::createInitialised<RecordingPopup>(row.type, row.showBack, delegate);
+                popup->id = row.id;
+                popup->object = object;
+                made.push_back(row);
+                return popup;
+            });
+        }
+    }
+    // Switches and lets the guard run out.
+    void open(int id, engine::Ref* object = nullptr)
+    {
+        city->switcher.switchPopupLayers(id, object);
+        step(0.2);
+    }
+    RecordingPopup* shown() const { return dynamic_cast<RecordingPopup*>(city->switcher.getPopupLayer()); }
+    int page() const { return SharedData::getInstance()->getCurrentUIPage(); }
+
+    engine::Layer* layer = nullptr;
+    std::unique_ptr<FakeCity> city;
+    std::vector<PopupSwitchTable::Row> made;
+};
+
+struct PageCase {
+    int id;
+    int type;
+    bool back;
+    int page;
+};
+
+TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
+{
+    const PageCase cases[] = {
+        {0, 0, false, 1},   {1, 1, true, 2},    {2, 2, true, 3},    {3, 3, true, 4},    {4, 3, true, 4},
+        {5, 5, false, 5},   {6, 7, true, 0},    {8, 10, true, 6},   {9, 11, false, 8},  {10, 12, true, 11},
+        {11, 14, true, 14}, {12, 15, false, 15}, {13, 11, true, 22}, {14, -1, false, 24}, {15, -1, false, 25},
+        {16, 6, true, 6},   {17, 6, true, 23},  {18, 6, true, 23},  {19, -1, false, 10}, {20, 9, false, 0},
+        {21, -1, false, 10}, {22, 9, false, 17}, {23, -1, false, 10}, {24, 9, false, 17}, {25, 16, true, 20},
+        {26, 9, false, 17}, {27, -1, false, 10}, {28, -1, false, 10}, {29, 9, false, 17}, {30, -1, false, 10},
+        {31, 9, false, 17}, {32, -1, false, 10}, {40, 0, false, 12}, {41, 0, false, 18}, {42, 0, false, 19},
+        {43, 0, false, 19}, {44, 0, false, 19}, {45, 0, false, 17}, {46, 0, false, 17},
+    };
+    for (const auto& c : cases) {
+        build({c.id});
+        SharedData::getInstance()->setCurrentUIPage(99);
+        open(c.id);
+        ASSERT_NE(shown(), nullptr) << c.id;
+        EXPECT_EQ(shown()->id, c.id);
+        EXPECT_EQ(made.back().type, c.type) << c.id;
+        EXPECT_EQ(made.back().showBack, c.back) << c.id;
+        EXPECT_EQ(page(), c.page) << c.id;
+        EXPECT_EQ(shown()->getParent(), layer);
+        EXPECT_EQ(shown()->getZOrder(), PopupSwitcher::POPUP_Z);
+        if (c.id == 45 || c.id == 46) {
+            EXPECT_EQ(shown()->getTag(), PopupSwitchTable::FRIEND_LIST_TAG);
+        }
+    }
+    // The shop keeps the page it was opened over.
+    build({33});
+    SharedData::getInstance()->setCurrentUIPage(5);
+    open(33);
+    EXPECT_EQ(page(), 5);
+}
+
+TEST_F(PopupSwitchTest, PacketsCarryTheirPictureAndNext)
+{
+    build({21, 23, 27, 30});
+    open(21);
+    EXPECT_EQ(made.back().packetPicture, "NewAnimalDiscovered.png");
+    EXPECT_EQ(made.back().next, 22);
+    open(27);
+    EXPECT_EQ(made.back().next, 29);
+
+    // The heart packet: reindeer in winter, unless the daily packet opens,
+    // whose flag is then cleared.
+    SharedData::getInstance()->setCurrentSeason(4);
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "reindeerPacket.png");
+    city->switcher.openingDailyPetPacket = true;
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
+    EXPECT_FALSE(city->switcher.openingDailyPetPacket);
+    SharedData::getInstance()->setCurrentSeason(3);
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
+
+    open(30);
+    EXPECT_TRUE(SharedData::getInstance()->getExpandTerrainPlist()->hasReward());
+}
+
+TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
+{
+    build({0, 5});
+    open(0);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+    RecordingPopup* first = shown();
+    first->retain();
+    open(5);
+    EXPECT_EQ(first->beforeCloses, 1);
+    EXPECT_EQ(first->getParent(), nullptr);
+    first->release();
+    EXPECT_EQ(shown()->id, 5);
+    EXPECT_EQ(page(), 5);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+}
+
+TEST_F(PopupSwitchTest, ASecondSwitchWithinATenthOfASecondIsIgnored)
+{
+    build({0, 5});
+    city->switcher.switchPopupLayers(0, nullptr);
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+    step(0.05);
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+    step(0.1);
+    EXPECT_FALSE(city->switcher.isGuarded());
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 5);
+    // A caller may clear the guard itself.
+    city->switcher.switchedPopupToFalse();
+    city->switcher.switchPopupLayers(0, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+}
+
+TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
+{
+    build({16});
+    auto* clone = engine::Integer::create(7);
+    open(16, clone);
+    EXPECT_EQ(shown()->object, clone);
+    shown()->closeSelf();
+    step();
+    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+
+    // Late in the first-run tutorial the screen stays owned.
+    SharedData::getInstance()->setTutorialCount(19);
+    open(16);
+    shown()->closeSelf();
+    EXPECT_TRUE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
+{
+    build({1});
+    open(1);
+    layer->addChild(engine::Node::create(), 6, 46);
+    layer->addChild(engine::Node::create(), 6, 45);
+    SharedData::getInstance()->setCurrentUIPage(9);
+    city->switcher.forceClosePopupLayer();
+    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    // Neither the flag, nor touch, nor the page.
+    EXPECT_EQ(page(), 9);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AnIdWithoutItsScreenChangesNothingAndIsLoggedOnce)
+{
+    build({0});
+    open(0);
+    RecordingPopup* open0 = shown();
+    SharedData::getInstance()->setCurrentUIPage(1);
+    for (const int id : {5, 5, 25}) {
+        city->switcher.switchPopupLayers(id, nullptr);
+        EXPECT_EQ(shown(), open0);
+        EXPECT_EQ(page(), 1);
+        EXPECT_TRUE(city->busy);
+        EXPECT_FALSE(city->touch);
+        EXPECT_FALSE(city->switcher.isGuarded());
+    }
+    EXPECT_EQ(city->switcher.unbuiltIdsLogged(), (std::set<int>{5, 25}));
+
+    // Over the bare city: still nothing owns the screen afterwards.
+    open0->closeSelf();
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
+{
+    build({0});
+    for (const int id : {7, 34, -1, 1000}) {
+        SharedData::getInstance()->setCurrentUIPage(3);
+        open(id);
+        EXPECT_EQ(city->switcher.getPopupLayer(), nullptr) << id;
+        EXPECT_EQ(page(), 0) << id;
+        EXPECT_FALSE(city->busy) << id;
+        EXPECT_TRUE(city->touch) << id;
+    }
+    // Also when it replaces an open popup.
+    open(0);
+    open(7);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AScreenThatRefusesGivesTheCityBack)
+{
+    PopupSwitchTable::setMaker(9, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
+        return static_cast<engine::Node*>(nullptr);
+    });
+    open(9);
+    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
+{
+    build({27});
+    auto* banner = DropdownUI::createDropdownWithText(std::string("ARRIVAL"), 2, 1, false, nullptr);
+    ASSERT_NE(banner, nullptr);
+    layer->addChild(banner, 31, PopupSwitcher::BANNER_TAG);
+    open(27);
+    step(2.0);
+    EXPECT_EQ(layer->getChildByTag(PopupSwitcher::BANNER_TAG), nullptr);
+}
+
+} // namespace
