@@ -3,21 +3,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Double.h"
-#include "engine/base/String.h"
-#include "engine/services/NotificationCenter.h"
 #include "progression/HeartRewardSystem.h"
 #include "shell/MainLoopRules.h"
 #include "state/SharedData.h"
-#include "state/Translation.h"
-#include "state/Utilities.h"
-
-#include <cstdio>
-
-AutosaveClock::AutosaveClock() : AutosaveClock(Savers{[] { return Utilities::saveGame(); }, [] { return Utilities::autosaveGame(); }})
-{
-}
-
-AutosaveClock::AutosaveClock(Savers s) : savers(std::move(s)) {}
 
 void AutosaveClock::dailyCheck(bool visiting)
 {
@@ -27,8 +15,8 @@ void AutosaveClock::dailyCheck(bool visiting)
     const double now = static_cast<double>(engine::Clock::instance().nowSeconds());
     const auto day = MainLoopRules::dailyCheck(stored, now, now - state->getTimebegin(),
                                                SharedData::getTimeToMidnightDiff());
-    newDay = day.newDay;
-    dayThreshold = day.threshold;
+    counters.newDay = day.newDay;
+    counters.dayThreshold = day.threshold;
     if (day.resetVisits) {
         state->clearVisitedFriendList();
         state->setDateGiftSet(0);
@@ -45,29 +33,24 @@ AutosaveClock::Tick AutosaveClock::tick()
     const double now = static_cast<double>(engine::Clock::instance().nowSeconds());
     state->setTimeElapsed(now - state->getTimebegin());
 
-    if (++tickCounter < SAVE_INTERVAL) {
+    if (++counters.tickCounter < SAVE_INTERVAL) {
         return result;
     }
-    tickCounter = 0;
+    counters.tickCounter = 0;
     if (state->getTutorialBOOL()) {
         return result;
     }
-    if (savers.save && savers.save()) {
-        result.saved = true;
-        failureShown = false;
-    } else {
-        // The last good file stays; the next interval tries again.
-        result.saveFailed = true;
-        reportSaveFailure();
-    }
-    if (newDay) {
-        // A backup that fails stays due: the flag waits for the next save.
+    // A failed save leaves the last good file; the next interval tries again.
+    result.saveTried = true;
+    result.saved = savers.save && savers.save();
+    if (counters.newDay) {
+        // A backup that fails stays due until one is written.
         if (savers.backup && savers.backup()) {
             result.backup = true;
             dailyWork(now, state->getTimeElapsed());
         }
-    } else if (state->getTimeElapsed() >= dayThreshold) {
-        newDay = true;
+    } else if (state->getTimeElapsed() >= counters.dayThreshold) {
+        counters.newDay = true;
         result.dayTurned = true;
     }
     return result;
@@ -76,24 +59,12 @@ AutosaveClock::Tick AutosaveClock::tick()
 void AutosaveClock::dailyWork(double now, double elapsed)
 {
     SharedData* state = SharedData::getInstance();
-    newDay = false;
+    counters.newDay = false;
     if (engine::Dictionary* misc = state->getMiscSaveDictionary()) {
         misc->setObject(engine::Double::create(now), MainLoopRules::LASTAUTOSAVEDATE_KEY);
     }
-    dayThreshold = MainLoopRules::nextThreshold(elapsed, SharedData::getTimeToMidnightDiff());
+    counters.dayThreshold = MainLoopRules::nextThreshold(elapsed, SharedData::getTimeToMidnightDiff());
     if (HeartRewardSystem* hearts = state->getHeartReward()) {
         hearts->resetDailyHeart();
     }
-}
-
-void AutosaveClock::reportSaveFailure()
-{
-    std::fprintf(stderr, "AutosaveClock: the city could not be saved; trying again at the next autosave\n");
-    if (failureShown) {
-        return;
-    }
-    failureShown = true;
-    engine::Dictionary* item = engine::Dictionary::create();
-    item->setObject(engine::String::create(_(SAVE_FAILED_TEXT)), "message");
-    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
 }

@@ -1,9 +1,6 @@
 #include "shell/PopupSwitcher.h"
 
 #include "city/ExpandTerrainPlist.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/Sequence.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
@@ -24,7 +21,18 @@ constexpr int LEVEL_UP_PACKET = 30;
 // The tutorial's last steps keep the screen owned when a popup closes.
 constexpr int TUTORIAL_OWNS_SCREEN_AFTER = 18;
 
+std::set<int>& loggedUnbuilt()
+{
+    static std::set<int> ids;
+    return ids;
+}
+
 } // namespace
+
+const std::set<int>& PopupSwitcher::unbuiltIdsLogged()
+{
+    return loggedUnbuilt();
+}
 
 const char* PopupSwitcher::heartPacketPicture(int season, bool dailyPetPacket)
 {
@@ -33,25 +41,23 @@ const char* PopupSwitcher::heartPacketPicture(int season, bool dailyPetPacket)
 
 void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
 {
-    if (guard) {
+    if (screen.isGuarded()) {
         return;
     }
     const PopupSwitchTable::Row* listed = PopupSwitchTable::find(id);
     const PopupSwitchTable::Maker* maker = listed ? PopupSwitchTable::maker(id) : nullptr;
     if (listed && !maker) {
         // Its screen is not built: nothing opens and the city stays as it was.
-        if (loggedUnbuilt.insert(id).second) {
+        if (loggedUnbuilt().insert(id).second) {
             std::fprintf(stderr, "PopupSwitcher: popup %d has no screen yet; nothing opens\n", id);
         }
         return;
     }
 
-    guard = true;
+    screen.setGuarded(true);
+    screen.endGuardLater();
     engine::Node* parent = screen.popupParent();
-    parent->runAction(engine::Sequence::create(engine::DelayTime::create(GUARD_SECONDS),
-                                               engine::CallFunc::create([this] { switchedPopupToFalse(); })));
-    const bool hadPopup = popupLayer != nullptr;
-    if (hadPopup) {
+    if (screen.popupLayer()) {
         forceClosePopupLayer();
     } else {
         screen.setBusy(true);
@@ -75,8 +81,8 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
         closeBanner();
     }
     if (id == PACKET_HEART) {
-        row.packetPicture = heartPacketPicture(state->getCurrentSeason(), openingDailyPetPacket);
-        openingDailyPetPacket = false;
+        row.packetPicture = heartPacketPicture(state->getCurrentSeason(), screen.isOpeningDailyPetPacket());
+        screen.setOpeningDailyPetPacket(false);
     } else if (id == HEART_REWARD && state->getHeartReward()) {
         state->getHeartReward()->setHasReward(false);
     } else if (id == LEVEL_UP_PACKET && state->getExpandTerrainPlist()) {
@@ -87,7 +93,7 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
     }
 
     engine::Node* popup = (*maker)(row, object, screen.popupDelegate());
-    popupLayer = popup;
+    screen.setPopupLayer(popup);
     if (!popup) {
         // The screen refused to open (e.g. a building whose tutorial has not
         // started): give the city back.
@@ -104,16 +110,18 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
 
 void PopupSwitcher::forceClosePopupLayer()
 {
-    if (engine::Node* popup = popupLayer) {
-        popupLayer = nullptr;
+    if (engine::Node* popup = screen.popupLayer()) {
+        // Held while it goes: the city layer may hold the last reference.
+        popup->retain();
+        screen.setPopupLayer(nullptr);
         engine::NotificationCenter::getInstance().removeAllObservers(popup);
         if (auto* base = dynamic_cast<PopupUIBase*>(popup)) {
             base->beforeClose();
         }
         popup->stopAllActions();
         popup->removeFromParentAndCleanup(true);
+        popup->release();
     }
-    popupLayer = nullptr;
     engine::Node* parent = screen.popupParent();
     for (const int tag : SECOND_LEVEL_TAGS) {
         if (parent->getChildByTag(tag)) {
@@ -125,9 +133,11 @@ void PopupSwitcher::forceClosePopupLayer()
 void PopupSwitcher::didClosePopupUI()
 {
     handBack();
-    if (engine::Node* popup = popupLayer) {
-        popupLayer = nullptr;
+    if (engine::Node* popup = screen.popupLayer()) {
+        popup->retain();
+        screen.setPopupLayer(nullptr);
         popup->removeFromParentAndCleanup(true);
+        popup->release();
     }
 }
 

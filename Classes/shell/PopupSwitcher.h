@@ -11,8 +11,9 @@ class PopupUIBaseDelegate;
 
 // The city screen's popup switch: one popup at a time on the city layer at
 // z 6, the UI page it shows, the 0.1 s guard against a second switch, and
-// handing the screen back when a popup goes. The city layer owns one and
-// answers the few questions the switch asks of it through Screen.
+// handing the screen back when a popup goes. It keeps no state of its own:
+// the city layer holds the open popup, the flags and the guard, and shows
+// them to the switch through Screen.
 class PopupSwitcher {
 public:
     static constexpr int POPUP_Z = 6;
@@ -32,6 +33,16 @@ public:
         virtual void setBusy(bool busy) = 0;
         virtual void enableTouch() = 0;
         virtual void disableTouch() = 0;
+        // The open popup, held by the city layer.
+        virtual engine::Node* popupLayer() const = 0;
+        virtual void setPopupLayer(engine::Node* popup) = 0;
+        // The re-entry guard; endGuardLater clears it after GUARD_SECONDS.
+        virtual bool isGuarded() const = 0;
+        virtual void setGuarded(bool guarded) = 0;
+        virtual void endGuardLater() = 0;
+        // Set while the daily animal packet opens; chooses the packet's art.
+        virtual bool isOpeningDailyPetPacket() const = 0;
+        virtual void setOpeningDailyPetPacket(bool opening) = 0;
     };
 
     explicit PopupSwitcher(Screen& screen) : screen(screen) {}
@@ -41,21 +52,13 @@ public:
     // built changes nothing; an id the table does not list leaves the city
     // with no popup.
     void switchPopupLayers(int id, engine::Ref* object);
-    void switchedPopupToFalse() { guard = false; }
-    bool isGuarded() const { return guard; }
     // Closes the open popup without its own close steps.
     void forceClosePopupLayer();
     // The open popup has closed itself (or is closed by the gallery toggle).
     void didClosePopupUI();
 
-    engine::Node* getPopupLayer() const { return popupLayer; }
-    void setPopupLayer(engine::Node* popup) { popupLayer = popup; }
-
-    // Set while the daily animal packet opens; chooses the packet's art.
-    bool openingDailyPetPacket = false;
-
-    // The ids already reported as not built (each is logged once).
-    const std::set<int>& unbuiltIdsLogged() const { return loggedUnbuilt; }
+    // The ids already reported as not built (each is logged once a run).
+    static const std::set<int>& unbuiltIdsLogged();
     // The packet picture of id 23 for the season and the daily packet.
     static const char* heartPacketPicture(int season, bool dailyPetPacket);
 
@@ -64,7 +67,4 @@ private:
     void closeBanner();
 
     Screen& screen;
-    engine::Node* popupLayer = nullptr; // a child of the city layer
-    bool guard = false;
-    std::set<int> loggedUnbuilt;
 };

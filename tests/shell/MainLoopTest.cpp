@@ -8,7 +8,6 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/base/Array.h"
-#include "engine/services/NotificationCenter.h"
 #include "shell/AutosaveClock.h"
 #include "shell/MainLoopRules.h"
 #include "state/Constants.h"
@@ -150,18 +149,6 @@ TEST_F(MainLoopRulesTest, CountsMissingSpecialJobs)
     EXPECT_EQ(MainLoopRules::countMissingSpecialJobs(nullptr), 4);
 }
 
-// Counts the general alerts posted.
-class AlertCounter : public engine::Ref {
-public:
-    AlertCounter()
-    {
-        engine::NotificationCenter::getInstance().addObserver(
-            this, [this](engine::Ref*) { ++count; }, "addGeneralAlertWithMessage");
-    }
-    ~AlertCounter() override { engine::NotificationCenter::getInstance().removeAllObservers(this); }
-    int count = 0;
-};
-
 // The save rhythm over virtual seconds, with saves that record the tick
 // they ran on (or write the real files where the test says so).
 class AutosaveClockTest : public gftest::FreshGameTest {
@@ -173,7 +160,7 @@ protected:
     }
     AutosaveClock recording()
     {
-        return AutosaveClock({[this] {
+        return AutosaveClock(counters(), {[this] {
                                   saves.push_back(ticks);
                                   return saveWorks;
                               },
@@ -200,6 +187,11 @@ protected:
     }
     double now() const { return static_cast<double>(engine::Clock::instance().nowSeconds()); }
 
+    AutosaveClock::Counters counters() { return {tickCounter, dayThreshold, newDay}; }
+
+    int tickCounter = 0;
+    int dayThreshold = 0;
+    bool newDay = false;
     int ticks = 0;
     bool saveWorks = true;
     std::vector<int> saves;
@@ -229,14 +221,14 @@ TEST_F(AutosaveClockTest, FirstStartWritesTheBackupAtTheFirstSave)
 {
     AutosaveClock clock = recording();
     clock.dailyCheck(false);
-    EXPECT_TRUE(clock.isNewDay());
+    EXPECT_TRUE(newDay);
     run(clock, 29);
     EXPECT_TRUE(backups.empty());
     run(clock, 1);
     EXPECT_EQ(backups, (std::vector<int>{30}));
-    EXPECT_FALSE(clock.isNewDay());
+    EXPECT_FALSE(newDay);
     EXPECT_DOUBLE_EQ(lastBackup(), now());
-    EXPECT_EQ(clock.getDayThreshold(),
+    EXPECT_EQ(dayThreshold,
               static_cast<int>(SharedData::getTimeToMidnightDiff() + state->getTimeElapsed()));
     run(clock, 60);
     EXPECT_EQ(backups.size(), 1u);
@@ -250,7 +242,7 @@ TEST_F(AutosaveClockTest, ADayOldBackupIsRenewedAndTheVisitRecordsCleared)
     state->setVisitTreeBonusZenium(3);
     AutosaveClock clock = recording();
     clock.dailyCheck(false);
-    EXPECT_TRUE(clock.isNewDay());
+    EXPECT_TRUE(newDay);
     EXPECT_FALSE(state->isFriendVisited("friend-1"));
     EXPECT_EQ(state->getDateGiftSet(), 0);
     EXPECT_EQ(state->getVisitTreeBonusZenium(), 0);
@@ -276,9 +268,9 @@ TEST_F(AutosaveClockTest, RebuiltScreenDoesNotTurnTheDayEarly)
     setLastBackup(now() - 100);
     AutosaveClock clock = recording();
     clock.dailyCheck(false);
-    EXPECT_FALSE(clock.isNewDay());
+    EXPECT_FALSE(newDay);
     run(clock, 90);
-    EXPECT_FALSE(clock.isNewDay());
+    EXPECT_FALSE(newDay);
     EXPECT_TRUE(backups.empty());
 }
 
@@ -290,30 +282,37 @@ TEST_F(AutosaveClockTest, MidnightSetsTheFlagAtTheNextSaveAndTheBackupFollows)
     // Ten seconds before the next local midnight.
     engine::Clock::instance().advance(static_cast<double>(SharedData::getTimeToMidnightDiff()) - 10);
     run(clock, 29);
-    EXPECT_FALSE(clock.isNewDay());
+    EXPECT_FALSE(newDay);
     run(clock, 1);
-    EXPECT_TRUE(clock.isNewDay());
+    EXPECT_TRUE(newDay);
     EXPECT_TRUE(backups.empty());
     run(clock, 30);
     EXPECT_EQ(backups, (std::vector<int>{60}));
-    EXPECT_FALSE(clock.isNewDay());
+    EXPECT_FALSE(newDay);
 }
 
-TEST_F(AutosaveClockTest, AFailedSaveIsReportedOnceAndRetried)
+TEST_F(AutosaveClockTest, AFailedSaveIsTriedAgainAndTheBackupStaysDue)
 {
-    setLastBackup(now() - 10);
-    AlertCounter alerts;
-    AutosaveClock clock = recording();
+    AutosaveClock clock(counters(), {[this] {
+                                          saves.push_back(ticks);
+                                          return saveWorks;
+                                      },
+                                      [this] {
+                                          backups.push_back(ticks);
+                                          return saveWorks;
+                                      }});
     clock.dailyCheck(false);
     saveWorks = false;
-    run(clock, 90);
-    EXPECT_EQ(saves, (std::vector<int>{30, 60, 90}));
-    EXPECT_EQ(alerts.count, 1);
+    run(clock, 60);
+    EXPECT_EQ(saves, (std::vector<int>{30, 60}));
+    EXPECT_EQ(backups, (std::vector<int>{30, 60}));
+    EXPECT_TRUE(newDay);
+    EXPECT_EQ(lastBackup(), 0);
     saveWorks = true;
     run(clock, 30);
-    saveWorks = false;
-    run(clock, 30);
-    EXPECT_EQ(alerts.count, 2);
+    EXPECT_EQ(backups, (std::vector<int>{30, 60, 90}));
+    EXPECT_FALSE(newDay);
+    EXPECT_DOUBLE_EQ(lastBackup(), now());
 }
 
 TEST_F(AutosaveClockTest, WritesTheGameFiles)
@@ -322,13 +321,148 @@ TEST_F(AutosaveClockTest, WritesTheGameFiles)
     const std::string backup = constants::writablePath() + constants::BACKUP_SAVE_NAME;
     std::filesystem::remove(main);
     std::filesystem::remove(backup);
-    AutosaveClock clock;
+    AutosaveClock clock(counters(), {[] { return Utilities::saveGame(); }, [] { return Utilities::autosaveGame(); }});
     clock.dailyCheck(false);
     run(clock, 30);
     EXPECT_TRUE(std::filesystem::exists(main));
     EXPECT_TRUE(std::filesystem::exists(backup));
     std::filesystem::remove(main);
     std::filesystem::remove(backup);
+}
+
+} // namespace
+
+// The loop and the switch on the city screen itself.
+#include "MainGameLayerTestSupport.h"
+#include "engine/render/LabelTTF.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PopupSwitchTable.h"
+#include "shell/PopupUIBase.h"
+
+namespace {
+
+class CityLoopTest : public citytest::CityTest {
+protected:
+    void TearDown() override
+    {
+        PopupSwitchTable::clearMakers();
+        CityTest::TearDown();
+    }
+    bool saveFileExists() const { return std::filesystem::exists(constants::savePath()); }
+    void removeSaveFile() const { std::filesystem::remove(constants::savePath()); }
+    // Every id opens a plain popup frame.
+    void buildScreens(std::initializer_list<int> ids)
+    {
+        for (const int id : ids) {
+            PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row& row, engine::Ref*,
+                                              PopupUIBaseDelegate* delegate) -> engine::Node* {
+                auto* popup = PopupUIBase::createPopup(row.type, row.showBack, delegate);
+                popup->setTag(1000 + row.id);
+                return popup;
+            });
+        }
+    }
+    int shownId() const { return city->getPopupLayer() ? city->getPopupLayer()->getTag() - 1000 : -1; }
+};
+
+TEST_F(CityLoopTest, SavesOnTicksThirtySixtyAndNinety)
+{
+    removeSaveFile();
+    for (int n = 0; n < 3; ++n) {
+        step(29.5);
+        EXPECT_FALSE(saveFileExists()) << n;
+        step(0.5);
+        step(0.1);
+        EXPECT_TRUE(saveFileExists()) << n;
+        removeSaveFile();
+    }
+}
+
+TEST_F(CityLoopTest, SavesNothingDuringTheTutorial)
+{
+    SharedData::getInstance()->setTutorialBOOL(true);
+    removeSaveFile();
+    step(95);
+    EXPECT_FALSE(saveFileExists());
+}
+
+TEST_F(CityLoopTest, WantedTouchIsAppliedOnTheNextTick)
+{
+    step(1.1);
+    ASSERT_TRUE(MainGameLayer::isTouchApplied());
+    MainGameLayer::disableTouch();
+    EXPECT_TRUE(MainGameLayer::isTouchApplied());
+    step(1.0);
+    EXPECT_FALSE(MainGameLayer::isTouchApplied());
+    // Off and on again within a tick leaves it as it was.
+    MainGameLayer::enableTouch();
+    step(0.3);
+    MainGameLayer::disableTouch();
+    step(0.3);
+    MainGameLayer::enableTouch();
+    step(0.5);
+    EXPECT_TRUE(MainGameLayer::isTouchApplied());
+}
+
+TEST_F(CityLoopTest, LabelsFollowTheBalancesOnTheNextTick)
+{
+    SharedData* game = SharedData::getInstance();
+    game->setTruncateMoney(true);
+    game->gainMoney(999999 - game->getMoney(), false);
+    step(1.1);
+    EXPECT_EQ(city->getMoneyLabel()->getString(), "999k");
+    game->setTruncateMoney(false);
+    step(1.0);
+    EXPECT_EQ(city->getMoneyLabel()->getString(), "999,999");
+
+    game->gainBux(1234, false);
+    step(1.0);
+    EXPECT_EQ(city->getZeniumLabel()->getString(), SharedData::formatThousands(game->getBux()) + "u");
+
+    // The badge changes only on a tick on which jobs found changed.
+    game->getJobsNewInGalleryDic()->setObject(engine::Integer::create(3), 2);
+    step(1.0);
+    EXPECT_FALSE(city->getNewJobNotification()->isVisible());
+    game->setJobsFound(game->getJobsFound() + 1);
+    step(1.0);
+    EXPECT_TRUE(city->getNewJobNotification()->isVisible());
+    EXPECT_EQ(city->getNewJobCountLabel()->getString(),
+              std::to_string(game->getJobsNewInGalleryDic()->count()));
+}
+
+TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
+{
+    buildScreens({0, 5});
+    city->switchPopupLayers(0, nullptr);
+    city->switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shownId(), 0);
+    EXPECT_EQ(city->getPopupLayer()->getParent(), city);
+    EXPECT_EQ(city->getPopupLayer()->getZOrder(), MainGameLayer::kPopupZ);
+    EXPECT_TRUE(city->getGameUIPopUp());
+    EXPECT_FALSE(MainGameLayer::isTouchWanted());
+    step(0.2);
+    city->switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shownId(), 5);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 5);
+
+    static_cast<PopupUIBase*>(city->getPopupLayer())->closeSelf();
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_FALSE(city->getGameUIPopUp());
+    EXPECT_TRUE(MainGameLayer::isTouchWanted());
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 0);
+}
+
+TEST_F(CityLoopTest, PopupsWithoutTheirScreenLeaveTheCityAsItWas)
+{
+    step(0.2);
+    city->switchPopupLayers(25, nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_FALSE(city->getGameUIPopUp());
+    EXPECT_TRUE(MainGameLayer::isTouchWanted());
+    // An unlisted id hands the screen back too.
+    city->switchPopupLayers(7, nullptr);
+    EXPECT_FALSE(city->getGameUIPopUp());
+    EXPECT_TRUE(MainGameLayer::isTouchWanted());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "ShellTestSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Integer.h"
 #include "engine/scene/Layer.h"
 #include "shell/DropdownUI.h"
@@ -28,11 +31,25 @@ public:
     void enableTouch() override { touch = true; }
     void disableTouch() override { touch = false; }
     void didClosePopupUI() override { switcher.didClosePopupUI(); }
+    engine::Node* popupLayer() const override { return popup; }
+    void setPopupLayer(engine::Node* value) override { popup = value; }
+    bool isGuarded() const override { return guard; }
+    void setGuarded(bool value) override { guard = value; }
+    void endGuardLater() override
+    {
+        layer->runAction(engine::Sequence::create(engine::DelayTime::create(PopupSwitcher::GUARD_SECONDS),
+                                                  engine::CallFunc::create([this] { guard = false; })));
+    }
+    bool isOpeningDailyPetPacket() const override { return dailyPacket; }
+    void setOpeningDailyPetPacket(bool value) override { dailyPacket = value; }
 
     engine::Node* layer;
     PopupSwitcher switcher;
+    engine::Node* popup = nullptr; // a child of the layer
     bool busy = false;
     bool touch = true;
+    bool guard = false;
+    bool dailyPacket = false;
 };
 
 // A popup frame recording its closes and the object it was made for.
@@ -80,7 +97,7 @@ protected:
         city->switcher.switchPopupLayers(id, object);
         step(0.2);
     }
-    RecordingPopup* shown() const { return dynamic_cast<RecordingPopup*>(city->switcher.getPopupLayer()); }
+    RecordingPopup* shown() const { return dynamic_cast<RecordingPopup*>(city->popup); }
     int page() const { return SharedData::getInstance()->getCurrentUIPage(); }
 
     engine::Layer* layer = nullptr;
@@ -143,10 +160,10 @@ TEST_F(PopupSwitchTest, PacketsCarryTheirPictureAndNext)
     SharedData::getInstance()->setCurrentSeason(4);
     open(23);
     EXPECT_EQ(made.back().packetPicture, "reindeerPacket.png");
-    city->switcher.openingDailyPetPacket = true;
+    city->dailyPacket = true;
     open(23);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
-    EXPECT_FALSE(city->switcher.openingDailyPetPacket);
+    EXPECT_FALSE(city->dailyPacket);
     SharedData::getInstance()->setCurrentSeason(3);
     open(23);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
@@ -184,11 +201,11 @@ TEST_F(PopupSwitchTest, ASecondSwitchWithinATenthOfASecondIsIgnored)
     city->switcher.switchPopupLayers(5, nullptr);
     EXPECT_EQ(shown()->id, 0);
     step(0.1);
-    EXPECT_FALSE(city->switcher.isGuarded());
+    EXPECT_FALSE(city->guard);
     city->switcher.switchPopupLayers(5, nullptr);
     EXPECT_EQ(shown()->id, 5);
     // A caller may clear the guard itself.
-    city->switcher.switchedPopupToFalse();
+    city->guard = false;
     city->switcher.switchPopupLayers(0, nullptr);
     EXPECT_EQ(shown()->id, 0);
 }
@@ -201,7 +218,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
     EXPECT_EQ(shown()->object, clone);
     shown()->closeSelf();
     step();
-    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(city->popup, nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
@@ -223,7 +240,7 @@ TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
     layer->addChild(engine::Node::create(), 6, 45);
     SharedData::getInstance()->setCurrentUIPage(9);
     city->switcher.forceClosePopupLayer();
-    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(city->popup, nullptr);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     // Neither the flag, nor touch, nor the page.
     EXPECT_EQ(page(), 9);
@@ -243,9 +260,10 @@ TEST_F(PopupSwitchTest, AnIdWithoutItsScreenChangesNothingAndIsLoggedOnce)
         EXPECT_EQ(page(), 1);
         EXPECT_TRUE(city->busy);
         EXPECT_FALSE(city->touch);
-        EXPECT_FALSE(city->switcher.isGuarded());
+        EXPECT_FALSE(city->guard);
     }
-    EXPECT_EQ(city->switcher.unbuiltIdsLogged(), (std::set<int>{5, 25}));
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(5), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(25), 1u);
 
     // Over the bare city: still nothing owns the screen afterwards.
     open0->closeSelf();
@@ -260,7 +278,7 @@ TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
     for (const int id : {7, 34, -1, 1000}) {
         SharedData::getInstance()->setCurrentUIPage(3);
         open(id);
-        EXPECT_EQ(city->switcher.getPopupLayer(), nullptr) << id;
+        EXPECT_EQ(city->popup, nullptr) << id;
         EXPECT_EQ(page(), 0) << id;
         EXPECT_FALSE(city->busy) << id;
         EXPECT_TRUE(city->touch) << id;
@@ -279,7 +297,7 @@ TEST_F(PopupSwitchTest, AScreenThatRefusesGivesTheCityBack)
         return static_cast<engine::Node*>(nullptr);
     });
     open(9);
-    EXPECT_EQ(city->switcher.getPopupLayer(), nullptr);
+    EXPECT_EQ(city->popup, nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
