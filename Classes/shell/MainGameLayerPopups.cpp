@@ -3,8 +3,19 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "city/ExpandTerrainPlist.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
 #include "engine/scene/Node.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "shell/DropdownUI.h"
+#include "shell/PopupSwitchTable.h"
 #include "shell/PopupSwitcher.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
 
 // The popup switch of the city screen. The switch itself is PopupSwitcher;
 // this layer holds what it works on. Screens join the switch by registering
@@ -65,14 +76,107 @@ void MainGameLayer::removeGameUIPopUp()
     PopupSwitcher(screen).didClosePopupUI();
 }
 
-// The show operations wait for the screens they open.
-void MainGameLayer::showShop(engine::Ref*) {}
+namespace {
 
-void MainGameLayer::showLandExpansionUI(engine::Ref*) {}
+constexpr int kShop = 33;
+constexpr int kLandExpansion = 10;
+constexpr int kJobsGallery = 40;
+constexpr int kSpecialEventInfo = 15;
+constexpr int kQuestionBanner = 1;
 
-void MainGameLayer::showGallery(engine::Ref*) {}
+} // namespace
 
-void MainGameLayer::showSpecialEventInfo(engine::Ref*) {}
+// What holds back a HUD tap: a reveal or reward on screen, a free building
+// being placed, a news view, or a banner (any, or only a question).
+bool MainGameLayer::showIsHeldBack(bool anyBanner) const
+{
+    SharedData* game = SharedData::getInstance();
+    const int page = game->getCurrentUIPage();
+    if (page == 10 || page == 17 || game->getScheduledFreeBuilding() > 0) {
+        return true;
+    }
+    if (emergencyNewsPopup_ || majorNewsPopup_ || scrollPopup_) {
+        return true;
+    }
+    engine::Node* banner = getChildByTag(kQuestionTag);
+    if (!banner) {
+        return false;
+    }
+    if (anyBanner) {
+        return true;
+    }
+    auto* dropdown = dynamic_cast<DropdownUI*>(banner);
+    return dropdown && dropdown->getType() == kQuestionBanner;
+}
+
+void MainGameLayer::showShop(engine::Ref*)
+{
+    if (isVisiting_ || SharedData::getInstance()->getTutorialBOOL() || showIsHeldBack(false)) {
+        return;
+    }
+    switchPopupLayers(kShop, nullptr);
+}
+
+void MainGameLayer::showLandExpansionUI(engine::Ref*)
+{
+    SharedData* game = SharedData::getInstance();
+    if (isVisiting_ || game->getTutorialBOOL() || showIsHeldBack(true)) {
+        return;
+    }
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    if (land && land->isAtMaxedUpgradeLevel()) {
+        auto* item = engine::Dictionary::create();
+        item->setObject(engine::String::create(_("NO MORE LAND AVAILABLE!")), "message");
+        engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+        return;
+    }
+    switchPopupLayers(kLandExpansion, nullptr);
+}
+
+void MainGameLayer::showGallery(engine::Ref*)
+{
+    SharedData* game = SharedData::getInstance();
+    if (game->getTutorialBOOL() || showIsHeldBack(true)) {
+        return;
+    }
+    if (!PopupSwitchTable::maker(kJobsGallery)) {
+        // No gallery to open: the badge and the unseen jobs stay for it.
+        switchPopupLayers(kJobsGallery, nullptr);
+        return;
+    }
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    const int page = game->getCurrentUIPage();
+    if (page != 12 && page != 18) {
+        if (landWatchMenu_) {
+            landWatchMenu_->setTouchEnabled(false);
+        }
+        removeChildByTag(kSecondLevelTag);
+        removeChildByTag(kSpliceScreenTag);
+        switchPopupLayers(kJobsGallery, nullptr);
+        if (engine::Dictionary* unseen = game->getJobsNewInGalleryDic()) {
+            unseen->removeAllObjects();
+        }
+        if (newJobNotification_) {
+            newJobNotification_->setVisible(false);
+        }
+        return;
+    }
+    // A gallery is showing: the tap closes it.
+    if (landWatchMenu_) {
+        landWatchMenu_->setTouchEnabled(true);
+    }
+    game->setCurrentUIPage(0);
+    removeGameUIPopUp();
+}
+
+void MainGameLayer::showSpecialEventInfo(engine::Ref* sender)
+{
+    if (showIsHeldBack(false)) {
+        return;
+    }
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    switchPopupLayers(kSpecialEventInfo, engine::Integer::create(node ? node->getTag() : 0));
+}
 
 void MainGameLayer::callBlockSwitchPopUp() { switchPopupLayers(30, nullptr); }
 
