@@ -8,6 +8,9 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "state/Translation.h"
 #include "engine/scene/Layer.h"
 #include "shell/DropdownUI.h"
 #include "shell/PopupSwitchTable.h"
@@ -414,6 +417,32 @@ TEST_F(ShowGuardTest, WithoutItsScreenTheGalleryKeepsTheUnseenJobs)
     city->showGallery(nullptr);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(SharedData::getInstance()->getJobsNewInGalleryDic()->count(), 1u);
+}
+
+TEST_F(ShowGuardTest, TheLandWatchAtTheLastLevelSaysSoInstead)
+{
+    std::vector<std::string> alerts;
+    engine::Node listener;
+    engine::NotificationCenter::getInstance().addObserver(
+        &listener,
+        [&alerts](engine::Ref* payload) {
+            auto* item = dynamic_cast<engine::Dictionary*>(payload);
+            auto* text = item ? dynamic_cast<engine::String*>(item->objectForKey("message")) : nullptr;
+            alerts.push_back(text ? text->getCString() : "");
+        },
+        "addGeneralAlertWithMessage");
+    city->showLandExpansionUI(nullptr);
+    EXPECT_EQ(shownId(), 10);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 11);
+    step(0.2);
+    city->forceClosePopupLayer();
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    land->setCurrentUpgradeLevel(1000);
+    city->showLandExpansionUI(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), _("NO MORE LAND AVAILABLE!"));
+    engine::NotificationCenter::getInstance().removeAllObservers(&listener);
 }
 
 TEST_F(ShowGuardTest, EventInfoOpensForTheTappedIcon)
