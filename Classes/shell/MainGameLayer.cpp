@@ -31,7 +31,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
-#include <cinttypes>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -118,19 +118,7 @@ void MainGameLayer::enableTouch() { touchEnabled = true; }
 
 void MainGameLayer::disableTouch() { touchEnabled = false; }
 
-void MainGameLayer::setPopupLayer(engine::Node* popup)
-{
-    if (popup == popupLayer_) {
-        return;
-    }
-    if (popup) {
-        popup->retain();
-    }
-    if (popupLayer_) {
-        popupLayer_->release();
-    }
-    popupLayer_ = popup;
-}
+void MainGameLayer::setPopupLayer(engine::Node* popup) { engine::assignRetained(popupLayer_, popup); }
 
 bool MainGameLayer::init()
 {
@@ -146,14 +134,14 @@ bool MainGameLayer::init()
     setTouchEnabled(true);
 
     // The back key reaches the handler only while it is in the running
-    // scene; the city registers itself at once, under everything it opens.
+    // scene. The city registers itself by hand (onEnter), under everything
+    // it opens.
     auto* handler = Quillmarsh::BackButtonHandler::instance();
     if (handler->getParent()) {
         handler->removeFromParentAndCleanup(false);
     }
     addChild(handler);
     setRegisterDelegateOnEnter(false);
-    registerDelegate();
 
     Director* director = Director::getInstance();
     const Point vo = director->getVisibleOrigin();
@@ -250,13 +238,13 @@ void MainGameLayer::observeNotifications()
 void MainGameLayer::addBackground()
 {
     SharedData* game = SharedData::getInstance();
-    // The stored background choice comes with the backgrounds screen; the
-    // first one is every city's until then.
-    const int number = game->getCurrentSeason() == kWinterSeason ? 6 : 1;
+    const int stored = game->getCurrentBG();
+    const int number = game->getCurrentSeason() == kWinterSeason ? 6 : std::max(stored, 1);
     engine::Sprite* background = engine::Sprite::create("bg" + std::to_string(number) + ".png");
     background->setScale(0.43f / engine::Director::getInstance()->getContentScaleFactor());
     background->setPosition(screenCentre_);
     addChild(background, kBackgroundZ, kBackgroundTag);
+    // The star tiles of the first background come with the backgrounds.
 }
 
 void MainGameLayer::addNewsBar()
@@ -508,6 +496,16 @@ void MainGameLayer::onPromptDismiss(bool positive, const std::string&)
 void MainGameLayer::keyMenuClicked()
 {
     // The town-hall button's camera move comes with the camera.
+}
+
+void MainGameLayer::onEnter()
+{
+    // Registered before the children enter, so that the banners and popups
+    // of the set-up lie above the city on the back-key stack. Registering
+    // here rather than in the set-up keeps a city that never reached the
+    // stage off the stack, which would otherwise hold it for good.
+    registerDelegate();
+    BackButtonHandlerLayer::onEnter();
 }
 
 void MainGameLayer::onChildExit() { unregisterDelegate(); }

@@ -210,6 +210,7 @@ public:
 protected:
     MainGameLayer() = default;
     bool init() override;
+    void onEnter() override;
     void onChildExit() override;
 
 private:

@@ -21,6 +21,10 @@
 
 namespace {
 
+// The first-run tutorial steps at which the hand points at the Yes of a
+// speed-up question.
+bool tutorialPointsAtYes(int step) { return step == 5 || step == 9 || step == 13 || step == 16; }
+
 int intOf(engine::Ref* object)
 {
     auto* integer = engine::dynamicCast<engine::Integer>(object);
@@ -91,8 +95,13 @@ void MainGameLayer::addZeniumMessage(int kind, int amount)
     banner->updateYesSelector(
         CallFuncO::create([this](Node*, Ref* object) { deductZenium(object); }, Integer::create(amount)));
     addChild(banner, kBannerZ, kQuestionTag);
-    // The hand that points at Yes in the tutorial's speed-up steps comes
-    // with the tutorial, which keeps the step counter.
+    if (tutorialPointsAtYes(game->getTutorialCount())) {
+        PixelatedSprite* hand = PixelatedSprite::createWithSpriteFrameName("Cursor.png");
+        hand->setPosition(handPoint_);
+        hand->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.3f, Point(0, -10)), MoveBy::create(0.3f, Point(0, 10)))));
+        banner->addChild(hand, DropdownUI::kButtonZ, kTutorialHandTag);
+    }
 }
 
 void MainGameLayer::enableOtherUIMenu()

@@ -20,16 +20,4 @@ MainGameScene::~MainGameScene()
     }
 }
 
-void MainGameScene::setMainGameLayer(MainGameLayer* layer)
-{
-    if (layer == mainGameLayer_) {
-        return;
-    }
-    if (layer) {
-        layer->retain();
-    }
-    if (mainGameLayer_) {
-        mainGameLayer_->release();
-    }
-    mainGameLayer_ = layer;
-}
+void MainGameScene::setMainGameLayer(MainGameLayer* layer) { engine::assignRetained(mainGameLayer_, layer); }

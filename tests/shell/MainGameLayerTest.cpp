@@ -7,10 +7,12 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/DialogBox.h"
 #include "shell/DropdownUI.h"
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
+#include "progression/HeartRewardSystem.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 
@@ -56,6 +58,12 @@ TEST_F(CityTest, SceneHoldsTheCityLayerAndEveryoneReachesIt)
     made->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::current().drain();
     // The layer that ran its set-up last is gone: nothing may reach it.
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
+
+    // A city screen that never reached the stage goes with its scene too.
+    MainGameLayer::scene();
+    EXPECT_NE(MainGameLayer::mainGameLayer(), nullptr);
+    engine::AutoreleasePool::current().drain();
     EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
 }
 
@@ -197,6 +205,10 @@ TEST_F(CityTest, ScheduledFreeBuildingShowsItsArrivalBanner)
     EXPECT_EQ(banner->getType(), DropdownUI::kArrivalType);
     EXPECT_EQ(banner->getZOrder(), MainGameLayer::kBannerZ);
     EXPECT_FALSE(banner->getLabel()->getString().empty());
+    // The banner lies above the city on the back-key stack.
+    auto* handler = Quillmarsh::BackButtonHandler::instance();
+    EXPECT_EQ(handler->count(), 2u);
+    EXPECT_EQ(handler->top(), static_cast<engine::Ref*>(static_cast<Quillmarsh::BackButtonHandlerNode*>(banner)));
 }
 
 // --- the back key and the exit dialog ---
@@ -242,6 +254,68 @@ TEST_F(CityTest, ExitInTheExitDialogSavesThenFinishes)
     EXPECT_EQ(city->getChildByTag(MainGameLayer::kExitDialogTag), nullptr);
     ASSERT_TRUE(Utilities::loadGame(""));
     EXPECT_EQ(SharedData::getInstance()->getBux(), 77);
+}
+
+// --- hearts ---
+
+// A stand-in for the heart system's counter: eleven hearts tagged 0 to 10.
+engine::Node* addHeartCounter(MainGameLayer* city)
+{
+    engine::Node* counter = engine::Node::create();
+    for (int i = 0; i < 11; ++i) {
+        counter->addChild(engine::Node::create(), 0, i);
+    }
+    city->addChild(counter, 5, MainGameLayer::kHeartCounterTag);
+    return counter;
+}
+
+TEST_F(CityTest, SpawnedHeartBlinksTheEmptySlotsAndSoundsWhenNoneIsActive)
+{
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    ASSERT_NE(hearts, nullptr);
+    hearts->setHeartNo(3);
+    hearts->setHeartLevelBy(2 - hearts->HeartLevel());
+    engine::Node* counter = addHeartCounter(city);
+    engine::NotificationCenter::getInstance().postNotification("heartSpawned");
+    EXPECT_EQ(timesPlayed("recreation_01.mp3"), hearts->isHeartActive() ? 0 : 1);
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(counter->getChildByTag(i)->numberOfRunningActions(), i >= 5 ? 1u : 0u);
+    }
+    step(0.25);
+    EXPECT_EQ(counter->getChildByTag(7)->getColor(), engine::Color3B(150, 0, 0));
+    EXPECT_EQ(counter->getChildByTag(2)->getColor(), engine::Color3B(255, 255, 255));
+    // It blinks on and on.
+    step(30);
+    EXPECT_EQ(counter->getChildByTag(7)->numberOfRunningActions(), 1u);
+}
+
+TEST_F(CityTest, HeartCounterIsRebuiltOnlyOnTheOwnCity)
+{
+    addHeartCounter(city);
+    city->addChild(engine::Node::create(), 62, MainGameLayer::kHeartHotSpotTag);
+    engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
+    // The old counter and its hot spot are gone; the heart system draws the
+    // new one once it builds counters.
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartHotSpotTag), nullptr);
+
+    rebuildCity([] { engine::UserDefault::getInstance().setBoolForKey("isVisiting", true); });
+    addHeartCounter(city);
+    engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
+    EXPECT_NE(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+}
+
+TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
+{
+    SharedData::getInstance()->setCurrentUIPage(0);
+    engine::NotificationCenter::getInstance().postNotification("runMaxHeartEvent");
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 17);
+    EXPECT_TRUE(city->getGameUIPopUp());
+    EXPECT_EQ(city->numberOfRunningActions(), 1u);
+    // The heart packet is asked for three seconds later.
+    step(3.5);
+    EXPECT_EQ(city->numberOfRunningActions(), 0u);
 }
 
 } // namespace

@@ -1,16 +1,14 @@
 #include "shell/PopupTestSupport.h"
 
+#include "shell/OffscreenShotSupport.h"
+
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "shell/DropdownUI.h"
 #include "shell/PopupUIBase.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -26,42 +24,14 @@ protected:
     void SetUp() override
     {
         PopupTest::SetUp();
-        renderer = engine::SdlRenderer::createOffscreen(320, 480);
+        renderer = shottest::startOffscreen(director());
         ASSERT_NE(renderer, nullptr);
-        director().setFrameSize(320, 480);
-        director().setRenderer(renderer.get());
-        loadBuiltSheets();
     }
     void TearDown() override
     {
         director().setRenderer(nullptr);
         PopupTest::TearDown();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::AutoreleasePool::current().drain();
-        renderer.reset();
-    }
-
-    // Every frame file the build's resources hold, so buttons and bars show
-    // their real art where it exists.
-    static void loadBuiltSheets()
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(GF_RESOURCES_DIR, error), end; !error && it != end;
-             it.increment(error)) {
-            const fs::path& path = it->path();
-            if (path.extension() != ".plist" || path.string().find("/2x/") != std::string::npos) {
-                continue;
-            }
-            std::ifstream in(path, std::ios::binary);
-            std::string head(4096, '\0');
-            in.read(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(in.gcount()));
-            if (head.find("<key>frames</key>") != std::string::npos) {
-                engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path.string());
-            }
-        }
+        shottest::stopOffscreen(renderer);
     }
 
     engine::Image* shoot()

@@ -1,0 +1,63 @@
+#pragma once
+
+// Screens drawn by the SDL software renderer off screen, 320 x 480 pixels,
+// one pixel per design point, with the sheets the build holds.
+
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace shottest {
+
+// Every frame file the build's resources hold, so buttons and bars show
+// their real art where it exists.
+inline void loadBuiltSheets()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(GF_RESOURCES_DIR, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".plist" || path.string().find("/2x/") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        if (head.find("<key>frames</key>") != std::string::npos) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path.string());
+        }
+    }
+}
+
+// The renderer the director draws with from now on, with the built sheets
+// loaded; null when no off-screen renderer can be made.
+inline std::unique_ptr<engine::SdlRenderer> startOffscreen(engine::Director& director)
+{
+    auto renderer = engine::SdlRenderer::createOffscreen(320, 480);
+    if (renderer) {
+        director.setFrameSize(320, 480);
+        director.setRenderer(renderer.get());
+        loadBuiltSheets();
+    }
+    return renderer;
+}
+
+// After the screen's own tear-down: the sheets and textures go before the
+// renderer they were made for.
+inline void stopOffscreen(std::unique_ptr<engine::SdlRenderer>& renderer)
+{
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AutoreleasePool::current().drain();
+    renderer.reset();
+}
+
+} // namespace shottest
