@@ -14,8 +14,6 @@ class Ref;
 // The loop (MainGameLayerLoop.cpp) applies what these decide.
 class MainLoopRules {
 public:
-    // Ticks between two local saves.
-    static constexpr int SAVE_INTERVAL = 30;
     static constexpr const char* LASTAUTOSAVEDATE_KEY = "lastAutosaveDate";
 
     // The special jobs handed out by population (job numbers).
