@@ -378,6 +378,23 @@ TEST_F(CityLoopTest, SavesOnTicksThirtySixtyAndNinety)
     }
 }
 
+TEST_F(CityLoopTest, AFirstCityWritesItsDailyBackupAtTheFirstSave)
+{
+    const std::string backup = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    std::filesystem::remove(backup);
+    step(29.5);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    step(0.6);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    auto* misc = SharedData::getInstance()->getMiscSaveDictionary();
+    EXPECT_GT(MainLoopRules::secondsOf(misc->objectForKey(MainLoopRules::LASTAUTOSAVEDATE_KEY)), 0);
+    // A city screen built again the same day does not write another.
+    std::filesystem::remove(backup);
+    rebuildCity();
+    step(60.5);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
 TEST_F(CityLoopTest, SavesNothingDuringTheTutorial)
 {
     SharedData::getInstance()->setTutorialBOOL(true);
