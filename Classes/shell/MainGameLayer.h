@@ -183,6 +183,9 @@ public:
     void showSpecialEventInfo(engine::Ref* sender);
     void callBlockSwitchPopUp();
     void callBlockSwitchHeartReward();
+    // The guards the show operations share; a banner counts when it is a
+    // question, or any banner when `anyBanner`.
+    bool showIsHeldBack(bool anyBanner) const;
 
     // HUD parts other screens and tests find.
     engine::Node* getTopBar() const { return topBar_; }

@@ -1,0 +1,457 @@
+// The city screen's popup switch: its table of UI pages, one popup at a
+// time, the 0.1 s guard and handing the screen back.
+
+#include "ShellTestSupport.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "state/Translation.h"
+#include "engine/scene/Layer.h"
+#include "shell/DropdownUI.h"
+#include "shell/PopupSwitchTable.h"
+#include "shell/PopupSwitcher.h"
+#include "shell/PopupUIBase.h"
+#include "shell/PopupUIBaseDelegate.h"
+#include "state/SharedData.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A city layer as the switch sees it: the flag and the touch it sets.
+class FakeCity : public PopupSwitcher::Screen, public PopupUIBaseDelegate {
+public:
+    explicit FakeCity(engine::Node* layer) : layer(layer), switcher(*this) {}
+    engine::Node* popupParent() override { return layer; }
+    PopupUIBaseDelegate* popupDelegate() override { return this; }
+    bool isBusy() const override { return busy; }
+    void setBusy(bool value) override { busy = value; }
+    void enableTouch() override { touch = true; }
+    void disableTouch() override { touch = false; }
+    void didClosePopupUI() override { switcher.didClosePopupUI(); }
+    engine::Node* popupLayer() const override { return popup; }
+    void setPopupLayer(engine::Node* value) override { popup = value; }
+    bool isGuarded() const override { return guard; }
+    void setGuarded(bool value) override { guard = value; }
+    void endGuardLater() override
+    {
+        layer->runAction(engine::Sequence::create(engine::DelayTime::create(PopupSwitcher::GUARD_SECONDS),
+                                                  engine::CallFunc::create([this] { guard = false; })));
+    }
+    bool isOpeningDailyPetPacket() const override { return dailyPacket; }
+    void setOpeningDailyPetPacket(bool value) override { dailyPacket = value; }
+
+    engine::Node* layer;
+    PopupSwitcher switcher;
+    engine::Node* popup = nullptr; // a child of the layer
+    bool busy = false;
+    bool touch = true;
+    bool guard = false;
+    bool dailyPacket = false;
+};
+
+// A popup frame recording its closes and the object it was made for.
+class RecordingPopup : public PopupUIBase {
+public:
+    void beforeClose() override { ++beforeCloses; }
+    int beforeCloses = 0;
+    int id = -1;
+    engine::Ref* object = nullptr;
+};
+
+class PopupSwitchTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        layer = engine::Layer::create();
+        scene->addChild(layer);
+        city = std::make_unique<FakeCity>(layer);
+        SharedData::getInstance()->setTutorialCount(-1);
+    }
+    void TearDown() override
+    {
+        PopupSwitchTable::clearMakers();
+        city.reset();
+        ShellTest::TearDown();
+    }
+    // Gives the ids a plain popup frame as their screen.
+    void build(std::initializer_list<int> ids)
+    {
+        for (const int id : ids) {
+            PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
+                                                  PopupUIBaseDelegate* delegate) -> engine::Node* {
+                auto* popup = PopupUIBase::createInitialised<RecordingPopup>(row.type, row.showBack, delegate);
+                popup->id = row.id;
+                popup->object = object;
+                made.push_back(row);
+                return popup;
+            });
+        }
+    }
+    // Switches and lets the guard run out.
+    void open(int id, engine::Ref* object = nullptr)
+    {
+        city->switcher.switchPopupLayers(id, object);
+        step(0.2);
+    }
+    RecordingPopup* shown() const { return dynamic_cast<RecordingPopup*>(city->popup); }
+    int page() const { return SharedData::getInstance()->getCurrentUIPage(); }
+
+    engine::Layer* layer = nullptr;
+    std::unique_ptr<FakeCity> city;
+    std::vector<PopupSwitchTable::Row> made;
+};
+
+struct PageCase {
+    int id;
+    int type;
+    bool back;
+    int page;
+};
+
+TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
+{
+    const PageCase cases[] = {
+        {0, 0, false, 1},   {1, 1, true, 2},    {2, 2, true, 3},    {3, 3, true, 4},    {4, 3, true, 4},
+        {5, 5, false, 5},   {6, 7, true, 0},    {8, 10, true, 6},   {9, 11, false, 8},  {10, 12, true, 11},
+        {11, 14, true, 14}, {12, 15, false, 15}, {13, 11, true, 22}, {14, -1, false, 24}, {15, -1, false, 25},
+        {16, 6, true, 6},   {17, 6, true, 23},  {18, 6, true, 23},  {19, -1, false, 10}, {20, 9, false, 0},
+        {21, -1, false, 10}, {22, 9, false, 17}, {23, -1, false, 10}, {24, 9, false, 17}, {25, 16, true, 20},
+        {26, 9, false, 17}, {27, -1, false, 10}, {28, -1, false, 10}, {29, 9, false, 17}, {30, -1, false, 10},
+        {31, 9, false, 17}, {32, -1, false, 10}, {40, 0, false, 12}, {41, 0, false, 18}, {42, 0, false, 19},
+        {43, 0, false, 19}, {44, 0, false, 19}, {45, 0, false, 17}, {46, 0, false, 17},
+    };
+    for (const auto& c : cases) {
+        build({c.id});
+        SharedData::getInstance()->setCurrentUIPage(99);
+        open(c.id);
+        ASSERT_NE(shown(), nullptr) << c.id;
+        EXPECT_EQ(shown()->id, c.id);
+        EXPECT_EQ(made.back().type, c.type) << c.id;
+        EXPECT_EQ(made.back().showBack, c.back) << c.id;
+        EXPECT_EQ(page(), c.page) << c.id;
+        EXPECT_EQ(shown()->getParent(), layer);
+        EXPECT_EQ(shown()->getZOrder(), PopupSwitcher::POPUP_Z);
+        if (c.id == 45 || c.id == 46) {
+            EXPECT_EQ(shown()->getTag(), PopupSwitchTable::FRIEND_LIST_TAG);
+        }
+    }
+    // The shop keeps the page it was opened over.
+    build({33});
+    SharedData::getInstance()->setCurrentUIPage(5);
+    open(33);
+    EXPECT_EQ(page(), 5);
+}
+
+TEST_F(PopupSwitchTest, PacketsCarryTheirPictureAndNext)
+{
+    build({21, 23, 27, 30});
+    open(21);
+    EXPECT_EQ(made.back().packetPicture, "NewAnimalDiscovered.png");
+    EXPECT_EQ(made.back().next, 22);
+    open(27);
+    EXPECT_EQ(made.back().next, 29);
+
+    // The heart packet: reindeer in winter, unless the daily packet opens,
+    // whose flag is then cleared.
+    SharedData::getInstance()->setCurrentSeason(4);
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "reindeerPacket.png");
+    city->dailyPacket = true;
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
+    EXPECT_FALSE(city->dailyPacket);
+    SharedData::getInstance()->setCurrentSeason(3);
+    open(23);
+    EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
+
+    open(30);
+    EXPECT_TRUE(SharedData::getInstance()->getExpandTerrainPlist()->hasReward());
+}
+
+TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
+{
+    build({0, 5});
+    open(0);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+    RecordingPopup* first = shown();
+    first->retain();
+    open(5);
+    EXPECT_EQ(first->beforeCloses, 1);
+    EXPECT_EQ(first->getParent(), nullptr);
+    first->release();
+    EXPECT_EQ(shown()->id, 5);
+    EXPECT_EQ(page(), 5);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+}
+
+TEST_F(PopupSwitchTest, ASecondSwitchWithinATenthOfASecondIsIgnored)
+{
+    build({0, 5});
+    city->switcher.switchPopupLayers(0, nullptr);
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+    step(0.05);
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+    step(0.1);
+    EXPECT_FALSE(city->guard);
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_EQ(shown()->id, 5);
+    // A caller may clear the guard itself.
+    city->guard = false;
+    city->switcher.switchPopupLayers(0, nullptr);
+    EXPECT_EQ(shown()->id, 0);
+}
+
+TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
+{
+    build({16});
+    auto* clone = engine::Integer::create(7);
+    open(16, clone);
+    EXPECT_EQ(shown()->object, clone);
+    shown()->closeSelf();
+    step();
+    EXPECT_EQ(city->popup, nullptr);
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+
+    // Late in the first-run tutorial the screen stays owned.
+    SharedData::getInstance()->setTutorialCount(19);
+    open(16);
+    shown()->closeSelf();
+    EXPECT_TRUE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
+{
+    build({1});
+    open(1);
+    layer->addChild(engine::Node::create(), 6, 46);
+    layer->addChild(engine::Node::create(), 6, 45);
+    SharedData::getInstance()->setCurrentUIPage(9);
+    city->switcher.forceClosePopupLayer();
+    EXPECT_EQ(city->popup, nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    // Neither the flag, nor touch, nor the page.
+    EXPECT_EQ(page(), 9);
+    EXPECT_TRUE(city->busy);
+    EXPECT_FALSE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AnIdWithoutItsScreenChangesNothingAndIsLoggedOnce)
+{
+    build({0});
+    open(0);
+    RecordingPopup* open0 = shown();
+    SharedData::getInstance()->setCurrentUIPage(1);
+    for (const int id : {5, 5, 25}) {
+        city->switcher.switchPopupLayers(id, nullptr);
+        EXPECT_EQ(shown(), open0);
+        EXPECT_EQ(page(), 1);
+        EXPECT_TRUE(city->busy);
+        EXPECT_FALSE(city->touch);
+        EXPECT_FALSE(city->guard);
+    }
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(5), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(25), 1u);
+
+    // Over the bare city: still nothing owns the screen afterwards.
+    open0->closeSelf();
+    city->switcher.switchPopupLayers(5, nullptr);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
+{
+    build({0});
+    for (const int id : {7, 34, -1, 1000}) {
+        SharedData::getInstance()->setCurrentUIPage(3);
+        open(id);
+        EXPECT_EQ(city->popup, nullptr) << id;
+        EXPECT_EQ(page(), 0) << id;
+        EXPECT_FALSE(city->busy) << id;
+        EXPECT_TRUE(city->touch) << id;
+    }
+    // Also when it replaces an open popup.
+    open(0);
+    open(7);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, AScreenThatRefusesGivesTheCityBack)
+{
+    PopupSwitchTable::setMaker(9, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
+        return static_cast<engine::Node*>(nullptr);
+    });
+    open(9);
+    EXPECT_EQ(city->popup, nullptr);
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(city->busy);
+    EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
+{
+    build({27});
+    auto* banner = DropdownUI::createDropdownWithText(std::string("ARRIVAL"), 2, 1, false, nullptr);
+    ASSERT_NE(banner, nullptr);
+    layer->addChild(banner, 31, PopupSwitcher::BANNER_TAG);
+    open(27);
+    step(2.0);
+    EXPECT_EQ(layer->getChildByTag(PopupSwitcher::BANNER_TAG), nullptr);
+}
+
+} // namespace
+
+// The HUD's show operations on the city screen.
+#include "MainGameLayerTestSupport.h"
+
+namespace {
+
+class ShowGuardTest : public citytest::CityTest {
+protected:
+    void SetUp() override
+    {
+        CityTest::SetUp();
+        for (const int id : {10, 15, 33, 40}) {
+            PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row& row, engine::Ref*,
+                                              PopupUIBaseDelegate* delegate) -> engine::Node* {
+                auto* popup = PopupUIBase::createPopup(row.type, row.showBack, delegate);
+                popup->setTag(1000 + row.id);
+                return popup;
+            });
+        }
+    }
+    void TearDown() override
+    {
+        PopupSwitchTable::clearMakers();
+        CityTest::TearDown();
+    }
+    int shownId() const { return city->getPopupLayer() ? city->getPopupLayer()->getTag() - 1000 : -1; }
+    void addBanner(int type)
+    {
+        auto* banner = DropdownUI::createDropdownWithText(std::string("?"), type, 1, false, nullptr);
+        city->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
+    }
+};
+
+struct GuardCase {
+    const char* name;
+    std::function<void(MainGameLayer*)> hold;
+};
+
+TEST_F(ShowGuardTest, ShopIsHeldBackByEachGuard)
+{
+    const GuardCase cases[] = {
+        {"tutorial", [](MainGameLayer*) { SharedData::getInstance()->setTutorialBOOL(true); }},
+        {"reveal page", [](MainGameLayer*) { SharedData::getInstance()->setCurrentUIPage(10); }},
+        {"reward page", [](MainGameLayer*) { SharedData::getInstance()->setCurrentUIPage(17); }},
+        {"free building", [](MainGameLayer*) { SharedData::getInstance()->setScheduledFreeBuilding(3); }},
+        {"emergency news", [](MainGameLayer* c) { c->setEmergencyNewsPopup(true); }},
+        {"major news", [](MainGameLayer* c) { c->setMajorNewsPopup(true); }},
+        {"scroll", [](MainGameLayer* c) { c->setScrollPopup(true); }},
+    };
+    for (const auto& c : cases) {
+        rebuildCity();
+        c.hold(city);
+        city->showShop(nullptr);
+        EXPECT_EQ(city->getPopupLayer(), nullptr) << c.name;
+        SharedData::getInstance()->setTutorialBOOL(false);
+        SharedData::getInstance()->setCurrentUIPage(0);
+        SharedData::getInstance()->setScheduledFreeBuilding(0);
+    }
+}
+
+TEST_F(ShowGuardTest, AQuestionHoldsTheShopBackButAnArrivalBannerDoesNot)
+{
+    addBanner(1);
+    city->showShop(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    city->removeChildByTag(MainGameLayer::kQuestionTag);
+    addBanner(2);
+    city->showShop(nullptr);
+    EXPECT_EQ(shownId(), 33);
+    step(0.2);
+    // The land watch waits for any banner.
+    city->forceClosePopupLayer();
+    city->showLandExpansionUI(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+}
+
+TEST_F(ShowGuardTest, TheGalleryOpensAndTheNextTapClosesIt)
+{
+    SharedData::getInstance()->getJobsNewInGalleryDic()->setObject(engine::Integer::create(1), 0);
+    city->showGallery(nullptr);
+    EXPECT_EQ(shownId(), 40);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 12);
+    EXPECT_EQ(SharedData::getInstance()->getJobsNewInGalleryDic()->count(), 0u);
+    EXPECT_FALSE(city->getNewJobNotification()->isVisible());
+    step(0.2);
+    city->showGallery(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 0);
+    EXPECT_FALSE(city->getGameUIPopUp());
+}
+
+TEST_F(ShowGuardTest, WithoutItsScreenTheGalleryKeepsTheUnseenJobs)
+{
+    PopupSwitchTable::setMaker(40, {});
+    SharedData::getInstance()->getJobsNewInGalleryDic()->setObject(engine::Integer::create(1), 0);
+    city->showGallery(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_EQ(SharedData::getInstance()->getJobsNewInGalleryDic()->count(), 1u);
+}
+
+TEST_F(ShowGuardTest, TheLandWatchAtTheLastLevelSaysSoInstead)
+{
+    std::vector<std::string> alerts;
+    engine::Node listener;
+    engine::NotificationCenter::getInstance().addObserver(
+        &listener,
+        [&alerts](engine::Ref* payload) {
+            auto* item = dynamic_cast<engine::Dictionary*>(payload);
+            auto* text = item ? dynamic_cast<engine::String*>(item->objectForKey("message")) : nullptr;
+            alerts.push_back(text ? text->getCString() : "");
+        },
+        "addGeneralAlertWithMessage");
+    city->showLandExpansionUI(nullptr);
+    EXPECT_EQ(shownId(), 10);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 11);
+    step(0.2);
+    city->forceClosePopupLayer();
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    land->setCurrentUpgradeLevel(1000);
+    city->showLandExpansionUI(nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), _("NO MORE LAND AVAILABLE!"));
+    engine::NotificationCenter::getInstance().removeAllObservers(&listener);
+}
+
+TEST_F(ShowGuardTest, EventInfoOpensForTheTappedIcon)
+{
+    auto* icon = engine::Node::create();
+    icon->setTag(14);
+    city->showSpecialEventInfo(icon);
+    EXPECT_EQ(shownId(), 15);
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 25);
+}
+
+} // namespace
