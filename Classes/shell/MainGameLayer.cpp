@@ -1,0 +1,627 @@
+#include "shell/MainGameLayer.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemImage.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/menu/MenuItemToggle.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/NewsFeedSystem.h"
+#include "progression/SpinRewardSystem.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/DialogBox.h"
+#include "shell/DropdownUI.h"
+#include "shell/MainGameScene.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "clones/Human.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+MainGameLayer* MainGameLayer::instance = nullptr;
+bool MainGameLayer::touchEnabled = false;
+bool MainGameLayer::prevTouchEnabled = false;
+bool MainGameLayer::firstSetUpDone = false;
+
+namespace {
+
+constexpr int kWinterSeason = 4;
+constexpr const char* kTapSound = "tap_03.mp3";
+constexpr const char* kHeartSpawnSound = "recreation_01.mp3";
+const engine::Color3B kJobsCounterTint{255, 125, 0};
+const engine::Color3B kHeartBlinkTint{150, 0, 0};
+
+void playEffect(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }
+
+// A one-item menu at the origin, so that the item's position is the layer's.
+engine::Menu* menuOf(engine::MenuItem* item)
+{
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+engine::MenuItemSprite* frameItem(const char* normal, const char* pressed, const engine::MenuCallback& action)
+{
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal),
+                                          engine::Sprite::createWithSpriteFrameName(pressed), action);
+}
+
+long long amountOf(engine::Ref* payload)
+{
+    auto* dictionary = engine::dynamicCast<engine::Dictionary>(payload);
+    auto* amount = dictionary ? engine::dynamicCast<engine::Integer>(dictionary->objectForKey("amount")) : nullptr;
+    return amount ? amount->getValue() : 0;
+}
+
+std::string format(const char* pattern, long long a, long long b)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+} // namespace
+
+MainGameLayer* MainGameLayer::mainGameLayer() { return instance; }
+
+engine::Scene* MainGameLayer::scene()
+{
+    MainGameScene* scene = MainGameScene::create();
+    MainGameLayer* layer = create();
+    if (scene && layer) {
+        scene->addChild(layer);
+        scene->setMainGameLayer(layer);
+    }
+    return scene;
+}
+
+MainGameLayer* MainGameLayer::create()
+{
+    auto* layer = new MainGameLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+MainGameLayer::~MainGameLayer()
+{
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    setPopupLayer(nullptr);
+    // Nothing may reach a city screen that is gone.
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void MainGameLayer::enableTouch() { touchEnabled = true; }
+
+void MainGameLayer::disableTouch() { touchEnabled = false; }
+
+void MainGameLayer::setPopupLayer(engine::Node* popup)
+{
+    if (popup == popupLayer_) {
+        return;
+    }
+    if (popup) {
+        popup->retain();
+    }
+    if (popupLayer_) {
+        popupLayer_->release();
+    }
+    popupLayer_ = popup;
+}
+
+bool MainGameLayer::init()
+{
+    using namespace engine;
+    if (!BackButtonHandlerLayer::init()) {
+        return false;
+    }
+    SharedData* game = SharedData::getInstance();
+    touchEnabled = false;
+    prevTouchEnabled = false;
+    instance = this;
+    isVisiting_ = UserDefault::getInstance().getBoolForKey("isVisiting");
+    setTouchEnabled(true);
+
+    // The back key reaches the handler only while it is in the running
+    // scene; the city registers itself at once, under everything it opens.
+    auto* handler = Quillmarsh::BackButtonHandler::instance();
+    if (handler->getParent()) {
+        handler->removeFromParentAndCleanup(false);
+    }
+    addChild(handler);
+    setRegisterDelegateOnEnter(false);
+    registerDelegate();
+
+    Director* director = Director::getInstance();
+    const Point vo = director->getVisibleOrigin();
+    const Size vs = director->getVisibleSize();
+    topRight_ = Point(vo.x + vs.width, vo.y + vs.height);
+    handPoint_ = topRight_ + Point(-32, 6);
+    screenCentre_ = Utilities::getCenterScreenPoint();
+    tickCounter_ = 0;
+    dailyCheck();
+
+    addBackground();
+    if (isVisiting_) {
+        visitTreeBonusLeft_ = 5;
+        visitTreeBonusZenium_ = UserDefault::getInstance().getIntegerForKey("visitTreeBonusZenium");
+        UserDefault::getInstance().setIntegerForKey("sessionTreeBonusLeft", 5);
+        UserDefault::getInstance().flush();
+    }
+    lastPinchDistance_ = 0;
+    gameUIPopUp_ = emergencyNewsPopup_ = majorNewsPopup_ = scrollPopup_ = false;
+
+    addNewsBar();
+    addTownHallMenu();
+    addLandWatch();
+    addSpiritWatch();
+    if (!isVisiting_) {
+        if (ExpandTerrainPlist* land = game->getExpandTerrainPlist(); land && !land->isSpiritWatchEnabled()) {
+            spiritWatchMenu_->setVisible(false);
+            spiritLabel_->setVisible(false);
+        }
+        // The bulletin's first story is queued once the news feed takes
+        // stories.
+    }
+    schedule(&MainGameLayer::MainGameLoop, 1.0f);
+    addTopBar();
+    addZeniumLabel();
+    addNewJobNotification();
+    if (isVisiting_) {
+        hideCurrenciesForVisit();
+    }
+    if (game->getTutorialBOOL()) {
+        // The tutorial box comes with the tutorial; until then the city
+        // stays still while its flag is set.
+        disableTouch();
+    } else {
+        enableTouch();
+    }
+    setPopupLayer(nullptr);
+
+    if (!isVisiting_) {
+        runStartUpChain();
+    }
+    if (HeartRewardSystem* hearts = game->getHeartReward(); hearts && hearts->isHeartSystemUnlocked()) {
+        updateHeartCounterUI(nullptr);
+    }
+    firstSetUpDone = true;
+
+    engine::Dictionary* found = game->jobsUnlockDic;
+    missingSpecialJobs_ = 0;
+    for (int key : {150, 151, 152, 160}) {
+        if (!found || !found->objectForKey(key)) {
+            ++missingSpecialJobs_;
+        }
+    }
+    observeNotifications();
+    zoomLevels_[0] = 4.0f;
+    zoomLevels_[1] = 2.0f;
+    zoomLevels_[2] = 1.0f;
+    zoomLevels_[3] = 0.5f;
+    NotificationCenter::getInstance().postNotification("terrainCountChange");
+    if (game->getJobsFound() > 148 && !game->getUnlockMutant()) {
+        game->setUnlockMutant(true);
+    }
+    setKeypadEnabled(true);
+    return true;
+}
+
+void MainGameLayer::observeNotifications()
+{
+    auto& centre = engine::NotificationCenter::getInstance();
+    auto observe = [this, &centre](const char* name, void (MainGameLayer::*handler)(engine::Ref*)) {
+        centre.addObserver(this, [this, handler](engine::Ref* payload) { (this->*handler)(payload); }, name);
+    };
+    observe("addGeneralAlertWithMessage", &MainGameLayer::addGeneralAlertWithMessage);
+    observe("muzeniumChanged", &MainGameLayer::runMuzeniumChangedAnimation);
+    observe("buxChanged", &MainGameLayer::runBuxChangedAnimation);
+    observe("moneyChanged", &MainGameLayer::runMoneyChangedAnimation);
+    observe("jobsFound", &MainGameLayer::runJobFoundsAnimation);
+    observe("updateHeartCounterUI", &MainGameLayer::updateHeartCounterUI);
+    observe("heartSpawned", &MainGameLayer::heartSpawned);
+    observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
+    observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
+}
+
+void MainGameLayer::addBackground()
+{
+    SharedData* game = SharedData::getInstance();
+    const int stored = game->getCurrentBG();
+    const int number = game->getCurrentSeason() == kWinterSeason ? 6 : std::max(stored, 1);
+    engine::Sprite* background = engine::Sprite::create("bg" + std::to_string(number) + ".png");
+    background->setScale(0.43f / engine::Director::getInstance()->getContentScaleFactor());
+    background->setPosition(screenCentre_);
+    addChild(background, kBackgroundZ, kBackgroundTag);
+    // The star tiles of the first background come with the backgrounds.
+}
+
+void MainGameLayer::addNewsBar()
+{
+    const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
+    engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("ZNNnewsbar.png");
+    bar->setPosition(vo + engine::Point(54, 14));
+    addChild(bar, 3, kNewsBarTag);
+    engine::Sprite* feed = engine::Sprite::createWithSpriteFrameName("NewsFeedBar.png");
+    feed->setPosition(screenCentre_.x, vo.y + 16);
+    addChild(feed, 1, kNewsFeedBarTag);
+    NewsFeedSystem* news = SharedData::getInstance()->getNewsFeed();
+    if (!news || !news->isEnabled() || isVisiting_) {
+        bar->setVisible(false);
+        feed->setVisible(false);
+    }
+}
+
+void MainGameLayer::addTownHallMenu()
+{
+    const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
+    // The town-hall camera move comes with the camera; the button is drawn
+    // and pressed, and its column takes the event icons.
+    engine::MenuItemSprite* button =
+        frameItem("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", engine::MenuCallback());
+    button->setPosition(vo + engine::Point(13, 14));
+    townHallMenu_ = menuOf(button);
+    addChild(townHallMenu_, 3, kTownHallMenuTag);
+}
+
+void MainGameLayer::addLandWatch()
+{
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Point vo = director->getVisibleOrigin();
+    const engine::Size vs = director->getVisibleSize();
+    engine::MenuItemSprite* watch =
+        frameItem("LandWatch.png", "LandWatch.png", engine::menuCallback(this, &MainGameLayer::showLandExpansionUI));
+    watch->setPosition(vo + engine::Point(vs.width - 40, 13));
+    landWatchMenu_ = menuOf(watch);
+    addChild(landWatchMenu_, 3, kLandWatchMenuTag);
+
+    landUsedLabel_ = engine::LabelTTF::create("", constants::FONT_04b03, 16, engine::Size(50, 15), engine::TextHAlignment::Right);
+    landUsedLabel_->setPosition(vo + engine::Point(vs.width - 55, 10));
+    addChild(landUsedLabel_, 5, kLandUsedLabelTag);
+    landMaxLabel_ = engine::LabelTTF::create("", constants::FONT_04b03, 16, engine::Size(40, 15), engine::TextHAlignment::Left);
+    landMaxLabel_->setPosition(vo + engine::Point(vs.width - 10, 10));
+    addChild(landMaxLabel_, 5, kLandMaxLabelTag);
+}
+
+std::string MainGameLayer::spiritText() const
+{
+    SharedData* game = SharedData::getInstance();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    const long long total = land ? static_cast<long long>(land->getGameTotalSpirit()) : 0;
+    return format("%lld/%lld", total, game->getMaxSpirit());
+}
+
+void MainGameLayer::addSpiritWatch()
+{
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Point vo = director->getVisibleOrigin();
+    const engine::Size vs = director->getVisibleSize();
+    engine::MenuItemSprite* watch = frameItem("SpiritWatch.png", "SpiritWatch.png", engine::MenuCallback());
+    watch->setPosition(vo + engine::Point(vs.width - 40, 38));
+    spiritWatchMenu_ = menuOf(watch);
+    addChild(spiritWatchMenu_, 3);
+    spiritLabel_ = PixelatedLabel::create(spiritText(), constants::STD_FONT(), 15, engine::Size(100, 15),
+                                          engine::TextHAlignment::Center);
+    spiritLabel_->setPosition(vo + engine::Point(vs.width - 38, 34));
+    addChild(spiritLabel_, 5);
+}
+
+void MainGameLayer::addTopBar()
+{
+    using namespace engine;
+    SharedData* game = SharedData::getInstance();
+    const Director* director = Director::getInstance();
+    const Point vo = director->getVisibleOrigin();
+    const Size vs = director->getVisibleSize();
+
+    topBar_ = Node::create();
+    topBar_->setAnchorPoint(Point(0, 1));
+    topBar_->setPosition(vo.x, vo.y + vs.height);
+    addChild(topBar_, kTopBarZ);
+
+    Sprite* bar = Sprite::createWithSpriteFrameName("UITopBar.png");
+    bar->setPosition(vs.width / 2, -14);
+    bar->setScaleY(0.7f);
+    topBar_->addChild(bar, 60);
+
+    // The currency switch is the tap action's; the toggle itself flips its
+    // picture already.
+    MenuItemSprite* zenium = frameItem("Zenium.png", "Zenium.png", MenuCallback());
+    MenuItemSprite* muzenium = frameItem("Muzenium.png", "Muzenium.png", MenuCallback());
+    currencyToggle_ = MenuItemToggle::createWithCallback(MenuCallback(), {zenium, muzenium});
+    currencyToggle_->setPosition(26.6f, -9.1f);
+    currencyToggle_->setScale(0.9f);
+    currencyMenu_ = menuOf(currencyToggle_);
+    topBar_->addChild(currencyMenu_, 62);
+
+    // Coins are whole numbers however large the balance grows.
+    moneyLabel_ = LabelTTF::create(format("%lld", static_cast<long long>(game->getMoney()), 0), constants::FONT_04b03, 12,
+                                   Size(200, 20), TextHAlignment::Right);
+    moneyLabel_->setAnchorPoint(Point(1, 0.5f));
+    moneyLabel_->setPosition(vs.width - 15, -12);
+    topBar_->addChild(moneyLabel_, 61);
+
+    coin_ = Sprite::createWithSpriteFrameName("Coin.png");
+    coin_->setPosition(vs.width - 7, -7.7f);
+    coin_->setScale(0.7f);
+    topBar_->addChild(coin_, 61);
+
+    Dictionary* jobs = game->getJobsDictionary();
+    jobsCounter_ = PixelatedLabel::create(
+        format("%2lld/%lld", game->getJobsFound(), jobs ? static_cast<long long>(jobs->count()) : 0),
+        constants::STD_FONT(), 12);
+    jobsCounter_->setPosition(vs.width / 2 + 5, -8);
+    topBar_->addChild(jobsCounter_, 61);
+
+    // An invisible hot spot over the jobs counter opens the jobs gallery.
+    galleryHotSpot_ = MenuItemImage::create("CloseButton.png", "CloseButton_Pressed.png",
+                                            menuCallback(this, &MainGameLayer::showGallery));
+    galleryHotSpot_->setOpacity(0);
+    galleryHotSpot_->setScaleX(1.12f);
+    galleryHotSpot_->setScaleY(0.35f);
+    galleryHotSpot_->setPosition(screenCentre_.x, -10.5f);
+    currencyMenu_->addChild(galleryHotSpot_);
+
+    shopButton_ = frameItem("PlusButton.png", "PlusButton_pressed.png", menuCallback(this, &MainGameLayer::showShop));
+    shopButton_->setPosition(10.5f, -9.1f);
+    shopButton_->setScale(0.9f);
+    currencyMenu_->addChild(shopButton_);
+}
+
+void MainGameLayer::addZeniumLabel()
+{
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Point vo = director->getVisibleOrigin();
+    const engine::Size vs = director->getVisibleSize();
+    zeniumLabel_ = engine::LabelTTF::create(format("%lld", SharedData::getInstance()->getBux(), 0), constants::FONT_04b03, 12,
+                                            engine::Size(200, 20), engine::TextHAlignment::Left);
+    zeniumLabel_->setAnchorPoint(engine::Point(0, 1));
+    zeniumLabel_->setPosition(vo.x + 36, vo.y + vs.height - 2);
+    addChild(zeniumLabel_, 61);
+}
+
+void MainGameLayer::addNewJobNotification()
+{
+    const engine::Director* director = engine::Director::getInstance();
+    const float top = director->getVisibleOrigin().y + director->getVisibleSize().height;
+    newJobNotification_ = engine::Node::create();
+    engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("newjob_notification_sprite.png");
+    badge->setScale(0.7f);
+    newJobNotification_->addChild(badge);
+    newJobCountLabel_ =
+        PixelatedLabel::create("", constants::STD_FONT(), 12, engine::Size(200, 20), engine::TextHAlignment::Center);
+    newJobCountLabel_->setColor(engine::Color3B(255, 255, 0));
+    newJobCountLabel_->setPosition(-1, -5);
+    newJobNotification_->addChild(newJobCountLabel_);
+    newJobNotification_->setPosition(screenCentre_.x - 25, top - 8);
+    newJobNotification_->setVisible(false);
+    addChild(newJobNotification_, 60);
+}
+
+void MainGameLayer::hideCurrenciesForVisit()
+{
+    currencyToggle_->setVisible(false);
+    zeniumLabel_->setVisible(false);
+    moneyLabel_->setVisible(false);
+    coin_->setVisible(false);
+    shopButton_->setVisible(false);
+    // The visited player's name and online state come with the visits.
+    onlineStatusLabel_ =
+        PixelatedLabel::create("", constants::STD_FONT(), 12, engine::Size(200, 20), engine::TextHAlignment::Left);
+    onlineStatusLabel_->setPosition(103, -14);
+    topBar_->addChild(onlineStatusLabel_, 65);
+}
+
+void MainGameLayer::runStartUpChain()
+{
+    SharedData* game = SharedData::getInstance();
+    if (game->getScheduledFreeBuilding() > 0 || game->getFreeBuildingAtAdjustment() > 0) {
+        if (game->getFreeBuildingAtAdjustment() > 0) {
+            game->setScheduledFreeBuilding(game->getFreeBuildingAtAdjustment());
+        }
+        showArrivalBanner();
+    }
+    // The first that applies. A waiting gift and a special building waiting
+    // for its arrival come with the visits and the clone events.
+    HeartRewardSystem* hearts = game->getHeartReward();
+    MissionSystem* missions = game->getMissionSys();
+    SpinRewardSystem* spins = game->getSpinRewardSys();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    if (hearts && hearts->hasReward()) {
+        switchPopupLayers(23, nullptr);
+    } else if (missions && missions->hasReward()) {
+        // The structure reward is placed through the placement screen, which
+        // is not built yet: the reward keeps waiting.
+    } else if (spins && spins->hasArcadeReward()) {
+        switchPopupLayers(27, nullptr);
+    } else if (spins && spins->hasCasinoReward()) {
+        switchPopupLayers(28, nullptr);
+    } else if (land && land->hasReward()) {
+        switchPopupLayers(30, nullptr);
+    } else if (hearts && hearts->getHaveNewAnimal() > 0) {
+        switchPopupLayers(21, engine::Integer::create(hearts->getHaveNewAnimal()));
+    } else if (Human* clone = game->getHaveNewHuman()) {
+        gameUIPopUp_ = true;
+        // The new-clone popup counts a first discovery again.
+        if (clone->getJobTypeAmount() == 1) {
+            game->setJobsFound(game->getJobsFound() - 1);
+        }
+        switchPopupLayers(19, clone);
+    }
+}
+
+void MainGameLayer::showArrivalBanner()
+{
+    SharedData* game = SharedData::getInstance();
+    engine::String* name = game->ReturnBuildingName(game->getScheduledFreeBuilding(), true);
+    std::string text = _(name ? name->getStdString() : std::string());
+    Utilities::toUpper(text);
+    addBanner(text, DropdownUI::kArrivalType, 3, false, nullptr, kBannerZ, kQuestionTag, true);
+}
+
+void MainGameLayer::onBackTap()
+{
+    if (getChildByTag(kExitDialogTag)) {
+        return;
+    }
+    DialogBox* dialog = DialogBox::create(_("Exit Glimmerfolk?"), _("Your game will be saved."), _("Exit"),
+                                          _("Cancel"), this);
+    addChild(dialog, 0, kExitDialogTag);
+    dialog->show();
+}
+
+void MainGameLayer::removeExitDialog() { removeChildByTag(kExitDialogTag); }
+
+void MainGameLayer::onPromptDismiss(bool positive, const std::string&)
+{
+    removeExitDialog();
+    if (positive) {
+        // The dialog promised the game would be saved.
+        saveCity();
+        Utilities::shutdown();
+    }
+}
+
+void MainGameLayer::keyMenuClicked()
+{
+    // The town-hall button's camera move comes with the camera.
+}
+
+void MainGameLayer::onChildExit() { unregisterDelegate(); }
+
+void MainGameLayer::toggleSpiritWatch()
+{
+    playEffect(kTapSound);
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    if (!land) {
+        return;
+    }
+    const bool shown = !land->isSpiritWatchEnabled();
+    land->setSpiritWatch(shown);
+    spiritWatchMenu_->setVisible(shown);
+    spiritLabel_->setVisible(shown);
+}
+
+void MainGameLayer::addAmountLabel(long long amount, const engine::Point& point)
+{
+    using namespace engine;
+    const bool loss = amount < 0;
+    PixelatedLabel* label = PixelatedLabel::create(format(loss ? "%lld" : "+%lld", amount, 0), constants::STD_FONT(), 16);
+    label->setColor(loss ? Color3B(255, 0, 0) : Color3B(0, 255, 0));
+    label->setPosition(point);
+    addChild(label, kAmountLabelZ);
+    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Point(0, -9)), FadeOut::create(1.5f)),
+                                      RemoveSelf::create()));
+}
+
+void MainGameLayer::runMoneyChangedAnimation(engine::Ref* payload)
+{
+    addAmountLabel(amountOf(payload), engine::Point(moneyLabel_->getPositionX() - 20, 461));
+}
+
+void MainGameLayer::runBuxChangedAnimation(engine::Ref* payload)
+{
+    if (!showingMuzenium_) {
+        addAmountLabel(amountOf(payload), engine::Point(zeniumLabel_->getPositionX() - 85, 461));
+    }
+}
+
+void MainGameLayer::runMuzeniumChangedAnimation(engine::Ref* payload)
+{
+    if (showingMuzenium_) {
+        addAmountLabel(amountOf(payload), engine::Point(zeniumLabel_->getPositionX() - 85, 461));
+    }
+}
+
+void MainGameLayer::runJobFoundsAnimation(engine::Ref*)
+{
+    using namespace engine;
+    jobsCounter_->runAction(Repeat::create(
+        Sequence::create(TintTo::create(0.25f, 255, 255, 255),
+                         TintTo::create(0.25f, kJobsCounterTint.r, kJobsCounterTint.g, kJobsCounterTint.b)),
+        10));
+}
+
+void MainGameLayer::updateHeartCounterUI(engine::Ref*)
+{
+    if (isVisiting_) {
+        return;
+    }
+    removeChildByTag(kHeartCounterTag);
+    removeChildByTag(kHeartHotSpotTag);
+    // The counter's hearts are drawn by the heart system, which does not
+    // build them yet; its place (tags 501 and 502) stays empty until then.
+}
+
+void MainGameLayer::showHeart(engine::Ref*)
+{
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    if (!hearts || !hearts->isHeartActive() || gameUIPopUp_) {
+        return;
+    }
+    // Bringing the heart's cell to the centre needs the camera, which comes
+    // with the world layer.
+}
+
+void MainGameLayer::heartSpawned(engine::Ref*)
+{
+    using namespace engine;
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    if (!hearts) {
+        return;
+    }
+    if (!hearts->isHeartActive()) {
+        playEffect(kHeartSpawnSound);
+    }
+    Node* counter = getChildByTag(kHeartCounterTag);
+    if (!counter) {
+        return;
+    }
+    const int filled = hearts->HeartNo() + hearts->HeartLevel();
+    for (int i = 0; Node* heart = counter->getChildByTag(i); ++i) {
+        if (i >= filled) {
+            heart->runAction(RepeatForever::create(
+                Sequence::create(TintTo::create(0.25f, kHeartBlinkTint.r, kHeartBlinkTint.g, kHeartBlinkTint.b),
+                                 TintTo::create(0.25f, 255, 255, 255), DelayTime::create(0.25f))));
+        }
+    }
+}
+
+void MainGameLayer::runMaxHeartEvent(engine::Ref*)
+{
+    using namespace engine;
+    SharedData::getInstance()->setCurrentUIPage(17);
+    // The celebration node is the heart system's and comes with it.
+    gameUIPopUp_ = true;
+    runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create(this, &MainGameLayer::callBlockSwitchHeartReward)));
+}
+
+void MainGameLayer::updateSpiritWatchDisplay(engine::Ref*)
+{
+    // The achievement for a full spirit watch comes with the achievements'
+    // conditions.
+    spiritLabel_->setString(spiritText());
+}

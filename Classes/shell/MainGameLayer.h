@@ -1,0 +1,301 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "shell/BackButtonHandlerLayer.h"
+#include "shell/DropdownUIDelegate.h"
+#include "shell/PopupUIBaseDelegate.h"
+#include "shell/PromptDelegate.h"
+
+#include <string>
+
+namespace engine {
+class LabelTTF;
+class Menu;
+class MenuItem;
+class MenuItemToggle;
+class Node;
+class Ref;
+class Scene;
+class Sprite;
+} // namespace engine
+
+class DropdownUI;
+class GameLayer;
+class PixelatedLabel;
+class TutorialUI;
+
+// The city screen: the world layer with every cell and clone, the head-up
+// display, the open popup, the banners and the tutorial box. Every other
+// screen reaches it through mainGameLayer() or by posting the notifications
+// it observes; it is the delegate of its popups, banners and exit dialog.
+//
+// The world layer and the tutorial box belong to screens not built yet:
+// until then they stay null and everything that would use them skips them.
+class MainGameLayer : public Quillmarsh::BackButtonHandlerLayer,
+                      public PopupUIBaseDelegate,
+                      public DropdownUIDelegate,
+                      public PromptDelegate {
+public:
+    // Main-loop ticks between saves.
+    static constexpr int SAVE_INTERVAL = 30;
+    // Tap tolerance in points.
+    static constexpr float TAP_SENSIVITY = 1.0f;
+    // Misc-save-dictionary key of the last daily backup (wall-clock second).
+    static constexpr const char* LASTAUTOSAVEDATE_KEY = "lastAutosaveDate";
+
+    // Tags and z orders of the screen's children.
+    static constexpr int kBackgroundTag = 999;
+    static constexpr int kBackgroundZ = -1;
+    static constexpr int kWorldLayerTag = 804;
+    static constexpr int kWorldLayerZ = 1;
+    static constexpr int kNewsBarTag = 701;
+    static constexpr int kNewsFeedBarTag = 702;
+    static constexpr int kNewsFeedTag = 703;
+    static constexpr int kTownHallMenuTag = 801;
+    static constexpr int kLandWatchMenuTag = 601;
+    static constexpr int kLandUsedLabelTag = 802;
+    static constexpr int kLandMaxLabelTag = 803;
+    static constexpr int kHeartCounterTag = 501;
+    static constexpr int kHeartHotSpotTag = 502;
+    static constexpr int kPopupZ = 6;
+    static constexpr int kFriendListTag = 47;
+    static constexpr int kSecondLevelTag = 46;
+    static constexpr int kSpliceScreenTag = 45;
+    static constexpr int kBannerZ = 31;
+    static constexpr int kGeneralAlertZ = 32;
+    static constexpr int kQuestionTag = 401;
+    static constexpr int kNoticeTag = 405;
+    static constexpr int kTutorialHandTag = 20001;
+    static constexpr int kNarratorMouthTag = 20002;
+    static constexpr int kTutorialActionTag = 1600;
+    static constexpr int kTopBarZ = 60;
+    static constexpr int kAmountLabelZ = 99999;
+    static constexpr int kMaxHeartZ = 999;
+    // The exit dialog, so that the back key never opens a second one.
+    static constexpr int kExitDialogTag = 814106;
+    // The Muzenium explanation panel inside the open popup.
+    static constexpr int kExplanationTag = 401;
+    static constexpr int kExplanationZ = 30;
+    // The not-enough codes, which are also their banners' tags.
+    static constexpr int kNotEnoughCoins = 3333;
+    static constexpr int kNotEnoughZenium = 3334;
+    static constexpr int kNotEnoughLand = 3335;
+    static constexpr int kNotEnoughMuzenium = 3336;
+
+    // The city layer that ran its set-up last; null once it is destroyed.
+    static MainGameLayer* mainGameLayer();
+    // A new scene holding a new city layer.
+    static engine::Scene* scene();
+    static MainGameLayer* create();
+    ~MainGameLayer() override;
+
+    // The wanted touch state of the world layer; the main loop applies a
+    // change on its next tick.
+    static void enableTouch();
+    static void disableTouch();
+    static bool isTouchWanted() { return touchEnabled; }
+    static bool isTouchApplied() { return prevTouchEnabled; }
+
+    // Accessors, in the order other screens know them by.
+    virtual bool isOpeningDailyPetPacket() const { return openingDailyPetPacket_; }
+    virtual void setOpeningDailyPetPacket(bool opening) { openingDailyPetPacket_ = opening; }
+    // Null until the world layer is built; its setter comes with it.
+    virtual GameLayer* getGameLayer() const { return gameLayer_; }
+    virtual engine::Node* getPopupLayer() const { return popupLayer_; }
+    virtual void setPopupLayer(engine::Node* popup);
+    virtual bool getGameUIPopUp() const { return gameUIPopUp_; }
+    virtual void setGameUIPopUp(bool busy) { gameUIPopUp_ = busy; }
+    virtual bool getEmergencyNewsPopup() const { return emergencyNewsPopup_; }
+    virtual void setEmergencyNewsPopup(bool shown) { emergencyNewsPopup_ = shown; }
+    virtual bool getMajorNewsPopup() const { return majorNewsPopup_; }
+    virtual void setMajorNewsPopup(bool shown) { majorNewsPopup_ = shown; }
+    virtual bool getScrollPopup() const { return scrollPopup_; }
+    virtual void setScrollPopup(bool shown) { scrollPopup_ = shown; }
+    // Null until the tutorial box is built; its setter comes with it.
+    virtual TutorialUI* getTut() const { return tut_; }
+    virtual bool getDisableTouchForTerrain() const { return disableTouchForTerrain_; }
+    virtual void setDisableTouchForTerrain(bool disable) { disableTouchForTerrain_ = disable; }
+    virtual float getTouchMoveX() const { return touchMoveX_; }
+    virtual float getTouchMoveY() const { return touchMoveY_; }
+    virtual bool getIsVisiting() const { return isVisiting_; }
+
+    // Answers of banners, the back key, popups and the exit dialog.
+    void dropdownNo() override;
+    void dropdownYes() override;
+    void onBackTap() override;
+    void didClosePopupUI() override;
+    void onPromptDismiss(bool positive, const std::string& input) override;
+
+    // The menu key acts as the town-hall button.
+    void keyMenuClicked() override;
+
+    // --- HUD (MainGameLayer.cpp) ---
+    void toggleSpiritWatch();
+    void runMoneyChangedAnimation(engine::Ref* payload);
+    void runBuxChangedAnimation(engine::Ref* payload);
+    void runMuzeniumChangedAnimation(engine::Ref* payload);
+    void addAmountLabel(long long amount, const engine::Point& point);
+    void runJobFoundsAnimation(engine::Ref* payload);
+    void updateHeartCounterUI(engine::Ref* payload);
+    void showHeart(engine::Ref* sender);
+    void heartSpawned(engine::Ref* payload);
+    void runMaxHeartEvent(engine::Ref* payload);
+    void updateSpiritWatchDisplay(engine::Ref* payload);
+
+    // --- alerts and banners (MainGameLayerAlerts.cpp) ---
+    void addGeneralAlertWithMessage(engine::Ref* payload);
+    void dropDownNotificationWithText(const std::string& text);
+    void addZeniumGainMessage(int amount);
+    void addZeniumMessage(int kind, int amount);
+    void deductZenium(engine::Ref* amount);
+    void notEnoughAlert(int code);
+    void notEnoughGetMore(engine::Ref* code);
+    void notEnoughFree();
+    void showExplaination(int code);
+    void closeExplaination();
+    void endGameTappedOk();
+    void addErrorMessage(int code);
+    // Re-enables the open popup's menus after a declined speed-up question.
+    void enableOtherUIMenu();
+    // Told how a save went: the first failure after a good save shows one
+    // banner; the game runs on and the next autosave tries again.
+    void noteSaveResult(bool written);
+    // Saves the city and reports a failure through noteSaveResult.
+    bool saveCity();
+
+    // --- one-second loop and day roll-over: MainGameLayerLoop.cpp ---
+    void MainGameLoop(float dt);
+    void dailyCheck();
+    void countOnScreenTime(float dt);
+
+    // --- popup switch: MainGameLayerPopups.cpp ---
+    void switchPopupLayers(int id, engine::Ref* object);
+    void switchedPopupToFalse();
+    void forceClosePopupLayer();
+    void removeGameUIPopUp();
+    void showShop(engine::Ref* sender);
+    void showLandExpansionUI(engine::Ref* sender);
+    void showGallery(engine::Ref* sender);
+    void showSpecialEventInfo(engine::Ref* sender);
+    void callBlockSwitchPopUp();
+    void callBlockSwitchHeartReward();
+
+    // HUD parts other screens and tests find.
+    engine::Node* getTopBar() const { return topBar_; }
+    engine::LabelTTF* getMoneyLabel() const { return moneyLabel_; }
+    engine::LabelTTF* getZeniumLabel() const { return zeniumLabel_; }
+    PixelatedLabel* getJobsCounter() const { return jobsCounter_; }
+    PixelatedLabel* getNewJobCountLabel() const { return newJobCountLabel_; }
+    engine::Node* getNewJobNotification() const { return newJobNotification_; }
+    PixelatedLabel* getSpiritLabel() const { return spiritLabel_; }
+    engine::Menu* getSpiritWatchMenu() const { return spiritWatchMenu_; }
+    engine::Menu* getCurrencyMenu() const { return currencyMenu_; }
+    engine::MenuItemToggle* getCurrencyToggle() const { return currencyToggle_; }
+    engine::MenuItem* getShopButton() const { return shopButton_; }
+    engine::MenuItem* getGalleryHotSpot() const { return galleryHotSpot_; }
+    engine::Sprite* getCoin() const { return coin_; }
+    PixelatedLabel* getOnlineStatusLabel() const { return onlineStatusLabel_; }
+    const engine::Point& getHandPoint() const { return handPoint_; }
+    const engine::Point& getScreenCentre() const { return screenCentre_; }
+    bool isShowingMuzenium() const { return showingMuzenium_; }
+    void setShowingMuzenium(bool muzenium) { showingMuzenium_ = muzenium; }
+
+    // Whether the next set-up is the process's first (the heart counter is
+    // built with its first-call flag only then).
+    static void resetFirstSetUpForTesting() { firstSetUpDone = false; }
+
+protected:
+    MainGameLayer() = default;
+    bool init() override;
+    void onChildExit() override;
+
+private:
+    void observeNotifications();
+    void addBackground();
+    void addNewsBar();
+    void addTownHallMenu();
+    void addLandWatch();
+    void addSpiritWatch();
+    void addTopBar();
+    void addZeniumLabel();
+    void addNewJobNotification();
+    void hideCurrenciesForVisit();
+    void runStartUpChain();
+    void showArrivalBanner();
+    void removeExitDialog();
+    // A banner of the city, replacing the child of the same tag when asked.
+    DropdownUI* addBanner(const std::string& text, int type, int kind, bool autoDismiss,
+                          DropdownUIDelegate* delegate, int z, int tag, bool replace);
+    void closeBannerWithTag(int tag);
+    std::string spiritText() const;
+
+    static MainGameLayer* instance;
+    static bool touchEnabled;
+    static bool prevTouchEnabled;
+    static bool firstSetUpDone;
+
+    GameLayer* gameLayer_ = nullptr;     // seam: the world layer, not built yet
+    engine::Node* popupLayer_ = nullptr; // retained
+    TutorialUI* tut_ = nullptr;          // seam: the tutorial box, not built yet
+    bool gameUIPopUp_ = false;
+    bool emergencyNewsPopup_ = false;
+    bool majorNewsPopup_ = false;
+    bool scrollPopup_ = false;
+    bool disableTouchForTerrain_ = false;
+    bool openingDailyPetPacket_ = false;
+    bool isVisiting_ = false;
+    bool switchGuard_ = false;
+
+    // Touch state (placement and camera).
+    bool touchBegan_ = false;
+    engine::Point touchBeganPoint_;
+    engine::Point touchLastPoint_;
+    engine::Point pressedCell_;
+    float touchMoveX_ = 0;
+    float touchMoveY_ = 0;
+    float lastPinchDistance_ = 0;
+
+    engine::Point screenCentre_;
+    engine::Point topRight_;
+    engine::Point handPoint_;
+
+    // One-second loop and day roll-over.
+    int tickCounter_ = 0;
+    int dayThreshold_ = 0;
+    bool newDay_ = false;
+    float onScreenTime_ = 0;
+    int cachedJobsFound_ = 0;
+    long long cachedCurrencyAmount_ = 0;
+    bool showingMuzenium_ = false;
+    int missingSpecialJobs_ = 0;
+
+    int visitTreeBonusLeft_ = 0;
+    int visitTreeBonusZenium_ = 0;
+    int musicTrack_ = 0;
+    int musicRepeats_ = 0;
+    float zoomLevels_[4] = {4.0f, 2.0f, 1.0f, 0.5f};
+
+    // A save failure is shown once until a save goes through again.
+    bool saveFailureShown_ = false;
+
+    // HUD, all children (of the layer or of the top bar).
+    engine::Node* topBar_ = nullptr;
+    engine::LabelTTF* moneyLabel_ = nullptr;
+    engine::LabelTTF* zeniumLabel_ = nullptr;
+    engine::Sprite* coin_ = nullptr;
+    PixelatedLabel* jobsCounter_ = nullptr;
+    PixelatedLabel* newJobCountLabel_ = nullptr;
+    engine::Node* newJobNotification_ = nullptr;
+    engine::LabelTTF* landUsedLabel_ = nullptr;
+    engine::LabelTTF* landMaxLabel_ = nullptr;
+    PixelatedLabel* spiritLabel_ = nullptr;
+    PixelatedLabel* onlineStatusLabel_ = nullptr;
+    engine::Menu* townHallMenu_ = nullptr;
+    engine::Menu* landWatchMenu_ = nullptr;
+    engine::Menu* spiritWatchMenu_ = nullptr;
+    engine::Menu* currencyMenu_ = nullptr;
+    engine::MenuItemToggle* currencyToggle_ = nullptr;
+    engine::MenuItem* shopButton_ = nullptr;
+    engine::MenuItem* galleryHotSpot_ = nullptr;
+    engine::Node* snowEffect_ = nullptr; // seam: the snow of winter, not built yet
+};

@@ -1,0 +1,310 @@
+#include "shell/MainGameLayerTestSupport.h"
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/menu/MenuItemToggle.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "shell/DialogBox.h"
+#include "shell/DropdownUI.h"
+#include "shell/MainGameScene.h"
+#include "shell/PixelatedLabel.h"
+#include "progression/HeartRewardSystem.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using citytest::CityTest;
+
+engine::Dictionary* amountPayload(long long amount)
+{
+    auto* payload = engine::Dictionary::create();
+    payload->setObject(engine::Integer::create(static_cast<int>(amount)), "amount");
+    return payload;
+}
+
+// The floating amounts: pixelated labels added straight to the city layer
+// above everything else.
+std::vector<PixelatedLabel*> amountLabels(MainGameLayer* city)
+{
+    std::vector<PixelatedLabel*> labels;
+    for (engine::Node* child : city->getChildren()) {
+        if (child->getZOrder() == MainGameLayer::kAmountLabelZ) {
+            if (auto* label = engine::dynamicCast<PixelatedLabel>(child)) {
+                labels.push_back(label);
+            }
+        }
+    }
+    return labels;
+}
+
+TEST_F(CityTest, SceneHoldsTheCityLayerAndEveryoneReachesIt)
+{
+    auto* made = dynamic_cast<MainGameScene*>(MainGameLayer::scene());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->getMainGameLayer(), nullptr);
+    EXPECT_EQ(made->getMainGameLayer()->getParent(), made);
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), made->getMainGameLayer());
+    // On the stage and off it again, as when a visit replaces the city.
+    scene->addChild(made);
+    step();
+    made->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::current().drain();
+    // The layer that ran its set-up last is gone: nothing may reach it.
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
+}
+
+TEST_F(CityTest, ScreenIsBuiltWithItsTaggedPartsAtTheirDepths)
+{
+    struct Part {
+        int tag;
+        int z;
+    };
+    const Part parts[] = {
+        {MainGameLayer::kBackgroundTag, -1},    {MainGameLayer::kNewsBarTag, 3},
+        {MainGameLayer::kNewsFeedBarTag, 1},    {MainGameLayer::kTownHallMenuTag, 3},
+        {MainGameLayer::kLandWatchMenuTag, 3},  {MainGameLayer::kLandUsedLabelTag, 5},
+        {MainGameLayer::kLandMaxLabelTag, 5},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.tag);
+        engine::Node* child = city->getChildByTag(part.tag);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->getZOrder(), part.z);
+    }
+    EXPECT_EQ(city->getTopBar()->getZOrder(), MainGameLayer::kTopBarZ);
+    EXPECT_EQ(city->getTopBar()->getPosition(), engine::Point(0, 480));
+    EXPECT_FALSE(city->getNewJobNotification()->isVisible());
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), city);
+    // The city starts with touch wanted; the loop applies it on its tick.
+    EXPECT_TRUE(MainGameLayer::isTouchWanted());
+}
+
+TEST_F(CityTest, CurrencyLabelsShowTheBalancesAsWholeNumbers)
+{
+    rebuildCity([] {
+        SharedData::getInstance()->gainMoney(12345678901.0, false);
+        SharedData::getInstance()->setBux(42);
+    });
+    const double money = SharedData::getInstance()->getMoney();
+    ASSERT_GT(money, 12345678900.0);
+    EXPECT_EQ(city->getMoneyLabel()->getString(), std::to_string(static_cast<long long>(money)));
+    EXPECT_EQ(city->getZeniumLabel()->getString(), "42");
+    EXPECT_EQ(city->getZeniumLabel()->getPosition(), engine::Point(36, 478));
+}
+
+TEST_F(CityTest, ChangesOfCurrencyFloatAnAmountNearTheirLabel)
+{
+    struct Case {
+        const char* name;
+        bool showingMuzenium;
+        long long amount;
+        const char* text; // null: nothing floats
+        engine::Color3B colour;
+    };
+    const engine::Color3B red(255, 0, 0), green(0, 255, 0);
+    const Case cases[] = {
+        {"moneyChanged", false, -50, "-50", red},      {"moneyChanged", false, 30, "+30", green},
+        {"moneyChanged", true, 0, "+0", green},        {"buxChanged", false, -3, "-3", red},
+        {"buxChanged", true, 5, nullptr, green},       {"muzeniumChanged", true, 2, "+2", green},
+        {"muzeniumChanged", false, 2, nullptr, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.amount));
+        city->setShowingMuzenium(c.showingMuzenium);
+        engine::NotificationCenter::getInstance().postNotification(c.name, amountPayload(c.amount));
+        auto labels = amountLabels(city);
+        if (!c.text) {
+            EXPECT_TRUE(labels.empty());
+            continue;
+        }
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->getString(), c.text);
+        EXPECT_EQ(labels[0]->getColor(), c.colour);
+        const float x = std::string(c.name) == "moneyChanged" ? city->getMoneyLabel()->getPositionX() - 20
+                                                              : city->getZeniumLabel()->getPositionX() - 85;
+        EXPECT_EQ(labels[0]->getPosition(), engine::Point(x, 461));
+        // It sinks while it fades, then goes.
+        step(0.75);
+        EXPECT_NEAR(labels[0]->getPositionY(), 456.5f, 0.5f);
+        EXPECT_LT(labels[0]->getOpacity(), 200);
+        step(1.0);
+        EXPECT_TRUE(amountLabels(city).empty());
+    }
+}
+
+TEST_F(CityTest, FoundJobMakesTheJobsCounterGlowAndSettleOrange)
+{
+    PixelatedLabel* counter = city->getJobsCounter();
+    engine::NotificationCenter::getInstance().postNotification("jobsFound");
+    step(0.25);
+    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 255, 255));
+    step(0.25);
+    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 125, 0));
+    step(5.0);
+    EXPECT_EQ(counter->numberOfRunningActions(), 0u);
+    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 125, 0));
+}
+
+TEST_F(CityTest, SpiritWatchFollowsItsSettingAndItsNotification)
+{
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    ASSERT_NE(land, nullptr);
+    const bool shown = land->isSpiritWatchEnabled();
+    EXPECT_EQ(city->getSpiritLabel()->isVisible(), shown);
+    city->toggleSpiritWatch();
+    EXPECT_EQ(land->isSpiritWatchEnabled(), !shown);
+    EXPECT_EQ(city->getSpiritLabel()->isVisible(), !shown);
+    EXPECT_EQ(city->getSpiritWatchMenu()->isVisible(), !shown);
+    EXPECT_EQ(timesPlayed("tap_03.mp3"), 1);
+
+    const std::string expected = "0/" + std::to_string(SharedData::getInstance()->getMaxSpirit());
+    city->getSpiritLabel()->setString("stale");
+    engine::NotificationCenter::getInstance().postNotification("updateSpiritWatchDisplay");
+    EXPECT_EQ(city->getSpiritLabel()->getString(), expected);
+}
+
+TEST_F(CityTest, VisitingHidesTheCurrenciesAndStartsNoPopup)
+{
+    rebuildCity([] {
+        engine::UserDefault::getInstance().setBoolForKey("isVisiting", true);
+        engine::UserDefault::getInstance().setIntegerForKey("visitTreeBonusZenium", 7);
+        SharedData::getInstance()->setScheduledFreeBuilding(1);
+    });
+    EXPECT_TRUE(city->getIsVisiting());
+    EXPECT_FALSE(city->getCurrencyToggle()->isVisible());
+    EXPECT_FALSE(city->getZeniumLabel()->isVisible());
+    EXPECT_FALSE(city->getMoneyLabel()->isVisible());
+    EXPECT_FALSE(city->getCoin()->isVisible());
+    EXPECT_FALSE(city->getShopButton()->isVisible());
+    ASSERT_NE(city->getOnlineStatusLabel(), nullptr);
+    EXPECT_FALSE(city->getChildByTag(MainGameLayer::kNewsBarTag)->isVisible());
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kQuestionTag), nullptr);
+    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("sessionTreeBonusLeft"), 5);
+}
+
+TEST_F(CityTest, ScheduledFreeBuildingShowsItsArrivalBanner)
+{
+    rebuildCity([] { SharedData::getInstance()->setFreeBuildingAtAdjustment(1); });
+    EXPECT_EQ(SharedData::getInstance()->getScheduledFreeBuilding(), 1);
+    auto* banner = engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getType(), DropdownUI::kArrivalType);
+    EXPECT_EQ(banner->getZOrder(), MainGameLayer::kBannerZ);
+    EXPECT_FALSE(banner->getLabel()->getString().empty());
+}
+
+// --- the back key and the exit dialog ---
+
+TEST_F(CityTest, BackKeyAsksOnceWhetherToExit)
+{
+    EXPECT_TRUE(backKey());
+    auto* dialog = engine::dynamicCast<DialogBox>(city->getChildByTag(MainGameLayer::kExitDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDelegate(), city);
+    ASSERT_EQ(host.messagesNamed("showDialogBox").size(), 1u);
+    backKey();
+    EXPECT_EQ(host.messagesNamed("showDialogBox").size(), 1u);
+    int dialogs = 0;
+    for (engine::Node* child : city->getChildren()) {
+        dialogs += engine::dynamicCast<DialogBox>(child) != nullptr;
+    }
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(CityTest, CancelInTheExitDialogRemovesItAndStays)
+{
+    backKey();
+    host.fire("onPromptDismiss", R"({"positiveTapped":"0"})");
+    step();
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kExitDialogTag), nullptr);
+    EXPECT_TRUE(host.messagesNamed("finish").empty());
+    // The key asks again.
+    backKey();
+    EXPECT_NE(city->getChildByTag(MainGameLayer::kExitDialogTag), nullptr);
+}
+
+TEST_F(CityTest, ExitInTheExitDialogSavesThenFinishes)
+{
+    const std::filesystem::path save = constants::savePath();
+    std::filesystem::remove(save);
+    SharedData::getInstance()->setBux(77);
+    backKey();
+    host.fire("onPromptDismiss", R"({"positiveTapped":"1"})");
+    step();
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_EQ(host.messagesNamed("finish").size(), 1u);
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kExitDialogTag), nullptr);
+    ASSERT_TRUE(Utilities::loadGame(""));
+    EXPECT_EQ(SharedData::getInstance()->getBux(), 77);
+}
+
+// --- hearts ---
+
+// A stand-in for the heart system's counter: eleven hearts tagged 0 to 10.
+engine::Node* addHeartCounter(MainGameLayer* city)
+{
+    engine::Node* counter = engine::Node::create();
+    for (int i = 0; i < 11; ++i) {
+        counter->addChild(engine::Node::create(), 0, i);
+    }
+    city->addChild(counter, 5, MainGameLayer::kHeartCounterTag);
+    return counter;
+}
+
+TEST_F(CityTest, SpawnedHeartBlinksTheEmptySlotsAndSoundsWhenNoneIsActive)
+{
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    ASSERT_NE(hearts, nullptr);
+    hearts->setHeartNo(3);
+    hearts->setHeartLevelBy(2 - hearts->HeartLevel());
+    engine::Node* counter = addHeartCounter(city);
+    engine::NotificationCenter::getInstance().postNotification("heartSpawned");
+    EXPECT_EQ(timesPlayed("recreation_01.mp3"), hearts->isHeartActive() ? 0 : 1);
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(counter->getChildByTag(i)->numberOfRunningActions(), i >= 5 ? 1u : 0u);
+    }
+    step(0.25);
+    EXPECT_EQ(counter->getChildByTag(7)->getColor(), engine::Color3B(150, 0, 0));
+    EXPECT_EQ(counter->getChildByTag(2)->getColor(), engine::Color3B(255, 255, 255));
+    // It blinks on and on.
+    step(30);
+    EXPECT_EQ(counter->getChildByTag(7)->numberOfRunningActions(), 1u);
+}
+
+TEST_F(CityTest, HeartCounterIsRebuiltOnlyOnTheOwnCity)
+{
+    addHeartCounter(city);
+    city->addChild(engine::Node::create(), 62, MainGameLayer::kHeartHotSpotTag);
+    engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
+    // The old counter and its hot spot are gone; the heart system draws the
+    // new one once it builds counters.
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartHotSpotTag), nullptr);
+
+    rebuildCity([] { engine::UserDefault::getInstance().setBoolForKey("isVisiting", true); });
+    addHeartCounter(city);
+    engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
+    EXPECT_NE(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+}
+
+TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
+{
+    SharedData::getInstance()->setCurrentUIPage(0);
+    engine::NotificationCenter::getInstance().postNotification("runMaxHeartEvent");
+    EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 17);
+    EXPECT_TRUE(city->getGameUIPopUp());
+    EXPECT_EQ(city->numberOfRunningActions(), 1u);
+    // The heart packet is asked for three seconds later.
+    step(3.5);
+    EXPECT_EQ(city->numberOfRunningActions(), 0u);
+}
+
+} // namespace

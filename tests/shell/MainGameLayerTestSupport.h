@@ -1,0 +1,53 @@
+#pragma once
+
+// The city screen over a bare running scene, built the way the loading
+// screen builds it, with the tutorial over and the audio recorded.
+
+#include "shell/PopupTestSupport.h"
+
+#include "city/ExpandTerrainPlist.h"
+#include "shell/MainGameLayer.h"
+#include "state/Utilities.h"
+
+#include <functional>
+
+namespace citytest {
+
+class CityTest : public popuptest::PopupTest {
+protected:
+    void SetUp() override
+    {
+        PopupTest::SetUp();
+        MainGameLayer::resetFirstSetUpForTesting();
+        rebuildCity();
+    }
+    void TearDown() override
+    {
+        if (city) {
+            city->removeFromParentAndCleanup(true);
+            city = nullptr;
+        }
+        PopupTest::TearDown();
+    }
+
+    // A new city screen in place of the old, after `prepare` has set up the
+    // state it opens on.
+    void rebuildCity(const std::function<void()>& prepare = {})
+    {
+        if (city) {
+            city->removeFromParentAndCleanup(true);
+            city = nullptr;
+        }
+        if (prepare) {
+            prepare();
+        }
+        city = MainGameLayer::create();
+        ASSERT_NE(city, nullptr);
+        scene->addChild(city);
+        step();
+    }
+
+    MainGameLayer* city = nullptr; // a child of the scene
+};
+
+} // namespace citytest
