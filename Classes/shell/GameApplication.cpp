@@ -14,6 +14,7 @@
 #include "online/FacebookUtil.h"
 #include "online/ServerSaveSystem.h"
 #include "shell/CallFuncTarget.h"
+#include "shell/MainGameScene.h"
 #include "shell/NorvellisTerms.h"
 #include "shell/SplashScreenScene.h"
 #include "shell/StartLoadingLayer.h"
@@ -23,10 +24,6 @@
 
 #include <cmath>
 
-#if __has_include("shell/MainGameLayer.h")
-#include "shell/MainGameLayer.h"
-#define GF_HAVE_CITY_SCREEN 1
-#endif
 
 const GameApplication::Reminder GameApplication::REMINDERS[6] = {
     {"notification1Day", 86400, "New discoveries lie ahead, and the Glimmerfolk need their Mayor!"},
@@ -46,12 +43,7 @@ engine::UserDefault& defaults()
 
 bool isCityScene(engine::Scene* scene)
 {
-#ifdef GF_HAVE_CITY_SCREEN
     return dynamic_cast<MainGameScene*>(scene) != nullptr;
-#else
-    (void)scene;
-    return false;
-#endif
 }
 
 bool switchedOn(engine::Dictionary* misc, const char* key)

@@ -20,6 +20,7 @@
 #include "online/ServerSaveSystem.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/GFAlertView.h"
+#include "shell/MainGameLayer.h"
 #include "shell/LanguageSelectHandler.h"
 #include "shell/NorvellisOffers.h"
 #include "shell/NorvellisTerms.h"
@@ -32,12 +33,6 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
-#include <cstdio>
-
-#if __has_include("shell/MainGameLayer.h")
-#include "shell/MainGameLayer.h"
-#define GF_HAVE_CITY_SCREEN 1
-#endif
 
 namespace {
 
@@ -448,11 +443,7 @@ void StartLoadingLayer::enterCity()
 {
     // The city screen takes the back-key handler as its own child.
     releaseBackKeyHandler();
-#ifdef GF_HAVE_CITY_SCREEN
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, MainGameLayer::scene()));
-#else
-    std::fprintf(stderr, "StartLoadingLayer: the city screen is not part of this build\n");
-#endif
 }
 
 void StartLoadingLayer::proceedLoad()
