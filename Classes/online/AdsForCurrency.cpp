@@ -1,6 +1,7 @@
 #include "online/AdsForCurrency.h"
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "shell/NdkBridge.h"
@@ -14,6 +15,9 @@ int AdsForCurrency::redeemCurrency()
     engine::Ref* value = reply ? reply->objectForKey("currencyEarned") : nullptr;
     if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
         return number->getValue();
+    }
+    if (auto* number = engine::dynamicCast<engine::Double>(value)) {
+        return static_cast<int>(number->getValue());
     }
     if (auto* text = engine::dynamicCast<engine::String>(value)) {
         return Utilities::intKey(text->getStdString());

@@ -86,6 +86,15 @@ GameApplication::~GameApplication()
     engine::Director::getInstance()->end();
 }
 
+CallFuncTarget* GameApplication::callFuncTarget()
+{
+    if (!target_) {
+        target_ = CallFuncTarget::create();
+        target_->retain();
+    }
+    return target_;
+}
+
 bool GameApplication::applicationDidFinishLaunching()
 {
     if (seedAtLaunch_) {
@@ -101,11 +110,7 @@ bool GameApplication::applicationDidFinishLaunching()
     files.addSearchPath("Translations");
     director->setAnimationInterval(1.0 / 60.0);
 
-    if (!target_) {
-        target_ = CallFuncTarget::create();
-        target_->retain();
-    }
-    CallFuncTarget* target = target_;
+    CallFuncTarget* target = callFuncTarget();
     SplashScreenScene* splash =
         SplashScreenScene::sceneWithSplashes({"norvellis.png", "vemologo.png"}, engine::Color4B(255, 255, 255, 255),
                                              engine::CallFunc::create(target, &CallFuncTarget::startLoading));
@@ -175,7 +180,7 @@ void GameApplication::applicationWillEnterForeground()
         AdsForCurrency::isShowingAd = false;
         const int earned = AdsForCurrency::redeemCurrency();
         if (earned >= 1 && director->getRunningScene()) {
-            CallFuncTarget* target = target_;
+            CallFuncTarget* target = callFuncTarget();
             engine::Integer* amount = engine::Integer::create(earned);
             amount->retain();
             director->getRunningScene()->runAction(engine::CallFunc::create([target, amount] {

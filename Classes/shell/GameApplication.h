@@ -34,7 +34,8 @@ public:
     // goes to the background; true when a save was written.
     static bool saveOnQuit();
 
-    CallFuncTarget* getCallFuncTarget() const { return target_; }
+    // Made at launch, or at the first return that needs it.
+    CallFuncTarget* callFuncTarget();
     float getSavedMusicVolume() const { return savedMusicVolume_; }
 
 private:

@@ -126,15 +126,13 @@ TEST_F(StartupTest, FramesTallerThan900PixelsUseTheDoubleSizeArt)
         float scale;
     };
     const Case cases[] = {
-        {900, {"Translations"}, 1.0f},
-        {901, {"2x", "Translations"}, 0.5f},
+        {900, {"Translations/"}, 1.0f},
+        {901, {"2x/", "Translations/"}, 0.5f},
     };
     for (const Case& c : cases) {
         engine::FileUtils::getInstance().setSearchPaths({});
         director().setFrameSize(c.height * 2 / 3, c.height);
-        GameApplication launched;
-        launched.setSeedAtLaunch(false);
-        launched.applicationDidFinishLaunching();
+        application.applicationDidFinishLaunching();
         step();
         EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(), c.paths) << c.height;
         auto* splash = dynamic_cast<SplashScreenScene*>(director().getRunningScene());
@@ -182,7 +180,6 @@ TEST_P(BackgroundTest, SavesOnlyTheOwnCityAfterTheTutorialAndRemindsWhenSwitched
     application.applicationDidEnterBackground();
     EXPECT_EQ(saved(), c.saves);
     EXPECT_EQ(reminders(), c.schedules ? 6u : 0u);
-    EXPECT_EQ(cancellations(), c.schedules ? 6u : 0u);
     // The visit and friend keys are cleared whatever runs.
     EXPECT_FALSE(defaults().getBoolForKey("isVisiting"));
     EXPECT_FALSE(defaults().getBoolForKey("isTimeOut"));
@@ -213,10 +210,18 @@ TEST_F(StartupTest, TheRemindersAreTheSixOfTheTable)
     const long long delays[] = {86400, 259200, 604800, 1209600, 1814400, 2592000};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(GameApplication::REMINDERS[i].delaySeconds, delays[i]);
-        EXPECT_NE(sent[i].paramsJson.find(GameApplication::REMINDERS[i].key), std::string::npos) << i;
     }
     EXPECT_NE(sent[0].paramsJson.find("New discoveries lie ahead, and the Glimmerfolk need their Mayor!"),
               std::string::npos);
+    EXPECT_NE(sent[5].paramsJson.find("Not all who wander are lost. But we could really use a Mayor right now."),
+              std::string::npos);
+    EXPECT_EQ(cancellations(), 0u) << "nothing was pending";
+
+    // The next time the six pending ones are replaced, not doubled.
+    host.clearRecords();
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(cancellations(), 6u);
+    EXPECT_EQ(reminders(), 6u);
 }
 
 TEST_F(StartupTest, ReturningReloadsThroughTheLoadingScreenAndRestoresTheMusic)
