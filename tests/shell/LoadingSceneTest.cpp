@@ -2,6 +2,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/i18n/GettextCatalog.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/render/LabelTTF.h"
@@ -75,6 +76,8 @@ protected:
         }
         touchMarker(NorvellisTerms::ACCEPTED_MARKER);
         defaults().setStringForKey("languageFileName", "en.mo");
+        // As the launch sets it (GameApplication).
+        engine::FileUtils::getInstance().addSearchPath("Translations");
         host.setReply("checkForCachedSession", "onFinishCheckCachedSession", R"({"cachedSessionAvailable":"0"})");
         ServerSaveSystem::setConnectivityProbe([this] {
             ++probes;
@@ -419,6 +422,41 @@ TEST_F(LoadingSceneTest, AFinishedLogInRebuildsTheScreen)
         rebuilt = rebuilt || dynamic_cast<StartLoadingLayer*>(child) != nullptr;
     }
     EXPECT_TRUE(rebuilt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoadingSceneTest, TheChosenCatalogueIsLoadedAndACancelledPickerGivesEnglishUntilNextStart)
+{
+    defaults().setStringForKey("languageFileName", "fr.mo");
+    open();
+    EXPECT_EQ(engine::GettextCatalog::instance().lookup("NOT ENOUGH COINS"), "PAS ASSEZ DE PIÈCES");
+    EXPECT_EQ(constants::getLanguageFileName(), "fr.mo");
+    layer->removeFromParent();
+    step();
+
+    defaults().setStringForKey("languageFileName", "");
+    open();
+    LanguageSelectHandler* picker = nullptr;
+    for (engine::Node* child : layer->getChildren()) {
+        picker = picker ? picker : dynamic_cast<LanguageSelectHandler*>(child);
+    }
+    ASSERT_NE(picker, nullptr);
+    picker->clickedButton(picker, LanguageSelectHandler::CANCEL_INDEX);
+    step(0.1);
+    EXPECT_EQ(engine::GettextCatalog::instance().lookup("NOT ENOUGH COINS"), "NOT ENOUGH COINS");
+    EXPECT_NE(layer->getBottomMenu(), nullptr);
+    layer->removeFromParent();
+    step();
+
+    open();
+    bool askedAgain = false;
+    for (engine::Node* child : layer->getChildren()) {
+        askedAgain = askedAgain || dynamic_cast<LanguageSelectHandler*>(child) != nullptr;
+    }
+    EXPECT_TRUE(askedAgain);
 }
 
 } // namespace
