@@ -271,6 +271,9 @@ void StartLoadingLayer::addLoginButtons(const std::string& text, void (StartLoad
     bottomMenu_ = Menu::createWithItems(items);
     bottomMenu_->setPosition(win.width / 2, win.height * 0.15f);
     bottomMenu_->setTag(kMenuTag);
+    // Off until the saved city has loaded: entering the city before would
+    // show a fresh state, which the next save writes over the player's.
+    bottomMenu_->setEnabled(false);
     addChild(bottomMenu_, 1);
 }
 

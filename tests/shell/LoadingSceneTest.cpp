@@ -173,7 +173,6 @@ struct MenuCase {
     std::vector<std::string> texts; // of the log-in menu; empty for the cloud menu
     std::size_t items;
     bool tempOffline;
-    bool menuEnabledBeforeLoad;
 };
 
 class LoadingMenuChoiceTest : public LoadingSceneTest, public ::testing::WithParamInterface<MenuCase> {};
@@ -196,7 +195,8 @@ TEST_P(LoadingMenuChoiceTest, TheBottomMenuFollowsTheAccountTheCityAndTheConnect
     EXPECT_EQ(menuItems(), c.items);
     EXPECT_EQ(defaults().getBoolForKey("isTempOfflineMode"), c.tempOffline);
     EXPECT_EQ(defaults().getBoolForKey("isLoggedIn"), std::string(c.uid).empty() ? false : true);
-    EXPECT_EQ(layer->getBottomMenu()->isEnabled(), c.menuEnabledBeforeLoad);
+    // Every menu waits for the saved city.
+    EXPECT_FALSE(layer->getBottomMenu()->isEnabled());
     EXPECT_EQ(layer->getCachedUid(), c.uid);
     // No account, no question to the server (and no weak-connection box).
     EXPECT_EQ(probes, std::string(c.uid).empty() ? 0 : 1);
@@ -205,13 +205,13 @@ TEST_P(LoadingMenuChoiceTest, TheBottomMenuFollowsTheAccountTheCityAndTheConnect
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadingMenuChoiceTest,
     ::testing::Values(
-        MenuCase{"NewDevice", "", false, false, true, false, {"NEW GAME", "LOGIN"}, 4, true, true},
-        MenuCase{"NewDeviceUnderAge", "", false, true, true, false, {"NEW GAME"}, 2, true, true},
-        MenuCase{"CityWithoutAccount", "", true, false, true, false, {"CONTINUE", "LOGIN"}, 4, true, true},
-        MenuCase{"AccountOffline", "12345", true, false, false, false, {"CONTINUE", "LOGIN"}, 4, true, true},
-        MenuCase{"AccountOfflineNoCity", "12345", false, false, false, false, {"CONTINUE", "LOGIN"}, 4, true, true},
-        MenuCase{"AccountOnline", "12345", true, false, true, false, {}, 2, false, false},
-        MenuCase{"AccountOnlineVisiting", "12345", true, false, true, true, {}, 1, false, false}),
+        MenuCase{"NewDevice", "", false, false, true, false, {"NEW GAME", "LOGIN"}, 4, true},
+        MenuCase{"NewDeviceUnderAge", "", false, true, true, false, {"NEW GAME"}, 2, true},
+        MenuCase{"CityWithoutAccount", "", true, false, true, false, {"CONTINUE", "LOGIN"}, 4, true},
+        MenuCase{"AccountOffline", "12345", true, false, false, false, {"CONTINUE", "LOGIN"}, 4, true},
+        MenuCase{"AccountOfflineNoCity", "12345", false, false, false, false, {"CONTINUE", "LOGIN"}, 4, true},
+        MenuCase{"AccountOnline", "12345", true, false, true, false, {}, 2, false},
+        MenuCase{"AccountOnlineVisiting", "12345", true, false, true, true, {}, 1, false}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingSceneTest, TheLocalLoadStartsAfterTheSessionCheckAndOpensTheBackKey)
@@ -226,6 +226,7 @@ TEST_F(LoadingSceneTest, TheLocalLoadStartsAfterTheSessionCheckAndOpensTheBackKe
     step(1.4);
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(layer->isBackKeyOn());
+    EXPECT_FALSE(layer->getBottomMenu()->isEnabled()) << "no way in before the city has loaded";
     backKey();
     EXPECT_EQ(layer->getAlertView(), nullptr) << "the back key waits for the load";
 
