@@ -58,6 +58,8 @@ AppOptions parseOptions(const std::vector<std::string>& args)
                 throw OptionsError("--seed expects a whole number, got \"" + v + "\"");
             }
             o.seed = s;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -80,7 +82,8 @@ std::string usageText()
            "                       <s> key back | <s> background | <s> foreground\n"
            "                       <s> screenshot FILE.png | <s> quit        (# starts a comment)\n"
            "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
-           "  --seed N           seed the random source\n";
+           "  --seed N           seed the random source\n"
+           "  --demo             show the engine demo instead of the game\n";
 }
 
 std::string defaultDataDir()

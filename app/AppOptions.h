@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<double> clockEpoch; // start of the game's wall clock
     std::optional<std::uint64_t> seed;
     bool help = false;
+    bool demo = false; // the engine demo instead of the game
 };
 
 class OptionsError : public std::runtime_error {

@@ -5,6 +5,8 @@
 #include "Script.h"
 #include "ScriptPlayer.h"
 
+#include "shell/GameApplication.h"
+
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -43,7 +45,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // this long, so timers don't leap ahead.
 constexpr double kMaxFrame = 0.25;
 
-// Until the game's own start-up exists, launching shows the demo scene.
+// The engine demo, shown instead of the game with --demo.
 class DemoApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override
@@ -202,8 +204,15 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     });
     bool scripted = !options.scriptFile.empty();
 
-    DemoApplication application;
-    director->setApplication(&application);
+    DemoApplication demo;
+    std::unique_ptr<GameApplication> game;
+    if (options.demo) {
+        director->setApplication(&demo);
+    } else {
+        game = std::make_unique<GameApplication>();
+        game->setSeedAtLaunch(!options.seed);
+        director->setApplication(game.get());
+    }
     director->sendLifecycleEvent(engine::Director::LifecycleEvent::Launched);
 
     int status = 0;
@@ -255,8 +264,13 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         status = player.failureStatus();
     }
 
+    // Quitting from the city, by the window or a script, keeps the city.
+    if (game) {
+        GameApplication::saveOnQuit();
+    }
     engine::UserDefault::getInstance().flush();
     director->setApplication(nullptr);
+    game.reset(); // it ends the director, which the purge then restarts
     director->purge();
     engine::AutoreleasePool::current().drain();
     director->setRenderer(nullptr);

@@ -49,6 +49,7 @@ int play(const Scratch& scratch, const std::string& script)
     o.scriptFile = scratch.write("script.txt", script);
     o.clockEpoch = 1'700'000'000.0;
     o.seed = 7;
+    o.demo = true; // the demo scene: its button is what the script taps
     return app::runDesktopApp(o, "glimmerfolk");
 }
 

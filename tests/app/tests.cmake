@@ -29,7 +29,7 @@ if(TARGET glimmerfolk)
   # picture, its counter checked, and a dump that is the tree as JSON.
   add_test(NAME app.ScriptSceneCommands
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app}
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/scene_commands.txt"
+            "-DARGS=--demo|--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/scene_commands.txt"
             -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/demo-tree.json -DCLASS=app::DemoScene
             -DNODE_CLASS=engine::MenuItemSprite -DNODE_TAG=10 "-DTEXT=TAPS: 2"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_dump.cmake
@@ -38,13 +38,13 @@ if(TARGET glimmerfolk)
   # closed; its dump holds the question banner over the popup.
   add_test(NAME app.ScriptWidgetsShowcase
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app}
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/widgets_showcase.txt"
+            "-DARGS=--demo|--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data|--script|${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/widgets_showcase.txt"
             -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/widgets-tree.json -DCLASS=app::DemoScene
             -DNODE_CLASS=DropdownUI -DNODE_TAG=401 "-DTEXT=TAKE ITEM 27?"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_dump.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME app.ScriptMissingTextNamesTheLine
-    COMMAND ${gf_app} ${gf_app_args} --script ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/missing_text.txt)
+    COMMAND ${gf_app} --demo ${gf_app_args} --script ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts/missing_text.txt)
   set_tests_properties(app.ScriptMissingTextNamesTheLine PROPERTIES
     PASS_REGULAR_EXPRESSION "missing_text.txt: line 4: tap-text \"GOODBYE\": [^\n]*visible texts: [^\n]*\"HELLO\"")
 
@@ -67,7 +67,7 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnknownOption 2 --no-such-option)
   gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
-  gf_app_exit_test(FailedSceneCheck 3 ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
+  gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

@@ -1,0 +1,146 @@
+// Launch to the city screen through the real app, headless: the splash, the
+// loading screen and the fade played in virtual time, CONTINUE and OK
+// tapped as soon as the saved city has loaded. Once for a fresh device (a
+// new game) and once for the large city of the save benchmark.
+
+#include "../tests/state/SaveCity.h"
+
+#include "AppOptions.h"
+#include "DesktopApp.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "state/Utilities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "gf-launch-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~Scratch()
+    {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    std::string path(const std::string& name) const { return (path_ / name).string(); }
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name)) << text;
+        return path(name);
+    }
+
+private:
+    fs::path path_;
+};
+
+int play(const Scratch& scratch, const std::string& script)
+{
+    app::AppOptions o;
+    o.headless = true;
+    o.resourcesDir = GF_RESOURCES_DIR;
+    o.dataDir = scratch.path("data");
+    o.scriptFile = scratch.write("script.txt", script);
+    o.windowWidth = 320;
+    o.windowHeight = 480;
+    o.clockEpoch = 1'700'000'000.0;
+    o.seed = 7;
+    return app::runDesktopApp(o, "glimmerfolk");
+}
+
+// Terms accepted, English chosen and, with `cells`, a city of that size
+// saved after its tutorial.
+void prepare(const Scratch& scratch, int cells, int clones)
+{
+    const std::string data = scratch.path("data") + "/";
+    fs::create_directories(data);
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data);
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
+    engine::UserDefault::getInstance().flush();
+    Utilities::createFile(data + "termsAccepted");
+    if (cells > 0) {
+        SharedData::forceKill();
+        savecity::build(SharedData::getInstance(), cells, clones);
+        SharedData::getInstance()->setTutorialBOOL(false);
+        engine::AutoreleasePool::current().drain();
+        if (!Utilities::saveGame()) {
+            std::fprintf(stderr, "LaunchBench: the city could not be saved\n");
+            std::abort();
+        }
+        Utilities::setFirstRun(true);
+    }
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
+
+// The loading screen opens at 6.0 s and has loaded the city 1.5 s after
+// its session check; the fade into the city takes 1.0 s.
+void launch(benchmark::State& state, const char* choice, int cells, int clones)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Scratch scratch;
+    const std::string city = scratch.path("city.json");
+    std::string script = "7.7 tap-text ";
+    script += choice;
+    script += "\n7.8 tap-text OK\n9.0 dump ";
+    script += city;
+    script += "\n9.1 quit\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(scratch, cells, clones);
+        fs::remove(city);
+        state.ResumeTiming();
+        if (play(scratch, script) != 0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.PauseTiming();
+        std::ifstream in(city);
+        const std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (tree.find("\"MainGameScene\"") == std::string::npos) {
+            state.SkipWithError("the city screen did not show");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["virtual_s"] = 9.1;
+}
+
+void BM_LaunchNewGame(benchmark::State& state)
+{
+    launch(state, "NEW GAME", 0, 0);
+}
+
+// Quitting from the city saves it: that save is part of this figure.
+void BM_LaunchLargeCity(benchmark::State& state)
+{
+    launch(state, "CONTINUE", 5000, 1000);
+}
+
+BENCHMARK(BM_LaunchNewGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchLargeCity)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

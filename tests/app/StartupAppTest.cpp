@@ -1,0 +1,134 @@
+#include "AppOptions.h"
+#include "DesktopApp.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "engine/TempDir.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game as a player starts it: the real app, headless, from a script, on
+// a data folder of the test's own.
+class StartupAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    std::string data() const { return dir.path() + "data/"; }
+
+    int play(const std::string& name, const std::string& script)
+    {
+        app::AppOptions o;
+        o.headless = true;
+        o.resourcesDir = GF_RESOURCES_DIR;
+        o.dataDir = data();
+        o.scriptFile = dir.write(name + ".txt", script);
+        o.windowWidth = 320;
+        o.windowHeight = 480;
+        o.clockEpoch = 1'700'000'000.0;
+        o.seed = 7;
+        return app::runDesktopApp(o, "glimmerfolk");
+    }
+
+    // A city saved on this device after its tutorial, with `coins`.
+    void saveCity(double coins)
+    {
+        std::filesystem::create_directories(data());
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+        files.setWritablePath(data());
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
+        engine::UserDefault::getInstance().flush();
+        SharedData::forceKill();
+        SharedData* game = SharedData::getInstance();
+        game->setTutorialBOOL(false);
+        if (coins < game->getMoney()) {
+            ASSERT_TRUE(game->spendMoney(game->getMoney() - coins));
+        } else {
+            game->gainMoney(coins - game->getMoney(), false);
+        }
+        ASSERT_EQ(game->getMoney(), coins);
+        ASSERT_TRUE(Utilities::saveGame());
+        Utilities::setFirstRun(true);
+        Utilities::createFile(data() + "termsAccepted");
+        SharedData::forceKill();
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::AutoreleasePool::current().drain();
+    }
+
+    TempDir dir;
+};
+
+TEST_F(StartupAppTest, AFirstRunGoesThroughTermsAndLanguageToANewCity)
+{
+    // The splash holds the screen for 6 s; the loading screen then asks for
+    // the terms, then the language, then offers a new game.
+    ASSERT_EQ(play("first", "5.8 dump " + dir.path() + "splash.json\n"
+                            "6.5 expect-text TERMS OF PLAY\n"
+                            "6.6 tap-text YES\n"
+                            "6.8 tap-text ACCEPT\n"
+                            "7.2 expect-text LANGUAGE\n"
+                            "7.3 tap-text ENGLISH\n"
+                            "7.6 expect-text NEW GAME\n"
+                            "9.5 tap-text NEW GAME\n"
+                            "9.7 expect-text TO START A FRESH NEW GAME, PRESS OK. IF YOU WANT TO CONTINUE PLAYING A "
+                            "PREVIOUSLY SYNC-ED GAME, PRESS CANCEL AND USE THE LOGIN BUTTON TO RETRIEVE YOUR CITY.\n"
+                            "9.8 tap-text OK\n"
+                            "11.5 dump " + dir.path() + "city.json\n"
+                            "11.6 quit\n"),
+              0);
+    EXPECT_NE(readAll(dir.path() + "splash.json").find("SplashScreenScene"), std::string::npos);
+    EXPECT_NE(readAll(dir.path() + "city.json").find("\"MainGameScene\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(data() + "termsAccepted"));
+
+    // Terms and language are not asked again. The city was left during its
+    // first-run tutorial, which saves nothing, so the next start offers a
+    // new game again.
+    ASSERT_EQ(play("second", "6.5 dump " + dir.path() + "again.json\n"
+                             "8.0 expect-text NEW GAME\n"
+                             "8.1 quit\n"),
+              0);
+    const std::string again = readAll(dir.path() + "again.json");
+    EXPECT_EQ(again.find("TERMS OF PLAY"), std::string::npos);
+    EXPECT_EQ(again.find("LanguageSelectHandler"), std::string::npos);
+}
+
+TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
+{
+    saveCity(4242);
+    const auto savedAt = std::filesystem::last_write_time(data() + "SharedData.plist");
+    ASSERT_EQ(play("continue", "6.5 expect-text CONTINUE\n"
+                               "8.5 tap-text CONTINUE\n"
+                               "8.7 expect-text PRESS OK TO CONTINUE PLAYING YOUR CITY OFFLINE. IF YOU WOULD LIKE TO "
+                               "SYNC WITH AN ONLINE SAVED GAME, USE THE LOGIN BUTTON.\n"
+                               "8.8 tap-text OK\n"
+                               "10.5 expect-text 4242\n"
+                               "10.6 quit\n"),
+              0);
+    // Quitting from the city saved it again.
+    EXPECT_GT(std::filesystem::last_write_time(data() + "SharedData.plist"), savedAt);
+}
+
+} // namespace
