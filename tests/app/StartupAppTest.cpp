@@ -124,7 +124,7 @@ TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
                                "8.7 expect-text PRESS OK TO CONTINUE PLAYING YOUR CITY OFFLINE. IF YOU WOULD LIKE TO "
                                "SYNC WITH AN ONLINE SAVED GAME, USE THE LOGIN BUTTON.\n"
                                "8.8 tap-text OK\n"
-                               "10.5 expect-text 4242\n"
+                               "10.5 expect-text 4,242\n" // the loop writes coins with thousands marks
                                "10.6 quit\n"),
               0);
     // Quitting from the city saved it again.
