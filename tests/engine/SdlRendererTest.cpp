@@ -229,3 +229,44 @@ TEST(SdlWindowRendererTest, LastFrameCanBeSavedAfterItEnded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, QuadsSharingAFractionalEdgeLeaveNoSeam)
+{
+    // A nine-slice panel's slices meet at thirds of its picture: fractional
+    // pixels. Every pixel along the shared edges must be covered.
+    Image* image = Image::createWithSize(3, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            image->setPixel(x, y, {50, 50, 220, 255});
+        }
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    texture->setAliasTexParameters();
+    renderer->beginFrame(frameOf(80, 60, 2, {0, 0, 0, 255}));
+    const float cuts[4] = {0.0f, 13.33f, 26.67f, 40.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            TexturedQuad quad;
+            quad.texture = texture;
+            quad.source = {static_cast<float>(col), static_cast<float>(row), 1, 1};
+            quad.destination = Quad::fromRect(
+                {cuts[col], cuts[row] * 0.75f, cuts[col + 1] - cuts[col], (cuts[row + 1] - cuts[row]) * 0.75f});
+            quad.color = {255, 255, 255, 255};
+            renderer->drawTexturedQuad(quad);
+        }
+    }
+    Image* picture = renderer->readPixels();
+    renderer->endFrame();
+    ASSERT_NE(picture, nullptr);
+    int uncovered = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            uncovered += picture->getPixel(x, y).b != 220;
+        }
+    }
+    EXPECT_EQ(uncovered, 0);
+}
+
+} // namespace

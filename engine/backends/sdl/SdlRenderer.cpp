@@ -23,10 +23,13 @@ SDL_BlendMode sdlBlend(BlendMode mode)
     return SDL_BLENDMODE_BLEND;
 }
 
+// Corners land on whole pixels: pixel art stays on the pixel grid, and two
+// quads that share an edge (the slices of a nine-slice panel) meet without
+// the one-pixel seam the software rasteriser leaves along a fractional edge.
 SDL_Vertex vertex(const Point& p, const Color4B& c, float u, float v)
 {
     SDL_Vertex out;
-    out.position = {p.x, p.y};
+    out.position = {std::round(p.x), std::round(p.y)};
     out.color = {c.r, c.g, c.b, c.a};
     out.tex_coord = {u, v};
     return out;
