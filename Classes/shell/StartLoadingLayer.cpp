@@ -111,6 +111,9 @@ void StartLoadingLayer::onEnter()
         handler->release();
     }
     BackButtonHandlerLayer::onEnter();
+    // Before the terms and the language picker: their panels and buttons
+    // are pictures of these sheets.
+    loadSpriteSheets();
     if (NorvellisTerms::shouldShowTerms()) {
         NorvellisTerms::instance()->setDelegate(this);
         NorvellisTerms::instance()->showTermsUI();
@@ -220,7 +223,6 @@ void StartLoadingLayer::initHelper()
         addChild(version);
     }
 
-    loadSpriteSheets();
     registerNotifications();
 
     defaults().setBoolForKey("isTempOfflineMode", false);

@@ -869,8 +869,10 @@ def popups_sheet(tables):
     yield "Expand.png", lambda: S.button(220, 40, (90, 160, 90, 255))
     yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
     yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
-    for name in ("Special Building Button.png", "Special Building Button2.png", "Special Building Button2 centred.png"):
+    for name in ("Special Building Button.png", "Special Building Button2.png"):
         yield name, lambda: S.button(120, 36, (200, 200, 210, 255))
+    # Alert views and action sheets draw it untinted under white captions.
+    yield "Special Building Button2 centred.png", lambda: S.button(120, 36, (64, 84, 150, 255))
     yield "Trade Cat Button.png", lambda: S.panel(223, 32, LIGHT, RIM, radius=6)
     yield from pair("Human-Button.png", "Human-Button-Pressed.png", lambda: icon_on_button(60, 60, BLUE, scaled(figure(False), 2)))
     yield from pair("Animal_Button.png", "Animal_Button_Pressed.png", lambda: icon_on_button(60, 60, ORANGE, S.animal("walk", (240, 220, 180, 255), 1, 0)))
