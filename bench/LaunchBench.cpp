@@ -5,8 +5,7 @@
 
 #include "../tests/state/SaveCity.h"
 
-#include "AppOptions.h"
-#include "DesktopApp.h"
+#include "HeadlessRun.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/services/FileUtils.h"
@@ -15,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,41 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "gf-launch-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path(name)) << text;
-        return path(name);
-    }
-
-private:
-    fs::path path_;
-};
+using headlessrun::Scratch;
 
 int play(const Scratch& scratch, const std::string& script)
 {
-    app::AppOptions o;
-    o.headless = true;
-    o.resourcesDir = GF_RESOURCES_DIR;
-    o.dataDir = scratch.path("data");
-    o.scriptFile = scratch.write("script.txt", script);
-    o.windowWidth = 320;
-    o.windowHeight = 480;
-    o.clockEpoch = 1'700'000'000.0;
-    o.seed = 7;
-    return app::runDesktopApp(o, "glimmerfolk");
+    // The design size itself: no "2x" art.
+    return headlessrun::play(scratch, script, false, 320, 480);
 }
 
 // Terms accepted, English chosen and, with `cells`, a city of that size
@@ -97,8 +66,6 @@ void prepare(const Scratch& scratch, int cells, int clones)
 // its session check; the fade into the city takes 1.0 s.
 void launch(benchmark::State& state, const char* choice, int cells, int clones)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Scratch scratch;
     const std::string city = scratch.path("city.json");
     std::string script = "7.7 tap-text ";
