@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -129,6 +130,56 @@ TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
               0);
     // Quitting from the city saved it again.
     EXPECT_GT(std::filesystem::last_write_time(data() + "SharedData.plist"), savedAt);
+}
+
+// A few thousand random taps, drags, pinches and back keys over a continued
+// city, as a restless player would: the run ends cleanly and leaves a save
+// that loads.
+TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
+{
+    saveCity(5000);
+    const auto savedAt = std::filesystem::last_write_time(data() + "SharedData.plist");
+    std::mt19937 chance(20261227);
+    auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
+    std::ostringstream script;
+    script << "8.5 tap-text CONTINUE\n8.8 tap-text OK\n";
+    double t = 11.0;
+    for (int i = 0; i < 3000; ++i) {
+        t += between(0.02f, 0.3f);
+        script << t << ' ';
+        const float kind = between(0, 1);
+        if (kind < 0.6f) {
+            script << "tap " << between(0, 320) << ' ' << between(0, 480) << '\n';
+        } else if (kind < 0.8f) {
+            const float d = between(0.05f, 0.5f);
+            script << "drag " << between(0, 320) << ' ' << between(0, 480) << ' ' << between(0, 320) << ' '
+                   << between(0, 480) << ' ' << d << '\n';
+            t += d;
+        } else if (kind < 0.95f) {
+            const float d = between(0.1f, 0.4f);
+            script << "pinch " << between(40, 280) << ' ' << between(40, 440) << ' ' << between(0.3f, 3.0f) << ' ' << d
+                   << '\n';
+            t += d;
+        } else {
+            // The city asks whether to leave; the second back key says no.
+            script << "key back\n" << t + 0.05 << " key back\n";
+            t += 0.05;
+        }
+    }
+    // It played to the end, on the city screen.
+    script << t + 1 << " expect-text 5,000\n" << t + 1.1 << " quit\n";
+    ASSERT_EQ(play("monkey", script.str()), 0);
+    EXPECT_GT(std::filesystem::last_write_time(data() + "SharedData.plist"), savedAt);
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data());
+    SharedData::forceKill();
+    EXPECT_TRUE(Utilities::loadGame(""));
+    EXPECT_FALSE(SharedData::getInstance()->getTutorialBOOL());
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
 }
 
 } // namespace
