@@ -7,43 +7,15 @@
 #include "AppOptions.h"
 #include "DesktopApp.h"
 
-#include <unistd.h>
+#include "../tests/engine/TempDir.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace headlessrun {
 
 // A fresh folder, removed afterwards.
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) {
-            path_ = made;
-        }
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path(name)) << text;
-        return path(name);
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using Scratch = TempDir;
 
 // Plays `script` on the game, or on the demo scene, in a window of that
 // many pixels; returns the exit status.
@@ -54,7 +26,7 @@ inline int play(const Scratch& scratch, const std::string& script, bool demo, in
     app::AppOptions o;
     o.headless = true;
     o.resourcesDir = GF_RESOURCES_DIR;
-    o.dataDir = scratch.path("data");
+    o.dataDir = scratch.path() + "data";
     o.scriptFile = scratch.write("script.txt", script);
     o.clockEpoch = 1'700'000'000.0;
     o.seed = 7;

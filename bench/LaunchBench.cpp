@@ -37,7 +37,7 @@ int play(const Scratch& scratch, const std::string& script)
 // saved after its tutorial.
 void prepare(const Scratch& scratch, int cells, int clones)
 {
-    const std::string data = scratch.path("data") + "/";
+    const std::string data = scratch.path() + "data/";
     fs::create_directories(data);
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
@@ -67,7 +67,7 @@ void prepare(const Scratch& scratch, int cells, int clones)
 void launch(benchmark::State& state, const char* choice, int cells, int clones)
 {
     Scratch scratch;
-    const std::string city = scratch.path("city.json");
+    const std::string city = scratch.path() + "city.json";
     std::string script = "7.7 tap-text ";
     script += choice;
     script += "\n7.8 tap-text OK\n9.0 dump ";

@@ -43,7 +43,7 @@ void BM_DemoScene600SecondsWithScreenshots(benchmark::State& state)
     Scratch scratch;
     std::string script;
     for (int t = 60; t <= 600; t += 60) {
-        script += std::to_string(t) + " screenshot " + scratch.path("shot.png") + "\n";
+        script += std::to_string(t) + " screenshot " + scratch.path() + "shot.png" + "\n";
     }
     script += "600 quit\n";
     for (auto _ : state) {

@@ -37,13 +37,7 @@ protected:
         shottest::stopOffscreen(renderer);
     }
 
-    engine::Image* shoot()
-    {
-        step();
-        engine::Image* picture = renderer->readPixels();
-        EXPECT_NE(picture, nullptr);
-        return picture;
-    }
+    engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
 
     void showHud(bool shown)
     {

@@ -9,6 +9,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,6 +60,15 @@ inline void stopOffscreen(std::unique_ptr<engine::SdlRenderer>& renderer)
     engine::TextureCache::getInstance().removeAllTextures();
     engine::AutoreleasePool::current().drain();
     renderer.reset();
+}
+
+// The next frame, drawn and read back.
+inline engine::Image* shoot(engine::Director& director, engine::SdlRenderer& renderer)
+{
+    director.step(1.0 / 60.0);
+    engine::Image* picture = renderer.readPixels();
+    EXPECT_NE(picture, nullptr);
+    return picture;
 }
 
 } // namespace shottest

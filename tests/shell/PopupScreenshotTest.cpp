@@ -34,13 +34,7 @@ protected:
         shottest::stopOffscreen(renderer);
     }
 
-    engine::Image* shoot()
-    {
-        step();
-        engine::Image* picture = renderer->readPixels();
-        EXPECT_NE(picture, nullptr);
-        return picture;
-    }
+    engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
 
     // Pixel at a design point (origin bottom left; one pixel per point).
     static engine::Color4B at(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
