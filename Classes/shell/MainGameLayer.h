@@ -21,6 +21,7 @@ class Sprite;
 
 class DropdownUI;
 class GameLayer;
+class Terrain;
 class PixelatedLabel;
 class TutorialUI;
 
@@ -128,6 +129,17 @@ public:
 
     // The menu key acts as the town-hall button.
     void keyMenuClicked() override;
+
+    // --- touch, camera and tile picking (MainGameLayerTouch.cpp) ---
+
+    // --- placement, build confirmation and tap actions on cells
+    //     (MainGameLayerPlacement.cpp, MainGameLayerTaps.cpp) ---
+    // A cell tapped on the map, from the release handler: the placement
+    // modes act on it, or the idle taps. True when the release callback must
+    // end at once (no further touches, no zoom snap).
+    bool handleTerrainTap(Terrain* cell);
+    // The confirmation banner's No; also the packet popup's release.
+    void buildCancel();
 
     // --- HUD (MainGameLayer.cpp) ---
     void toggleSpiritWatch();
