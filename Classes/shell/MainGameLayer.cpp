@@ -26,6 +26,7 @@
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/PopupScreens.h"
 #include "clones/Human.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -150,6 +151,7 @@ bool MainGameLayer::init()
     topRight_ = Point(vo.x + vs.width, vo.y + vs.height);
     handPoint_ = topRight_ + Point(-32, 6);
     screenCentre_ = Utilities::getCenterScreenPoint();
+    PopupScreens::registerAll();
     tickCounter_ = 0;
     dailyCheck();
 

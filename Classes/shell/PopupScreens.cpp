@@ -1,0 +1,11 @@
+#include "shell/PopupScreens.h"
+
+#include "shell/PopupSwitchTable.h"
+
+namespace PopupScreens {
+
+void registerAll()
+{
+}
+
+} // namespace PopupScreens
