@@ -1,6 +1,7 @@
 #include "shell/MainGameLayerTestSupport.h"
 
 #include "city/Terrain.h"
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,9 @@
 #include "shell/PixelatedSprite.h"
 #include "state/SharedData.h"
 
+#include <SDL.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,97 @@ TEST_F(CityTouchTest, StoppingTheTreesStopsOnlyTreeCellsAndSaysSo)
     EXPECT_EQ(tree->getHolder()->numberOfRunningActions(), 0u);
     EXPECT_EQ(road->getHolder()->numberOfRunningActions(), 1u);
     EXPECT_EQ(bannersSaying("NO MORE TREES TO TAP!"), 1);
+}
+
+TEST_F(CityTouchTest, GalleriesNewsAndPopupsKeepTheCameraStill)
+{
+    SharedData* game = SharedData::getInstance();
+    const struct {
+        const char* what;
+        std::function<void(bool)> hold;
+    } holds[] = {
+        {"jobs gallery", [game](bool on) { game->setCurrentUIPage(on ? 12 : 0); }},
+        {"animal gallery", [game](bool on) { game->setCurrentUIPage(on ? 18 : 0); }},
+        {"other galleries", [game](bool on) { game->setCurrentUIPage(on ? 19 : 0); }},
+        {"emergency news", [this](bool on) { city->setEmergencyNewsPopup(on); }},
+        {"major news", [this](bool on) { city->setMajorNewsPopup(on); }},
+        {"scroll popup", [this](bool on) { city->setScrollPopup(on); }},
+        {"a popup", [this](bool on) { city->setGameUIPopUp(on); }},
+    };
+    for (const auto& hold : holds) {
+        placeCamera({160, 240}, 1.0f);
+        hold.hold(true);
+        drag(100, 200, 150, 260);
+        pinchDown({150, 300}, {250, 300});
+        pinchMove({150, 300}, {250, 300});
+        pinchMove({100, 300}, {300, 300});
+        touches().touchesCancelled({1, 2}, {{100, 300}, {300, 300}});
+        step(0.3);
+        EXPECT_EQ(world()->getPosition(), Point(160, 240)) << hold.what;
+        EXPECT_FLOAT_EQ(world()->getScale(), 1.0f) << hold.what;
+        hold.hold(false);
+    }
+    // The tutorial lets a finger pan but no pinch zoom.
+    game->setTutorialBOOL(true);
+    pinchDown({150, 300}, {250, 300});
+    pinchMove({150, 300}, {250, 300});
+    pinchMove({100, 300}, {300, 300});
+    touches().touchesCancelled({1, 2}, {{100, 300}, {300, 300}});
+    EXPECT_FLOAT_EQ(world()->getScale(), 1.0f);
+    drag(100, 200, 150, 260);
+    EXPECT_EQ(world()->getPosition(), Point(210, 300));
+    game->setTutorialBOOL(false);
+}
+
+SDL_Event wheelNotches(int notches, int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+TEST_F(CityTouchTest, OnTheDesktopAWheelNotchIsOneZoomLevelAndTheMouseIsOneFinger)
+{
+    addSquare(1);
+    engine::SdlInput input;
+    input.setWindowGeometry(engine::Size(320, 480), engine::Size(320, 480));
+    placeCamera({160, 240}, 1.0f);
+    const struct {
+        int notches;
+        float level;
+    } turns[] = {{1, 2.0f}, {1, 4.0f}, {1, 4.0f}, {-1, 2.0f}, {-1, 1.0f}, {-1, 0.5f}, {-1, 0.5f}, {1, 1.0f}};
+    for (const auto& turn : turns) {
+        input.handleEvent(wheelNotches(turn.notches, 160, 240));
+        step(0.3);
+        EXPECT_FLOAT_EQ(world()->getScale(), turn.level) << "a notch of " << turn.notches;
+    }
+
+    // A left-button drag pans; the window's y runs down.
+    const Point before = world()->getPosition();
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    input.handleEvent(mouse(SDL_MOUSEMOTION, 130, 120));
+    input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 130, 120));
+    step();
+    EXPECT_EQ(world()->getPosition(), before + Point(30, -20));
 }
 
 } // namespace
