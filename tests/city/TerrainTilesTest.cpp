@@ -231,6 +231,34 @@ TEST_F(TerrainTilesTest, RiverNeighboursAreReTiledWithTheirOverlay)
     }
 }
 
+// The ambience tick (walkers) runs once per placed road or tile: a
+// neighbour re-tiled, or a tile redrawn for the season, starts no second one.
+TEST_F(TerrainTilesTest, OneAmbienceTickPerPlacedRoadOrTile)
+{
+    // Reduced animations: a tick that has run schedules no next one.
+    setReducedAnimations(true);
+    Terrain* first = cellAt(0, 0);
+    first->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(first->getHolder()->numberOfRunningActions(), 1u);
+    Terrain* second = cellAt(1, 0);
+    second->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(first->getHolder()->numberOfRunningActions(), 1u);
+    EXPECT_EQ(second->getHolder()->numberOfRunningActions(), 1u);
+    first->changeRoadSeason();
+    EXPECT_EQ(first->getHolder()->numberOfRunningActions(), 1u);
+
+    Terrain* grass = cellAt(5, 5);
+    grass->addGrassTerrain(false);
+    state()->setCurrentSeason(Terrain::WINTER);
+    grass->changeSeason();
+    EXPECT_EQ(grass->getHolder()->numberOfRunningActions(), 1u);
+    // It starts within 3 to 7 s.
+    step(7.1);
+    for (Terrain* cell : {first, second, grass}) {
+        EXPECT_EQ(cell->getHolder()->numberOfRunningActions(), 0u);
+    }
+}
+
 // ---- previews -------------------------------------------------------------
 
 TEST_F(TerrainTilesTest, RoadPreviewJoinsPreviewsButNotBuiltRoads)
