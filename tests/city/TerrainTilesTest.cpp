@@ -36,21 +36,14 @@ protected:
 
     static SharedData* state() { return SharedData::getInstance(); }
 
-    // A drawn cell of the city at the grid point, its holder on the world
-    // layer as the map holds it.
+    // The drawn cell of the city at the grid point, its holder on the world
+    // layer as the map holds it; made when the area has none there yet.
     Terrain* cellAt(float x, float y)
     {
-        Terrain* cell = Terrain::createWithNumber({x, y});
-        if (!cell->getHolder()) { // TEMPORARY until the cell draws itself
-            engine::Node* holder = engine::Node::create();
-            cell->setHolder(holder);
-            engine::Sprite* ground = engine::Sprite::createWithSpriteFrameName(Terrain::PLAIN_GROUND);
-            holder->addChild(ground, -1);
-            cell->setTerrain(ground);
-            engine::Sprite* floor = engine::Sprite::createWithSpriteFrameName("GroundTileBig_1.png");
-            holder->addChild(floor, 1);
-            cell->setFloor(floor);
+        if (Terrain* existing = state()->ReturnTerrainWithLocation({x, y})) {
+            return existing;
         }
+        Terrain* cell = Terrain::createWithNumber({x, y});
         SharedData::addTerrainToAllTerrainArray(cell);
         world->addChild(cell->getHolder());
         return cell;
@@ -257,6 +250,48 @@ TEST_F(TerrainTilesTest, OneAmbienceTickPerPlacedRoadOrTile)
     for (Terrain* cell : {first, second, grass}) {
         EXPECT_EQ(cell->getHolder()->numberOfRunningActions(), 0u);
     }
+}
+
+// Roads, rivers, ground tiles, glass trees (above 100) and path decor
+// (101 to 199) stand on road ground; clearing the cell gives plain ground back.
+TEST_F(TerrainTilesTest, GroundUnderEachContent)
+{
+    struct Case {
+        const char* what;
+        void (*place)(Terrain*);
+        const char* ground;
+    };
+    const Case cases[] = {
+        {"road", [](Terrain* c) { c->AddRoadWithReplacement(false, false); }, Terrain::ROAD_GROUND},
+        {"river", [](Terrain* c) { c->AddRiverWithReplacement(false, false); }, Terrain::ROAD_GROUND},
+        {"grass", [](Terrain* c) { c->addGrassTerrain(false); }, Terrain::ROAD_GROUND},
+        {"water", [](Terrain* c) { c->addWaterTerrain(false); }, Terrain::ROAD_GROUND},
+        {"snow", [](Terrain* c) { c->addSnowTerrain(false, 2); }, Terrain::ROAD_GROUND},
+        {"tree 3", [](Terrain* c) { c->changeTree(3); }, Terrain::PLAIN_GROUND},
+        {"tree 101", [](Terrain* c) { c->changeTree(101); }, Terrain::ROAD_GROUND},
+        {"decor 101", [](Terrain* c) { c->changeLandScape(101); }, Terrain::ROAD_GROUND},
+        {"decor 206", [](Terrain* c) { c->changeLandScape(206); }, Terrain::PLAIN_GROUND},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Terrain* cell = cellAt(x, 0);
+        x += 10;
+        c.place(cell);
+        EXPECT_EQ(cell->getTerrain()->getPictureName(), c.ground) << c.what;
+        EXPECT_EQ(cell->getStatus(), 2) << c.what;
+        cell->DeleteCurrentTerrain();
+        EXPECT_EQ(cell->getTerrain()->getPictureName(), Terrain::PLAIN_GROUND) << c.what;
+    }
+}
+
+TEST_F(RoadRowTest, ClearingARoadCellReTilesItsNeighbours)
+{
+    centre->AddRoadWithReplacement(false, false);
+    centre->DeleteCurrentTerrain();
+    EXPECT_EQ(centre->getRoad(), 0);
+    EXPECT_EQ(pictureAt(centre, Terrain::ROAD_TAG), kNothing);
+    EXPECT_EQ(pictureAt(left, Terrain::ROAD_TAG), "IslandPlainR.png");
+    EXPECT_EQ(pictureAt(right, Terrain::ROAD_TAG), "EndTopRightPlainR.png");
 }
 
 // ---- previews -------------------------------------------------------------
