@@ -535,6 +535,18 @@ INSTANTIATE_TEST_SUITE_P(Seasons, TreeSeasonTest,
                                            TreeCase{3, Terrain::SUMMER, "Tree3_summer.png"},
                                            TreeCase{101, Terrain::WINTER, "Tree101_winter.png"}));
 
+TEST_F(TerrainTilesTest, AMirroredTreeStaysMirrored)
+{
+    Terrain* tree = cellAt(0, 0);
+    tree->changeTree(3);
+    tree->flipOrSetBuilding(true);
+    ASSERT_EQ(spriteAt(tree, Terrain::TREE_TAG)->getScaleX(), -1.0f);
+    state()->setCurrentSeason(Terrain::WINTER);
+    tree->changeSeason();
+    EXPECT_EQ(pictureAt(tree, Terrain::TREE_TAG), "Tree3_winter.png");
+    EXPECT_EQ(spriteAt(tree, Terrain::TREE_TAG)->getScaleX(), -1.0f);
+}
+
 // ---- decor ------------------------------------------------------------------
 
 struct DecorCase {
@@ -608,56 +620,70 @@ TEST_F(TerrainTilesTest, UnknownDecorWithoutALandscapeTable)
 
 class BuildingSeasonTest : public TerrainTilesTest {
 protected:
-    // A finished building's cell with its picture on the holder.
-    Terrain* buildingAt(float x, float y, int type)
+    // A building put up on the cell as the map does it.
+    Terrain* buildingAt(float x, float y, int type, float buildTime = 0)
     {
         Terrain* cell = cellAt(x, y);
         cell->setType(type);
-        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("before.png");
-        cell->getHolder()->addChild(picture, 2);
-        cell->setBuilding(picture);
+        cell->setBuildTime(buildTime);
+        cell->setBuildTimeCounter(buildTime > 0 ? 1 : 0);
+        cell->AddBuilding();
         return cell;
     }
+    std::string nameOf(int type) { return state()->ReturnBuildingName(type, false)->getStdString(); }
 };
 
 TEST_F(BuildingSeasonTest, WinterArtOfTheListedTypes)
 {
-    const std::string cottage = state()->ReturnBuildingName(1001, false)->getStdString();
     Terrain* residence = buildingAt(0, 0, 1001);
-    Terrain* igloo = buildingAt(3, 0, 1104);
-    Terrain* plain = buildingAt(6, 0, 1002);
+    Terrain* igloo = buildingAt(5, 0, 1104);
+    Terrain* plain = buildingAt(10, 0, 1002);
+    engine::Sprite* plainPicture = plain->getBuilding();
     state()->setCurrentSeason(Terrain::WINTER);
     for (Terrain* cell : {residence, igloo, plain}) {
         cell->changeSeason();
     }
-    EXPECT_EQ(residence->getBuilding()->getPictureName(), cottage + "_winter.png");
+    EXPECT_EQ(residence->getBuilding()->getPictureName(), nameOf(1001) + "_winter.png");
     EXPECT_EQ(residence->getBuilding()->getParent(), residence->getHolder());
     EXPECT_EQ(residence->getBuilding()->getZOrder(), 2);
     EXPECT_EQ(igloo->getBuilding()->getPictureName(), "Igloo_Replacement.png");
-    EXPECT_EQ(plain->getBuilding()->getPictureName(), "before.png");
+    // Other types keep the very sprite they had.
+    EXPECT_EQ(plain->getBuilding(), plainPicture);
+    EXPECT_EQ(plainPicture->getPictureName(), nameOf(1002) + ".png");
 
     state()->setCurrentSeason(Terrain::SUMMER);
     residence->changeSeason();
     igloo->changeSeason();
-    EXPECT_EQ(residence->getBuilding()->getPictureName(), cottage + ".png");
-    EXPECT_EQ(igloo->getBuilding()->getPictureName(), state()->ReturnBuildingName(1104, false)->getStdString() + ".png");
+    EXPECT_EQ(residence->getBuilding()->getPictureName(), nameOf(1001) + ".png");
+    EXPECT_EQ(igloo->getBuilding()->getPictureName(), nameOf(1104) + ".png");
     // The old picture is gone: one building picture on the holder.
     int pictures = 0;
     for (engine::Node* child : residence->getHolder()->getChildren()) {
         auto* sprite = engine::dynamicCast<engine::Sprite>(child);
-        pictures += sprite && sprite->getPictureName().rfind(cottage, 0) == 0 ? 1 : 0;
+        pictures += sprite && sprite->getPictureName().rfind(nameOf(1001) + ".", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(pictures, 1);
 }
 
+TEST_F(BuildingSeasonTest, AMirroredBuildingStaysMirrored)
+{
+    Terrain* residence = buildingAt(0, 0, 1001);
+    residence->flipOrSetBuilding(true);
+    ASSERT_EQ(residence->getBuilding()->getScaleX(), -1.0f);
+    state()->setCurrentSeason(Terrain::WINTER);
+    residence->changeSeason();
+    EXPECT_TRUE(residence->getIsFlipped());
+    EXPECT_EQ(residence->getBuilding()->getScaleX(), -1.0f);
+}
+
 TEST_F(BuildingSeasonTest, ConstructionSitesKeepTheirYard)
 {
-    Terrain* site = buildingAt(0, 0, 1001);
-    site->setBuildTime(600);
-    site->setBuildTimeCounter(20);
+    Terrain* site = buildingAt(0, 0, 1001, 600);
+    engine::Sprite* yard = site->getBuilding();
+    ASSERT_NE(yard, nullptr);
     state()->setCurrentSeason(Terrain::WINTER);
     site->changeSeason();
-    EXPECT_EQ(site->getBuilding()->getPictureName(), "before.png");
+    EXPECT_EQ(site->getBuilding(), yard);
 }
 
 } // namespace
