@@ -426,20 +426,28 @@ std::string snowImageName(int kind)
     return name;
 }
 
+// A grass, water or snow tile on road ground; no picture for an empty name.
+void placeGroundTile(Terrain& cell, const std::string& picture, int tag)
+{
+    cell.setGroundImage(Terrain::ROAD_GROUND);
+    if (!picture.empty()) {
+        addContentSprite(cell.getHolder(), picture, 1, tag, kPlaced);
+    }
+    cell.setBuildableTerrain();
+    startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
+}
+
 } // namespace
 
 void Terrain::addGrassTerrain(bool removal)
 {
     if (removal) {
-        // The caller takes the tile away and clears `grass`.
+        // The caller takes the tile away and clears the field.
         setGroundImage(PLAIN_GROUND);
         return;
     }
     grass = 1;
-    setGroundImage(ROAD_GROUND);
-    addContentSprite(holder, grassImageName(currentSeason()), 1, GRASS_TAG, kPlaced);
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    placeGroundTile(*this, grassImageName(currentSeason()), GRASS_TAG);
 }
 
 void Terrain::addWaterTerrain(bool removal)
@@ -449,10 +457,7 @@ void Terrain::addWaterTerrain(bool removal)
         return;
     }
     water = 1;
-    setGroundImage(ROAD_GROUND);
-    addContentSprite(holder, "WaterTerrain.png", 1, WATER_TAG, kPlaced);
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    placeGroundTile(*this, "WaterTerrain.png", WATER_TAG);
 }
 
 void Terrain::addSnowTerrain(bool removal, int kind)
@@ -462,14 +467,10 @@ void Terrain::addSnowTerrain(bool removal, int kind)
         return;
     }
     snow = kind;
-    setGroundImage(ROAD_GROUND);
     // Bumpy (1) and flat (2) snow; another kind from a save holds the cell
     // without a picture.
-    if (kind == 1 || kind == 2) {
-        addContentSprite(holder, snowImageName(kind), 1, kind == 1 ? SNOW1_TAG : SNOW2_TAG, kPlaced);
-    }
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    const bool drawn = kind == 1 || kind == 2;
+    placeGroundTile(*this, drawn ? snowImageName(kind) : std::string(), kind == 1 ? SNOW1_TAG : SNOW2_TAG);
 }
 
 // ---- trees and decor --------------------------------------------------

@@ -495,45 +495,72 @@ TEST_F(TerrainTilesTest, FloorOfEachSeason)
     }
 }
 
-// ---- trees ------------------------------------------------------------------
+// ---- trees and decor ------------------------------------------------------
 
-struct TreeCase {
-    int tree;
+struct StandingCase {
+    bool tree; // else decor
+    int id;
     int season;
     const char* picture;
 };
 
-class TreeSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<TreeCase> {};
+class StandingSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<StandingCase> {
+protected:
+    void place(Terrain* cell)
+    {
+        if (GetParam().tree) {
+            cell->changeTree(GetParam().id);
+        } else {
+            cell->changeLandScape(GetParam().id);
+        }
+    }
+    int tag() const { return GetParam().tree ? Terrain::TREE_TAG : Terrain::DECOR_TAG; }
+};
 
-TEST_P(TreeSeasonTest, PlantedAndRedrawnInTheSeasonsArt)
+TEST_P(StandingSeasonTest, PlacedAndRedrawnInTheSeasonsArt)
 {
-    const TreeCase& c = GetParam();
+    const StandingCase& c = GetParam();
     state()->setCurrentSeason(c.season);
-    Terrain* planted = cellAt(0, 0);
-    planted->changeTree(c.tree);
-    EXPECT_EQ(planted->getTree(), c.tree);
-    EXPECT_EQ(pictureAt(planted, Terrain::TREE_TAG), c.picture);
-    EXPECT_EQ(planted->getTreeSpriteImageName(c.tree), c.picture);
+    Terrain* placed = cellAt(0, 0);
+    place(placed);
+    EXPECT_EQ(c.tree ? placed->getTree() : placed->getLandscape(), c.id);
+    EXPECT_EQ(pictureAt(placed, tag()), c.picture);
 
-    // A tree planted in summer, then the season turns.
+    // Placed in summer, then the season turns.
     state()->setCurrentSeason(Terrain::SUMMER);
     Terrain* turned = cellAt(3, 3);
-    turned->changeTree(c.tree);
+    place(turned);
     state()->setCurrentSeason(c.season);
     turned->changeSeason();
-    EXPECT_EQ(pictureAt(turned, Terrain::TREE_TAG), c.picture);
-    EXPECT_EQ(countTagged(turned, Terrain::TREE_TAG), 1);
+    EXPECT_EQ(pictureAt(turned, tag()), c.picture);
+    EXPECT_EQ(countTagged(turned, tag()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seasons, TreeSeasonTest,
-                         ::testing::Values(TreeCase{1, Terrain::AUTUMN, "Tree1_autumn.png"},
-                                           TreeCase{6, Terrain::AUTUMN, "Tree6_summer.png"},
-                                           TreeCase{5, Terrain::AUTUMN, "Tree5_summer.png"},
-                                           TreeCase{8, Terrain::AUTUMN, "Tree8_autumn.png"},
-                                           TreeCase{2, Terrain::SPRING, "Tree2_spring.png"},
-                                           TreeCase{3, Terrain::SPRING, "Tree3_summer.png"},
-                                           TreeCase{3, Terrain::SUMMER, "Tree3_summer.png"},
-                                           TreeCase{101, Terrain::WINTER, "Tree101_winter.png"}));
+INSTANTIATE_TEST_SUITE_P(Seasons, StandingSeasonTest,
+                         ::testing::Values(StandingCase{true, 1, Terrain::AUTUMN, "Tree1_autumn.png"},
+                                           StandingCase{true, 6, Terrain::AUTUMN, "Tree6_summer.png"},
+                                           StandingCase{true, 5, Terrain::AUTUMN, "Tree5_summer.png"},
+                                           StandingCase{true, 8, Terrain::AUTUMN, "Tree8_autumn.png"},
+                                           StandingCase{true, 2, Terrain::SPRING, "Tree2_spring.png"},
+                                           StandingCase{true, 3, Terrain::SPRING, "Tree3_summer.png"},
+                                           StandingCase{true, 3, Terrain::SUMMER, "Tree3_summer.png"},
+                                           StandingCase{true, 101, Terrain::WINTER, "Tree101_winter.png"},
+                                           StandingCase{false, 206, Terrain::SUMMER, "DuneEdge.png"},
+                                           StandingCase{false, 206, Terrain::WINTER, "DuneEdge_winter.png"},
+                                           StandingCase{false, 305, Terrain::WINTER, "LighthouseRock.png"},
+                                           StandingCase{false, 101, Terrain::WINTER, "Winter_Replacement_5.png"},
+                                           StandingCase{false, 101, Terrain::AUTUMN, "PathLantern.png"},
+                                           StandingCase{false, 501, Terrain::WINTER, "IglooLamp.png"},
+                                           // Not in the table: the winter rule needs no name.
+                                           StandingCase{false, 120, Terrain::WINTER, "Winter_Replacement_5.png"}));
+
+TEST_F(TerrainTilesTest, TreePictureNameOfTheSeason)
+{
+    state()->setCurrentSeason(Terrain::SPRING);
+    EXPECT_EQ(cellAt(0, 0)->getTreeSpriteImageName(2), "Tree2_spring.png");
+    state()->setCurrentSeason(Terrain::AUTUMN);
+    EXPECT_EQ(cellAt(0, 0)->getTreeSpriteImageName(7), "Tree7_summer.png");
+}
 
 TEST_F(TerrainTilesTest, AMirroredTreeStaysMirrored)
 {
@@ -546,44 +573,6 @@ TEST_F(TerrainTilesTest, AMirroredTreeStaysMirrored)
     EXPECT_EQ(pictureAt(tree, Terrain::TREE_TAG), "Tree3_winter.png");
     EXPECT_EQ(spriteAt(tree, Terrain::TREE_TAG)->getScaleX(), -1.0f);
 }
-
-// ---- decor ------------------------------------------------------------------
-
-struct DecorCase {
-    int decor;
-    int season;
-    const char* picture;
-};
-
-class DecorSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<DecorCase> {};
-
-TEST_P(DecorSeasonTest, PlacedAndRedrawnInTheSeasonsArt)
-{
-    const DecorCase& c = GetParam();
-    state()->setCurrentSeason(c.season);
-    Terrain* placed = cellAt(0, 0);
-    placed->changeLandScape(c.decor);
-    EXPECT_EQ(placed->getLandscape(), c.decor);
-    EXPECT_EQ(pictureAt(placed, Terrain::DECOR_TAG), c.picture);
-
-    state()->setCurrentSeason(Terrain::SUMMER);
-    Terrain* turned = cellAt(3, 3);
-    turned->changeLandScape(c.decor);
-    state()->setCurrentSeason(c.season);
-    turned->changeSeason();
-    EXPECT_EQ(pictureAt(turned, Terrain::DECOR_TAG), c.picture);
-    EXPECT_EQ(countTagged(turned, Terrain::DECOR_TAG), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seasons, DecorSeasonTest,
-                         ::testing::Values(DecorCase{206, Terrain::SUMMER, "DuneEdge.png"},
-                                           DecorCase{206, Terrain::WINTER, "DuneEdge_winter.png"},
-                                           DecorCase{305, Terrain::WINTER, "LighthouseRock.png"},
-                                           DecorCase{101, Terrain::WINTER, "Winter_Replacement_5.png"},
-                                           DecorCase{101, Terrain::AUTUMN, "PathLantern.png"},
-                                           DecorCase{501, Terrain::WINTER, "IglooLamp.png"},
-                                           // Not in the table: the winter rule needs no name.
-                                           DecorCase{120, Terrain::WINTER, "Winter_Replacement_5.png"}));
 
 TEST_F(TerrainTilesTest, DecorTakesItsSpiritFromTheTable)
 {
@@ -605,6 +594,10 @@ TEST_F(TerrainTilesTest, UnknownDecorIsHeldWithoutPictureOrSpirit)
     decor->changeSeason();
     EXPECT_EQ(pictureAt(decor, Terrain::DECOR_TAG), "");
     EXPECT_EQ(countTagged(decor, Terrain::DECOR_TAG), 1);
+    decor->DeleteCurrentTerrain();
+    EXPECT_EQ(decor->getLandscape(), 0);
+    EXPECT_EQ(pictureAt(decor, Terrain::DECOR_TAG), kNothing);
+    EXPECT_TRUE(decor->isEmptyTerrain());
 }
 
 TEST_F(TerrainTilesTest, UnknownDecorWithoutALandscapeTable)
