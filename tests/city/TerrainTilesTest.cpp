@@ -294,6 +294,35 @@ TEST_F(RoadRowTest, ClearingARoadCellReTilesItsNeighbours)
     EXPECT_EQ(pictureAt(right, Terrain::ROAD_TAG), "EndTopRightPlainR.png");
 }
 
+// A loaded city draws its cells one by one in array order: a piece drawn
+// before its neighbours is joined to them as they are drawn.
+TEST_F(TerrainTilesTest, LoadedStripsJoinWhateverOrderTheirCellsAreDrawnIn)
+{
+    state()->setLoadGame(true);
+    const engine::Point roads[] = {{0, 0}, {2, 0}, {1, 0}, {1, 1}};
+    std::vector<Terrain*> saved;
+    for (engine::Point at : roads) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(at);
+        cell->setStatus(2);
+        cell->setRoad(1);
+        SharedData::addTerrainToAllTerrainArray(cell);
+        saved.push_back(cell);
+    }
+    for (Terrain* cell : saved) {
+        cell->CreateTerrain();
+        world->addChild(cell->getHolder());
+    }
+    state()->setLoadGame(false);
+    EXPECT_EQ(pictureAt(saved[0], Terrain::ROAD_TAG), "EndTopRightPlainR.png");
+    EXPECT_EQ(pictureAt(saved[1], Terrain::ROAD_TAG), "EndBottomLeftPlainR.png");
+    EXPECT_EQ(pictureAt(saved[2], Terrain::ROAD_TAG), "TjuncTopLeftPlainR.png");
+    EXPECT_EQ(pictureAt(saved[3], Terrain::ROAD_TAG), "EndBottomRightPlainR.png");
+    for (Terrain* cell : saved) {
+        EXPECT_EQ(countTagged(cell, Terrain::ROAD_TAG), 1);
+    }
+}
+
 // ---- previews -------------------------------------------------------------
 
 TEST_F(TerrainTilesTest, RoadPreviewJoinsPreviewsButNotBuiltRoads)
