@@ -359,6 +359,7 @@ protected:
     void keepAliveForThisCall();
     void scheduleCountDown();
     void loopConstructionAnimation();
+    void showBuildingImage();
     bool isPreviewBlocked() const;
     // The preview's picture (empty for none) and where it stands.
     std::string previewImageName(engine::Point& position) const;

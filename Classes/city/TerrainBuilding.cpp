@@ -328,10 +328,41 @@ void Terrain::AddBuilding()
             }
         }
     }
+    showBuildingImage();
+
+    engine::Dictionary* entry = buildingEntry(type);
+    if (floor) {
+        floor->setVisible(entryText(entry, "Use Terrain Tile?") != "NO");
+    }
+    baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
+    // The idle animation comes with the walkers and idle animations.
+    flipOrSetBuilding(false);
+
+    if (!isResidence()) {
+        // The activity timer (income and arrivals) comes with the cell's
+        // income; a move keeps the running one (mode 500).
+        engine::Dictionary* built = game()->getBuiltDict();
+        if (built && !built->objectForKey(type)) {
+            built->setObject(ValueBox::valueWithValue(location), type);
+        }
+        engine::Dictionary* counts = game()->getNumBuildingDict();
+        if (counts && !counts->objectForKey(std::to_string(type))) {
+            counts->setObject(engine::Integer::create(1), std::to_string(type));
+        }
+        // The type icons come with the cell icons.
+    }
+    if (!game()->getLoadGame()) {
+        CreateHumanSlot(game()->getBuildingDictionary());
+    }
+}
+
+// Steps of AddBuilding that draw: the image, the paint layers of a
+// residence and the holder's new z order.
+void Terrain::showBuildingImage()
+{
     if (!holder) {
         return;
     }
-
     const std::string plainName = game()->ReturnBuildingName(type, false)->getStdString();
     const engine::Point position = getBuildingLocationForBuildingType(type);
     if (isResidence()) {
@@ -358,30 +389,6 @@ void Terrain::AddBuilding()
         layer->reorderChild(holder, SharedData::calculateTerrainZIndex(this));
     }
 
-    engine::Dictionary* entry = buildingEntry(type);
-    if (floor) {
-        floor->setVisible(entryText(entry, "Use Terrain Tile?") != "NO");
-    }
-    baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
-    // The idle animation comes with the walkers and idle animations.
-    flipOrSetBuilding(false);
-
-    if (!isResidence()) {
-        // The activity timer (income and arrivals) comes with the cell's
-        // income; a move keeps the running one (mode 500).
-        engine::Dictionary* built = game()->getBuiltDict();
-        if (built && !built->objectForKey(type)) {
-            built->setObject(ValueBox::valueWithValue(location), type);
-        }
-        engine::Dictionary* counts = game()->getNumBuildingDict();
-        if (counts && !counts->objectForKey(std::to_string(type))) {
-            counts->setObject(engine::Integer::create(1), std::to_string(type));
-        }
-        // The type icons come with the cell icons.
-    }
-    if (!game()->getLoadGame()) {
-        CreateHumanSlot(game()->getBuildingDictionary());
-    }
 }
 
 // ---- Construction ----

@@ -88,7 +88,8 @@ void Terrain::setHolder(engine::Node* value)
 
 void Terrain::makeTintActions()
 {
-    // Made with the first drawing rather than with every cell a save reads.
+    // Made on first use rather than with each of the thousands of cells a
+    // city draws.
     if (!flashTint) {
         engine::assignRetained(flashTint, static_cast<engine::Action*>(engine::TintTo::create(0.3f, 255, 100, 255)));
     }
@@ -144,7 +145,6 @@ void Terrain::CreateTerrain()
     iconEventMailAvailable = false;
     iconEventGiftAvailable = false;
     rewardIndex = -1;
-    makeTintActions();
 
     if (holder) {
         // Drawn again: the old holder leaves the world layer with its timers.
