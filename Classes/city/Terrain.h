@@ -354,6 +354,7 @@ protected:
     // Sprites of a placeholder (outline only) and of active land.
     void showAsPlaceholder();
     void showAsActiveLand();
+    void showLandSprites(bool active);
     // Keeps the cell alive until the current frame ends, for calls in which
     // it may leave the city.
     void keepAliveForThisCall();

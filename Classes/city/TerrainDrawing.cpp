@@ -100,39 +100,30 @@ void Terrain::makeTintActions()
 
 void Terrain::showAsPlaceholder()
 {
-    if (holder) {
-        holder->setVisible(true);
-    }
-    if (terrain) {
-        terrain->setVisible(false);
-    }
-    if (selectionSquare) {
-        selectionSquare->setVisible(true);
-    }
-    if (selectionFill) {
-        selectionFill->setVisible(true);
-    }
-    if (floor) {
-        floor->setVisible(false);
-    }
+    showLandSprites(false);
 }
 
 void Terrain::showAsActiveLand()
 {
+    showLandSprites(true);
+}
+
+// Active land shows its ground and floor; a placeholder only its outline
+// (and the fill that flashes on it).
+void Terrain::showLandSprites(bool active)
+{
     if (holder) {
         holder->setVisible(true);
     }
-    if (terrain) {
-        terrain->setVisible(true);
+    for (engine::Sprite* sprite : {terrain, floor}) {
+        if (sprite) {
+            sprite->setVisible(active);
+        }
     }
-    if (selectionSquare) {
-        selectionSquare->setVisible(false);
-    }
-    if (selectionFill) {
-        selectionFill->setVisible(false);
-    }
-    if (floor) {
-        floor->setVisible(true);
+    for (engine::Sprite* sprite : {selectionSquare, selectionFill}) {
+        if (sprite) {
+            sprite->setVisible(!active);
+        }
     }
 }
 
