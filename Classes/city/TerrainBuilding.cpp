@@ -269,7 +269,7 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
         buildTime = main->getBuildTime();
         type = main->getType();
     }
-    if (usesRoadGround(type) || type == 109) {
+    if (type > 1100 || type == 109) {
         setGroundImage(ROAD_GROUND);
     }
     if (buildTime > 0) {
@@ -519,16 +519,18 @@ void Terrain::CountDownTimer()
     }
     SharedData* state = game();
     if (state->getTutorialBOOL() && state->getTutorialCount() == 4) {
-        // The next tutorial box comes with the tutorial.
         state->setTutorialCount(5);
     }
+    // The next tutorial box (steps 4 and 16) comes with the tutorial's boxes.
     const int builtType = type;
     AddBuilding();
     if (!state->getTutorialBOOL() && holder) {
-        char message[256];
-        std::snprintf(message, sizeof message, _("BUILDING COMPLETED: %s").c_str(),
-                      _(state->ReturnBuildingName(builtType, true)->getStdString()).c_str());
-        const std::string text = message;
+        // The name goes in by hand: a catalogue's text is no format to trust.
+        std::string text = _("BUILDING COMPLETED: %s");
+        const std::string name = _(state->ReturnBuildingName(builtType, true)->getStdString());
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) {
+            text.replace(at, 2, name);
+        }
         holder->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([text] {
             engine::Dictionary* payload = engine::Dictionary::create();
             payload->setObject(engine::String::create(text), "message");
