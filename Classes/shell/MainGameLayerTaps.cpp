@@ -91,8 +91,15 @@ bool MainGameLayer::handleTerrainTap(Terrain* cell)
 bool MainGameLayer::idleTap(Terrain* cell)
 {
     SharedData* game = SharedData::getInstance();
-    // The cell's icons (stimulate, tree reward, heart) and what a press on
-    // one does come with the cell icons; until then a tap opens the popup.
+    // An icon pressed at touch-down takes the tap. Stimulating, collecting a
+    // tree reward or a heart, and a visitor's tree taps come with the cell
+    // icons; until then the pressed cell opens its popup.
+    if (Terrain* pressed = pressedCell_) {
+        if (!isVisiting_ && pressed->getRewardIndex() < 0) {
+            gameUIPopUp(pressed->getLocation());
+        }
+        return true;
+    }
     const int step = game->getTutorialCount();
     if (step == kTutorialFirstBuilding) {
         if (!samePoint(cell->getLocation(), kTutorialFirstCell)) {
