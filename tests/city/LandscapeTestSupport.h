@@ -108,8 +108,16 @@ protected:
         game()->setLocation(point);
         return cell;
     }
-    void setCoins(double coins) { game()->spendMoney(game()->getMoney() - coins); }
-    void setZenium(int zenium) { game()->spendBux(game()->getBux() - zenium); }
+    void setCoins(double coins)
+    {
+        game()->gainMoney(coins, false);
+        game()->spendMoney(game()->getMoney() - coins);
+    }
+    void setZenium(int zenium)
+    {
+        game()->gainBux(zenium, false);
+        game()->spendBux(game()->getBux() - zenium);
+    }
 };
 
 } // namespace landscapetest
