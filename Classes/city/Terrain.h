@@ -153,10 +153,15 @@ public:
     void setGroundImage(const std::string& frameName);
     // Removes the holder child with the tag; nothing without a holder.
     void removeHolderChild(int tag);
-    // The touch-down feedback.
+    // The touch-down feedback, and the end of an empty cell's flash.
     void runBuildingSelectedAnimation();
+    void callBlockSelectionSquareFlash();
+    // The world layer that holds the holder, or null.
+    engine::Node* getWorldLayer() const;
 
     // ---- Buildings: placement, construction, delete, move (TerrainBuilding.cpp) ----
+    // Tag of the countdown's delayed step on the holder.
+    static constexpr int COUNTDOWN_ACTION_TAG = 7001;
     // Placement modes of SharedData::getBuildingAdjustment.
     static constexpr int DELETE_MODE = 200;
     static constexpr int PLACE_BUILDING_MODE = 201;
@@ -344,6 +349,23 @@ public:
 
 protected:
     Terrain() = default;
+
+    void makeTintActions();
+    // Sprites of a placeholder (outline only) and of active land.
+    void showAsPlaceholder();
+    void showAsActiveLand();
+    // Keeps the cell alive until the current frame ends, for calls in which
+    // it may leave the city.
+    void keepAliveForThisCall();
+    void scheduleCountDown();
+    void loopConstructionAnimation();
+    bool isPreviewBlocked() const;
+    // The preview's picture (empty for none) and where it stands.
+    std::string previewImageName(engine::Point& position) const;
+    // Lets the next construction effect play its sound again.
+    static void armConstructionSound();
+    // Removes a sprite of the holder and forgets it.
+    void removeSprite(engine::Sprite*& sprite);
 
     // The defaults of initVariables that are not containers.
     void initPlainDefaults();
