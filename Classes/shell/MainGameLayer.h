@@ -193,6 +193,8 @@ public:
     // A release whose accumulated drag reaches this in x or y is no tap for
     // the cells: drags never place, stimulate or open anything.
     static constexpr float kDragLimit = 30.0f;
+    // No building, road, river, decor, tree, grass, water or snow.
+    static bool cellHoldsNothing(const Terrain* cell);
     void setTouchMoveForTesting(float x, float y)
     {
         touchMoveX_ = x;
