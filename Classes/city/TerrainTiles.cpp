@@ -150,27 +150,123 @@ std::array<bool, 4> neighbourFlags(const std::array<Terrain*, 4>& cells, Has has
     return flags;
 }
 
-bool hasRoad(const Terrain& cell) { return cell.getRoad() > 0; }
-bool hasRiver(const Terrain& cell) { return cell.getRiver() > 0; }
-bool previewsRoad(const Terrain& cell) { return cell.getExpectedRoad() > 0; }
-bool previewsRiver(const Terrain& cell) { return cell.getExpectedRiver() > 0; }
+// What tells roads and rivers apart; the rest of their rules is the same.
+struct Strip {
+    int (Terrain::*built)() const;
+    void (Terrain::*setBuilt)(int);
+    int (Terrain::*preview)() const;
+    void (Terrain::*setPreview)(int);
+    // Draws the piece (a river its overlay and water too).
+    void (*draw)(Terrain&, int opacity, const std::array<bool, 4>& flags);
+    // Takes every picture of the strip off the cell.
+    void (*clear)(Terrain&);
+};
 
-void removeRiverSprites(Terrain& cell)
+const Strip kRoad{
+    &Terrain::getRoad, &Terrain::setRoad, &Terrain::getExpectedRoad, &Terrain::setExpectedRoad,
+    [](Terrain& cell, int opacity, const std::array<bool, 4>& f) { cell.addRoadImageOpacity(opacity, f[0], f[1], f[2], f[3]); },
+    [](Terrain& cell) { cell.removeHolderChild(Terrain::ROAD_TAG); },
+};
+
+const Strip kRiver{
+    &Terrain::getRiver, &Terrain::setRiver, &Terrain::getExpectedRiver, &Terrain::setExpectedRiver,
+    [](Terrain& cell, int opacity, const std::array<bool, 4>& f) {
+        cell.addRiverImageOpacity(opacity, f[0], f[1], f[2], f[3]);
+        cell.addRiverOverlayOpacity(opacity, f[0], f[1], f[2], f[3]);
+    },
+    [](Terrain& cell) {
+        cell.removeHolderChild(Terrain::RIVER_TAG);
+        cell.removeHolderChild(Terrain::RIVER_OVERLAY_TAG);
+        cell.removeHolderChild(Terrain::RIVER_WATER_TAG);
+    },
+};
+
+bool carries(const Terrain& cell, const Strip& strip) { return (cell.*strip.built)() > 0; }
+bool previews(const Terrain& cell, const Strip& strip) { return (cell.*strip.preview)() > 0; }
+
+std::array<bool, 4> builtFlags(const std::array<Terrain*, 4>& cells, const Strip& strip)
 {
-    cell.removeHolderChild(Terrain::RIVER_TAG);
-    cell.removeHolderChild(Terrain::RIVER_OVERLAY_TAG);
-    cell.removeHolderChild(Terrain::RIVER_WATER_TAG);
+    return neighbourFlags(cells, [&](const Terrain& next) { return carries(next, strip); });
 }
 
-void drawRoad(Terrain& cell, int opacity, const std::array<bool, 4>& f)
+std::array<bool, 4> previewFlags(const std::array<Terrain*, 4>& cells, const Strip& strip)
 {
-    cell.addRoadImageOpacity(opacity, f[0], f[1], f[2], f[3]);
+    return neighbourFlags(cells, [&](const Terrain& next) { return previews(next, strip); });
 }
 
-void drawRiver(Terrain& cell, int opacity, const std::array<bool, 4>& f)
+// Places (both flags false), re-tiles or clears a strip piece; true when a
+// new piece was placed, which then grows the area.
+bool placeStrip(Terrain& cell, const Strip& strip, bool neighbourUpdate, bool removal)
 {
-    cell.addRiverImageOpacity(opacity, f[0], f[1], f[2], f[3]);
-    cell.addRiverOverlayOpacity(opacity, f[0], f[1], f[2], f[3]);
+    if (!neighbourUpdate && !removal) {
+        (cell.*strip.setBuilt)(1);
+        cell.setGroundImage(Terrain::ROAD_GROUND);
+    }
+    if (!carries(cell, strip) && !removal) {
+        return false;
+    }
+    const auto neighbours = neighboursOf(cell);
+    if (removal) {
+        // The caller has taken the pictures away and cleared the field.
+        cell.setGroundImage(Terrain::PLAIN_GROUND);
+    } else {
+        strip.draw(cell, kPlaced, builtFlags(neighbours, strip));
+    }
+    if (!neighbourUpdate) {
+        for (Terrain* next : neighbours) {
+            if (next && carries(*next, strip)) {
+                strip.clear(*next);
+                placeStrip(*next, strip, true, false);
+            }
+        }
+    }
+    // A re-tiled neighbour was placed before: it grows nothing and keeps
+    // the one ambience tick it has.
+    if (removal || neighbourUpdate) {
+        return false;
+    }
+    cell.setBuildableTerrain();
+    return true;
+}
+
+// Previews join only other previews, never built strips.
+void showStripPreview(Terrain& cell, const Strip& strip, bool neighbourUpdate)
+{
+    if (!neighbourUpdate) {
+        (cell.*strip.setPreview)(1);
+    }
+    if (!previews(cell, strip)) {
+        return;
+    }
+    const auto neighbours = neighboursOf(cell);
+    strip.draw(cell, kPreview, previewFlags(neighbours, strip));
+    if (neighbourUpdate) {
+        return;
+    }
+    for (Terrain* next : neighbours) {
+        if (next && previews(*next, strip)) {
+            strip.clear(*next);
+            showStripPreview(*next, strip, true);
+        }
+    }
+}
+
+void hideStripPreview(Terrain& cell, const Strip& strip, bool neighbourUpdate)
+{
+    strip.clear(cell);
+    (cell.*strip.setPreview)(0);
+    // A built piece under the preview is drawn again.
+    if (carries(cell, strip)) {
+        strip.draw(cell, kPlaced, builtFlags(neighboursOf(cell), strip));
+    }
+    if (neighbourUpdate) {
+        return;
+    }
+    for (Terrain* next : neighboursOf(cell)) {
+        if (next && previews(*next, strip) && !carries(*next, strip)) {
+            showStripPreview(*next, strip, true);
+        }
+    }
 }
 
 // The ambience tick of a placed road, tree or ground tile starts after 3
@@ -236,22 +332,6 @@ void reportUnknownDecor(int decor)
     }
 }
 
-bool hasWinterBuildingArt(int type)
-{
-    switch (type) {
-    case 1001: case 36: case 47: case 93: case 87: case 62: case 110: case 91: case 95: case 67: case 69:
-    case 32: case 70: case 56: case 58: case 90: case 6: case 33: case 15: case 43: case 116:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIglooInWinter(int type)
-{
-    return type >= 1104 && type <= 1119;
-}
-
 } // namespace
 
 // ---- pieces -----------------------------------------------------------
@@ -300,138 +380,34 @@ void Terrain::addRiverOverlayOpacity(int opacity, bool topRight, bool bottomLeft
 
 void Terrain::AddRoadWithReplacement(bool neighbourUpdate, bool removal)
 {
-    if (!neighbourUpdate && !removal) {
-        road = 1;
-        setGroundImage(ROAD_GROUND);
+    if (placeStrip(*this, kRoad, neighbourUpdate, removal)) {
+        startAmbienceTimer(*this, &Terrain::RoadActivityTimer);
     }
-    if (road < 1 && !removal) {
-        return;
-    }
-    const auto neighbours = neighboursOf(*this);
-    if (removal) {
-        // The caller has taken the piece away and cleared `road`.
-        setGroundImage(PLAIN_GROUND);
-    } else {
-        drawRoad(*this, kPlaced, neighbourFlags(neighbours, hasRoad));
-    }
-    if (!neighbourUpdate) {
-        for (Terrain* next : neighbours) {
-            if (next && hasRoad(*next)) {
-                next->removeHolderChild(ROAD_TAG);
-                next->AddRoadWithReplacement(true, false);
-            }
-        }
-    }
-    if (removal || neighbourUpdate) {
-        return;
-    }
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::RoadActivityTimer);
 }
 
 void Terrain::AddRiverWithReplacement(bool neighbourUpdate, bool removal)
 {
-    if (!neighbourUpdate && !removal) {
-        river = 1;
-        setGroundImage(ROAD_GROUND);
-    }
-    if (river < 1 && !removal) {
-        return;
-    }
-    const auto neighbours = neighboursOf(*this);
-    if (removal) {
-        setGroundImage(PLAIN_GROUND);
-    } else {
-        drawRiver(*this, kPlaced, neighbourFlags(neighbours, hasRiver));
-    }
-    if (!neighbourUpdate) {
-        for (Terrain* next : neighbours) {
-            if (next && hasRiver(*next)) {
-                removeRiverSprites(*next);
-                next->AddRiverWithReplacement(true, false);
-            }
-        }
-    }
-    if (removal || neighbourUpdate) {
-        return;
-    }
-    setBuildableTerrain();
+    placeStrip(*this, kRiver, neighbourUpdate, removal);
 }
 
-// Previews join only other previews, never built strips.
 void Terrain::AddRoadShadow(bool neighbourUpdate)
 {
-    if (!neighbourUpdate) {
-        expectedRoad = 1;
-    }
-    if (expectedRoad <= 0) {
-        return;
-    }
-    const auto neighbours = neighboursOf(*this);
-    drawRoad(*this, kPreview, neighbourFlags(neighbours, previewsRoad));
-    if (!neighbourUpdate) {
-        for (Terrain* next : neighbours) {
-            if (next && previewsRoad(*next)) {
-                next->removeHolderChild(ROAD_TAG);
-                next->AddRoadShadow(true);
-            }
-        }
-    }
+    showStripPreview(*this, kRoad, neighbourUpdate);
 }
 
 void Terrain::RemoveRoadShadow(bool neighbourUpdate)
 {
-    removeHolderChild(ROAD_TAG);
-    expectedRoad = 0;
-    // A built road under the preview keeps its piece.
-    if (road > 0) {
-        changeRoadSeason();
-    }
-    if (neighbourUpdate) {
-        return;
-    }
-    for (Terrain* next : neighboursOf(*this)) {
-        if (next && previewsRoad(*next) && !hasRoad(*next)) {
-            next->AddRoadShadow(true);
-        }
-    }
+    hideStripPreview(*this, kRoad, neighbourUpdate);
 }
 
 void Terrain::AddRiverShadow(bool neighbourUpdate)
 {
-    if (!neighbourUpdate) {
-        expectedRiver = 1;
-    }
-    if (expectedRiver <= 0) {
-        return;
-    }
-    const auto neighbours = neighboursOf(*this);
-    drawRiver(*this, kPreview, neighbourFlags(neighbours, previewsRiver));
-    if (!neighbourUpdate) {
-        for (Terrain* next : neighbours) {
-            if (next && previewsRiver(*next)) {
-                removeRiverSprites(*next);
-                next->AddRiverShadow(true);
-            }
-        }
-    }
+    showStripPreview(*this, kRiver, neighbourUpdate);
 }
 
 void Terrain::RemoveRiverShadow(bool neighbourUpdate)
 {
-    removeRiverSprites(*this);
-    expectedRiver = 0;
-    if (river > 0) {
-        changeRiverSeason();
-    }
-    if (neighbourUpdate) {
-        return;
-    }
-    for (Terrain* next : neighboursOf(*this)) {
-        if (next && previewsRiver(*next) && !hasRiver(*next)) {
-            next->AddRiverShadow(true);
-        }
-    }
+    hideStripPreview(*this, kRiver, neighbourUpdate);
 }
 
 // ---- ground tiles -----------------------------------------------------
@@ -450,20 +426,28 @@ std::string snowImageName(int kind)
     return name;
 }
 
+// A grass, water or snow tile on road ground; no picture for an empty name.
+void placeGroundTile(Terrain& cell, const std::string& picture, int tag)
+{
+    cell.setGroundImage(Terrain::ROAD_GROUND);
+    if (!picture.empty()) {
+        addContentSprite(cell.getHolder(), picture, 1, tag, kPlaced);
+    }
+    cell.setBuildableTerrain();
+    startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
+}
+
 } // namespace
 
 void Terrain::addGrassTerrain(bool removal)
 {
     if (removal) {
-        // The caller takes the tile away and clears `grass`.
+        // The caller takes the tile away and clears the field.
         setGroundImage(PLAIN_GROUND);
         return;
     }
     grass = 1;
-    setGroundImage(ROAD_GROUND);
-    addContentSprite(holder, grassImageName(currentSeason()), 1, GRASS_TAG, kPlaced);
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    placeGroundTile(*this, grassImageName(currentSeason()), GRASS_TAG);
 }
 
 void Terrain::addWaterTerrain(bool removal)
@@ -473,10 +457,7 @@ void Terrain::addWaterTerrain(bool removal)
         return;
     }
     water = 1;
-    setGroundImage(ROAD_GROUND);
-    addContentSprite(holder, "WaterTerrain.png", 1, WATER_TAG, kPlaced);
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    placeGroundTile(*this, "WaterTerrain.png", WATER_TAG);
 }
 
 void Terrain::addSnowTerrain(bool removal, int kind)
@@ -486,14 +467,10 @@ void Terrain::addSnowTerrain(bool removal, int kind)
         return;
     }
     snow = kind;
-    setGroundImage(ROAD_GROUND);
     // Bumpy (1) and flat (2) snow; another kind from a save holds the cell
     // without a picture.
-    if (kind == 1 || kind == 2) {
-        addContentSprite(holder, snowImageName(kind), 1, kind == 1 ? SNOW1_TAG : SNOW2_TAG, kPlaced);
-    }
-    setBuildableTerrain();
-    startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
+    const bool drawn = kind == 1 || kind == 2;
+    placeGroundTile(*this, drawn ? snowImageName(kind) : std::string(), kind == 1 ? SNOW1_TAG : SNOW2_TAG);
 }
 
 // ---- trees and decor --------------------------------------------------
@@ -554,8 +531,8 @@ void Terrain::changeRoadSeason()
     if (road < 1) {
         return;
     }
-    removeHolderChild(ROAD_TAG);
-    drawRoad(*this, kPlaced, neighbourFlags(neighboursOf(*this), hasRoad));
+    kRoad.clear(*this);
+    kRoad.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRoad));
 }
 
 void Terrain::changeRiverSeason()
@@ -563,8 +540,8 @@ void Terrain::changeRiverSeason()
     if (river < 1) {
         return;
     }
-    removeRiverSprites(*this);
-    drawRiver(*this, kPlaced, neighbourFlags(neighboursOf(*this), hasRiver));
+    kRiver.clear(*this);
+    kRiver.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRiver));
 }
 
 void Terrain::changeTreeSeason()
@@ -598,19 +575,16 @@ void Terrain::changeGrassSeason()
 
 void Terrain::changeBuildingSeason()
 {
-    if (!holder || !building || isPairedCell || !(hasWinterBuildingArt(type) || isIglooInWinter(type))) {
+    // A construction site keeps its yard (completion draws the season's
+    // art), and a secondary cell has no picture of its own.
+    if (!holder || !building || isPairedCell || !isBuilt()) {
         return;
     }
-    // A construction site keeps its yard; completion draws the season's art.
-    if (!isBuilt()) {
+    // Only the types with winter art (and igloos) change; they are drawn as
+    // a building just put up would be.
+    const std::string picture = getBuildingImageName();
+    if (building->getPictureName() == picture) {
         return;
-    }
-    std::string picture;
-    if (currentSeason() == WINTER && isIglooInWinter(type)) {
-        picture = "Igloo_Replacement.png";
-    } else {
-        const engine::String* name = SharedData::getInstance()->ReturnBuildingName(type, false);
-        picture = (name ? name->getStdString() : std::string()) + (currentSeason() == WINTER && hasWinterBuildingArt(type) ? "_winter" : "") + kPng;
     }
     holder->removeChild(building, true);
     building = PixelatedSprite::createWithSpriteFrameName(picture);

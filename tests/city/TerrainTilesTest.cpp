@@ -36,21 +36,14 @@ protected:
 
     static SharedData* state() { return SharedData::getInstance(); }
 
-    // A drawn cell of the city at the grid point, its holder on the world
-    // layer as the map holds it.
+    // The drawn cell of the city at the grid point, its holder on the world
+    // layer as the map holds it; made when the area has none there yet.
     Terrain* cellAt(float x, float y)
     {
-        Terrain* cell = Terrain::createWithNumber({x, y});
-        if (!cell->getHolder()) { // TEMPORARY until the cell draws itself
-            engine::Node* holder = engine::Node::create();
-            cell->setHolder(holder);
-            engine::Sprite* ground = engine::Sprite::createWithSpriteFrameName(Terrain::PLAIN_GROUND);
-            holder->addChild(ground, -1);
-            cell->setTerrain(ground);
-            engine::Sprite* floor = engine::Sprite::createWithSpriteFrameName("GroundTileBig_1.png");
-            holder->addChild(floor, 1);
-            cell->setFloor(floor);
+        if (Terrain* existing = state()->ReturnTerrainWithLocation({x, y})) {
+            return existing;
         }
+        Terrain* cell = Terrain::createWithNumber({x, y});
         SharedData::addTerrainToAllTerrainArray(cell);
         world->addChild(cell->getHolder());
         return cell;
@@ -259,6 +252,77 @@ TEST_F(TerrainTilesTest, OneAmbienceTickPerPlacedRoadOrTile)
     }
 }
 
+// Roads, rivers, ground tiles, glass trees (above 100) and path decor
+// (101 to 199) stand on road ground; clearing the cell gives plain ground back.
+TEST_F(TerrainTilesTest, GroundUnderEachContent)
+{
+    struct Case {
+        const char* what;
+        void (*place)(Terrain*);
+        const char* ground;
+    };
+    const Case cases[] = {
+        {"road", [](Terrain* c) { c->AddRoadWithReplacement(false, false); }, Terrain::ROAD_GROUND},
+        {"river", [](Terrain* c) { c->AddRiverWithReplacement(false, false); }, Terrain::ROAD_GROUND},
+        {"grass", [](Terrain* c) { c->addGrassTerrain(false); }, Terrain::ROAD_GROUND},
+        {"water", [](Terrain* c) { c->addWaterTerrain(false); }, Terrain::ROAD_GROUND},
+        {"snow", [](Terrain* c) { c->addSnowTerrain(false, 2); }, Terrain::ROAD_GROUND},
+        {"tree 3", [](Terrain* c) { c->changeTree(3); }, Terrain::PLAIN_GROUND},
+        {"tree 101", [](Terrain* c) { c->changeTree(101); }, Terrain::ROAD_GROUND},
+        {"decor 101", [](Terrain* c) { c->changeLandScape(101); }, Terrain::ROAD_GROUND},
+        {"decor 206", [](Terrain* c) { c->changeLandScape(206); }, Terrain::PLAIN_GROUND},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Terrain* cell = cellAt(x, 0);
+        x += 10;
+        c.place(cell);
+        EXPECT_EQ(cell->getTerrain()->getPictureName(), c.ground) << c.what;
+        EXPECT_EQ(cell->getStatus(), 2) << c.what;
+        cell->DeleteCurrentTerrain();
+        EXPECT_EQ(cell->getTerrain()->getPictureName(), Terrain::PLAIN_GROUND) << c.what;
+    }
+}
+
+TEST_F(RoadRowTest, ClearingARoadCellReTilesItsNeighbours)
+{
+    centre->AddRoadWithReplacement(false, false);
+    centre->DeleteCurrentTerrain();
+    EXPECT_EQ(centre->getRoad(), 0);
+    EXPECT_EQ(pictureAt(centre, Terrain::ROAD_TAG), kNothing);
+    EXPECT_EQ(pictureAt(left, Terrain::ROAD_TAG), "IslandPlainR.png");
+    EXPECT_EQ(pictureAt(right, Terrain::ROAD_TAG), "EndTopRightPlainR.png");
+}
+
+// A loaded city draws its cells one by one in array order: a piece drawn
+// before its neighbours is joined to them as they are drawn.
+TEST_F(TerrainTilesTest, LoadedStripsJoinWhateverOrderTheirCellsAreDrawnIn)
+{
+    state()->setLoadGame(true);
+    const engine::Point roads[] = {{0, 0}, {2, 0}, {1, 0}, {1, 1}};
+    std::vector<Terrain*> saved;
+    for (engine::Point at : roads) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(at);
+        cell->setStatus(2);
+        cell->setRoad(1);
+        SharedData::addTerrainToAllTerrainArray(cell);
+        saved.push_back(cell);
+    }
+    for (Terrain* cell : saved) {
+        cell->CreateTerrain();
+        world->addChild(cell->getHolder());
+    }
+    state()->setLoadGame(false);
+    EXPECT_EQ(pictureAt(saved[0], Terrain::ROAD_TAG), "EndTopRightPlainR.png");
+    EXPECT_EQ(pictureAt(saved[1], Terrain::ROAD_TAG), "EndBottomLeftPlainR.png");
+    EXPECT_EQ(pictureAt(saved[2], Terrain::ROAD_TAG), "TjuncTopLeftPlainR.png");
+    EXPECT_EQ(pictureAt(saved[3], Terrain::ROAD_TAG), "EndBottomRightPlainR.png");
+    for (Terrain* cell : saved) {
+        EXPECT_EQ(countTagged(cell, Terrain::ROAD_TAG), 1);
+    }
+}
+
 // ---- previews -------------------------------------------------------------
 
 TEST_F(TerrainTilesTest, RoadPreviewJoinsPreviewsButNotBuiltRoads)
@@ -460,83 +524,84 @@ TEST_F(TerrainTilesTest, FloorOfEachSeason)
     }
 }
 
-// ---- trees ------------------------------------------------------------------
+// ---- trees and decor ------------------------------------------------------
 
-struct TreeCase {
-    int tree;
+struct StandingCase {
+    bool tree; // else decor
+    int id;
     int season;
     const char* picture;
 };
 
-class TreeSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<TreeCase> {};
-
-TEST_P(TreeSeasonTest, PlantedAndRedrawnInTheSeasonsArt)
-{
-    const TreeCase& c = GetParam();
-    state()->setCurrentSeason(c.season);
-    Terrain* planted = cellAt(0, 0);
-    planted->changeTree(c.tree);
-    EXPECT_EQ(planted->getTree(), c.tree);
-    EXPECT_EQ(pictureAt(planted, Terrain::TREE_TAG), c.picture);
-    EXPECT_EQ(planted->getTreeSpriteImageName(c.tree), c.picture);
-
-    // A tree planted in summer, then the season turns.
-    state()->setCurrentSeason(Terrain::SUMMER);
-    Terrain* turned = cellAt(3, 3);
-    turned->changeTree(c.tree);
-    state()->setCurrentSeason(c.season);
-    turned->changeSeason();
-    EXPECT_EQ(pictureAt(turned, Terrain::TREE_TAG), c.picture);
-    EXPECT_EQ(countTagged(turned, Terrain::TREE_TAG), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seasons, TreeSeasonTest,
-                         ::testing::Values(TreeCase{1, Terrain::AUTUMN, "Tree1_autumn.png"},
-                                           TreeCase{6, Terrain::AUTUMN, "Tree6_summer.png"},
-                                           TreeCase{5, Terrain::AUTUMN, "Tree5_summer.png"},
-                                           TreeCase{8, Terrain::AUTUMN, "Tree8_autumn.png"},
-                                           TreeCase{2, Terrain::SPRING, "Tree2_spring.png"},
-                                           TreeCase{3, Terrain::SPRING, "Tree3_summer.png"},
-                                           TreeCase{3, Terrain::SUMMER, "Tree3_summer.png"},
-                                           TreeCase{101, Terrain::WINTER, "Tree101_winter.png"}));
-
-// ---- decor ------------------------------------------------------------------
-
-struct DecorCase {
-    int decor;
-    int season;
-    const char* picture;
+class StandingSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<StandingCase> {
+protected:
+    void place(Terrain* cell)
+    {
+        if (GetParam().tree) {
+            cell->changeTree(GetParam().id);
+        } else {
+            cell->changeLandScape(GetParam().id);
+        }
+    }
+    int tag() const { return GetParam().tree ? Terrain::TREE_TAG : Terrain::DECOR_TAG; }
 };
 
-class DecorSeasonTest : public TerrainTilesTest, public ::testing::WithParamInterface<DecorCase> {};
-
-TEST_P(DecorSeasonTest, PlacedAndRedrawnInTheSeasonsArt)
+TEST_P(StandingSeasonTest, PlacedAndRedrawnInTheSeasonsArt)
 {
-    const DecorCase& c = GetParam();
+    const StandingCase& c = GetParam();
     state()->setCurrentSeason(c.season);
     Terrain* placed = cellAt(0, 0);
-    placed->changeLandScape(c.decor);
-    EXPECT_EQ(placed->getLandscape(), c.decor);
-    EXPECT_EQ(pictureAt(placed, Terrain::DECOR_TAG), c.picture);
+    place(placed);
+    EXPECT_EQ(c.tree ? placed->getTree() : placed->getLandscape(), c.id);
+    EXPECT_EQ(pictureAt(placed, tag()), c.picture);
 
+    // Placed in summer, then the season turns.
     state()->setCurrentSeason(Terrain::SUMMER);
     Terrain* turned = cellAt(3, 3);
-    turned->changeLandScape(c.decor);
+    place(turned);
     state()->setCurrentSeason(c.season);
     turned->changeSeason();
-    EXPECT_EQ(pictureAt(turned, Terrain::DECOR_TAG), c.picture);
-    EXPECT_EQ(countTagged(turned, Terrain::DECOR_TAG), 1);
+    EXPECT_EQ(pictureAt(turned, tag()), c.picture);
+    EXPECT_EQ(countTagged(turned, tag()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seasons, DecorSeasonTest,
-                         ::testing::Values(DecorCase{206, Terrain::SUMMER, "DuneEdge.png"},
-                                           DecorCase{206, Terrain::WINTER, "DuneEdge_winter.png"},
-                                           DecorCase{305, Terrain::WINTER, "LighthouseRock.png"},
-                                           DecorCase{101, Terrain::WINTER, "Winter_Replacement_5.png"},
-                                           DecorCase{101, Terrain::AUTUMN, "PathLantern.png"},
-                                           DecorCase{501, Terrain::WINTER, "IglooLamp.png"},
+INSTANTIATE_TEST_SUITE_P(Seasons, StandingSeasonTest,
+                         ::testing::Values(StandingCase{true, 1, Terrain::AUTUMN, "Tree1_autumn.png"},
+                                           StandingCase{true, 6, Terrain::AUTUMN, "Tree6_summer.png"},
+                                           StandingCase{true, 5, Terrain::AUTUMN, "Tree5_summer.png"},
+                                           StandingCase{true, 8, Terrain::AUTUMN, "Tree8_autumn.png"},
+                                           StandingCase{true, 2, Terrain::SPRING, "Tree2_spring.png"},
+                                           StandingCase{true, 3, Terrain::SPRING, "Tree3_summer.png"},
+                                           StandingCase{true, 3, Terrain::SUMMER, "Tree3_summer.png"},
+                                           StandingCase{true, 101, Terrain::WINTER, "Tree101_winter.png"},
+                                           StandingCase{false, 206, Terrain::SUMMER, "DuneEdge.png"},
+                                           StandingCase{false, 206, Terrain::WINTER, "DuneEdge_winter.png"},
+                                           StandingCase{false, 305, Terrain::WINTER, "LighthouseRock.png"},
+                                           StandingCase{false, 101, Terrain::WINTER, "Winter_Replacement_5.png"},
+                                           StandingCase{false, 101, Terrain::AUTUMN, "PathLantern.png"},
+                                           StandingCase{false, 501, Terrain::WINTER, "IglooLamp.png"},
                                            // Not in the table: the winter rule needs no name.
-                                           DecorCase{120, Terrain::WINTER, "Winter_Replacement_5.png"}));
+                                           StandingCase{false, 120, Terrain::WINTER, "Winter_Replacement_5.png"}));
+
+TEST_F(TerrainTilesTest, TreePictureNameOfTheSeason)
+{
+    state()->setCurrentSeason(Terrain::SPRING);
+    EXPECT_EQ(cellAt(0, 0)->getTreeSpriteImageName(2), "Tree2_spring.png");
+    state()->setCurrentSeason(Terrain::AUTUMN);
+    EXPECT_EQ(cellAt(0, 0)->getTreeSpriteImageName(7), "Tree7_summer.png");
+}
+
+TEST_F(TerrainTilesTest, AMirroredTreeStaysMirrored)
+{
+    Terrain* tree = cellAt(0, 0);
+    tree->changeTree(3);
+    tree->flipOrSetBuilding(true);
+    ASSERT_EQ(spriteAt(tree, Terrain::TREE_TAG)->getScaleX(), -1.0f);
+    state()->setCurrentSeason(Terrain::WINTER);
+    tree->changeSeason();
+    EXPECT_EQ(pictureAt(tree, Terrain::TREE_TAG), "Tree3_winter.png");
+    EXPECT_EQ(spriteAt(tree, Terrain::TREE_TAG)->getScaleX(), -1.0f);
+}
 
 TEST_F(TerrainTilesTest, DecorTakesItsSpiritFromTheTable)
 {
@@ -558,6 +623,10 @@ TEST_F(TerrainTilesTest, UnknownDecorIsHeldWithoutPictureOrSpirit)
     decor->changeSeason();
     EXPECT_EQ(pictureAt(decor, Terrain::DECOR_TAG), "");
     EXPECT_EQ(countTagged(decor, Terrain::DECOR_TAG), 1);
+    decor->DeleteCurrentTerrain();
+    EXPECT_EQ(decor->getLandscape(), 0);
+    EXPECT_EQ(pictureAt(decor, Terrain::DECOR_TAG), kNothing);
+    EXPECT_TRUE(decor->isEmptyTerrain());
 }
 
 TEST_F(TerrainTilesTest, UnknownDecorWithoutALandscapeTable)
@@ -573,56 +642,70 @@ TEST_F(TerrainTilesTest, UnknownDecorWithoutALandscapeTable)
 
 class BuildingSeasonTest : public TerrainTilesTest {
 protected:
-    // A finished building's cell with its picture on the holder.
-    Terrain* buildingAt(float x, float y, int type)
+    // A building put up on the cell as the map does it.
+    Terrain* buildingAt(float x, float y, int type, float buildTime = 0)
     {
         Terrain* cell = cellAt(x, y);
         cell->setType(type);
-        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("before.png");
-        cell->getHolder()->addChild(picture, 2);
-        cell->setBuilding(picture);
+        cell->setBuildTime(buildTime);
+        cell->setBuildTimeCounter(buildTime > 0 ? 1 : 0);
+        cell->AddBuilding();
         return cell;
     }
+    std::string nameOf(int type) { return state()->ReturnBuildingName(type, false)->getStdString(); }
 };
 
 TEST_F(BuildingSeasonTest, WinterArtOfTheListedTypes)
 {
-    const std::string cottage = state()->ReturnBuildingName(1001, false)->getStdString();
     Terrain* residence = buildingAt(0, 0, 1001);
-    Terrain* igloo = buildingAt(3, 0, 1104);
-    Terrain* plain = buildingAt(6, 0, 1002);
+    Terrain* igloo = buildingAt(5, 0, 1104);
+    Terrain* plain = buildingAt(10, 0, 1002);
+    engine::Sprite* plainPicture = plain->getBuilding();
     state()->setCurrentSeason(Terrain::WINTER);
     for (Terrain* cell : {residence, igloo, plain}) {
         cell->changeSeason();
     }
-    EXPECT_EQ(residence->getBuilding()->getPictureName(), cottage + "_winter.png");
+    EXPECT_EQ(residence->getBuilding()->getPictureName(), nameOf(1001) + "_winter.png");
     EXPECT_EQ(residence->getBuilding()->getParent(), residence->getHolder());
     EXPECT_EQ(residence->getBuilding()->getZOrder(), 2);
     EXPECT_EQ(igloo->getBuilding()->getPictureName(), "Igloo_Replacement.png");
-    EXPECT_EQ(plain->getBuilding()->getPictureName(), "before.png");
+    // Other types keep the very sprite they had.
+    EXPECT_EQ(plain->getBuilding(), plainPicture);
+    EXPECT_EQ(plainPicture->getPictureName(), nameOf(1002) + ".png");
 
     state()->setCurrentSeason(Terrain::SUMMER);
     residence->changeSeason();
     igloo->changeSeason();
-    EXPECT_EQ(residence->getBuilding()->getPictureName(), cottage + ".png");
-    EXPECT_EQ(igloo->getBuilding()->getPictureName(), state()->ReturnBuildingName(1104, false)->getStdString() + ".png");
+    EXPECT_EQ(residence->getBuilding()->getPictureName(), nameOf(1001) + ".png");
+    EXPECT_EQ(igloo->getBuilding()->getPictureName(), nameOf(1104) + ".png");
     // The old picture is gone: one building picture on the holder.
     int pictures = 0;
     for (engine::Node* child : residence->getHolder()->getChildren()) {
         auto* sprite = engine::dynamicCast<engine::Sprite>(child);
-        pictures += sprite && sprite->getPictureName().rfind(cottage, 0) == 0 ? 1 : 0;
+        pictures += sprite && sprite->getPictureName().rfind(nameOf(1001) + ".", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(pictures, 1);
 }
 
+TEST_F(BuildingSeasonTest, AMirroredBuildingStaysMirrored)
+{
+    Terrain* residence = buildingAt(0, 0, 1001);
+    residence->flipOrSetBuilding(true);
+    ASSERT_EQ(residence->getBuilding()->getScaleX(), -1.0f);
+    state()->setCurrentSeason(Terrain::WINTER);
+    residence->changeSeason();
+    EXPECT_TRUE(residence->getIsFlipped());
+    EXPECT_EQ(residence->getBuilding()->getScaleX(), -1.0f);
+}
+
 TEST_F(BuildingSeasonTest, ConstructionSitesKeepTheirYard)
 {
-    Terrain* site = buildingAt(0, 0, 1001);
-    site->setBuildTime(600);
-    site->setBuildTimeCounter(20);
+    Terrain* site = buildingAt(0, 0, 1001, 600);
+    engine::Sprite* yard = site->getBuilding();
+    ASSERT_NE(yard, nullptr);
     state()->setCurrentSeason(Terrain::WINTER);
     site->changeSeason();
-    EXPECT_EQ(site->getBuilding()->getPictureName(), "before.png");
+    EXPECT_EQ(site->getBuilding(), yard);
 }
 
 } // namespace
