@@ -336,6 +336,9 @@ private:
     bool pressIconCell(const engine::Point& touch);
     void pressDiamond(const engine::Point& touch);
     void pinch(const engine::TouchSet& touches);
+    // The release of each touch of the set; false when it ended the
+    // callback early (no zoom snap).
+    bool releaseTouches(const engine::TouchSet& touches);
     void snapZoom();
     engine::Point townHallCell() const;
     std::string spiritText() const;

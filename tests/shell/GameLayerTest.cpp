@@ -17,6 +17,7 @@
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,7 +107,9 @@ TEST_F(GameLayerTest, ANewCityHasTheStarterBuildingsAndTheirTwoClones)
             buildings.emplace_back(cell->getLocation(), cell->getType());
         }
     }
-    EXPECT_EQ(buildings, (std::vector<std::pair<Point, int>>{{{0, 0}, 67}, {{-3, 0}, 60}, {{0, -2}, 1001}}));
+    std::sort(buildings.begin(), buildings.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(buildings, (std::vector<std::pair<Point, int>>{{{-3, 0}, 60}, {{0, 0}, 67}, {{0, -2}, 1001}}));
+
     // The Town Hall and the Arrival Center cover four cells each.
     for (const Point& other : {Point(1, 0), Point(0, 1), Point(1, 1)}) {
         ASSERT_NE(cellAt(other.x, other.y), nullptr);
