@@ -272,6 +272,11 @@ void BuildConfirmation::startPlacement()
         }
         cell->setBuildingTime(offer.type);
     } else {
+        // The placement banner goes up before the preview, which sets its Yes
+        // for a blocked or a free cell; a banner already up stays as it is.
+        if (city && !city->getChildByTag(MainGameLayer::kQuestionTag)) {
+            city->AddBuildingConfirmation(1);
+        }
         switch (offer.kind) {
         case LandscapeCatalogue::KIND_TREE:
             cell->setExpectedTree(offer.type);
@@ -304,7 +309,6 @@ void BuildConfirmation::startPlacement()
             break;
         }
         game->setBuildingAdjustment(placementModeForKind(offer.kind));
-        // Seam: the city's placement banner (AddBuildingConfirmation(1)) is shown here.
         if (engine::Array* shadows = game->getRoadShadowArray()) {
             shadows->addObject(cell);
         }

@@ -90,7 +90,7 @@ TEST_F(BuildConfirmationTest, BuildChecksCoinsThenZeniumThenLand)
         setZenium(c.zenium);
         ExpandTerrainPlist* land = game()->getExpandTerrainPlist();
         land->setTotalLandUse(c.landShort ? land->getMaxNumberOfTerrainAllowed() : 0);
-        Terrain* cell = selectedCell({column, 7});
+        Terrain* cell = selectedCell({60 + column, 63});
         game()->getRoadShadowArray()->removeAllObjects();
         const int mode = game()->getBuildingAdjustment();
 
@@ -135,7 +135,7 @@ TEST_F(BuildConfirmationTest, PathTilesNeedNoLandAndStartTheirPlacement)
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.kind);
         game()->getRoadShadowArray()->removeAllObjects();
-        Terrain* cell = selectedCell({static_cast<float>(c.kind - 1000), 2});
+        Terrain* cell = selectedCell({static_cast<float>(c.kind - 940), 62});
         BuildConfirmation* page = open(c.type, c.kind);
         ASSERT_NE(page, nullptr);
         page->buildStructure(nullptr);
@@ -150,6 +150,43 @@ TEST_F(BuildConfirmationTest, PathTilesNeedNoLandAndStartTheirPlacement)
         EXPECT_EQ(cell->getExpectedSnow(), c.kind == LandscapeCatalogue::KIND_SNOW ? 2 : 0);
     }
     EXPECT_EQ(game()->getSnowTileType(), 2);
+}
+
+// A descendant of a node by tag, or null.
+engine::Node* findTagged(engine::Node* node, int tag)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (child->getTag() == tag) {
+            return child;
+        }
+        if (engine::Node* found = findTagged(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(BuildConfirmationTest, PlacementPutsUpTheBannerWithYesOnlyForAFreeCell)
+{
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        city->removeChildByTag(MainGameLayer::kQuestionTag);
+        step();
+        Terrain* cell = selectedCell({blocked ? 69.0f : 68.0f, 64});
+        cell->setStatus(1);
+        if (blocked) {
+            cell->setType(1001);
+        }
+        BuildConfirmation* page = open(1, LandscapeCatalogue::KIND_TREE);
+        ASSERT_NE(page, nullptr);
+        page->buildStructure(nullptr);
+        step();
+        auto* banner = dynamic_cast<DropdownUI*>(city->getChildByTag(MainGameLayer::kQuestionTag));
+        ASSERT_NE(banner, nullptr);
+        engine::Node* yes = findTagged(banner, DropdownUI::kYesTag);
+        ASSERT_NE(yes, nullptr);
+        EXPECT_EQ(yes->isVisible(), !blocked);
+    }
 }
 
 TEST_F(BuildConfirmationTest, TreesAndDecorNeedOneFreeLand)

@@ -224,6 +224,23 @@ TEST_F(LandScapeSelectionMenuTest, PickingATreeOpensItsConfirmationAndHidesTheCa
     EXPECT_EQ(game()->getCurrentUIPage(), 0);
 }
 
+TEST_F(LandScapeSelectionMenuTest, FingerTapsGoThroughThePagesToTheConfirmation)
+{
+    build(building::PARK);
+    LandScapeSelectionMenu* menu = openCatalogue();
+    ASSERT_NE(menu, nullptr);
+    press(byTag(menu->getCategoryMenu(), LandScapeSelectionMenu::DECOR_TAG));
+    ASSERT_EQ(menu->getCurrentState(), LandScapeSelectionMenu::DECOR_CATEGORIES);
+    press(byTag(menu->getOtherMenu(), LandscapeCatalogue::SPECTACULAR));
+    ASSERT_EQ(menu->getCurrentState(), LandscapeCatalogue::SPECTACULAR);
+    ASSERT_FALSE(menu->getRows().empty());
+    const int piece = menu->getRows()[2]->getTag();
+    press(menu->getRows()[2]);
+    ASSERT_NE(confirmation(), nullptr);
+    EXPECT_EQ(confirmation()->getItemType(), piece);
+    EXPECT_EQ(timesPlayed("tap_03.mp3"), 3);
+}
+
 TEST_F(LandScapeSelectionMenuTest, PickingDecorOpensTheDecorConfirmation)
 {
     LandScapeSelectionMenu* menu = openDecorList(LandscapeCatalogue::MAGNIFICENT);

@@ -101,7 +101,7 @@ protected:
     }
 
     // A cell at a grid point in the game state's cell array, selected.
-    Terrain* selectedCell(engine::Point point = {4, 4})
+    Terrain* selectedCell(engine::Point point = {60, 60})
     {
         Terrain* cell = Terrain::createWithNumber(point);
         SharedData::addTerrainToAllTerrainArray(cell);
