@@ -235,10 +235,19 @@ void MainGameLayer::closeExplaination()
     }
 }
 
-void MainGameLayer::dropdownYes() {}
+void MainGameLayer::dropdownYes()
+{
+    if (isPlacementBannerAnswering()) {
+        buildConfirmation();
+    }
+}
 
 void MainGameLayer::dropdownNo()
 {
+    if (isPlacementBannerAnswering()) {
+        buildCancel();
+        return;
+    }
     gameUIPopUp_ = false;
     enableTouch();
 }

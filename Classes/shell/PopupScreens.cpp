@@ -1,6 +1,7 @@
 #include "shell/PopupScreens.h"
 
 #include "city/BuildScreens.h"
+#include "city/LandscapeScreens.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -8,6 +9,7 @@ namespace PopupScreens {
 void registerAll()
 {
     BuildScreens::registerPopups();
+    LandscapeScreens::registerInSwitch();
 }
 
 } // namespace PopupScreens
