@@ -1,5 +1,6 @@
 #include "shell/PopupScreens.h"
 
+#include "city/BuildScreens.h"
 #include "city/LandscapeScreens.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -7,6 +8,7 @@ namespace PopupScreens {
 
 void registerAll()
 {
+    BuildScreens::registerPopups();
     LandscapeScreens::registerInSwitch();
 }
 
