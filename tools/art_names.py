@@ -21,6 +21,28 @@ PATTERNS = [
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
 ]
 
+# Roads, rivers, ground tiles and trees of the map cell (TerrainTiles.cpp):
+# a strip's piece is named by its neighbours, then the season's verge,
+# overlay or water frame.
+ROAD_PIECES = ["Island", "EndBottomRight", "EndTopLeft", "StraightLeftRight", "EndBottomLeft", "TurnBottomLeftRight",
+               "TurnTopBottomLeft", "TjuncBottomLeft", "EndTopRight", "TurnTopBottomRight", "TurnTopRightLeft",
+               "TjuncTopRight", "StraightTopBottom", "TjuncBottomRight", "TjuncTopLeft", "CrossRoad"]
+RIVER_PIECES = ROAD_PIECES[:-1] + ["CrossRiver"]
+PATTERNS += [
+    {"format": "%sPlainR.png", "values": ROAD_PIECES},
+    {"format": "%s_summerR.png", "values": ROAD_PIECES},
+    {"format": "%s_autumnR.png", "values": ROAD_PIECES},
+    {"format": "%s_winterR.png", "values": ROAD_PIECES},
+    {"format": "%sPlain.png", "values": RIVER_PIECES},
+    {"format": "%s_summer.png", "values": RIVER_PIECES},
+    {"format": "%s_winter.png", "values": RIVER_PIECES},
+    {"format": "%s_anim%i.png", "values": [(piece, i) for piece in RIVER_PIECES for i in (1, 2, 3)]},
+    {"format": "snow_tile_%i.png", "range": [1, 2]},
+    {"format": "Tree%i_autumn.png", "table": "LandScape.plist", "keys_of": "Tree"},
+    {"format": "Tree%i_spring.png", "table": "LandScape.plist", "keys_of": "Tree"},
+    {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
+]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

@@ -347,6 +347,23 @@ public:
     engine::Color3B getOverlay2Color() const { return overlay2Color; }
     void setOverlay2Color(engine::Color3B value) { overlay2Color = value; }
 
+    // ---- roads, rivers, ground, trees, decor (TerrainTiles.cpp) ----
+    // Seasons as SharedData::getCurrentSeason gives them.
+    static constexpr int AUTUMN = 1;
+    static constexpr int SPRING = 2;
+    static constexpr int SUMMER = 3;
+    static constexpr int WINTER = 4;
+    // Redraws the cell for the current season: the first of tree, road,
+    // river, decor, grass and building that it holds (snow and water keep
+    // their art), then the floor.
+    void changeSeason();
+    // Ambience ticks, started 3 to 7 s after a road, or a tree or ground
+    // tile, is placed.
+    void RoadActivityTimer();
+    void TreeActivityTimer();
+    // The reward cycle of a planted tree.
+    void startTreeRewardGen();
+
 protected:
     Terrain() = default;
 
@@ -354,11 +371,13 @@ protected:
     // Sprites of a placeholder (outline only) and of active land.
     void showAsPlaceholder();
     void showAsActiveLand();
+    void showLandSprites(bool active);
     // Keeps the cell alive until the current frame ends, for calls in which
     // it may leave the city.
     void keepAliveForThisCall();
     void scheduleCountDown();
     void loopConstructionAnimation();
+    void showBuildingImage();
     bool isPreviewBlocked() const;
     // The preview's picture (empty for none) and where it stands.
     std::string previewImageName(engine::Point& position) const;

@@ -12,7 +12,9 @@
 #include "state/SavedFields.h"
 #include "state/SharedData.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 TreeCollectiblePlist* TreeCollectiblePlist::create()
 {
@@ -53,8 +55,11 @@ bool TreeCollectiblePlist::initWithTable(engine::Dictionary* table)
     treeRollChance = records::tableInt(table, "TreeRollChance");
     totalZeniumLimit = records::tableInt(table, "TotalZeniumLimit");
     baseZeniumLimit = totalZeniumLimit;
-    treeMaxTime = records::tableInt(table, "TreeMaxTime") + 1;
-    treeMinTime = records::tableInt(table, "TreeMinTime");
+    // A wait is never negative, and the exclusive bound of the longest one
+    // must not run past the largest int.
+    const int longest = std::max(0, records::tableInt(table, "TreeMaxTime"));
+    treeMaxTime = longest < std::numeric_limits<int>::max() ? longest + 1 : longest;
+    treeMinTime = std::max(0, records::tableInt(table, "TreeMinTime"));
     treeRewardLifetime = records::tableFloat(table, "TreeRewardLifetime") * 60.0f;
     setTotalTimeLimit();
     firstRewardPending = true;

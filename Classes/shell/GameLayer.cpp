@@ -133,9 +133,13 @@ void GameLayer::addHolder(Terrain* cell)
     }
 }
 
-Terrain* GameLayer::cellAt(const engine::Point& location) const
+Terrain* GameLayer::cellAt(const engine::Point& location)
 {
-    return SharedData::getInstance()->ReturnTerrainWithLocation(location);
+    SharedData* game = SharedData::getInstance();
+    Terrain* cell = game->ReturnTerrainWithLocation(location);
+    // The ground made around the first buildings holds every starter cell;
+    // should it not, the cell is made here rather than left out.
+    return cell ? cell : game->CreateTerrain(location, this);
 }
 
 Terrain* GameLayer::placeStarterBuilding(const engine::Point& location, int type)
@@ -163,7 +167,6 @@ void GameLayer::createStarterCity()
     Terrain* townHall = placeStarterBuilding(engine::Point(0, 0), kTownHallType);
     Terrain* arrivals = placeStarterBuilding(engine::Point(-3, 0), kArrivalCenterType);
 
-    // The ground made around the Town Hall holds the first residence's cell.
     Terrain* residence = cellAt(engine::Point(0, -2));
     if (residence) {
         residence->setType(kFirstResidenceType);

@@ -56,8 +56,8 @@ private:
     // A new cell at the location holding a building of `type`, with its
     // footprint's other cells paired to it and the ground around it made.
     Terrain* placeStarterBuilding(const engine::Point& location, int type);
-    // The existing cell at a location, drawn on this layer.
-    Terrain* cellAt(const engine::Point& location) const;
+    // The cell of the starter city at a location.
+    Terrain* cellAt(const engine::Point& location);
     void addHolder(Terrain* cell);
 
     PixelatedSprite* hand_ = nullptr; // a child

@@ -193,6 +193,8 @@ public:
     // A release whose accumulated drag reaches this in x or y is no tap for
     // the cells: drags never place, stimulate or open anything.
     static constexpr float kDragLimit = 30.0f;
+    // No building, road, river, decor, tree, grass, water or snow.
+    static bool cellHoldsNothing(const Terrain* cell);
     void setTouchMoveForTesting(float x, float y)
     {
         touchMoveX_ = x;
@@ -334,6 +336,9 @@ private:
     bool pressIconCell(const engine::Point& touch);
     void pressDiamond(const engine::Point& touch);
     void pinch(const engine::TouchSet& touches);
+    // The release of each touch of the set; false when it ended the
+    // callback early (no zoom snap).
+    bool releaseTouches(const engine::TouchSet& touches);
     void snapZoom();
     engine::Point townHallCell() const;
     std::string spiritText() const;

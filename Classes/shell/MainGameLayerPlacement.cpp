@@ -66,16 +66,15 @@ constexpr int kWaterPreviewTag = 1120;
 constexpr int kSnowPreviewTag = 1130;
 constexpr int kFlatSnowPreviewTag = 1140;
 
-constexpr int kArrivalCenter = 60;
-constexpr int kZenaraHQ = 77;
-constexpr int kAltar = 75;
+constexpr int kArrivalCenter = building::ARRIVAL_CENTER;
+constexpr int kAltar = building::ALTAR;
 
 // Tutorial steps the placement knows.
 constexpr int kTutorialFirstBuilding = 3;
 constexpr int kTutorialMine = 14;
 constexpr int kTutorialMineWait = 15;
 constexpr int kTutorialStimulate = 21;
-constexpr int kTutorialMineType = 40;
+constexpr int kTutorialMineType = building::ZENIUM_MINE;
 const engine::Point kTutorialMineCell{-2, -2};
 
 // Marks the confirmation banner among the question banners.
@@ -90,13 +89,7 @@ struct Keep {
     engine::Ref* object;
 };
 
-bool holdsNothing(const Terrain* cell)
-{
-    return cell->getType() == 0 && cell->getRoad() == 0 && cell->getRiver() == 0 && cell->getLandscape() == 0 &&
-           cell->getTree() == 0 && cell->getGrass() == 0 && cell->getWater() == 0 && cell->getSnow() == 0;
-}
-
-bool samePoint(const engine::Point& a, const engine::Point& b) { return Utilities::pointEqualToPoint(a, b); }
+bool holdsNothing(const Terrain* cell) { return MainGameLayer::cellHoldsNothing(cell); }
 
 double tilePrice(int m)
 {
@@ -194,6 +187,12 @@ void removePreviewChild(Terrain* cell, int tag)
 
 } // namespace
 
+bool MainGameLayer::cellHoldsNothing(const Terrain* cell)
+{
+    return cell->getType() <= 0 && cell->getRoad() <= 0 && cell->getRiver() <= 0 && cell->getLandscape() <= 0 &&
+           cell->getTree() <= 0 && cell->getGrass() <= 0 && cell->getWater() <= 0 && cell->getSnow() <= 0;
+}
+
 bool MainGameLayer::isSmallDrag() const
 {
     return std::fabs(touchMoveX_) < kDragLimit && std::fabs(touchMoveY_) < kDragLimit;
@@ -262,7 +261,7 @@ MainGameLayer::TapOutcome MainGameLayer::placementTap(Terrain* cell)
     const int step = game->getTutorialCount();
 
     if (step == kTutorialMine && adjustment != mode::kBuilding) {
-        if (!samePoint(cell->getLocation(), kTutorialMineCell)) {
+        if (!Utilities::pointEqualToPoint(cell->getLocation(), kTutorialMineCell)) {
             return TapOutcome::Exit;
         }
         if (engine::Sprite* fill = cell->getSelectionFill()) {

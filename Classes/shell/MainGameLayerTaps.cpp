@@ -27,9 +27,10 @@ constexpr int kBuildMenu = 0;
 constexpr int kBuildingInfo = 5;
 constexpr int kConstructionInfo = 9;
 
-constexpr int kArrivalCenter = 60;
-constexpr int kMine = 40;
-constexpr int kFriendsGiftBuilding = 99;
+constexpr int kArrivalCenter = building::ARRIVAL_CENTER;
+constexpr int kMine = building::ZENIUM_MINE;
+// The telephone company holds a visit's daily gift.
+constexpr int kFriendsGiftBuilding = building::TELEPHONE_COMPANY;
 constexpr int kResidence = 1001;
 
 // Tutorial steps the taps know.
@@ -42,14 +43,6 @@ constexpr int kTutorialMineAgain = 16;
 const engine::Point kTutorialFirstCell{-1, -1};
 const engine::Point kTutorialTakenResidenceCell{0, -2};
 const engine::Point kArrivalCenterCells[] = {{-3, 0}, {-2, 0}};
-
-bool samePoint(const engine::Point& a, const engine::Point& b) { return Utilities::pointEqualToPoint(a, b); }
-
-bool holdsNothing(const Terrain* cell)
-{
-    return cell->getType() <= 0 && cell->getTree() <= 0 && cell->getRoad() <= 0 && cell->getRiver() <= 0 &&
-           cell->getLandscape() <= 0 && cell->getGrass() <= 0 && cell->getWater() <= 0 && cell->getSnow() <= 0;
-}
 
 void playTap() { engine::AudioEngine::getInstance().playEffect(kTapSound); }
 
@@ -102,7 +95,7 @@ bool MainGameLayer::idleTap(Terrain* cell)
     }
     const int step = game->getTutorialCount();
     if (step == kTutorialFirstBuilding) {
-        if (!samePoint(cell->getLocation(), kTutorialFirstCell)) {
+        if (!Utilities::pointEqualToPoint(cell->getLocation(), kTutorialFirstCell)) {
             return true;
         }
         stopSelectionFlash(cell);
@@ -160,7 +153,7 @@ void MainGameLayer::gameUIPopUp(const engine::Point& location)
         switchUI(location);
         return;
     case kTutorialResidence:
-        if (cell->getType() != kResidence || samePoint(location, kTutorialTakenResidenceCell)) {
+        if (cell->getType() != kResidence || Utilities::pointEqualToPoint(location, kTutorialTakenResidenceCell)) {
             return;
         }
         stopActionByTag(kTutorialActionTag);
@@ -168,7 +161,7 @@ void MainGameLayer::gameUIPopUp(const engine::Point& location)
         switchUI(location);
         return;
     case kTutorialTownHall:
-        if (!samePoint(location, kTutorialFirstCell)) {
+        if (!Utilities::pointEqualToPoint(location, kTutorialFirstCell)) {
             return;
         }
         gameUIPopUp_ = true;
@@ -181,7 +174,7 @@ void MainGameLayer::gameUIPopUp(const engine::Point& location)
     case 10:
     case 11:
     case 17:
-        if (!samePoint(location, kArrivalCenterCells[0]) && !samePoint(location, kArrivalCenterCells[1])) {
+        if (!Utilities::pointEqualToPoint(location, kArrivalCenterCells[0]) && !Utilities::pointEqualToPoint(location, kArrivalCenterCells[1])) {
             return;
         }
         gameUIPopUp_ = true;
@@ -229,7 +222,7 @@ void MainGameLayer::switchUI(const engine::Point& location)
         if (cell->getBuildTimeCounter() < cell->getBuildTime()) {
             switchPopupLayers(kConstructionInfo, nullptr);
         } else {
-            switchPopupLayers(holdsNothing(cell) ? kBuildMenu : kBuildingInfo, nullptr);
+            switchPopupLayers(cellHoldsNothing(cell) ? kBuildMenu : kBuildingInfo, nullptr);
         }
         return;
     default:

@@ -247,40 +247,8 @@ void MainGameLayer::ccTouchesEnded(const engine::TouchSet& touches, engine::Even
 {
     const std::size_t active = engine::Director::getInstance()->getTouchDispatcher().activeTouchCount();
     const std::size_t remaining = active > touches.size() ? active - touches.size() : 0;
-    if (!touchesHeldBack(true)) {
-        [&] {
-            SharedData* game = SharedData::getInstance();
-            for (engine::Touch* touch : touches) {
-                // The hold timer ends with each touch, whatever it did.
-                unschedule(&MainGameLayer::countOnScreenTime);
-                const engine::Point point = touch->getLocation();
-                touchBegan_ = false;
-                if (touches.size() != 1) {
-                    if (touches.size() == 2) {
-                        lastPinchDistance_ = 0;
-                    }
-                    continue;
-                }
-                if (gameUIPopUp_) {
-                    // The open popup's list takes the fling here once the
-                    // lists take flings; the packet popup's release also
-                    // cancels a placement it started.
-                    if (game->getCurrentUIPage() == kPacketPage && game->getBuildingAdjustment() != kIdleAdjustment) {
-                        buildCancel();
-                    }
-                    continue;
-                }
-                if (!TouchRules::isTap(touchBeganPoint_, point)) {
-                    mainGameLayerExitTouch();
-                    return;
-                }
-                if (Terrain* cell = tapTarget(point); cell && handleTerrainTap(cell)) {
-                    mainGameLayerExitTouch();
-                    return;
-                }
-            }
-            snapZoom();
-        }();
+    if (!touchesHeldBack(true) && releaseTouches(touches)) {
+        snapZoom();
     }
     // Nothing of a touch outlives it: no press, and no pinch measured from
     // fingers that have lifted.
@@ -288,6 +256,41 @@ void MainGameLayer::ccTouchesEnded(const engine::TouchSet& touches, engine::Even
     if (remaining < 2) {
         lastPinchDistance_ = 0;
     }
+}
+
+bool MainGameLayer::releaseTouches(const engine::TouchSet& touches)
+{
+    SharedData* game = SharedData::getInstance();
+    for (engine::Touch* touch : touches) {
+        // The hold timer ends with each touch, whatever it did.
+        unschedule(&MainGameLayer::countOnScreenTime);
+        const engine::Point point = touch->getLocation();
+        touchBegan_ = false;
+        if (touches.size() != 1) {
+            if (touches.size() == 2) {
+                lastPinchDistance_ = 0;
+            }
+            continue;
+        }
+        if (gameUIPopUp_) {
+            // The open popup's list takes the fling here once the lists take
+            // flings; the packet popup's release also cancels a placement it
+            // started.
+            if (game->getCurrentUIPage() == kPacketPage && game->getBuildingAdjustment() != kIdleAdjustment) {
+                buildCancel();
+            }
+            continue;
+        }
+        if (!TouchRules::isTap(touchBeganPoint_, point)) {
+            mainGameLayerExitTouch();
+            return false;
+        }
+        if (Terrain* cell = tapTarget(point); cell && handleTerrainTap(cell)) {
+            mainGameLayerExitTouch();
+            return false;
+        }
+    }
+    return true;
 }
 
 void MainGameLayer::ccTouchesCancelled(const engine::TouchSet&, engine::Event*)

@@ -3,9 +3,11 @@
 #include "city/ExpandTerrainPlist.h"
 #include "engine/base/Integer.h"
 #include "engine/render/LabelTTF.h"
+#include "shell/GameLayer.h"
 #include "progression/MissionSystem.h"
 #include "state/SharedData.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -47,6 +49,9 @@ TEST_F(PlacementTest, ThreeRoadsWith2999CoinsHideYesAtTheThirdAndChargeTwoThousa
     EXPECT_DOUBLE_EQ(game()->getMoney(), 999);
     EXPECT_EQ(a->getExpectedRoad(), 0);
     EXPECT_EQ(b->getExpectedRoad(), 0);
+    EXPECT_EQ(a->getRoad(), 1);
+    EXPECT_EQ(b->getRoad(), 1);
+    EXPECT_EQ(c->getRoad(), 0);
     EXPECT_EQ(selectionSize(), 0u);
     EXPECT_EQ(game()->getBuildingAdjustment(), 200);
 }
@@ -471,6 +476,73 @@ TEST_F(PlacementTest, NoReminderWhenTheyAreSwitchedOff)
     EXPECT_TRUE(host.messagesNamed("setNotification").empty());
 }
 
+// ---- moves ----------------------------------------------------------------------------
+
+TEST_F(PlacementTest, AMovedBuildingStandsOnTheTargetAndCostsNothing)
+{
+    setCoins(500);
+    Terrain* origin = builtAt(20, 20, building::TOWN_HALL);
+    origin->AddBuilding();
+    for (float x : {22.0f, 23.0f}) {
+        for (float y : {20.0f, 21.0f}) {
+            cellAt(x, y);
+        }
+    }
+    Terrain* target = cellAt(22, 20);
+    game()->setLocationToMove(origin->getLocation());
+    target->setExpectedType(building::TOWN_HALL);
+    game()->setLocation(target->getLocation());
+    game()->setBuildingAdjustment(500);
+    city->AddBuildingConfirmation(0);
+    pressYes();
+    Terrain* moved = game()->ReturnTerrainWithLocation(engine::Point(22, 20));
+    EXPECT_EQ(moved, origin);
+    EXPECT_EQ(moved->getType(), building::TOWN_HALL);
+    EXPECT_EQ(moved->getExpectedType(), 0);
+    Terrain* left = game()->ReturnTerrainWithLocation(engine::Point(20, 20));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->getType(), 0);
+    EXPECT_EQ(game()->getTownHallPosition(), engine::Point(22, 20));
+    EXPECT_DOUBLE_EQ(game()->getMoney(), 500);
+    EXPECT_EQ(game()->getBuildingAdjustment(), 200);
+}
+
+TEST_F(PlacementTest, AMovedRoadTileLeavesItsOldCell)
+{
+    setCoins(500);
+    Terrain* origin = cellAt(20, 20);
+    origin->setStatus(2);
+    origin->AddRoadWithReplacement(false, false);
+    ASSERT_EQ(origin->getRoad(), 1);
+    Terrain* target = cellAt(22, 20);
+    game()->setLocationToMove(origin->getLocation());
+    origin->setExpectedRoad(1);
+    game()->setLocation(origin->getLocation());
+    game()->setBuildingAdjustment(503);
+    city->handleTerrainTap(target);
+    pressYes();
+    EXPECT_EQ(target->getRoad(), 1);
+    EXPECT_EQ(target->getExpectedRoad(), 0);
+    EXPECT_EQ(origin->getRoad(), 0);
+    EXPECT_DOUBLE_EQ(game()->getMoney(), 500);
+}
+
+TEST_F(PlacementTest, AMoveConfirmedOnItsOwnCellKeepsWhatStandsThere)
+{
+    Terrain* origin = cellAt(20, 20);
+    origin->setStatus(2);
+    origin->AddRoadWithReplacement(false, false);
+    origin->setExpectedRoad(1);
+    game()->setLocationToMove(origin->getLocation());
+    game()->setLocation(origin->getLocation());
+    game()->setBuildingAdjustment(503);
+    city->AddBuildingConfirmation(0);
+    pressYes();
+    EXPECT_EQ(origin->getRoad(), 1);
+    EXPECT_EQ(origin->getExpectedRoad(), 0);
+    EXPECT_EQ(game()->getBuildingAdjustment(), 200);
+}
+
 // ---- drags ----------------------------------------------------------------------------
 
 TEST_F(PlacementTest, ADragNeverPlaces)
@@ -490,6 +562,55 @@ TEST_F(PlacementTest, ADragNeverPlaces)
     city->setTouchMoveForTesting(30, 0);
     city->handleTerrainTap(cellAt(22, 20));
     EXPECT_EQ(game()->getScheduledFreeBuilding(), kBank);
+}
+
+// An empty cell near the middle of the screen, made when missing, and the
+// screen point of its middle.
+Terrain* emptyCellOnScreen(MainGameLayer* city, engine::Point& screen)
+{
+    SharedData* game = SharedData::getInstance();
+    GameLayer* world = city->getGameLayer();
+    const engine::Point middle = world->convertToNodeSpace(engine::Point(160, 240));
+    const float gx = std::round((middle.x / 60 + middle.y / 30) / 2);
+    const float gy = std::round((middle.y / 30 - middle.x / 60) / 2);
+    for (float dx = 0; dx < 3; ++dx) {
+        for (float dy = 0; dy < 3; ++dy) {
+            const engine::Point grid(gx + dx, gy + dy);
+            Terrain* cell = game->ReturnTerrainWithLocation(grid);
+            if (!cell) {
+                cell = game->CreateTerrain(grid, world);
+            }
+            if (cell->getType() != 0 || cell->getRoad() != 0 || cell->getTree() != 0 || cell->getLandscape() != 0 ||
+                cell->getRiver() != 0) {
+                continue;
+            }
+            screen = world->convertToWorldSpace(MainGameLayer::worldPointOfCell(grid));
+            if (city->terrainAtScreenPoint(screen) == cell) {
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PlacementTest, AFingerOnTheMapSelectsTheCellUnderItAndADragSelectsNothing)
+{
+    setCoins(100000);
+    game()->setBuildingAdjustment(202);
+    ASSERT_NE(city->getGameLayer(), nullptr);
+    engine::Point screen;
+    Terrain* cell = emptyCellOnScreen(city, screen);
+    ASSERT_NE(cell, nullptr);
+
+    drag(screen.x, screen.y, screen.x + 50, screen.y);
+    EXPECT_EQ(selectionSize(), 0u);
+    // The drag moved the map: find the cell again.
+    cell = emptyCellOnScreen(city, screen);
+    ASSERT_NE(cell, nullptr);
+    tap(screen.x, screen.y);
+    EXPECT_EQ(cell->getExpectedRoad(), 1);
+    EXPECT_EQ(selectionSize(), 1u);
+    EXPECT_TRUE(yesShown());
 }
 
 // ---- land counter ---------------------------------------------------------------------

@@ -100,6 +100,22 @@ TEST_F(TreeCollectiblePlistTest, FirstWaitIsFourThenFromTheTablesRange)
     EXPECT_EQ(reversed->getTreeRewardTime(), 90);
 }
 
+// Out-of-range bounds from a damaged table: no overflow of the longest
+// wait's bound and no negative wait.
+TEST_F(TreeCollectiblePlistTest, ExtremeWaitBoundsAreReadSafely)
+{
+    TreeCollectiblePlist* wide = TreeCollectiblePlist::createWithTable(treeTable(-50, 2147483647, {100}));
+    EXPECT_EQ(wide->getTreeMinTime(), 0);
+    EXPECT_EQ(wide->getTreeMaxTime(), 2147483647);
+    wide->getTreeRewardTime();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_GE(wide->getTreeRewardTime(), 0);
+    }
+    TreeCollectiblePlist* negative = TreeCollectiblePlist::createWithTable(treeTable(-10, -5, {100}));
+    negative->getTreeRewardTime();
+    EXPECT_EQ(negative->getTreeRewardTime(), 0);
+}
+
 TEST_F(TreeCollectiblePlistTest, RowsPickedByTheirRisingChance)
 {
     TreeCollectiblePlist* trees = TreeCollectiblePlist::createWithTable(treeTable(1, 2, {30, 80, 100}));
