@@ -54,12 +54,7 @@ std::optional<BuildOffer> BuildOffer::make(int kind, int type)
         offer = buildingOffer(type);
     } else if (auto item = LandscapeCatalogue::item(SharedData::getInstance()->getLandScapeDictionary(), kind, type)) {
         offer = BuildOffer();
-        offer->name = item->name;
-        offer->description = item->description;
-        offer->picture = item->picture;
-        offer->coins = item->coins;
-        offer->zenium = item->zenium;
-        offer->spirit = item->spirit;
+        static_cast<LandscapeCatalogue::Item&>(*offer) = *item;
     }
     if (offer) {
         offer->kind = kind;

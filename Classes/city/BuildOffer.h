@@ -1,25 +1,19 @@
 #pragma once
 
+#include "city/LandscapeCatalogue.h"
+
 #include <optional>
-#include <string>
 
 // What the build confirmation offers: an item (a building, tree, decor
 // piece or path tile) with its picture, texts and price, and whether the
 // player can take it now. The rules of the confirmation, apart from its page.
-class BuildOffer {
+class BuildOffer : public LandscapeCatalogue::Item {
 public:
     // Building types up to this are workplaces; a second one costs Zenium.
     static constexpr int LAST_WORKPLACE = 1000;
 
     int kind = 0;
     int type = 0;
-    std::string name;
-    std::string description;
-    std::string picture;
-    double coins = 0;
-    int zenium = 0;
-    // Decor: the spirit it gives.
-    int spirit = 0;
 
     // The offer of an item of a kind (LandscapeCatalogue::KIND_...); nothing
     // for an unknown kind or an item the tables do not hold, which can then

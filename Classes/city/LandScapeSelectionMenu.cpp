@@ -1,6 +1,5 @@
 #include "city/LandScapeSelectionMenu.h"
 
-#include "city/BuildConfirmation.h"
 #include "city/LandscapeCatalogue.h"
 #include "city/LandscapeRows.h"
 #include "engine/actions/ActionInterval.h"
@@ -381,17 +380,8 @@ void LandScapeSelectionMenu::buildLandscape(engine::Ref* sender)
     } else if (currentState > 9) {
         kind = LandscapeCatalogue::KIND_DECOR;
     }
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, row->getTag(), kind);
-    if (!confirmation) {
-        // An item without a price: nothing to confirm, the list stays.
-        return;
-    }
-    setVisible(false);
-    engine::Node* parent = city ? static_cast<engine::Node*>(city) : getParent();
-    if (parent) {
-        parent->addChild(confirmation, kConfirmationZ, kConfirmationTag);
-    }
+    // An item without a price opens nothing and the list stays.
+    landscaperows::openConfirmation(this, row->getTag(), kind);
 }
 
 std::vector<engine::MenuItem*> LandScapeSelectionMenu::getRows() const

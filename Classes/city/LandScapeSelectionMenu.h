@@ -55,13 +55,8 @@ public:
 
     static constexpr int kHintTag = 888;
     static constexpr int kRowLabelTag = 11;
-    static constexpr int kFrameZ = 7;
-    static constexpr int kTitleZ = 8;
     static constexpr int kMenuZ = 9;
     static constexpr int kHintZ = 3;
-    // The build confirmation on the city screen.
-    static constexpr int kConfirmationZ = 6;
-    static constexpr int kConfirmationTag = 46;
     // Popup ids the catalogue opens.
     static constexpr int kBuildChooser = 0;
     static constexpr int kRoadwaysPage = 3;

@@ -1,9 +1,11 @@
 #include "city/LandscapeRows.h"
 
+#include "city/BuildConfirmation.h"
 #include "city/NoSwallowMenu.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupUIBase.h"
@@ -71,6 +73,21 @@ engine::MenuItem* makeRow(const engine::MenuCallback& action, const engine::Colo
     }
     row->addChild(text, 1, labelTag);
     return row;
+}
+
+bool openConfirmation(PopupUIBase* opener, int itemId, int kind)
+{
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, itemId, kind);
+    if (!confirmation) {
+        return false;
+    }
+    engine::Node* parent = city ? static_cast<engine::Node*>(city) : opener->getParent();
+    if (parent) {
+        parent->addChild(confirmation, MainGameLayer::kPopupZ, MainGameLayer::kSecondLevelTag);
+    }
+    opener->setVisible(false);
+    return true;
 }
 
 } // namespace landscaperows

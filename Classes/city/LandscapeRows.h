@@ -34,4 +34,9 @@ engine::Node* addHint(PopupUIBase* popup, const std::string& text, int tag, int 
 engine::MenuItem* makeRow(const engine::MenuCallback& action, const engine::Color3B& tint, const std::string& label,
                           int labelTag, bool unscaledLabel);
 
+// Opens the build confirmation of an item over the city screen (z 6, tag
+// 46) and hides the opener; false, and the opener stays, for an item
+// without a price.
+bool openConfirmation(PopupUIBase* opener, int itemId, int kind);
+
 } // namespace landscaperows

@@ -1,6 +1,5 @@
 #include "city/PathSelectionMenu.h"
 
-#include "city/BuildConfirmation.h"
 #include "city/LandscapeCatalogue.h"
 #include "city/LandscapeRows.h"
 #include "engine/menu/Menu.h"
@@ -16,8 +15,6 @@ namespace {
 constexpr int kSkiLodge = 124;
 constexpr int kMenuZ = 9;
 constexpr int kHintZ = 3;
-constexpr int kConfirmationZ = 6;
-constexpr int kConfirmationTag = 46;
 constexpr int kTopRowY = 350;
 constexpr int kRowPitch = 50;
 
@@ -161,16 +158,7 @@ void PathSelectionMenu::addPath()
     if (!confirmationFor(tileSelection, itemId, kind)) {
         return;
     }
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, itemId, kind);
-    if (!confirmation) {
-        return;
-    }
-    engine::Node* parent = city ? static_cast<engine::Node*>(city) : getParent();
-    if (parent) {
-        parent->addChild(confirmation, kConfirmationZ, kConfirmationTag);
-    }
-    setVisible(false);
+    landscaperows::openConfirmation(this, itemId, kind);
 }
 
 void PathSelectionMenu::backToPrevScreen()

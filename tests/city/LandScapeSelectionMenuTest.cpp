@@ -7,6 +7,7 @@
 
 #include "city/LandscapeCatalogue.h"
 #include "city/NoSwallowMenu.h"
+#include "shell/PopupScreens.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/Utilities.h"
 
@@ -444,7 +445,7 @@ TEST_F(LandScapeSelectionMenuTest, BackGoesUpOnePageAtATime)
 
 TEST_F(LandScapeSelectionMenuTest, TheBackKeyLeavesTheTopPageForTheBuildChooser)
 {
-    // A stand-in for the build chooser.
+    // A stand-in for the build chooser, whatever it shows.
     PopupSwitchTable::setMaker(0, [](const PopupSwitchTable::Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) {
         return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, delegate));
     });
@@ -462,7 +463,7 @@ TEST_F(LandScapeSelectionMenuTest, TheBackKeyLeavesTheTopPageForTheBuildChooser)
     EXPECT_NE(city->getPopupLayer(), nullptr);
     EXPECT_NE(city->getPopupLayer(), menu);
     EXPECT_EQ(game()->getCurrentUIPage(), 1);
-    PopupSwitchTable::setMaker(0, {});
+    PopupScreens::registerAll();
 }
 
 } // namespace
