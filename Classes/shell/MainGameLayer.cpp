@@ -1,7 +1,9 @@
 #include "shell/MainGameLayer.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Integer.h"
@@ -23,6 +25,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/DialogBox.h"
 #include "shell/DropdownUI.h"
+#include "shell/GameLayer.h"
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
@@ -110,6 +113,7 @@ MainGameLayer::~MainGameLayer()
 {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     setPopupLayer(nullptr);
+    setGameLayer(nullptr);
     // Nothing may reach a city screen that is gone.
     if (instance == this) {
         instance = nullptr;
@@ -129,6 +133,7 @@ bool MainGameLayer::init()
         return false;
     }
     SharedData* game = SharedData::getInstance();
+    NotificationCenter::getInstance().addObserver(this, [this](Ref* payload) { stopTheTrees(payload); }, "stopTheTrees");
     touchEnabled = false;
     prevTouchEnabled = false;
     instance = this;
@@ -155,8 +160,18 @@ bool MainGameLayer::init()
     tickCounter_ = 0;
     dailyCheck();
 
+    GameLayer* world = GameLayer::create();
+    if (!world) {
+        return false;
+    }
+    setGameLayer(world);
+    world->setAnchorPoint(Point(0, 0));
+    enableTouch();
+    addChild(world, kWorldLayerZ, kWorldLayerTag);
+
     addBackground();
     if (isVisiting_) {
+        world->configureForVisitMode();
         visitTreeBonusLeft_ = 5;
         visitTreeBonusZenium_ = UserDefault::getInstance().getIntegerForKey("visitTreeBonusZenium");
         UserDefault::getInstance().setIntegerForKey("sessionTreeBonusLeft", 5);
@@ -196,6 +211,11 @@ bool MainGameLayer::init()
         enableTouch();
     }
     setPopupLayer(nullptr);
+
+    world->setPosition(game->getLastGameLayerPosition());
+    world->setScale(game->getLastGameLayerScale());
+    game->updateTerrainVisibilityAccordingTo(game->getLastGameLayerScale());
+    // The visit and trade tutorials resume here once they exist.
 
     if (!isVisiting_) {
         runStartUpChain();
@@ -275,10 +295,9 @@ void MainGameLayer::addNewsBar()
 void MainGameLayer::addTownHallMenu()
 {
     const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
-    // The town-hall camera move comes with the camera; the button is drawn
-    // and pressed, and its column takes the event icons.
-    engine::MenuItemSprite* button =
-        frameItem("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", engine::MenuCallback());
+    // The button's column also takes the event icons.
+    engine::MenuItemSprite* button = frameItem("ReturnTownHall_button.png", "ReturnTownHall_pressed.png",
+                                               engine::menuCallback(this, &MainGameLayer::toTownHallButton));
     button->setPosition(vo + engine::Point(13, 14));
     townHallMenu_ = menuOf(button);
     addChild(townHallMenu_, 3, kTownHallMenuTag);
@@ -344,11 +363,10 @@ void MainGameLayer::addTopBar()
     bar->setScaleY(0.7f);
     topBar_->addChild(bar, 60);
 
-    // The currency switch is the tap action's; the toggle itself flips its
-    // picture already.
+    // The toggle flips its picture itself; toggleBuxMuzenium the label.
     MenuItemSprite* zenium = frameItem("Zenium.png", "Zenium.png", MenuCallback());
     MenuItemSprite* muzenium = frameItem("Muzenium.png", "Muzenium.png", MenuCallback());
-    currencyToggle_ = MenuItemToggle::createWithCallback(MenuCallback(), {zenium, muzenium});
+    currencyToggle_ = MenuItemToggle::createWithCallback([this](Ref*) { toggleBuxMuzenium(); }, {zenium, muzenium});
     currencyToggle_->setPosition(26.6f, -9.1f);
     currencyToggle_->setScale(0.9f);
     currencyMenu_ = menuOf(currencyToggle_);
@@ -502,10 +520,7 @@ void MainGameLayer::onPromptDismiss(bool positive, const std::string&)
     }
 }
 
-void MainGameLayer::keyMenuClicked()
-{
-    // The town-hall button's camera move comes with the camera.
-}
+void MainGameLayer::keyMenuClicked() { toTownHallButton(nullptr); }
 
 void MainGameLayer::onEnter()
 {
@@ -596,8 +611,7 @@ void MainGameLayer::showHeart(engine::Ref*)
     if (!hearts || !hearts->isHeartActive() || gameUIPopUp_) {
         return;
     }
-    // Bringing the heart's cell to the centre needs the camera, which comes
-    // with the world layer.
+    panCamera(screenCentre_ - worldPointOfCell(hearts->getCurrentHeartLocation()));
 }
 
 void MainGameLayer::heartSpawned(engine::Ref*)
@@ -657,8 +671,19 @@ void MainGameLayer::updateTerrainCountLabel(engine::Ref*)
     const int future = land->getFutureUsedTerrainResourced();
     landUsedLabel_->setString(std::to_string(future) + "/");
     landMaxLabel_->setString(std::to_string(limit));
-    // The cells' selection squares take the colour too once cells are drawn.
-    landMaxLabel_->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
+    // The cells' selection squares take the colour too; only those that
+    // differ are touched, as a city holds thousands of cells.
+    const Color3B colour = ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit);
+    landMaxLabel_->setColor(colour);
+    if (Array* cells = game->getAllTerrain()) {
+        for (Ref* object : *cells) {
+            auto* cell = dynamicCast<Terrain>(object);
+            Sprite* square = cell ? cell->getSelectionSquare() : nullptr;
+            if (square && square->getColor() != colour) {
+                square->setColor(colour);
+            }
+        }
+    }
 
     bool unlocked = false;
     if (Dictionary* residences = game->getResidenceUnlockDict()) {
