@@ -1,5 +1,6 @@
 #include "city/BuildingSelectionMenu.h"
 
+#include "city/BuildConfirmation.h"
 #include "city/BuildingCatalogue.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/NoSwallowMenu.h"
@@ -11,6 +12,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/services/AudioEngine.h"
+#include "shell/GameLayer.h"
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
@@ -25,6 +27,8 @@ constexpr int kTutorialBuildStep = 3;
 constexpr int kBuildMenu = 0;
 constexpr int kResidential = 1;
 constexpr int kFirstResidence = 1001;
+// The confirmation's item kind of a building.
+constexpr int kBuildingKind = 1;
 constexpr float kHandDelay = 3;
 constexpr float kSecondHandDelay = 4;
 const engine::Color3B kFrameTint{158, 208, 9};
@@ -192,8 +196,9 @@ void BuildingSelectionMenu::OpenCategory(int number)
             offers.push_back({kFirstResidence, shownName ? shownName->getStdString() : std::string()});
             if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
                 city->stopActionByTag(MainGameLayer::kTutorialActionTag);
-                // The world layer's hand goes with the world layer, which
-                // the city screen does not hold yet.
+                if (GameLayer* world = city->getGameLayer()) {
+                    world->removeChildByTag(kTutorialHandTag);
+                }
             }
             stopActionByTag(MainGameLayer::kTutorialActionTag);
             engine::Action* hand = engine::Sequence::create(
@@ -260,11 +265,20 @@ void BuildingSelectionMenu::buildBuilding(engine::Ref* sender)
     }
 }
 
-bool BuildingSelectionMenu::openBuildConfirmation(int)
+bool BuildingSelectionMenu::openBuildConfirmation(int type)
 {
-    // The build confirmation page (price, land check, and the start of the
-    // placement) opens here over the hidden catalogue once it is built.
-    return false;
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, type, kBuildingKind);
+    if (!confirmation) {
+        // Nothing the page could price: the list stays.
+        return false;
+    }
+    engine::Node* parent = city ? static_cast<engine::Node*>(city) : getParent();
+    if (!parent) {
+        return false;
+    }
+    parent->addChild(confirmation, kConfirmationZ, kConfirmationTag);
+    return true;
 }
 
 void BuildingSelectionMenu::backToPrevScreen()

@@ -7,7 +7,9 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "city/BuildConfirmation.h"
 #include "city/NoSwallowMenu.h"
+#include "city/Terrain.h"
 
 namespace {
 
@@ -168,16 +170,48 @@ TEST_F(BuildScreensTest, RowsIgnoreTapsOffTheirPageAndOnceAfterADrag)
     EXPECT_EQ(catalogue->getCurrentState(), 1);
 }
 
-TEST_F(BuildScreensTest, ABuildingRowWithoutItsConfirmationLeavesTheCatalogueShowing)
+TEST_F(BuildScreensTest, PickingABuildingOpensItsConfirmationAndBuildStartsThePlacement)
 {
+    // A free cell selected, some time into the session (placement previews
+    // start only then).
+    SharedData* game = SharedData::getInstance();
+    Terrain* cell = Terrain::create();
+    cell->setLocation({6, 2});
+    game->getAllTerrain()->addObject(cell);
+    game->setLocation({6, 2});
+    game->setTimeElapsed(5);
+
     BuildingSelectionMenu* catalogue = openCatalogue();
     ASSERT_NE(catalogue, nullptr);
     ASSERT_TRUE(tapText("RESIDENTIAL"));
-    const int mode = SharedData::getInstance()->getBuildingAdjustment();
     ASSERT_TRUE(tapText("POD COTTAGE"));
+    auto* confirmation = dynamic_cast<BuildConfirmation*>(city->getChildByTag(BuildingSelectionMenu::kConfirmationTag));
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->getItemType(), 1001);
+    EXPECT_EQ(confirmation->getItemKind(), 1);
+    EXPECT_FALSE(catalogue->isVisible());
+    EXPECT_EQ(shown<BuildingSelectionMenu>(), catalogue);
+    EXPECT_EQ(page(), 9);
+
+    // Back shows the list again, on its own page.
+    EXPECT_TRUE(backKey());
+    step();
+    EXPECT_EQ(city->getChildByTag(BuildingSelectionMenu::kConfirmationTag), nullptr);
     EXPECT_TRUE(catalogue->isVisible());
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(SharedData::getInstance()->getBuildingAdjustment(), mode);
+    EXPECT_EQ(catalogue->getCurrentState(), 1);
+
+    ASSERT_TRUE(tapText("POD COTTAGE"));
+    confirmation = dynamic_cast<BuildConfirmation*>(city->getChildByTag(BuildingSelectionMenu::kConfirmationTag));
+    ASSERT_NE(confirmation, nullptr);
+    const double coins = game->getMoney();
+    press(confirmation->getBuildMenu()->getChildren()[0]);
+    step(0.2);
+    EXPECT_EQ(game->getBuildingAdjustment(), 201);
+    EXPECT_EQ(cell->getExpectedType(), 1001);
+    // Nothing is charged before the placement is confirmed on the map.
+    EXPECT_EQ(game->getMoney(), coins);
+    EXPECT_EQ(city->getChildByTag(BuildingSelectionMenu::kConfirmationTag), nullptr);
 }
 
 // Drags, releases and flings of the lists, as the city screen feeds them.

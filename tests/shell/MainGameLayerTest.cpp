@@ -176,7 +176,9 @@ TEST_F(CityTest, SpiritWatchFollowsItsSettingAndItsNotification)
     EXPECT_EQ(city->getSpiritWatchMenu()->isVisible(), !shown);
     EXPECT_EQ(timesPlayed("tap_03.mp3"), 1);
 
-    const std::string expected = "0/" + std::to_string(SharedData::getInstance()->getMaxSpirit());
+    // The starter city's decor already gives the town some spirit.
+    const std::string expected = std::to_string(static_cast<long long>(land->getGameTotalSpirit())) + "/" +
+                                 std::to_string(SharedData::getInstance()->getMaxSpirit());
     city->getSpiritLabel()->setString("stale");
     engine::NotificationCenter::getInstance().postNotification("updateSpiritWatchDisplay");
     EXPECT_EQ(city->getSpiritLabel()->getString(), expected);
