@@ -213,8 +213,10 @@ bool placeStrip(Terrain& cell, const Strip& strip, bool neighbourUpdate, bool re
         strip.draw(cell, kPlaced, builtFlags(neighbours, strip));
     }
     if (!neighbourUpdate) {
+        // A neighbour not drawn yet (a city being loaded) joins this piece
+        // when it is drawn itself.
         for (Terrain* next : neighbours) {
-            if (next && carries(*next, strip)) {
+            if (next && next->getHolder() && carries(*next, strip)) {
                 strip.clear(*next);
                 placeStrip(*next, strip, true, false);
             }

@@ -1,7 +1,9 @@
 #include "shell/MainGameLayer.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "city/Terrain.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Integer.h"
@@ -361,11 +363,10 @@ void MainGameLayer::addTopBar()
     bar->setScaleY(0.7f);
     topBar_->addChild(bar, 60);
 
-    // The currency switch is the tap action's; the toggle itself flips its
-    // picture already.
+    // The toggle flips its picture itself; toggleBuxMuzenium the label.
     MenuItemSprite* zenium = frameItem("Zenium.png", "Zenium.png", MenuCallback());
     MenuItemSprite* muzenium = frameItem("Muzenium.png", "Muzenium.png", MenuCallback());
-    currencyToggle_ = MenuItemToggle::createWithCallback(MenuCallback(), {zenium, muzenium});
+    currencyToggle_ = MenuItemToggle::createWithCallback([this](Ref*) { toggleBuxMuzenium(); }, {zenium, muzenium});
     currencyToggle_->setPosition(26.6f, -9.1f);
     currencyToggle_->setScale(0.9f);
     currencyMenu_ = menuOf(currencyToggle_);
@@ -670,8 +671,19 @@ void MainGameLayer::updateTerrainCountLabel(engine::Ref*)
     const int future = land->getFutureUsedTerrainResourced();
     landUsedLabel_->setString(std::to_string(future) + "/");
     landMaxLabel_->setString(std::to_string(limit));
-    // The cells' selection squares take the colour too once cells are drawn.
-    landMaxLabel_->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
+    // The cells' selection squares take the colour too; only those that
+    // differ are touched, as a city holds thousands of cells.
+    const Color3B colour = ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit);
+    landMaxLabel_->setColor(colour);
+    if (Array* cells = game->getAllTerrain()) {
+        for (Ref* object : *cells) {
+            auto* cell = dynamicCast<Terrain>(object);
+            Sprite* square = cell ? cell->getSelectionSquare() : nullptr;
+            if (square && square->getColor() != colour) {
+                square->setColor(colour);
+            }
+        }
+    }
 
     bool unlocked = false;
     if (Dictionary* residences = game->getResidenceUnlockDict()) {

@@ -171,8 +171,57 @@ public:
     // modes act on it, or the idle taps. True when the release callback must
     // end at once (no further touches, no zoom snap).
     bool handleTerrainTap(Terrain* cell);
+    // The "CONFIRM BUILD LOCATION" banner (tag 401), whose Yes and No come
+    // back through dropdownYes and dropdownNo; the argument is not used.
+    void AddBuildingConfirmation(int unused);
+    // The banner's Yes: checks the price again, commits the preview and
+    // charges for it; a placement it cannot pay stays open, uncommitted.
+    void buildConfirmation();
     // The confirmation banner's No; also the packet popup's release.
     void buildCancel();
+    // The popup of the cell at a location, within the tutorial's limits.
+    void gameUIPopUp(const engine::Point& location);
+    // Chooses and opens the popup of the cell at a location.
+    void switchUI(const engine::Point& location);
+    // A visit's daily gift, collected from the friend's cell.
+    void receiveGiftFromVisiting(Terrain* cell);
+    void flashArrivalCenter();
+    void removeArrivalCenterFlash();
+    // The HUD's premium button: Zenium or Muzenium on the label.
+    void toggleBuxMuzenium();
+    void logLandscape(const std::string& category, int count);
+    // A release whose accumulated drag reaches this in x or y is no tap for
+    // the cells: drags never place, stimulate or open anything.
+    static constexpr float kDragLimit = 30.0f;
+    // No building, road, river, decor, tree, grass, water or snow.
+    static bool cellHoldsNothing(const Terrain* cell);
+    void setTouchMoveForTesting(float x, float y)
+    {
+        touchMoveX_ = x;
+        touchMoveY_ = y;
+    }
+
+private:
+    enum class TapOutcome { NotMine, Done, Exit };
+    TapOutcome placementTap(Terrain* cell);
+    bool idleTap(Terrain* cell);
+    bool isSmallDrag() const;
+    // False, starting nothing, on a cell that cannot take it.
+    bool startFreePlacement(Terrain* cell, int type);
+    void moveBuildingPreview(Terrain* cell);
+    void toggleTile(Terrain* cell, int adjustment);
+    void tilePriceCheck(int adjustment);
+    void moveItemPreview(Terrain* cell, int adjustment);
+    // The confirmation banner, made when missing.
+    DropdownUI* placementBanner();
+    bool isPlacementBannerAnswering() const;
+    bool commitBuilding(Terrain* cell, engine::Node* world);
+    void commitTiles(int adjustment);
+    bool commitMove(Terrain* target, int adjustment);
+    void showEndGameNarrator();
+    static std::string reminderKey(int type);
+
+public:
 
     // --- HUD (MainGameLayer.cpp) ---
     void toggleSpiritWatch();

@@ -1,5 +1,6 @@
 #include "shell/MainGameLayer.h"
 
+#include "city/BuildingConstructingInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -115,8 +116,11 @@ void MainGameLayer::deductZenium(engine::Ref* amount)
 {
     using namespace engine;
     if (SharedData::getInstance()->spendBux(intOf(amount))) {
-        // The speed-ups of the building, splicing and construction popups
-        // come with those popups.
+        // The speed-ups of the building and splicing popups come with those
+        // popups.
+        if (auto* construction = dynamicCast<BuildingConstructingInfo>(popupLayer_)) {
+            construction->SpeedUpNow();
+        }
         return;
     }
     engine::String* text = Utilities::getErrorText(kNotEnoughZenium);
@@ -231,10 +235,19 @@ void MainGameLayer::closeExplaination()
     }
 }
 
-void MainGameLayer::dropdownYes() {}
+void MainGameLayer::dropdownYes()
+{
+    if (isPlacementBannerAnswering()) {
+        buildConfirmation();
+    }
+}
 
 void MainGameLayer::dropdownNo()
 {
+    if (isPlacementBannerAnswering()) {
+        buildCancel();
+        return;
+    }
     gameUIPopUp_ = false;
     enableTouch();
 }

@@ -1,11 +1,15 @@
 #include "shell/PopupScreens.h"
 
+#include "city/BuildScreens.h"
+#include "city/LandscapeScreens.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
 
 void registerAll()
 {
+    BuildScreens::registerPopups();
+    LandscapeScreens::registerInSwitch();
 }
 
 } // namespace PopupScreens

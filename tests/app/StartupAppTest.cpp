@@ -5,17 +5,23 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "engine/TempDir.h"
+#include "city/Terrain.h"
+#include "engine/base/Array.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,8 +75,9 @@ protected:
         return app::runDesktopApp(o, "glimmerfolk");
     }
 
-    // A city saved on this device after its tutorial, with `coins`.
-    void saveCity(double coins)
+    // A city saved on this device after its tutorial, with `coins` and what
+    // `furnish` adds to it.
+    void saveCity(double coins, const std::function<void(SharedData*)>& furnish = {})
     {
         std::filesystem::create_directories(data());
         auto& files = engine::FileUtils::getInstance();
@@ -88,6 +95,9 @@ protected:
             game->gainMoney(coins - game->getMoney(), false);
         }
         ASSERT_EQ(game->getMoney(), coins);
+        if (furnish) {
+            furnish(game);
+        }
         ASSERT_TRUE(Utilities::saveGame());
         Utilities::setFirstRun(true);
         Utilities::createFile(data() + "termsAccepted");
@@ -223,3 +233,62 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 }
 
 } // namespace
+
+// A continued city with a construction yard, so that the build menu offers
+// LANDSCAPE: the road page and its confirmation start the placement on the
+// tapped cell, a second cell tapped on the map joins it, and Yes lays both
+// roads for 1,000 coins each. The next start finds them again.
+TEST_F(StartupAppTest, RoadsBuiltThroughTheMenusAreThereAfterARestart)
+{
+    saveCity(5000, [](SharedData* game) {
+        for (int x = -2; x <= 2; ++x) {
+            for (int y = -2; y <= 2; ++y) {
+                Terrain* cell = Terrain::create();
+                cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+                if (x == 0 && y == 0) {
+                    cell->setType(16);
+                    cell->setStatus(2);
+                }
+                game->getAllTerrain()->addObject(cell);
+            }
+        }
+    });
+    ASSERT_EQ(play("roads", "6.5 expect-text CONTINUE\n"
+                            "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 tap 220 285\n"
+                            "11.0 tap-text LANDSCAPE\n"
+                            "11.8 tap-text PATH\n"
+                            "12.6 tap-text ROADWAYS\n"
+                            "13.4 tap-text BUILD\n"
+                            "14.2 tap 250 300\n"
+                            "14.8 tap-frame Yes.png\n"
+                            "16.0 expect-text 3,000\n"
+                            "16.1 quit\n"),
+              0);
+    ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 expect-text 3,000\n"
+                            "10.6 quit\n"),
+              0);
+
+    // The save holds the two roads where the fingers laid them.
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data());
+    engine::UserDefault::purgeSharedUserDefault();
+    ASSERT_TRUE(Utilities::loadGame(""));
+    std::vector<std::pair<float, float>> roads;
+    for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (cell && cell->getRoad() == 1) {
+            roads.emplace_back(cell->getLocation().x, cell->getLocation().y);
+        }
+    }
+    std::sort(roads.begin(), roads.end());
+    EXPECT_EQ(roads, (std::vector<std::pair<float, float>>{{1, 0}, {2, 0}}));
+    EXPECT_EQ(SharedData::getInstance()->getMoney(), 3000);
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}

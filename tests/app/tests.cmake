@@ -69,6 +69,15 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
+  # The building road of a new city, from an empty cell through BUILD and
+  # the catalogue to a house's confirmation, and back.
+  add_test(NAME app.ScriptBuildRoad
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-build
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-build|--clock|1773489600|--seed|7|--script|${gf_scripts}/build_road.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptBuildRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
+
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}

@@ -176,7 +176,7 @@ TEST_F(CityTest, SpiritWatchFollowsItsSettingAndItsNotification)
     EXPECT_EQ(city->getSpiritWatchMenu()->isVisible(), !shown);
     EXPECT_EQ(timesPlayed("tap_03.mp3"), 1);
 
-    // The starter city's decor item brings spirit of its own.
+    // The starter city's decor already gives the town some spirit.
     const std::string expected = std::to_string(static_cast<long long>(land->getGameTotalSpirit())) + "/" +
                                  std::to_string(SharedData::getInstance()->getMaxSpirit());
     city->getSpiritLabel()->setString("stale");

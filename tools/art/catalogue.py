@@ -803,8 +803,10 @@ def popups_sheet(tables):
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicebg_frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicingFrame.png", lambda: S.frame_only(260, 300, (120, 120, 140, 255), width=4)
-    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(300, 200, (200, 220, 245, 200), (120, 140, 180, 255))
-    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(300, 60, (160, 190, 230, 230), (100, 120, 170, 255))
+    # The progress bar grows from its foot to the top of the frame (276
+    # points); its marker rides on it.
+    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (200, 220, 245, 200), (120, 140, 180, 255))
+    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (160, 190, 230, 230), (100, 120, 170, 255))
     yield "CharacterSplicingPortrait.png", lambda: S.panel(80, 80, LIGHT, RIM, radius=6)
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (220, 225, 235, 255), RIM, radius=8)
     yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, LIGHT, RIM, radius=8)
@@ -864,9 +866,11 @@ def popups_sheet(tables):
     yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
     yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
     yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE, "SPEED UP")
-    yield "Build.png", lambda: S.button(100, 36, GREEN, "BUILD")
-    yield "Landscape.png", lambda: S.button(100, 36, GREEN)
-    yield "Expand.png", lambda: S.button(220, 40, (90, 160, 90, 255))
+    # Captions are written by the screens: the build confirmation's "BUILD"
+    # at (106, 30), the build chooser's at (110, 29), one column of three.
+    yield "Build.png", lambda: S.button(212, 60, GREEN)
+    yield "Landscape.png", lambda: S.button(212, 60, (70, 170, 210, 255))
+    yield "Expand.png", lambda: S.button(212, 60, (90, 160, 90, 255))
     yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
     yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
     for name in ("Special Building Button.png", "Special Building Button2.png"):

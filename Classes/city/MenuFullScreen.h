@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/menu/Menu.h"
+
+// A menu that keeps the item touched first for the whole touch and
+// activates it on release wherever the finger is, unless something drew it
+// unselected meanwhile (a list that turned the touch into a drag).
+class MenuFullScreen : public engine::Menu {
+public:
+    static MenuFullScreen* create();
+
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+};

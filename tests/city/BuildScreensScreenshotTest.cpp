@@ -1,0 +1,84 @@
+// The building catalogue drawn by the SDL software renderer off screen and
+// read back by pixels: its rows in their category colours, and nothing
+// drawn for rows below the window.
+
+#include "BuildScreensTestSupport.h"
+
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/menu/Menu.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class CatalogueScreenshotTest : public buildtest::BuildScreensTest {
+protected:
+    void SetUp() override
+    {
+        BuildScreensTest::SetUp();
+        // The sheets again, now for the renderer that draws them.
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        renderer = shottest::startOffscreen(director());
+        ASSERT_NE(renderer, nullptr);
+        rebuildCity();
+    }
+    void TearDown() override
+    {
+        director().setRenderer(nullptr);
+        BuildScreensTest::TearDown();
+        shottest::stopOffscreen(renderer);
+    }
+
+    engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
+    // Pixel at a design point (origin bottom left; one pixel per point).
+    static engine::Color4B at(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
+    static bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+    {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+    // The light row art under a category's tint.
+    static engine::Color4B tinted(int category)
+    {
+        const int packed = SharedData::GetCategoryColor(category);
+        auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
+        return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF),
+                255};
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
+
+TEST_F(CatalogueScreenshotTest, RowsShowInTheirCategoryColoursInsideTheWindowOnly)
+{
+    openEveryCategory();
+    BuildingSelectionMenu* catalogue = openCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    engine::Image* withRows = shoot();
+    ASSERT_NE(withRows, nullptr);
+    withRows->retain();
+    catalogue->getCategoryMenu()->setVisible(false);
+    engine::Image* without = shoot();
+    ASSERT_NE(without, nullptr);
+
+    // Row k stands at y = 350 - 50 k; its left end, clear of the caption,
+    // shows the light art tinted with the category's colour.
+    for (int k = 0; k < 6; ++k) {
+        const int y = 350 - 50 * k;
+        const engine::Color4B seen = at(withRows, 70, y);
+        EXPECT_TRUE(near(seen, tinted(k + 1), 30))
+            << "row " << k << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+        EXPECT_FALSE(near(seen, at(without, 70, y), 10)) << "row " << k;
+    }
+    // The seventh and eighth rows lie below the window and are not drawn.
+    for (const int y : {50, 10}) {
+        EXPECT_TRUE(near(at(withRows, 70, y), at(without, 70, y), 2)) << y;
+    }
+    withRows->release();
+}
+
+} // namespace
