@@ -396,6 +396,26 @@ TEST_F(CityTouchTest, GalleriesNewsAndPopupsKeepTheCameraStill)
     game->setTutorialBOOL(false);
 }
 
+TEST_F(CityTouchTest, OnlyATapLaysARoadPreviewAndALevelDragNever)
+{
+    addSquare(1);
+    placeCamera({160, 240}, 1.0f);
+    SharedData* game = SharedData::getInstance();
+    game->setBuildingAdjustment(202);
+    Terrain* cell = cellAt(0, 0);
+    // Released 10 points right of where it went down and half a point up,
+    // over the middle of the cell: a short pan, which lays nothing.
+    touchDown(150, 240);
+    touchMove(160, 240.5f);
+    placeCamera({160, 240}, 1.0f);
+    touchUp(160, 240.5f);
+    step();
+    EXPECT_EQ(cell->getExpectedRoad(), 0);
+
+    tap(160, 240);
+    EXPECT_EQ(cell->getExpectedRoad(), 1) << "a tap takes the cell into the road selection";
+}
+
 SDL_Event wheelNotches(int notches, int x, int y)
 {
     SDL_Event e{};
