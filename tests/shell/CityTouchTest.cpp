@@ -88,17 +88,6 @@ protected:
 
     DropdownUI* banner(int tag) const { return engine::dynamicCast<DropdownUI>(city->getChildByTag(tag)); }
 
-    // How many banners on the city show the text.
-    int bannersSaying(const std::string& text) const
-    {
-        int count = 0;
-        for (engine::Node* child : city->getChildren()) {
-            if (auto* dropdown = engine::dynamicCast<DropdownUI>(child)) {
-                count += dropdown->getLabel()->getString() == text ? 1 : 0;
-            }
-        }
-        return count;
-    }
 };
 
 TEST_F(CityTouchTest, TheWorldLayerIsTheScreensChildUnderItsTagAtTheSavedCamera)
@@ -364,7 +353,7 @@ TEST_F(CityTouchTest, StoppingTheTreesStopsOnlyTreeCellsAndSaysSo)
     engine::NotificationCenter::getInstance().postNotification("stopTheTrees");
     EXPECT_EQ(tree->getHolder()->numberOfRunningActions(), 0u);
     EXPECT_EQ(road->getHolder()->numberOfRunningActions(), 1u);
-    EXPECT_EQ(bannersSaying("NO MORE TREES TO TAP!"), 1);
+    EXPECT_EQ(citytest::bannersSaying(city, "NO MORE TREES TO TAP!"), 1);
 }
 
 TEST_F(CityTouchTest, GalleriesNewsAndPopupsKeepTheCameraStill)

@@ -82,16 +82,6 @@ protected:
         return cell;
     }
 
-    int bannersSaying(const std::string& text) const
-    {
-        int count = 0;
-        for (engine::Node* child : city->getChildren()) {
-            if (auto* dropdown = engine::dynamicCast<DropdownUI>(child)) {
-                count += dropdown->getLabel()->getString() == text ? 1 : 0;
-            }
-        }
-        return count;
-    }
 };
 
 TEST_F(GameLayerTest, ANewCityHasTheStarterBuildingsAndTheirTwoClones)
@@ -110,6 +100,31 @@ TEST_F(GameLayerTest, ANewCityHasTheStarterBuildingsAndTheirTwoClones)
     std::sort(buildings.begin(), buildings.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_EQ(buildings, (std::vector<std::pair<Point, int>>{{{-3, 0}, 60}, {{0, 0}, 67}, {{0, -2}, 1001}}));
 
+    // Three trees, three roads and one decor item, where the table puts them.
+    std::vector<std::pair<Point, int>> trees;
+    std::vector<Point> roads;
+    std::vector<std::pair<Point, int>> decor;
+    for (Terrain* cell : cells()) {
+        if (cell->getTree() > 0) {
+            trees.emplace_back(cell->getLocation(), cell->getTree());
+        }
+        if (cell->getRoad() > 0) {
+            roads.push_back(cell->getLocation());
+        }
+        if (cell->getLandscape() > 0) {
+            decor.emplace_back(cell->getLocation(), cell->getLandscape());
+        }
+    }
+    std::sort(trees.begin(), trees.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(trees, (std::vector<std::pair<Point, int>>{{{0, 2}, 3}, {{0, -1}, 4}, {{1, -1}, 5}}));
+    std::sort(roads.begin(), roads.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
+    EXPECT_EQ(roads, (std::vector<Point>{{-1, 0}, {-1, 1}, {-1, 2}}));
+    EXPECT_EQ(decor, (std::vector<std::pair<Point, int>>{{{-2, -1}, 8}}));
+    // Every cell is drawn on the world layer.
+    for (Terrain* cell : cells()) {
+        ASSERT_NE(cell->getHolder(), nullptr);
+        EXPECT_EQ(cell->getHolder()->getParent(), city->getGameLayer());
+    }
     // The Town Hall and the Arrival Center cover four cells each.
     for (const Point& other : {Point(1, 0), Point(0, 1), Point(1, 1)}) {
         ASSERT_NE(cellAt(other.x, other.y), nullptr);
@@ -254,7 +269,7 @@ TEST_F(GameLayerTest, AVisitShowsTheGiftNoticeOnlyWhenAGiftWaits)
             SharedData::getInstance()->setVisitTutorialState(c.visitTutorial);
         });
         ASSERT_TRUE(city->getIsVisiting());
-        EXPECT_EQ(bannersSaying("A GIFT AWAITS YOU! FIND IT!"), c.notices) << c.what;
+        EXPECT_EQ(citytest::bannersSaying(city, "A GIFT AWAITS YOU! FIND IT!"), c.notices) << c.what;
     }
 }
 

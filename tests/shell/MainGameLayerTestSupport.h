@@ -6,10 +6,13 @@
 #include "shell/PopupTestSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "shell/DropdownUI.h"
 #include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
 #include "state/Utilities.h"
 
 #include <functional>
+#include <string>
 
 namespace citytest {
 
@@ -49,5 +52,17 @@ protected:
 
     MainGameLayer* city = nullptr; // a child of the scene
 };
+
+// How many banners on the city screen show the text.
+inline int bannersSaying(const MainGameLayer* city, const std::string& text)
+{
+    int count = 0;
+    for (engine::Node* child : city->getChildren()) {
+        if (auto* dropdown = engine::dynamicCast<DropdownUI>(child)) {
+            count += dropdown->getLabel()->getString() == text ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 } // namespace citytest

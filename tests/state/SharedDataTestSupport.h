@@ -40,6 +40,8 @@ inline void startFreshGame(const std::string& fixtureFolder = "")
                                                : std::vector<std::string>{fixtureTables(fixtureFolder)});
     const std::filesystem::path writable = std::filesystem::path(::testing::TempDir()) / ("gf-state-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(writable);
+    // A fresh install: no city made before (a new city writes the marker).
+    std::filesystem::remove(writable / "FirstRun");
     files.setWritablePath(writable.string());
     engine::UserDefault::purgeSharedUserDefault();
     engine::UserDefault::getInstance().reset();
