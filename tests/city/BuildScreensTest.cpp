@@ -391,3 +391,19 @@ TEST_F(BuildScreensTest, TutorialStepThreeOffersOnlyTheFirstHouseAndNothingScrol
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildScreensTest, TutorialStepThreeShowsTheHandOnBuildAfterFiveSeconds)
+{
+    SharedData::getInstance()->setTutorialCount(3);
+    open(0);
+    auto* chooser = shown<BuildMenu>();
+    ASSERT_NE(chooser, nullptr);
+    step(4.6);
+    EXPECT_EQ(chooser->getChildByTag(PopupUIBase::kTutorialHandTag), nullptr);
+    step(0.5);
+    EXPECT_NE(chooser->getChildByTag(PopupUIBase::kTutorialHandTag), nullptr);
+}
+
+} // namespace
