@@ -286,8 +286,13 @@ void BuildingSelectionMenu::backToPrevScreen()
     PopupUIBase::backToPrevScreen();
     if (currentState_ == 0) {
         setTouchEnabled(false);
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        MainGameLayer* city = MainGameLayer::mainGameLayer();
+        if (city) {
             city->switchPopupLayers(kBuildMenu, nullptr);
+        }
+        if (!city || city->getPopupLayer() == this) {
+            // The switch dropped the request (its guard was up): stay usable.
+            setTouchEnabled(true);
         }
         return;
     }

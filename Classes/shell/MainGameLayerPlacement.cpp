@@ -201,9 +201,20 @@ bool MainGameLayer::isSmallDrag() const
 DropdownUI* MainGameLayer::placementBanner()
 {
     auto* banner = engine::dynamicCast<DropdownUI>(getChildByTag(kQuestionTag));
-    if (!banner) {
-        AddBuildingConfirmation(0);
-        banner = engine::dynamicCast<DropdownUI>(getChildByTag(kQuestionTag));
+    if (banner) {
+        return banner;
+    }
+    AddBuildingConfirmation(0);
+    banner = engine::dynamicCast<DropdownUI>(getChildByTag(kQuestionTag));
+    // A building preview that started without its banner (the cell's own
+    // preview does not make one) gets the blocked test now.
+    SharedData* game = SharedData::getInstance();
+    const int adjustment = game->getBuildingAdjustment();
+    if (banner && (adjustment == mode::kBuilding || adjustment == mode::kMoveBuilding)) {
+        Terrain* preview = game->ReturnTerrainWithLocation(game->getLocation());
+        if (preview && game->CheckPairedTerrainsWithLocation(preview->getLocation(), preview->getExpectedType())) {
+            banner->DisableYesButton();
+        }
     }
     return banner;
 }

@@ -268,10 +268,11 @@ void MainGameLayer::toggleBuxMuzenium()
 {
     SharedData* game = SharedData::getInstance();
     if (!game->isAltarBuilt()) {
-        // The toggle flipped its picture as it was pressed: put it back.
+        // Muzenium comes with the Altar. The toggle flipped its picture as it
+        // was pressed: put it back. It stays enabled, so that it works once
+        // the Altar stands without the screen being built again.
         if (currencyToggle_) {
             currencyToggle_->setSelectedIndex(showingMuzenium_ ? 1 : 0);
-            currencyToggle_->setEnabled(false);
         }
         return;
     }

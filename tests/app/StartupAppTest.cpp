@@ -235,12 +235,13 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 } // namespace
 
 // A continued city with a construction yard, so that the build menu offers
-// LANDSCAPE: the road page and its confirmation start the placement on the
-// tapped cell, a second cell tapped on the map joins it, and Yes lays both
-// roads for 1,000 coins each. The next start finds them again.
-TEST_F(StartupAppTest, RoadsBuiltThroughTheMenusAreThereAfterARestart)
+// LANDSCAPE. A house goes up through BUILD, the catalogue and its
+// confirmation on the tapped cell; two roads through the landscape
+// catalogue's road page, the first on the tapped cell and the second on a
+// cell tapped on the map. Yes pays each; the next start finds them again.
+TEST_F(StartupAppTest, AHouseAndRoadsBuiltThroughTheMenusAreThereAfterARestart)
 {
-    saveCity(5000, [](SharedData* game) {
+    saveCity(20000, [](SharedData* game) {
         for (int x = -2; x <= 2; ++x) {
             for (int y = -2; y <= 2; ++y) {
                 Terrain* cell = Terrain::create();
@@ -253,41 +254,57 @@ TEST_F(StartupAppTest, RoadsBuiltThroughTheMenusAreThereAfterARestart)
             }
         }
     });
-    ASSERT_EQ(play("roads", "6.5 expect-text CONTINUE\n"
+    // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y).
+    ASSERT_EQ(play("build", "6.5 expect-text CONTINUE\n"
                             "8.5 tap-text CONTINUE\n"
                             "8.8 tap-text OK\n"
                             "10.5 tap 220 285\n"
-                            "11.0 tap-text LANDSCAPE\n"
-                            "11.8 tap-text PATH\n"
-                            "12.6 tap-text ROADWAYS\n"
+                            "11.0 tap-text BUILD\n"
+                            "11.8 tap-text RESIDENTIAL\n"
+                            "12.6 tap-text POD COTTAGE\n"
                             "13.4 tap-text BUILD\n"
-                            "14.2 tap 250 300\n"
-                            "14.8 tap-frame Yes.png\n"
-                            "16.0 expect-text 3,000\n"
-                            "16.1 quit\n"),
+                            // A tap on the preview brings up its banner.
+                            "13.8 tap 220 285\n"
+                            "14.4 tap-frame Yes.png\n"
+                            "15.5 expect-text 15,000\n"
+                            "16.0 tap 160 285\n"
+                            "16.5 tap-text LANDSCAPE\n"
+                            "17.3 tap-text PATH\n"
+                            "18.1 tap-text ROADWAYS\n"
+                            "18.9 tap-text BUILD\n"
+                            "19.7 tap 130 300\n"
+                            "20.3 tap-frame Yes.png\n"
+                            "21.5 expect-text 13,000\n"
+                            "21.6 quit\n"),
               0);
     ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
                             "8.8 tap-text OK\n"
-                            "10.5 expect-text 3,000\n"
+                            "10.5 expect-text 13,000\n"
                             "10.6 quit\n"),
               0);
 
-    // The save holds the two roads where the fingers laid them.
+    // The save holds the house and the two roads where the fingers put them.
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
     files.setWritablePath(data());
     engine::UserDefault::purgeSharedUserDefault();
     ASSERT_TRUE(Utilities::loadGame(""));
     std::vector<std::pair<float, float>> roads;
+    Terrain* house = nullptr;
     for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
         auto* cell = engine::dynamicCast<Terrain>(object);
         if (cell && cell->getRoad() == 1) {
             roads.emplace_back(cell->getLocation().x, cell->getLocation().y);
         }
+        if (cell && cell->getType() == 1001) {
+            house = cell;
+        }
     }
     std::sort(roads.begin(), roads.end());
-    EXPECT_EQ(roads, (std::vector<std::pair<float, float>>{{1, 0}, {2, 0}}));
-    EXPECT_EQ(SharedData::getInstance()->getMoney(), 3000);
+    EXPECT_EQ(roads, (std::vector<std::pair<float, float>>{{0, 1}, {0, 2}}));
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->getLocation(), engine::Point(1, 0));
+    EXPECT_EQ(SharedData::getInstance()->getMoney(), 13000);
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();

@@ -391,3 +391,35 @@ TEST_F(BuildScreensTest, TutorialStepThreeOffersOnlyTheFirstHouseAndNothingScrol
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildScreensTest, TutorialStepThreeShowsTheHandOnBuildAfterFiveSeconds)
+{
+    SharedData::getInstance()->setTutorialCount(3);
+    open(0);
+    auto* chooser = shown<BuildMenu>();
+    ASSERT_NE(chooser, nullptr);
+    step(4.6);
+    EXPECT_EQ(chooser->getChildByTag(PopupUIBase::kTutorialHandTag), nullptr);
+    step(0.5);
+    EXPECT_NE(chooser->getChildByTag(PopupUIBase::kTutorialHandTag), nullptr);
+}
+
+TEST_F(BuildScreensTest, BackDroppedByTheSwitchGuardLeavesTheCatalogueUsable)
+{
+    BuildingSelectionMenu* catalogue = openCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    // A switch just made holds the guard for a tenth of a second.
+    city->switchPopupLayers(1, nullptr);
+    catalogue = shown<BuildingSelectionMenu>();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->backToPrevScreen();
+    EXPECT_EQ(shown<BuildingSelectionMenu>(), catalogue);
+    EXPECT_TRUE(catalogue->isTouchEnabled());
+    step(0.2);
+    ASSERT_TRUE(tapText("RESIDENTIAL"));
+    EXPECT_EQ(catalogue->getCurrentState(), 1);
+}
+
+} // namespace

@@ -263,4 +263,24 @@ TEST_F(ConstructionInfoTest, InTutorialStepSeventeenThePageStaysWhenTheWorkEnds)
     EXPECT_EQ(buildingPagesOpened, 0);
 }
 
+TEST_F(ConstructionInfoTest, AFinishedSpeedUpClosesThePageInTheTutorialsSpeedUpSteps)
+{
+    struct Case {
+        int step;
+        bool closes;
+    } cases[] = {{5, true}, {16, true}, {9, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        city->forceClosePopupLayer();
+        SharedData::getInstance()->getAllTerrain()->removeAllObjects();
+        SharedData::getInstance()->setTutorialCount(c.step);
+        site(1001, 600, 10);
+        BuildingConstructingInfo* info = openPage();
+        ASSERT_NE(info, nullptr);
+        info->SpeedUpNow();
+        step();
+        EXPECT_EQ(shown<BuildingConstructingInfo>() == nullptr, c.closes);
+    }
+}
+
 } // namespace

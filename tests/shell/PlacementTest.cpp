@@ -331,6 +331,20 @@ TEST_F(PlacementTest, ALargeBuildingsYesFollowsWhetherItsFootprintIsFree)
     EXPECT_TRUE(yesShown());
 }
 
+TEST_F(PlacementTest, APreviewWithoutItsBannerGetsItAtTheFirstTapWithTheBlockedTest)
+{
+    Terrain* blocked = cellAt(40, 40);
+    builtAt(41, 41, kPodCottage);
+    blocked->setExpectedType(kGenomeSpire);
+    game()->setLocation(blocked->getLocation());
+    game()->setBuildingAdjustment(201);
+    ASSERT_EQ(banner(), nullptr);
+    city->handleTerrainTap(blocked);
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_FALSE(yesShown());
+    EXPECT_EQ(blocked->getExpectedType(), kGenomeSpire);
+}
+
 struct ItemMoveCase {
     int mode;
     void (Terrain::*set)(int);

@@ -132,9 +132,9 @@ TEST_F(TapActionsTest, ThePremiumButtonWaitsForTheAltarAndThenTogglesTheView)
     game()->gainMuzenium(3);
     const std::string muzenium = std::to_string(game()->getMuzenium()) + "Mu";
 
-    city->toggleBuxMuzenium();
+    toggle->activate();
     EXPECT_FALSE(city->isShowingMuzenium());
-    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_EQ(toggle->getSelectedIndex(), 0u);
 
     game()->getBuiltDict()->setObject(ValueBox::valueWithValue(engine::Point(20, 20)), kAltar);
     ASSERT_TRUE(game()->isAltarBuilt());
