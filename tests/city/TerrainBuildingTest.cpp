@@ -167,6 +167,22 @@ TEST_F(CellTest, deletingABuildingClearsItsCellsAndCounts)
     EXPECT_EQ(timesPlayed("recharge_04.mp3"), 2);
     // A lone deleted building takes its ring and itself away.
     EXPECT_EQ(cellCount(), 0);
+
+    commitBuilding(67, 0, 0, 0);
+    EXPECT_NE(game->getBuiltDict()->objectForKey(67), nullptr) << "the next one is the first again";
+    count = engine::dynamicCast<engine::Integer>(game->getNumBuildingDict()->objectForKey("67"));
+    EXPECT_EQ(count->getValue(), 0) << "an entry that is there is left alone";
+}
+
+TEST_F(CellTest, deletingOtherContentCountsNoBuilding)
+{
+    game->setBuildingAdjustment(Terrain::DELETE_MODE);
+    Terrain* cell = cellAt(0, 0);
+    cell->setRoad(1);
+    cell->setStatus(2);
+    cell->DeleteTerrain();
+    EXPECT_EQ(cell->getRoad(), 0);
+    EXPECT_EQ(game->getNumBuildingDict()->objectForKey("0"), nullptr);
 }
 
 TEST_F(CellTest, deletingATallTreeRestoresThePlainGround)
