@@ -78,6 +78,12 @@ TEST_F(TerrainTilesShotTest, StripsRunTowardsTheirNeighbours)
     EXPECT_TRUE(tarmacAt(shot, -24, 12));  // top left
     EXPECT_FALSE(tarmacAt(shot, -24, -12)); // bottom left
     EXPECT_FALSE(tarmacAt(shot, 24, -12));  // bottom right
+    // The neighbours' strips run back; the ground and floor of a cell lower
+    // on the screen, drawn after them, lie under the cell's own diamond and
+    // cover none of them.
+    EXPECT_TRUE(tarmacAt(shot, 60 - 24, 30 - 12));
+    EXPECT_TRUE(tarmacAt(shot, -60 + 24, 30 - 12));
+    EXPECT_FALSE(tarmacAt(shot, -60 - 24, 30 + 12));
 }
 
 } // namespace

@@ -25,6 +25,9 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // Animations are kept by name for the program's life: drop any built
+        // from another test's frames.
+        engine::AnimationCache::getInstance().removeAllAnimations();
         // The sheets of ground, road, river and tree art, as the city loads them.
         for (const char* sheet : {"RoadSS.plist", "LandscapeRiverTree.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
@@ -408,14 +411,29 @@ INSTANTIATE_TEST_SUITE_P(
                       RoadSeasonCase{true, Terrain::SUMMER, true, "StraightTopBottom_summerR.png"},
                       RoadSeasonCase{true, Terrain::WINTER, true, "StraightTopBottom_winterR.png"}));
 
-TEST_F(TerrainTilesTest, FinishedNurseryRedrawsEveryRoad)
+// Finishing the Nursery gives every road its season's verges, finishing the
+// Flower Shop every river its flowers.
+TEST_F(TerrainTilesTest, FinishedNurseryAndFlowerShopRedrawEveryStrip)
 {
     Terrain* road = roadAt(0, 0);
     road->AddRoadWithReplacement(false, false);
-    state()->setIsNurseryBuilt(true);
+    Terrain* river = riverAt(5, 5);
+    river->AddRiverWithReplacement(false, false);
     state()->setCurrentSeason(Terrain::WINTER);
-    state()->updateRoadSeason();
+
+    Terrain* nursery = cellAt(10, 0);
+    nursery->setType(44);
+    nursery->buildingIsComplete();
+    EXPECT_TRUE(state()->getIsNurseryBuilt());
     EXPECT_EQ(pictureAt(road, Terrain::ROAD_TAG), "Island_winterR.png");
+    EXPECT_EQ(pictureAt(river, Terrain::RIVER_OVERLAY_TAG), kNothing);
+
+    Terrain* flowers = cellAt(0, 10);
+    flowers->setType(57);
+    flowers->buildingIsComplete();
+    EXPECT_TRUE(state()->getIsFlowerShopBuilt());
+    EXPECT_EQ(pictureAt(river, Terrain::RIVER_OVERLAY_TAG), "Island_winter.png");
+    EXPECT_EQ(pictureAt(river, Terrain::RIVER_TAG), "IslandPlain.png");
 }
 
 TEST_F(TerrainTilesTest, RiverOverlayOnlyWithTheFlowerShop)

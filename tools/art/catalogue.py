@@ -176,10 +176,10 @@ def road_sheet(tables):
             yield road + suffix + ".png", (lambda c=colour, f=flags: S.strip_tile(
                 S.ground_tile(c, speckle=S.shade(c, 0.85), n=int(f, 2)), flag_dirs(f),
                 (80, 80, 88, 255), 16, centre_line=(240, 220, 90, 255), edge=(190, 190, 190, 255)))
-    yield "GroundTileBig.png", lambda: S.ground_tile((120, 100, 70, 255), speckle=(100, 82, 56, 255))
-    yield "GroundTileRoad.png", lambda: S.ground_tile((160, 165, 175, 255), speckle=(140, 145, 155, 255), n=1)
-    yield "GroundTileBig_1.png", lambda: S.ground_tile((110, 170, 80, 255), speckle=(80, 140, 60, 255), n=2)
-    yield "GroundTileBig_2.png", lambda: S.ground_tile((235, 240, 248, 255), speckle=(210, 220, 235, 255), n=3)
+    yield "GroundTileBig.png", lambda: cell_ground(S.ground_tile((120, 100, 70, 255), speckle=(100, 82, 56, 255)))
+    yield "GroundTileRoad.png", lambda: cell_ground(S.ground_tile((160, 165, 175, 255), speckle=(140, 145, 155, 255), n=1))
+    yield "GroundTileBig_1.png", lambda: cell_ground(S.ground_tile((110, 170, 80, 255), speckle=(80, 140, 60, 255), n=2))
+    yield "GroundTileBig_2.png", lambda: cell_ground(S.ground_tile((235, 240, 248, 255), speckle=(210, 220, 235, 255), n=3))
     yield "GrassTerrain.png", lambda: S.ground_tile((92, 170, 70, 255), speckle=(60, 130, 50, 255), n=4)
     yield "WaterTerrain.png", lambda: S.ground_tile((60, 120, 210, 255), speckle=(170, 210, 250, 255), n=5)
     yield "snow_tile_1.png", lambda: S.ground_tile((240, 244, 252, 255), speckle=(200, 215, 235, 255), n=6)
@@ -233,6 +233,15 @@ def landscape_sheet(tables):
 # keep that much room below their foot, so they stand on the middle of the
 # cell. Flat shore pieces are whole tiles and need none.
 DECOR_LIFT = {14: 10, 9: 15, 10: 15}
+
+
+# The map stands a cell's ground and floor by their centre 29 points above
+# the cell's centre: the pictures keep 58 pixels of room above the diamond,
+# so that it lies under the cell's roads, trees and selection square.
+def cell_ground(img):
+    out = new(img.width, img.height + 58)
+    out.paste(img, (0, 58))
+    return out
 
 
 def standing(img, margin=30):
@@ -932,7 +941,7 @@ START_UP_SHEETS = [name for name, _ in SHEETS[:12]]
 def loose_pictures(tables):
     for n in range(1, 7):
         yield "bg%d.png" % n, lambda n=n: background(n)
-    yield "GroundTile_1autumn.png", lambda: S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11)
+    yield "GroundTile_1autumn.png", lambda: cell_ground(S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11))
     yield "AE-Splash.png", lambda: splash(640, 960, (30, 40, 90, 255), "GLIMMERFOLK")
     # Both splashes are halved on screens taller than 900 pixels, as the
     # desktop window's default 640 x 960 is.
