@@ -866,11 +866,11 @@ def popups_sheet(tables):
     yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
     yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
     yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE, "SPEED UP")
-    # The build chooser's big buttons, also BUILD of the build confirmation;
-    # the screens write their captions.
-    yield "Build.png", lambda: S.button(220, 58, GREEN)
-    yield "Landscape.png", lambda: S.button(220, 58, (60, 150, 200, 255))
-    yield "Expand.png", lambda: S.button(220, 58, (90, 160, 90, 255))
+    # Captions are written by the screens: the build confirmation's "BUILD"
+    # at (106, 30), the build chooser's at (110, 29), one column of three.
+    yield "Build.png", lambda: S.button(212, 60, GREEN)
+    yield "Landscape.png", lambda: S.button(212, 60, (70, 170, 210, 255))
+    yield "Expand.png", lambda: S.button(212, 60, (90, 160, 90, 255))
     yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
     yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
     for name in ("Special Building Button.png", "Special Building Button2.png"):
