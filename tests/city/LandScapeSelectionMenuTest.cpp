@@ -5,6 +5,7 @@
 
 #include "city/LandscapeTestSupport.h"
 
+#include "city/BuildMenu.h"
 #include "city/LandscapeCatalogue.h"
 #include "city/NoSwallowMenu.h"
 #include "shell/PopupScreens.h"
@@ -464,6 +465,37 @@ TEST_F(LandScapeSelectionMenuTest, TheBackKeyLeavesTheTopPageForTheBuildChooser)
     EXPECT_NE(city->getPopupLayer(), menu);
     EXPECT_EQ(game()->getCurrentUIPage(), 1);
     PopupScreens::registerAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LandScapeSelectionMenuTest, FromTheBuildChooserToATreeBeingPlaced)
+{
+    build(building::NURSERY);
+    game()->setIsNurseryBuilt(true);
+    Terrain* cell = selectedCell();
+    cell->setStatus(1);
+    city->switchPopupLayers(0, nullptr);
+    step(0.2);
+    auto* chooser = dynamic_cast<BuildMenu*>(city->getPopupLayer());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_GE(chooser->getMenu()->getChildren().size(), 2u);
+    press(chooser->getMenu()->getChildren()[1]); // LANDSCAPE
+    step(0.2);
+    LandScapeSelectionMenu* menu = catalogue();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(game()->getCurrentUIPage(), 3);
+    press(byTag(menu->getCategoryMenu(), LandScapeSelectionMenu::TREE_TAG));
+    press(menu->getRows().front());
+    BuildConfirmation* page = confirmation();
+    ASSERT_NE(page, nullptr);
+    press(page->getBuildMenu()->getChildren().front());
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(game()->getBuildingAdjustment(), BuildConfirmation::TREE_MODE);
+    EXPECT_NE(cell->getExpectedTree(), 0);
+    EXPECT_NE(city->getChildByTag(MainGameLayer::kQuestionTag), nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/render/AnimationCache.h"
 #include "shell/PixelatedLabel.h"
 #include "state/SharedData.h"
 #include "state/ValueBox.h"
@@ -47,6 +48,14 @@ inline engine::Dictionary* piece(int id, const std::string& name, int spirit, in
 
 class LandscapeTest : public citytest::CityTest {
 protected:
+    void TearDown() override
+    {
+        CityTest::TearDown();
+        // Tiles placed here keep their animations in the shared cache: none
+        // is left for the next test to find.
+        engine::AnimationCache::getInstance().removeAllAnimations();
+    }
+
     SharedData* game() { return SharedData::getInstance(); }
     void build(int type) { game()->getBuiltDict()->setObject(ValueBox::valueWithValue({0, 0}), type); }
 
