@@ -132,6 +132,10 @@ public:
     void keyMenuClicked() override;
 
     // --- touch, camera and tile picking (MainGameLayerTouch.cpp) ---
+    // The open catalogue's list follows a one-finger drag (by its rise) and
+    // takes the fling of its release.
+    void dragPopupList(const engine::Point& delta);
+    void flingPopupList(float rise);
     // One finger pans the world layer, two pinch-zoom it; a release that is
     // a tap picks the cell under it for handleTerrainTap.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;

@@ -1,5 +1,7 @@
 #include "shell/MainGameLayer.h"
 
+#include "city/BuildingSelectionMenu.h"
+#include "city/LandScapeSelectionMenu.h"
 #include "city/Terrain.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -14,6 +16,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,10 +24,13 @@
 // world layer, two pinch-zoom it, a tap picks the cell under it. The
 // decisions without a screen are TouchRules.
 //
+// While the building catalogue or the landscape menu is open, one finger
+// drags and flings its list instead.
+//
 // Still to come with their screens: the friend list (tag 47) and the trade
 // popup (tag 48) take the first touch of every callback before the city;
-// the lists of the catalogue, the landscape menu, the splice screen and the
-// packet popup follow drags and flings while they are open.
+// the lists of the splice screen and the packet popup follow drags and
+// flings while they are open.
 
 namespace {
 
@@ -35,6 +41,9 @@ constexpr int kJobsGalleryPage = 12;
 constexpr int kAnimalGalleryPage = 18;
 constexpr int kOtherGalleriesPage = 19;
 constexpr int kPacketPage = 10;
+constexpr int kCataloguePage = 2;
+constexpr int kLandscapePage = 3;
+constexpr float kShortestHold = 0.04f;
 constexpr int kIdleAdjustment = 200;
 
 Terrain* asTerrain(engine::Ref* object) { return static_cast<Terrain*>(object); }
@@ -216,8 +225,7 @@ void MainGameLayer::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
             touchLastPoint_ = point;
             game->updateTerrainVisibilityAccordingTo(gameLayer_->getScale());
         } else if (gameUIPopUp_) {
-            // The open popup's list follows the finger here once the lists
-            // take drags.
+            dragPopupList(engine::Point(0, point.y - touchLastPoint_.y));
             touchLastPoint_ = point;
         }
         return;
@@ -273,9 +281,8 @@ bool MainGameLayer::releaseTouches(const engine::TouchSet& touches)
             continue;
         }
         if (gameUIPopUp_) {
-            // The open popup's list takes the fling here once the lists take
-            // flings; the packet popup's release also cancels a placement it
-            // started.
+            flingPopupList(touchBeganPoint_.y - point.y);
+            // The packet popup's release also cancels a placement it started.
             if (game->getCurrentUIPage() == kPacketPage && game->getBuildingAdjustment() != kIdleAdjustment) {
                 buildCancel();
             }
@@ -387,3 +394,42 @@ void MainGameLayer::callBlockPanCamera()
 void MainGameLayer::callBlockUpdateTerrainVisibility() { callBlockPanCamera(); }
 
 void MainGameLayer::stopTheTrees(engine::Ref*) { dropDownNotificationWithText(_("NO MORE TREES TO TAP!")); }
+
+void MainGameLayer::dragPopupList(const engine::Point& delta)
+{
+    const int page = SharedData::getInstance()->getCurrentUIPage();
+    if (page == kCataloguePage) {
+        if (auto* catalogue = dynamic_cast<BuildingSelectionMenu*>(popupLayer_)) {
+            if (catalogue->getCurrentState() == 0) {
+                catalogue->MoveMenu1(delta);
+            } else {
+                catalogue->MoveMenu2(delta);
+            }
+        }
+    } else if (page == kLandscapePage) {
+        if (auto* landscape = dynamic_cast<LandScapeSelectionMenu*>(popupLayer_)) {
+            if (landscape->getCurrentState() == 1) {
+                landscape->MoveTreeMenu(delta);
+            } else if (landscape->getCurrentState() > 1) {
+                landscape->MoveOtherMenu(delta);
+            }
+        }
+    }
+}
+
+void MainGameLayer::flingPopupList(float rise)
+{
+    const int page = SharedData::getInstance()->getCurrentUIPage();
+    if (page != kCataloguePage && page != kLandscapePage) {
+        return;
+    }
+    const int distance = static_cast<int>(rise);
+    const int speed = static_cast<int>(distance / std::max(onScreenTime_, kShortestHold) * 0.03f);
+    if (auto* catalogue = dynamic_cast<BuildingSelectionMenu*>(popupLayer_); catalogue && page == kCataloguePage) {
+        catalogue->BounceMenu1(static_cast<float>(distance), speed);
+    } else if (auto* landscape = dynamic_cast<LandScapeSelectionMenu*>(popupLayer_);
+               landscape && page == kLandscapePage && landscape->getCurrentState() >= 1) {
+        landscape->BounceMenu1(static_cast<float>(distance), speed);
+    }
+    onScreenTime_ = 0;
+}

@@ -423,3 +423,22 @@ TEST_F(BuildScreensTest, BackDroppedByTheSwitchGuardLeavesTheCatalogueUsable)
 }
 
 } // namespace
+
+// The player's finger on the open catalogue: the city screen hands the
+// drag to its list and the release to its fling, and the map stays put.
+TEST_F(CatalogueScrollTest, AFingerOnTheCityScreenDragsAndFlingsTheOpenList)
+{
+    BuildingSelectionMenu* catalogue = catalogueWith(20, false);
+    ASSERT_NE(catalogue, nullptr);
+    const engine::Point map = city->getGameLayer()->getPosition();
+    touchDown(160, 200);
+    touchMove(160, 215);
+    touchMove(160, 230);
+    EXPECT_EQ(catalogue->getCategoryOffset(), 30);
+    EXPECT_EQ(city->getGameLayer()->getPosition(), map);
+    touchUp(160, 230);
+    EXPECT_TRUE(catalogue->isScheduled(&BuildingSelectionMenu::UpdateScreen));
+    step(1.0);
+    EXPECT_FALSE(catalogue->isScheduled(&BuildingSelectionMenu::UpdateScreen));
+    EXPECT_EQ(city->getGameLayer()->getPosition(), map);
+}

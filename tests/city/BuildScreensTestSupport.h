@@ -4,6 +4,8 @@
 // found and pressed by the texts they show.
 
 #include "shell/MainGameLayerTestSupport.h"
+
+#include "shell/GameLayer.h"
 #include "shell/OffscreenShotSupport.h"
 
 #include "city/BuildMenu.h"

@@ -499,3 +499,23 @@ TEST_F(LandScapeSelectionMenuTest, FromTheBuildChooserToATreeBeingPlaced)
 }
 
 } // namespace
+
+namespace {
+
+// The player's finger on the city screen drags the open tree list, and the
+// map stays where it was.
+TEST_F(LandScapeSelectionMenuTest, AFingerOnTheCityScreenDragsTheOpenTreeList)
+{
+    LandScapeSelectionMenu* menu = openTrees();
+    ASSERT_NE(menu, nullptr);
+    const engine::Point map = city->getGameLayer()->getPosition();
+    touchDown(160, 200);
+    touchMove(160, 206);
+    touchMove(160, 212);
+    EXPECT_EQ(menu->getTreeScrollOffset(), 12);
+    touchUp(160, 212);
+    step(1.0);
+    EXPECT_EQ(city->getGameLayer()->getPosition(), map);
+}
+
+} // namespace

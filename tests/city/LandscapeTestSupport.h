@@ -5,6 +5,7 @@
 // real one does not show the case.
 
 #include "shell/MainGameLayerTestSupport.h"
+#include "shell/GameLayer.h"
 
 #include "city/BuildConfirmation.h"
 #include "city/LandScapeSelectionMenu.h"
