@@ -7,6 +7,10 @@
 #include "engine/TempDir.h"
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "city/BuildingTypes.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -239,6 +244,108 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 // confirmation on the tapped cell; two roads through the landscape
 // catalogue's road page, the first on the tapped cell and the second on a
 // cell tapped on the map. Yes pays each; the next start finds them again.
+// The building road as a player walks it: a house, a workplace, three
+// roads and a tree, each picked in its catalogue, placed with a tap and
+// confirmed; after a restart the city holds them all.
+TEST_F(StartupAppTest, EverythingBuiltThroughTheMenusIsThereAfterARestart)
+{
+    saveCity(40000, [](SharedData* game) {
+        for (int x = -2; x <= 2; ++x) {
+            for (int y = -2; y <= 2; ++y) {
+                Terrain* cell = Terrain::create();
+                cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+                // A construction yard and a nursery open the landscape, a
+                // building firm the workplaces.
+                const int type = x == 0 && y == 0    ? building::CONSTRUCTION_YARD
+                                 : x == -2 && y == 2 ? building::NURSERY
+                                 : x == 2 && y == -2 ? building::BUILDING_FIRM
+                                                     : 0;
+                if (type > 0) {
+                    cell->setType(type);
+                    cell->setStatus(2);
+                }
+                game->getAllTerrain()->addObject(cell);
+            }
+        }
+        // A known workplace of the food category.
+        game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
+        game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
+    });
+    // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y).
+    ASSERT_EQ(play("build", "6.5 expect-text CONTINUE\n"
+                            "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            // A house at (1, 0).
+                            "10.5 tap 220 285\n"
+                            "11.0 tap-text BUILD\n"
+                            "11.8 tap-text RESIDENTIAL\n"
+                            "12.6 tap-text POD COTTAGE\n"
+                            "13.4 tap-text BUILD\n"
+                            "13.8 tap 220 285\n"
+                            "14.4 tap-frame Yes.png\n"
+                            "15.5 expect-text 35,000\n"
+                            // A workplace at (2, 0).
+                            "16.0 tap 250 300\n"
+                            "16.5 tap-text BUILD\n"
+                            "17.3 tap-text F&B\n"
+                            "18.1 tap-text FROSTBERRY CREAMERY\n"
+                            "18.9 tap-text BUILD\n"
+                            "19.3 tap 250 300\n"
+                            "19.9 tap-frame Yes.png\n"
+                            "21.0 expect-text 22,000\n"
+                            // Three roads at (0, 1), (0, 2) and (1, 1).
+                            "21.5 tap 160 285\n"
+                            "22.0 tap-text LANDSCAPE\n"
+                            "22.8 tap-text PATH\n"
+                            "23.6 tap-text ROADWAYS\n"
+                            "24.4 tap-text BUILD\n"
+                            "25.2 tap 130 300\n"
+                            "25.6 tap 190 300\n"
+                            "26.3 tap-frame Yes.png\n"
+                            "27.5 expect-text 19,000\n"
+                            // A tree at (-1, 0).
+                            "28.0 tap 160 255\n"
+                            "28.5 tap-text LANDSCAPE\n"
+                            "29.3 tap-text TREE\n"
+                            "30.1 tap-text BLUEBELL WILLOW\n"
+                            "30.9 tap-text BUILD\n"
+                            "31.3 tap 160 255\n"
+                            "31.9 tap-frame Yes.png\n"
+                            "33.0 expect-text 18,100\n"
+                            "33.1 quit\n"),
+              0);
+    ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 expect-text 18,100\n"
+                            "10.6 quit\n"),
+              0);
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data());
+    engine::UserDefault::purgeSharedUserDefault();
+    ASSERT_TRUE(Utilities::loadGame(""));
+    std::map<std::pair<float, float>, std::string> built;
+    for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        const std::pair<float, float> at{cell->getLocation().x, cell->getLocation().y};
+        if (cell->getRoad() > 0) {
+            built[at] = "road";
+        } else if (cell->getTree() > 0) {
+            built[at] = "tree " + std::to_string(cell->getTree());
+        } else if (cell->getType() > 0) {
+            built[at] = "building " + std::to_string(cell->getType());
+        }
+    }
+    const std::map<std::pair<float, float>, std::string> expected{
+        {{0, 0}, "building 16"}, {{-2, 2}, "building 44"}, {{2, -2}, "building 11"}, {{1, 0}, "building 1001"}, {{2, 0}, "building 6"},
+        {{0, 1}, "road"},        {{0, 2}, "road"},         {{1, 1}, "road"},          {{-1, 0}, "tree 4"}};
+    EXPECT_EQ(built, expected);
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
+
 TEST_F(StartupAppTest, AHouseAndRoadsBuiltThroughTheMenusAreThereAfterARestart)
 {
     saveCity(20000, [](SharedData* game) {
