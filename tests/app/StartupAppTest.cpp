@@ -54,6 +54,30 @@ std::string runPython(const std::string& script, const std::string& args)
     return ::pclose(pipe) == 0 ? out : "python failed: " + out;
 }
 
+// A 5 x 5 patch around a construction yard, with a nursery and a building
+// firm: every catalogue opens, and a known workplace of the food category
+// is for sale.
+void furnishBuildingGround(SharedData* game)
+{
+    for (int x = -2; x <= 2; ++x) {
+        for (int y = -2; y <= 2; ++y) {
+            Terrain* cell = Terrain::create();
+            cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+            const int type = x == 0 && y == 0    ? building::CONSTRUCTION_YARD
+                             : x == -2 && y == 2 ? building::NURSERY
+                             : x == 2 && y == -2 ? building::BUILDING_FIRM
+                                                 : 0;
+            if (type > 0) {
+                cell->setType(type);
+                cell->setStatus(2);
+            }
+            game->getAllTerrain()->addObject(cell);
+        }
+    }
+    game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
+    game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
+}
+
 // The game as a player starts it: the real app, headless, from a script, on
 // a data folder of the test's own.
 class StartupAppTest : public ::testing::Test {
@@ -192,38 +216,55 @@ TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
 // that loads.
 TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 {
-    saveCity(5000);
+    // Ground to build on and coins to build with: the taps reach the build
+    // chooser, the catalogues, their confirmations and the placement modes.
+    saveCity(900000, furnishBuildingGround);
     const auto savedAt = std::filesystem::last_write_time(data() + "SharedData.plist");
     std::mt19937 chance(20261227);
     auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
     std::ostringstream script;
     script << "8.5 tap-text CONTINUE\n8.8 tap-text OK\n";
     double t = 11.0;
+    float panX = 0;
+    float panY = 0;
     for (int i = 0; i < 3000; ++i) {
         t += between(0.02f, 0.3f);
         script << t << ' ';
         const float kind = between(0, 1);
-        if (kind < 0.6f) {
+        if (kind < 0.3f) {
             script << "tap " << between(0, 320) << ' ' << between(0, 480) << '\n';
+        } else if (kind < 0.6f) {
+            // Over the patch of ground, where the cells are.
+            script << "tap " << between(100, 280) << ' ' << between(220, 330) << '\n';
         } else if (kind < 0.8f) {
+            // Short pans that drift back towards where the city is, so the
+            // ground stays under the fingers.
             const float d = between(0.05f, 0.5f);
-            script << "drag " << between(0, 320) << ' ' << between(0, 480) << ' ' << between(0, 320) << ' '
-                   << between(0, 480) << ' ' << d << '\n';
+            const float x = between(40, 280);
+            const float y = between(60, 420);
+            const float dx = between(-40, 40) - panX * 0.5f;
+            const float dy = between(-40, 40) - panY * 0.5f;
+            panX += dx;
+            panY += dy;
+            script << "drag " << x << ' ' << y << ' ' << x + dx << ' ' << y + dy << ' ' << d << '\n';
             t += d;
         } else if (kind < 0.95f) {
             const float d = between(0.1f, 0.4f);
-            script << "pinch " << between(40, 280) << ' ' << between(40, 440) << ' ' << between(0.3f, 3.0f) << ' ' << d
+            script << "pinch " << between(120, 200) << ' ' << between(200, 300) << ' ' << between(0.5f, 2.0f) << ' ' << d
                    << '\n';
             t += d;
         } else {
-            // The city asks whether to leave; the second back key says no.
-            script << "key back\n" << t + 0.05 << " key back\n";
+            // Back closes the open screen, or the city asks whether to
+            // leave, and the player taps Cancel (a tap on the map when
+            // nothing asks).
+            script << "key back\n" << t + 0.05 << " tap 228 177\n";
             t += 0.05;
         }
     }
-    // It played to the end, on the city screen.
-    script << t + 1 << " expect-text 5,000\n" << t + 1.1 << " quit\n";
+    // It played to the end.
+    script << t + 1 << " dump " << dir.path() << "end.json\n" << t + 1.1 << " quit\n";
     ASSERT_EQ(play("monkey", script.str()), 0);
+    EXPECT_NE(readAll(dir.path() + "end.json").find("\"MainGameScene\""), std::string::npos);
     EXPECT_GT(std::filesystem::last_write_time(data() + "SharedData.plist"), savedAt);
 
     auto& files = engine::FileUtils::getInstance();
@@ -231,7 +272,11 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
     files.setWritablePath(data());
     SharedData::forceKill();
     EXPECT_TRUE(Utilities::loadGame(""));
-    EXPECT_FALSE(SharedData::getInstance()->getTutorialBOOL());
+    SharedData* game = SharedData::getInstance();
+    EXPECT_FALSE(game->getTutorialBOOL());
+    // The random player built something, and paid for it.
+    EXPECT_LT(game->getMoney(), 900000);
+    EXPECT_EQ(game->getBuildingAdjustment(), 200);
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();
@@ -249,28 +294,7 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 // confirmed; after a restart the city holds them all.
 TEST_F(StartupAppTest, EverythingBuiltThroughTheMenusIsThereAfterARestart)
 {
-    saveCity(40000, [](SharedData* game) {
-        for (int x = -2; x <= 2; ++x) {
-            for (int y = -2; y <= 2; ++y) {
-                Terrain* cell = Terrain::create();
-                cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
-                // A construction yard and a nursery open the landscape, a
-                // building firm the workplaces.
-                const int type = x == 0 && y == 0    ? building::CONSTRUCTION_YARD
-                                 : x == -2 && y == 2 ? building::NURSERY
-                                 : x == 2 && y == -2 ? building::BUILDING_FIRM
-                                                     : 0;
-                if (type > 0) {
-                    cell->setType(type);
-                    cell->setStatus(2);
-                }
-                game->getAllTerrain()->addObject(cell);
-            }
-        }
-        // A known workplace of the food category.
-        game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
-        game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
-    });
+    saveCity(40000, furnishBuildingGround);
     // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y).
     ASSERT_EQ(play("build", "6.5 expect-text CONTINUE\n"
                             "8.5 tap-text CONTINUE\n"
