@@ -2,6 +2,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
 namespace engine {
 
 class Node;
@@ -42,6 +46,17 @@ public:
     bool isInUse() const { return inUse_; }
     void markInUse() { inUse_ = true; }
 
+    // Actions come from a pool of recycled blocks: the timer chains of a
+    // city make and free thousands of them in the frame they all fire.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    // An over-aligned action is rare: it goes to the system.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align)
+    {
+        ::operator delete(block, size, align);
+    }
+
 protected:
     Action() = default;
 
@@ -52,7 +67,7 @@ protected:
 private:
     friend class ActionManager;
     bool inUse_ = false;
-    bool fresh_ = false; // added during the manager's current pass
+    std::uint64_t addedInPass_ = 0; // the manager's pass during which it was added, if any
 };
 
 // An action with a known duration, usable inside sequences and spawns.
