@@ -184,9 +184,13 @@ bool MainGameLayer::init()
     if (isVisiting_) {
         hideCurrenciesForVisit();
     }
+    if (game->getTutorialBOOL() && !isVisiting_) {
+        // The first-run tutorial has no boxes yet: a new city starts with it
+        // done, so the player can build from the first tap.
+        game->setTutorialBOOL(false);
+        game->setTutorialCount(-1);
+    }
     if (game->getTutorialBOOL()) {
-        // The tutorial box comes with the tutorial; until then the city
-        // stays still while its flag is set.
         disableTouch();
     } else {
         enableTouch();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,22 @@ std::string readAll(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Runs the build's Python on a script; its output, or a failure text.
+std::string runPython(const std::string& script, const std::string& args)
+{
+    const std::string command = std::string(GF_PYTHON) + " -c '" + script + "' " + args;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return "python did not start";
+    }
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        out.append(buffer, n);
+    }
+    return ::pclose(pipe) == 0 ? out : "python failed: " + out;
 }
 
 // The game as a player starts it: the real app, headless, from a script, on
@@ -98,15 +115,31 @@ TEST_F(StartupAppTest, AFirstRunGoesThroughTermsAndLanguageToANewCity)
                             "PREVIOUSLY SYNC-ED GAME, PRESS CANCEL AND USE THE LOGIN BUTTON TO RETRIEVE YOUR CITY.\n"
                             "9.8 tap-text OK\n"
                             "11.5 dump " + dir.path() + "city.json\n"
-                            "11.6 quit\n"),
+                            // Past the city's thirtieth tick: its autosave.
+                            "42.0 quit\n"),
               0);
     EXPECT_NE(readAll(dir.path() + "splash.json").find("SplashScreenScene"), std::string::npos);
     EXPECT_NE(readAll(dir.path() + "city.json").find("\"MainGameScene\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(data() + "termsAccepted"));
 
-    // Terms and language are not asked again. The city was left during its
-    // first-run tutorial, which saves nothing, so the next start offers a
-    // new game again.
+    // What the game wrote is a plain property list under the scrambling,
+    // with the balances a new game starts with.
+    SharedData::forceKill();
+    SharedData* fresh = SharedData::getInstance();
+    std::ostringstream balances;
+    balances << static_cast<long long>(fresh->getMoney()) << ' ' << fresh->getBux() << ' ' << fresh->getMuzenium()
+             << " False\n";
+    SharedData::forceKill();
+    const std::string script =
+        "import plistlib, sys\n"
+        "data = open(sys.argv[1], \"rb\").read()\n"
+        "key = int(sys.argv[2])\n"
+        "m = plistlib.loads(bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data)))\n"
+        "print(int(m[\"money\"]), m[\"bux\"], m[\"muzenium\"], m[\"tutorialBOOL\"])\n";
+    EXPECT_EQ(runPython(script, data() + "SharedData.plist " + std::to_string(SharedData::encryptionKey)),
+              balances.str());
+
+    // Terms and language are not asked again.
     ASSERT_EQ(play("second", "6.5 dump " + dir.path() + "again.json\n"
                              "8.0 expect-text NEW GAME\n"
                              "8.1 quit\n"),

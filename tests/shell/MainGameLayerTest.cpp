@@ -397,3 +397,14 @@ TEST_F(CityTest, ShortOfLandFlashesTheCounterRed)
 }
 
 } // namespace
+
+TEST_F(CityTest, NewCityStartsWithTheFirstRunTutorialDoneAndAnswersTouch)
+{
+    rebuildCity([] {
+        SharedData::getInstance()->setTutorialBOOL(true);
+        SharedData::getInstance()->setTutorialCount(1);
+    });
+    EXPECT_FALSE(SharedData::getInstance()->getTutorialBOOL());
+    EXPECT_EQ(SharedData::getInstance()->getTutorialCount(), -1);
+    EXPECT_TRUE(MainGameLayer::isTouchWanted());
+}
