@@ -17,6 +17,8 @@ the code does not spell out. Each entry says where the name comes from.
 PATTERNS = [
     # SharedData::ReturnTreeSpriteName: one summer picture per tree of the landscape table.
     {"format": "Tree%i_summer.png", "table": "LandScape.plist", "keys_of": "Tree"},
+    # Terrain's construction effect: the frames of the construction yard's loop.
+    {"format": "ConstructionYard_%i.png", "range": [1, 5]},
 ]
 
 # Sounds the screens play, by the names the game's design gives them. Most

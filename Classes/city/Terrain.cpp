@@ -5,6 +5,8 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
@@ -40,6 +42,9 @@ Terrain* Terrain::create()
 
 Terrain::~Terrain()
 {
+    engine::assignRetained(holder, static_cast<engine::Node*>(nullptr));
+    engine::assignRetained(flashTint, static_cast<engine::Action*>(nullptr));
+    engine::assignRetained(restoreTint, static_cast<engine::Action*>(nullptr));
     engine::assignRetained(hintUnlockStatus, static_cast<engine::Array*>(nullptr));
     engine::assignRetained(humanSlotJob, static_cast<engine::Dictionary*>(nullptr));
     engine::assignRetained(humanSlot, static_cast<engine::Dictionary*>(nullptr));

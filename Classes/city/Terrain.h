@@ -8,8 +8,11 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class Array;
 class Dictionary;
+class Node;
+class Sprite;
 }
 class Deserializer;
 namespace saved {
@@ -113,10 +116,111 @@ public:
     // No building, or nobody in it.
     bool isEmptyBuilding() const;
     // The cell shows only its selection outline: a placeholder at the edge
-    // of the built area (status 0), which holds nothing.
-    bool isEmptyTerrain() const { return status == 0; }
+    // of the built area, which holds nothing. A cell not drawn yet goes by
+    // its status (0).
+    bool isEmptyTerrain() const;
     bool isMainCell() const { return pairedTerrain.x == NO_LOCATION.x && pairedTerrain.y == NO_LOCATION.y; }
     bool isResidence() const { return type > LAST_WORKPLACE_TYPE; }
+
+    // ---- Drawing and life cycle (TerrainDrawing.cpp) ----
+    // Holder children by tag.
+    static constexpr int ROAD_TAG = 1070;
+    static constexpr int TREE_TAG = 1080;
+    static constexpr int DECOR_TAG = 1090;
+    static constexpr int RIVER_TAG = 1100;
+    static constexpr int RIVER_OVERLAY_TAG = 1101;
+    static constexpr int RIVER_WATER_TAG = 1102;
+    static constexpr int GRASS_TAG = 1110;
+    static constexpr int WATER_TAG = 1120;
+    static constexpr int SNOW1_TAG = 1130;
+    static constexpr int SNOW2_TAG = 1140;
+    static constexpr int BEACON_BEAM_TAG = 1234;
+    static constexpr int PREVIEW_TAG = 1501;
+    // Ground pictures: plain land, and the ground under roads and the like.
+    static constexpr const char* PLAIN_GROUND = "GroundTileBig.png";
+    static constexpr const char* ROAD_GROUND = "GroundTileRoad.png";
+
+    // A placeholder cell at the grid point, drawn; autoreleased, or null.
+    static Terrain* createWithNumber(engine::Point point);
+    bool initWithNumber(engine::Point point);
+    // Builds the holder and its sprites and draws the saved content.
+    void CreateTerrain();
+    // Shows or hides the holder; nothing without one.
+    void setVisibility(bool visible);
+    // Where the holder of the cell at a grid point stands in the world layer.
+    static engine::Point holderPositionFor(engine::Point gridPoint);
+    // The ground picture; nothing without a holder.
+    void setGroundImage(const std::string& frameName);
+    // Removes the holder child with the tag; nothing without a holder.
+    void removeHolderChild(int tag);
+    // The touch-down feedback, and the end of an empty cell's flash.
+    void runBuildingSelectedAnimation();
+    void callBlockSelectionSquareFlash();
+    // The world layer that holds the holder, or null.
+    engine::Node* getWorldLayer() const;
+
+    // ---- Buildings: placement, construction, delete, move (TerrainBuilding.cpp) ----
+    // Tag of the countdown's delayed step on the holder.
+    static constexpr int COUNTDOWN_ACTION_TAG = 7001;
+    // Placement modes of SharedData::getBuildingAdjustment.
+    static constexpr int DELETE_MODE = 200;
+    static constexpr int PLACE_BUILDING_MODE = 201;
+    static constexpr int MOVE_MODE = 500;
+
+    void setBuildingTime(int buildingType);
+    void addShadow();
+    void removeShadow();
+    void AddPairBuilding(engine::Point mainCell);
+    void AddBuilding();
+    void CountDownTimer();
+    void callBlockCountDownTimer();
+    void removeConstructionImage();
+    void buildingIsComplete();
+    void runBuildingConstructionAnimation();
+    void updateBuildingSprite();
+    void flipOrSetBuilding(bool toggle);
+    void paintResidence();
+    void resetResidencePaint();
+    static engine::Point getBuildingLocationForBuildingType(int buildingType);
+    // The picture of the building of `type` for the current season.
+    std::string getBuildingImageName() const;
+    void DeleteTerrain();
+    void DeleteCurrentTerrain();
+    void moveBuildingToNewLocation(engine::Point target);
+    // Coins a second while working.
+    int getIncomePerSecond() const;
+
+    // ---- Area growth and shrink (TerrainArea.cpp) ----
+    void setBuildableTerrain();
+    void resetBuildableTerrain(int deletedType);
+    // Catch-up for the time the game was closed.
+    void minusOfflineTiming(float secondsAway, bool restartTimers);
+
+    // ---- Roads, rivers, ground tiles, trees, decor, seasons (TerrainTiles.cpp) ----
+    // Neighbour flags in the order top right (x+1), bottom left (x-1), top
+    // left (y+1), bottom right (y-1).
+    void addRoadImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight);
+    void addRiverImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight);
+    void addRiverOverlayOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight);
+    void AddRoadWithReplacement(bool neighbourUpdate, bool removal);
+    void AddRiverWithReplacement(bool neighbourUpdate, bool removal);
+    void AddRoadShadow(bool neighbourUpdate);
+    void RemoveRoadShadow(bool neighbourUpdate);
+    void AddRiverShadow(bool neighbourUpdate);
+    void RemoveRiverShadow(bool neighbourUpdate);
+    void addGrassTerrain(bool removal);
+    void addWaterTerrain(bool removal);
+    void addSnowTerrain(bool removal, int kind);
+    void changeTree(int treeId);
+    std::string getTreeSpriteImageName(int treeId) const;
+    void changeLandScape(int decorId);
+    void changeRoadSeason();
+    void changeRiverSeason();
+    void changeTreeSeason();
+    void changeLandscapeSeason();
+    void changeGrassSeason();
+    void changeBuildingSeason();
+    void changeFloorSeason();
 
     // The slots of the cell's building from its entry in the building table
     // (keyed by the type in decimal): the slot count from "Maximum Occupancy"
@@ -217,6 +321,26 @@ public:
     virtual int getBuildingLevel() const { return buildingLevel; }
     virtual void setBuildingLevel(int value) { buildingLevel = value; }
 
+    // The holder and its sprites; null until CreateTerrain. Setting one
+    // retains it (the holder) or only stores it (sprites live on the holder).
+    engine::Node* getHolder() const { return holder; }
+    void setHolder(engine::Node* value);
+    engine::Sprite* getTerrain() const { return terrain; }
+    void setTerrain(engine::Sprite* value) { terrain = value; }
+    engine::Sprite* getSelectionSquare() const { return selectionSquare; }
+    void setSelectionSquare(engine::Sprite* value) { selectionSquare = value; }
+    engine::Sprite* getSelectionFill() const { return selectionFill; }
+    engine::Sprite* getBuilding() const { return building; }
+    void setBuilding(engine::Sprite* value) { building = value; }
+    engine::Sprite* getBuildingOverlay1() const { return buildingOverlay1; }
+    void setBuildingOverlay1(engine::Sprite* value) { buildingOverlay1 = value; }
+    engine::Sprite* getBuildingOverlay2() const { return buildingOverlay2; }
+    void setBuildingOverlay2(engine::Sprite* value) { buildingOverlay2 = value; }
+    engine::Sprite* getFloor() const { return floor; }
+    void setFloor(engine::Sprite* value) { floor = value; }
+    engine::Sprite* getIdleAnimationSprite() const { return idleAnimationSprite; }
+    bool getIsPairedCell() const { return isPairedCell; }
+
     // Paint of a residence's two layers; white is unpainted.
     engine::Color3B getOverlay1Color() const { return overlay1Color; }
     void setOverlay1Color(engine::Color3B value) { overlay1Color = value; }
@@ -226,8 +350,46 @@ public:
 protected:
     Terrain() = default;
 
+    void makeTintActions();
+    // Sprites of a placeholder (outline only) and of active land.
+    void showAsPlaceholder();
+    void showAsActiveLand();
+    // Keeps the cell alive until the current frame ends, for calls in which
+    // it may leave the city.
+    void keepAliveForThisCall();
+    void scheduleCountDown();
+    void loopConstructionAnimation();
+    bool isPreviewBlocked() const;
+    // The preview's picture (empty for none) and where it stands.
+    std::string previewImageName(engine::Point& position) const;
+    // Lets the next construction effect play its sound again.
+    static void armConstructionSound();
+    // Removes a sprite of the holder and forgets it.
+    void removeSprite(engine::Sprite*& sprite);
+
     // The defaults of initVariables that are not containers.
     void initPlainDefaults();
+
+    // Drawing. The holder is retained; the sprites are its children.
+    engine::Node* holder = nullptr;
+    engine::Sprite* terrain = nullptr;
+    engine::Sprite* selectionSquare = nullptr;
+    engine::Sprite* selectionFill = nullptr;
+    engine::Sprite* building = nullptr;
+    engine::Sprite* buildingOverlay1 = nullptr;
+    engine::Sprite* buildingOverlay2 = nullptr;
+    engine::Sprite* floor = nullptr;
+    engine::Sprite* idleAnimationSprite = nullptr;
+    engine::Action* flashTint = nullptr;
+    engine::Action* restoreTint = nullptr;
+    bool isCitizenWalking = false;
+    bool isAnimalWalking = false;
+    // Icon flags (set by the cell icons).
+    bool iconEventStimulateAvailable = false;
+    bool iconEventHintAvailable = false;
+    bool iconEventHeartAvailable = false;
+    bool iconEventMailAvailable = false;
+    bool iconEventGiftAvailable = false;
 
     engine::Color3B overlay1Color{255, 255, 255};
     engine::Color3B overlay2Color{255, 255, 255};

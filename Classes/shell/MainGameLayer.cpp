@@ -23,6 +23,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/DialogBox.h"
 #include "shell/DropdownUI.h"
+#include "shell/GameLayer.h"
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
@@ -110,6 +111,7 @@ MainGameLayer::~MainGameLayer()
 {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     setPopupLayer(nullptr);
+    setGameLayer(nullptr);
     // Nothing may reach a city screen that is gone.
     if (instance == this) {
         instance = nullptr;
@@ -129,6 +131,7 @@ bool MainGameLayer::init()
         return false;
     }
     SharedData* game = SharedData::getInstance();
+    NotificationCenter::getInstance().addObserver(this, [this](Ref* payload) { stopTheTrees(payload); }, "stopTheTrees");
     touchEnabled = false;
     prevTouchEnabled = false;
     instance = this;
@@ -155,8 +158,18 @@ bool MainGameLayer::init()
     tickCounter_ = 0;
     dailyCheck();
 
+    GameLayer* world = GameLayer::create();
+    if (!world) {
+        return false;
+    }
+    setGameLayer(world);
+    world->setAnchorPoint(Point(0, 0));
+    enableTouch();
+    addChild(world, kWorldLayerZ, kWorldLayerTag);
+
     addBackground();
     if (isVisiting_) {
+        world->configureForVisitMode();
         visitTreeBonusLeft_ = 5;
         visitTreeBonusZenium_ = UserDefault::getInstance().getIntegerForKey("visitTreeBonusZenium");
         UserDefault::getInstance().setIntegerForKey("sessionTreeBonusLeft", 5);
@@ -196,6 +209,11 @@ bool MainGameLayer::init()
         enableTouch();
     }
     setPopupLayer(nullptr);
+
+    world->setPosition(game->getLastGameLayerPosition());
+    world->setScale(game->getLastGameLayerScale());
+    game->updateTerrainVisibilityAccordingTo(game->getLastGameLayerScale());
+    // The visit and trade tutorials resume here once they exist.
 
     if (!isVisiting_) {
         runStartUpChain();
@@ -275,10 +293,9 @@ void MainGameLayer::addNewsBar()
 void MainGameLayer::addTownHallMenu()
 {
     const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
-    // The town-hall camera move comes with the camera; the button is drawn
-    // and pressed, and its column takes the event icons.
-    engine::MenuItemSprite* button =
-        frameItem("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", engine::MenuCallback());
+    // The button's column also takes the event icons.
+    engine::MenuItemSprite* button = frameItem("ReturnTownHall_button.png", "ReturnTownHall_pressed.png",
+                                               engine::menuCallback(this, &MainGameLayer::toTownHallButton));
     button->setPosition(vo + engine::Point(13, 14));
     townHallMenu_ = menuOf(button);
     addChild(townHallMenu_, 3, kTownHallMenuTag);
@@ -502,10 +519,7 @@ void MainGameLayer::onPromptDismiss(bool positive, const std::string&)
     }
 }
 
-void MainGameLayer::keyMenuClicked()
-{
-    // The town-hall button's camera move comes with the camera.
-}
+void MainGameLayer::keyMenuClicked() { toTownHallButton(nullptr); }
 
 void MainGameLayer::onEnter()
 {
@@ -596,8 +610,7 @@ void MainGameLayer::showHeart(engine::Ref*)
     if (!hearts || !hearts->isHeartActive() || gameUIPopUp_) {
         return;
     }
-    // Bringing the heart's cell to the centre needs the camera, which comes
-    // with the world layer.
+    panCamera(screenCentre_ - worldPointOfCell(hearts->getCurrentHeartLocation()));
 }
 
 void MainGameLayer::heartSpawned(engine::Ref*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/input/TouchDelegate.h"
 #include "shell/BackButtonHandlerLayer.h"
 #include "shell/DropdownUIDelegate.h"
 #include "shell/PopupUIBaseDelegate.h"
@@ -30,8 +31,8 @@ class TutorialUI;
 // screen reaches it through mainGameLayer() or by posting the notifications
 // it observes; it is the delegate of its popups, banners and exit dialog.
 //
-// The world layer and the tutorial box belong to screens not built yet:
-// until then they stay null and everything that would use them skips them.
+// The tutorial box belongs to a screen not built yet: until then it stays
+// null and everything that would use it skips it.
 class MainGameLayer : public Quillmarsh::BackButtonHandlerLayer,
                       public PopupUIBaseDelegate,
                       public DropdownUIDelegate,
@@ -100,8 +101,8 @@ public:
     // Accessors, in the order other screens know them by.
     virtual bool isOpeningDailyPetPacket() const { return openingDailyPetPacket_; }
     virtual void setOpeningDailyPetPacket(bool opening) { openingDailyPetPacket_ = opening; }
-    // Null until the world layer is built; its setter comes with it.
     virtual GameLayer* getGameLayer() const { return gameLayer_; }
+    virtual void setGameLayer(GameLayer* layer);
     virtual engine::Node* getPopupLayer() const { return popupLayer_; }
     virtual void setPopupLayer(engine::Node* popup);
     virtual bool getGameUIPopUp() const { return gameUIPopUp_; }
@@ -131,6 +132,38 @@ public:
     void keyMenuClicked() override;
 
     // --- touch, camera and tile picking (MainGameLayerTouch.cpp) ---
+    // One finger pans the world layer, two pinch-zoom it; a release that is
+    // a tap picks the cell under it for handleTerrainTap.
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    // Ends the hold timer of the touch under way.
+    void mainGameLayerExitTouch();
+    // Moves the world layer over 0.5 s to centre + (point - centre) * scale.
+    void panCamera(const engine::Point& point);
+    // Brings the world-layer point to the screen centre.
+    void panCameraToLocation(const engine::Point& point);
+    // Brings the Town Hall to the screen centre.
+    void panBackToCenter();
+    // The HUD's Town Hall button (and the menu key).
+    void toTownHallButton(engine::Ref* sender);
+    void callBlockPanCamera();
+    void callBlockUpdateTerrainVisibility();
+    // The world-layer point of the cell at a grid location.
+    static engine::Point worldPointOfCell(const engine::Point& grid);
+    // The cell whose diamond lies under a screen point, or null.
+    Terrain* terrainAtScreenPoint(const engine::Point& screenPoint) const;
+    // The cell a tap at the screen point goes to: the one under it when the
+    // point lies in the band that takes taps, else null.
+    Terrain* tapTarget(const engine::Point& screenPoint) const;
+    // The icon cell highlighted at touch-down, or null.
+    Terrain* getPressedCell() const { return pressedCell_; }
+    float getLastPinchDistance() const { return lastPinchDistance_; }
+    const engine::Point& getTouchBeganPoint() const { return touchBeganPoint_; }
+    float getOnScreenTime() const { return onScreenTime_; }
+    // The visitor's tree taps are used up.
+    void stopTheTrees(engine::Ref* payload);
 
     // --- placement, build confirmation and tap actions on cells
     //     (MainGameLayerPlacement.cpp, MainGameLayerTaps.cpp) ---
@@ -249,6 +282,13 @@ private:
     DropdownUI* addBanner(const std::string& text, int type, int kind, bool autoDismiss,
                           DropdownUIDelegate* delegate, int z, int tag, bool replace);
     void closeBannerWithTag(int tag);
+    // Touch helpers (MainGameLayerTouch.cpp).
+    bool touchesHeldBack(bool moveOrRelease) const;
+    bool pressIconCell(const engine::Point& touch);
+    void pressDiamond(const engine::Point& touch);
+    void pinch(const engine::TouchSet& touches);
+    void snapZoom();
+    engine::Point townHallCell() const;
     std::string spiritText() const;
     engine::Point zeniumAmountPoint() const;
 
@@ -257,7 +297,7 @@ private:
     static bool prevTouchEnabled;
     static bool firstSetUpDone;
 
-    GameLayer* gameLayer_ = nullptr;     // seam: the world layer, not built yet
+    GameLayer* gameLayer_ = nullptr;     // retained
     engine::Node* popupLayer_ = nullptr; // retained
     TutorialUI* tut_ = nullptr;          // seam: the tutorial box, not built yet
     bool gameUIPopUp_ = false;
@@ -273,7 +313,7 @@ private:
     bool touchBegan_ = false;
     engine::Point touchBeganPoint_;
     engine::Point touchLastPoint_;
-    engine::Point pressedCell_;
+    Terrain* pressedCell_ = nullptr; // not retained; cleared at every touch-down and end
     float touchMoveX_ = 0;
     float touchMoveY_ = 0;
     float lastPinchDistance_ = 0;

@@ -14,6 +14,7 @@
 namespace engine {
 class Array;
 class Dictionary;
+class Node;
 class String;
 }
 
@@ -520,6 +521,23 @@ public:
     int getTotalPopulation() const;
     engine::Array* getTownStatsInfo() const;
     int checkResidenceVacancy() const;
+
+    // ---- Drawn map cells (SharedDataMap.cpp) ----
+    // A new placeholder at the point, its holder on the layer (when given)
+    // at its z order, and the cell in the city.
+    Terrain* CreateTerrain(const engine::Point& location, engine::Node* layer);
+    static int calculateTerrainZIndex(Terrain* cell);
+    // The free cells of the footprint of the type of the cell at the point,
+    // created on the layer when missing.
+    engine::Array* ReturnPairedTerrainsWithLocation(const engine::Point& location, engine::Node* layer);
+    void updateTerrainVisibilityAccordingTo(float scale);
+    void showAllTerrain();
+    void hideAllTerrain();
+    int getTotalCoinProductionRate() const;
+    int getCurrentCoinProductionRate() const;
+    void updateRoadSeason();
+    void updateRiverSeason();
+    void updateBuildingSprite(int type);
 
     // Sets the flag of a special building type when one of it is finished
     // (bank, heart press, green house, hotel, ...); other types set nothing.

@@ -139,14 +139,21 @@ TEST_F(StartupAppTest, AFirstRunGoesThroughTermsAndLanguageToANewCity)
     EXPECT_EQ(runPython(script, data() + "SharedData.plist " + std::to_string(SharedData::encryptionKey)),
               balances.str());
 
-    // Terms and language are not asked again.
+    // Terms and language are not asked again. The starter city marked that
+    // a city exists and quitting kept it, so the next start continues it.
+    EXPECT_TRUE(std::filesystem::exists(data() + "FirstRun"));
     ASSERT_EQ(play("second", "6.5 dump " + dir.path() + "again.json\n"
-                             "8.0 expect-text NEW GAME\n"
-                             "8.1 quit\n"),
+                             "8.0 expect-text CONTINUE\n"
+                             "8.5 tap-text CONTINUE\n"
+                             "8.8 tap-text OK\n"
+                             "10.5 dump " + dir.path() + "continued.json\n"
+                             "10.6 quit\n"),
               0);
     const std::string again = readAll(dir.path() + "again.json");
     EXPECT_EQ(again.find("TERMS OF PLAY"), std::string::npos);
     EXPECT_EQ(again.find("LanguageSelectHandler"), std::string::npos);
+    EXPECT_EQ(again.find("NEW GAME"), std::string::npos);
+    EXPECT_NE(readAll(dir.path() + "continued.json").find("\"MainGameScene\""), std::string::npos);
 }
 
 TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)

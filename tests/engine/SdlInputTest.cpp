@@ -195,11 +195,24 @@ TEST_F(SdlInputTest, WheelAndCtrlDragEmulateAPinch)
     wheel.wheel.mouseX = 80;
     wheel.wheel.mouseY = 120;
     input.handleEvent(wheel);
-    ASSERT_EQ(recorder.log.size(), 3u);
-    // Two fingers 40 window units either side of the pointer, spread by 10%.
+    // Two fingers 80 design points either side of the pointer, a first move
+    // in place (where a pinch starts measuring), then five moves that each
+    // spread them by 24 points, more than one zoom step of the city.
+    ASSERT_EQ(recorder.log.size(), 8u);
     EXPECT_EQ(recorder.log[0], "began 1000 (80,240) 1001 (240,240)");
-    EXPECT_EQ(recorder.log[1], "moved 1000 (72,240) 1001 (248,240)");
-    EXPECT_EQ(recorder.log[2].rfind("ended 1000", 0), 0u);
+    EXPECT_EQ(recorder.log[1], "moved 1000 (80,240) 1001 (240,240)");
+    EXPECT_EQ(recorder.log[2], "moved 1000 (68,240) 1001 (252,240)");
+    EXPECT_EQ(recorder.log[6], "moved 1000 (20,240) 1001 (300,240)");
+    EXPECT_EQ(recorder.log[7].rfind("ended 1000", 0), 0u);
+
+    // Towards the user the fingers close in; two notches are two pinches.
+    recorder.log.clear();
+    wheel.wheel.y = -2;
+    input.handleEvent(wheel);
+    ASSERT_EQ(recorder.log.size(), 16u);
+    EXPECT_EQ(recorder.log[6], "moved 1000 (140,240) 1001 (180,240)");
+    EXPECT_EQ(recorder.log[8], "began 1000 (80,240) 1001 (240,240)");
+    EXPECT_EQ(recorder.log[15].rfind("ended 1000", 0), 0u);
 
     recorder.log.clear();
     SDL_SetModState(KMOD_LCTRL);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -66,6 +67,21 @@ void SdlInput::pinchTo(const Point& centreWindow, float halfSpread, bool begin)
 void SdlInput::endPinch()
 {
     touches().touchesEnded({kPinchFirstId, kPinchFirstId + 1}, {Point(), Point()});
+}
+
+void SdlInput::wheelPinch(const Point& centre, int direction)
+{
+    auto fingers = [&centre](float half) {
+        return std::vector<Point>{Point(centre.x - half, centre.y), Point(centre.x + half, centre.y)};
+    };
+    const std::vector<int> ids{kPinchFirstId, kPinchFirstId + 1};
+    touches().touchesBegan(ids, fingers(kWheelHalfSpread));
+    touches().touchesMoved(ids, fingers(kWheelHalfSpread));
+    for (int i = 1; i <= kWheelMoves; ++i) {
+        const float half = kWheelHalfSpread + static_cast<float>(direction * i) * kWheelMoveSpread / 2.0f;
+        touches().touchesMoved(ids, fingers(half));
+    }
+    endPinch();
 }
 
 void SdlInput::enterBackground()
@@ -139,13 +155,12 @@ void SdlInput::handleEvent(const SDL_Event& event)
         if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0 || mouseDown_) {
             break;
         }
-        Point centre(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
-        int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        // One short pinch per wheel event: away from the user zooms in.
-        float scale = std::max(0.1f, 1.0f + kWheelStep * static_cast<float>(notches));
-        pinchTo(centre, kPinchHalfSpread, true);
-        pinchTo(centre, kPinchHalfSpread * scale, false);
-        endPinch();
+        const Point centre = windowToDesign(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        // One pinch per notch (a fast spin sends several in one event).
+        for (int i = 0; i < std::abs(notches); ++i) {
+            wheelPinch(centre, notches > 0 ? 1 : -1);
+        }
         break;
     }
 

@@ -33,8 +33,16 @@ public:
     static constexpr int kPinchFirstId = 1000;
     // Half the finger spread a pinch emulation starts with, in window coordinates.
     static constexpr float kPinchHalfSpread = 40.0f;
-    // Scale change per wheel notch.
-    static constexpr float kWheelStep = 0.1f;
+    // A wheel notch is a brisk pinch around the pointer: the fingers start
+    // kWheelHalfSpread design points either side of it, make a first move
+    // that does not spread them (a pinch measures from there), then
+    // kWheelMoves moves that each widen (away from the user) or narrow the
+    // gap by kWheelMoveSpread design points, and lift together. A pinch that
+    // zooms in 10% steps per 21 points of spread and snaps on release thus
+    // goes one zoom level per notch.
+    static constexpr float kWheelHalfSpread = 80.0f;
+    static constexpr int kWheelMoves = 5;
+    static constexpr float kWheelMoveSpread = 24.0f;
 
     // `windowSize`: window coordinates (mouse events); `pixelSize`: the
     // drawable size (the Director's frame size).
@@ -50,6 +58,8 @@ private:
     Point pixelsToDesign(float px, float py) const;
     void pinchTo(const Point& centreWindow, float halfSpread, bool begin);
     void endPinch();
+    // One notch's pinch around a design point; `direction` +1 spreads.
+    void wheelPinch(const Point& centre, int direction);
     void enterBackground();
     void enterForeground();
 

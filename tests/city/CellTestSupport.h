@@ -1,0 +1,94 @@
+#pragma once
+
+// Map cells on a bare world layer over a running scene: the built sheets
+// loaded so that sprites keep the names of what they show, the game in
+// play (past its first second), and the alerts the cells post recorded.
+
+#include "shell/OffscreenShotSupport.h"
+#include "shell/PopupTestSupport.h"
+
+#include "city/Terrain.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Layer.h"
+#include "engine/services/NotificationCenter.h"
+#include "state/SharedData.h"
+
+#include <string>
+#include <vector>
+
+namespace celltest {
+
+class AlertRecorder : public engine::Ref {
+public:
+    std::vector<std::string> messages;
+};
+
+class CellTest : public popuptest::PopupTest {
+protected:
+    void SetUp() override
+    {
+        PopupTest::SetUp();
+        if (engine::SpriteFrameCache::getInstance().spriteFrameByName("GroundTileBig.png")->isPlaceholder()) {
+            shottest::loadBuiltSheets();
+        }
+        game = SharedData::getInstance();
+        game->setTimeElapsed(100);
+        game->setAllTerrain(engine::Array::create());
+        world = engine::Layer::create();
+        scene->addChild(world);
+        alerts = new AlertRecorder();
+        engine::NotificationCenter::getInstance().addObserver(
+            alerts,
+            [this](engine::Ref* payload) {
+                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
+                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
+                alerts->messages.push_back(text ? text->getStdString() : std::string());
+            },
+            "addGeneralAlertWithMessage");
+    }
+    void TearDown() override
+    {
+        engine::NotificationCenter::getInstance().removeObserver(alerts, "addGeneralAlertWithMessage");
+        alerts->release();
+        world->removeFromParentAndCleanup(true);
+        PopupTest::TearDown();
+    }
+
+    // A placeholder at the point, in the city and on the world layer.
+    Terrain* cellAt(float x, float y) { return game->CreateTerrain(engine::Point(x, y), world); }
+    Terrain* find(float x, float y) const { return game->ReturnTerrainWithLocation(engine::Point(x, y)); }
+    int cellCount() const { return static_cast<int>(game->getAllTerrain()->count()); }
+
+    // A building of `type` committed on the cell as the city screen commits
+    // it: the preview's type becomes the cell's, the other footprint cells
+    // are paired, and the main cell shows it.
+    Terrain* commitBuilding(int type, float x, float y, float buildTime)
+    {
+        Terrain* cell = find(x, y) ? find(x, y) : cellAt(x, y);
+        cell->setType(type);
+        cell->setBuildTime(buildTime);
+        cell->setBuildTimeCounter(0);
+        engine::Array* others = game->ReturnPairedTerrainsWithLocation(cell->getLocation(), world);
+        for (engine::Ref* object : *others) {
+            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
+        }
+        cell->AddBuilding();
+        return cell;
+    }
+
+    static std::string picture(const engine::Node* node)
+    {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        return sprite ? sprite->getPictureName() : std::string();
+    }
+
+    SharedData* game = nullptr;
+    engine::Layer* world = nullptr;
+    AlertRecorder* alerts = nullptr;
+};
+
+} // namespace celltest

@@ -1,0 +1,295 @@
+#include "shell/MainGameLayerTestSupport.h"
+
+#include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/Clock.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Dictionary.h"
+#include "engine/services/UserDefault.h"
+#include "progression/RecordContainers.h"
+#include "progression/SpinRewardSystem.h"
+#include "shell/DropdownUI.h"
+#include "shell/GameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "state/JobFound.h"
+#include "state/SharedData.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Point;
+
+class GameLayerTest : public citytest::CityTest {
+protected:
+    static Terrain* cellAt(float x, float y)
+    {
+        return SharedData::getInstance()->ReturnTerrainWithLocation(Point(x, y));
+    }
+    static std::vector<Terrain*> cells()
+    {
+        std::vector<Terrain*> all;
+        if (engine::Array* array = SharedData::getInstance()->getAllTerrain()) {
+            for (engine::Ref* object : *array) {
+                all.push_back(static_cast<Terrain*>(object));
+            }
+        }
+        return all;
+    }
+    static Human* slot(Terrain* cell, int key)
+    {
+        engine::Dictionary* slots = cell ? cell->getHumanSlot() : nullptr;
+        return slots ? engine::dynamicCast<Human>(slots->objectForKey(key)) : nullptr;
+    }
+    static std::string markerFile() { return Utilities::writablePath() + "FirstRun"; }
+
+    // A new city screen over a new device: no city made before.
+    void startNewCity()
+    {
+        rebuildCity([] {
+            Utilities::setFirstRun(false);
+            SharedData* game = SharedData::getInstance();
+            game->setAllTerrain(engine::Array::create());
+            game->setAllHuman(engine::Array::create());
+        });
+    }
+
+    // A new city screen over a saved city of these cells.
+    void loadCity(engine::Array* saved, const std::function<void()>& prepare = {})
+    {
+        rebuildCity([&] {
+            Utilities::setFirstRun(true);
+            SharedData::getInstance()->setAllTerrain(saved);
+            if (prepare) {
+                prepare();
+            }
+        });
+    }
+
+    static Terrain* savedCell(engine::Array* city, const Point& location, int type, int status = 2)
+    {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(location);
+        cell->setType(type);
+        cell->setStatus(status);
+        city->addObject(cell);
+        return cell;
+    }
+
+    int bannersSaying(const std::string& text) const
+    {
+        int count = 0;
+        for (engine::Node* child : city->getChildren()) {
+            if (auto* dropdown = engine::dynamicCast<DropdownUI>(child)) {
+                count += dropdown->getLabel()->getString() == text ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(GameLayerTest, ANewCityHasTheStarterBuildingsAndTheirTwoClones)
+{
+    std::filesystem::remove(markerFile());
+    startNewCity();
+    SharedData* game = SharedData::getInstance();
+
+    // Exactly three buildings, each on its main cell.
+    std::vector<std::pair<Point, int>> buildings;
+    for (Terrain* cell : cells()) {
+        if (cell->getType() != 0 && cell->isMainCell()) {
+            buildings.emplace_back(cell->getLocation(), cell->getType());
+        }
+    }
+    EXPECT_EQ(buildings, (std::vector<std::pair<Point, int>>{{{0, 0}, 67}, {{-3, 0}, 60}, {{0, -2}, 1001}}));
+    // The Town Hall and the Arrival Center cover four cells each.
+    for (const Point& other : {Point(1, 0), Point(0, 1), Point(1, 1)}) {
+        ASSERT_NE(cellAt(other.x, other.y), nullptr);
+        ASSERT_NE(cellAt(other.x - 3, other.y), nullptr);
+    }
+
+    ASSERT_NE(game->getAllHuman(), nullptr);
+    ASSERT_EQ(game->getAllHuman()->count(), 2u);
+    auto* first = engine::dynamicCast<Human>(game->getAllHuman()->objectAtIndex(0));
+    auto* second = engine::dynamicCast<Human>(game->getAllHuman()->objectAtIndex(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getName(), "Orin Paskett");
+    EXPECT_EQ(first->getProfession(), 1);
+    EXPECT_EQ(first->getWorkPlace(), Point(0, 0));
+    EXPECT_EQ(second->getName(), "IdaCrafts");
+    EXPECT_EQ(second->getProfession(), 2);
+    EXPECT_EQ(second->getWorkPlace(), Point(-3, 0));
+    for (Human* clone : {first, second}) {
+        EXPECT_EQ(clone->getResidence(), Point(0, -2));
+        EXPECT_EQ(clone->getJobTypeAmount(), 1);
+    }
+
+    Terrain* townHall = cellAt(0, 0);
+    Terrain* arrivals = cellAt(-3, 0);
+    Terrain* residence = cellAt(0, -2);
+    EXPECT_EQ(slot(residence, 0), first);
+    EXPECT_EQ(slot(residence, 1), second);
+    EXPECT_EQ(slot(townHall, 0), first);
+    EXPECT_EQ(slot(arrivals, 0), second);
+    EXPECT_EQ(slot(townHall, 1), nullptr);
+
+    EXPECT_EQ(townHall->getWorkerSlot(), 3);
+    EXPECT_EQ(arrivals->getWorkerSlot(), 1);
+    EXPECT_EQ(townHall->getTotalProductionRate(), first->getLevel());
+    EXPECT_EQ(arrivals->getTotalProductionRate(), second->getLevel());
+    auto multiplier = [game](int type) {
+        return records::tableInt(
+            engine::dynamicCast<engine::Dictionary>(game->getBuildingDictionary()->objectForKey(std::to_string(type))),
+            "Native Production Multiplier");
+    };
+    ASSERT_GT(multiplier(67), 0);
+    EXPECT_EQ(townHall->getBaseIncomeValue(), multiplier(67));
+    EXPECT_EQ(arrivals->getBaseIncomeValue(), multiplier(60));
+
+    // Only the two starter jobs are discovered.
+    ASSERT_NE(game->jobsUnlockDic, nullptr);
+    EXPECT_EQ(game->jobsUnlockDic->count(), 2u);
+    auto* job1 = engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(0));
+    auto* job2 = engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(1));
+    ASSERT_TRUE(job1 && job2);
+    EXPECT_EQ(job1->getJobID(), 1);
+    EXPECT_EQ(job1->getHumanIndex(), 0);
+    EXPECT_EQ(job2->getJobID(), 2);
+    EXPECT_EQ(job2->getHumanIndex(), 1);
+
+    // The marker says a city exists: the next start continues it.
+    EXPECT_TRUE(std::filesystem::exists(markerFile()));
+    EXPECT_TRUE(Utilities::isFirstRun());
+}
+
+TEST_F(GameLayerTest, ACellOfAnUnknownBuildingTypeLoadsAsAnEmptyCell)
+{
+    engine::Array* saved = engine::Array::create();
+    Terrain* unknown = savedCell(saved, {0, 0}, 5000);
+    unknown->setBuildTime(60);
+    unknown->setBuildTimeCounter(10);
+    unknown->setWorkerSlot(4);
+    Terrain* pairedToIt = savedCell(saved, {1, 0}, 5000);
+    pairedToIt->setPairedTerrain(Point(0, 0));
+    Terrain* house = savedCell(saved, {0, 1}, 1001);
+    house->setWorkerSlot(4);
+    Terrain* ground = savedCell(saved, {1, 1}, 0);
+    loadCity(saved);
+
+    // No hole: every cell is still on the map, in its order.
+    EXPECT_EQ(cells(), (std::vector<Terrain*>{unknown, pairedToIt, house, ground}));
+    for (Terrain* cleared : {unknown, pairedToIt}) {
+        EXPECT_EQ(cleared->getType(), 0);
+        EXPECT_TRUE(cleared->isMainCell());
+        EXPECT_EQ(cleared->getWorkerSlot(), 0);
+        EXPECT_EQ(cleared->getBuildTime(), 0);
+        EXPECT_EQ(cleared->getBuildTimeCounter(), 0);
+        EXPECT_EQ(cleared->getStatus(), 2) << "the ground stays active";
+    }
+    EXPECT_EQ(house->getType(), 1001);
+    EXPECT_EQ(house->getWorkerSlot(), 4);
+}
+
+TEST_F(GameLayerTest, TimeAwayIsCaughtUpOnceWhenTheCityIsRebuilt)
+{
+    const double now = static_cast<double>(engine::Clock::instance().nowSeconds());
+    float newsBefore = 0;
+    loadCity(engine::Array::create(), [&] {
+        SharedData* game = SharedData::getInstance();
+        game->setTimeDiff(now - 600);
+        game->setEmergencyNewsTime(100);
+        newsBefore = game->getEmergencyNewsTime();
+        TreeCollectiblePlist* trees = game->getTreeCollectiblePlist();
+        trees->setZeniumLeakTimeLimit(100000);
+        trees->setZeniumLeakTime(10);
+        game->getSpinRewardSys()->setRegularSpinTime(50);
+    });
+    SharedData* game = SharedData::getInstance();
+    EXPECT_DOUBLE_EQ(game->getDifferentInSecond(), 600);
+    EXPECT_FLOAT_EQ(game->getEmergencyNewsTime(), newsBefore + 600);
+    EXPECT_FLOAT_EQ(game->getTreeCollectiblePlist()->getZeniumLeakTime(), 610);
+    EXPECT_EQ(game->getSpinRewardSys()->getRegularSpinTime(), 650);
+    EXPECT_FALSE(game->getLoadGame());
+
+    // The city's own ticks go on from there: nothing is caught up again.
+    step(1.05);
+    EXPECT_FLOAT_EQ(game->getEmergencyNewsTime(), newsBefore + 601);
+    EXPECT_EQ(game->getSpinRewardSys()->getRegularSpinTime(), 651);
+}
+
+struct GiftCase {
+    int giftState;
+    int giftDate;
+    int visitTutorial;
+    int notices;
+    const char* what;
+};
+
+TEST_F(GameLayerTest, AVisitShowsTheGiftNoticeOnlyWhenAGiftWaits)
+{
+    const GiftCase cases[] = {
+        {0, 1, 0, 1, "a gift waits"},
+        {1, 1, 0, 0, "collected"},
+        {-1, 1, 0, 0, "none"},
+        {0, 0, 0, 0, "no gift date"},
+        {0, 1, 5, 0, "the visit tutorial gives its own"},
+    };
+    for (const GiftCase& c : cases) {
+        engine::Array* saved = engine::Array::create();
+        savedCell(saved, {0, 0}, GameLayer::kTelephoneCompanyType);
+        savedCell(saved, {1, 0}, GameLayer::kTelephoneCompanyType)->setPairedTerrain(Point(0, 0));
+        loadCity(saved, [&c] {
+            auto& defaults = engine::UserDefault::getInstance();
+            defaults.setBoolForKey("isVisiting", true);
+            defaults.setIntegerForKey("shouldGiftState", c.giftState);
+            SharedData::getInstance()->setDateGiftSet(c.giftDate);
+            SharedData::getInstance()->setVisitTutorialState(c.visitTutorial);
+        });
+        ASSERT_TRUE(city->getIsVisiting());
+        EXPECT_EQ(bannersSaying("A GIFT AWAITS YOU! FIND IT!"), c.notices) << c.what;
+    }
+}
+
+TEST_F(GameLayerTest, AVisitStopsEveryCellsOwnTimers)
+{
+    engine::Array* saved = engine::Array::create();
+    Terrain* cell = savedCell(saved, {0, 0}, 1001);
+    cell->setHolder(engine::Node::create());
+    loadCity(saved, [] { engine::UserDefault::getInstance().setBoolForKey("isVisiting", false); });
+    cell->getHolder()->runAction(engine::RepeatForever::create(engine::DelayTime::create(1.0f)));
+    city->getGameLayer()->configureForVisitMode();
+    EXPECT_EQ(cell->getHolder()->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GameLayerTest, HandsBobWhereTheTutorialPutsThem)
+{
+    GameLayer* world = city->getGameLayer();
+    world->setHandPositionAt(Point(30, 40));
+    EXPECT_TRUE(world->getHand()->isVisible());
+    EXPECT_EQ(world->getHand()->getPosition(), Point(30, 40));
+    step(0.3);
+    EXPECT_NEAR(world->getHand()->getPositionY(), 30, 0.5f) << "down 10 points";
+    step(0.4);
+    EXPECT_EQ(world->getHand()->getPosition(), Point(30, 40)) << "and back up once";
+    world->disableHand();
+    EXPECT_FALSE(world->getHand()->isVisible());
+
+    world->doTut13(Point(0, 0));
+    step(3.9);
+    EXPECT_EQ(world->getChildByTag(GameLayer::kBobbingHandTag), nullptr);
+    step(0.2);
+    engine::Node* bobbing = world->getChildByTag(GameLayer::kBobbingHandTag);
+    ASSERT_NE(bobbing, nullptr);
+    EXPECT_EQ(bobbing->getPositionX(), 0);
+    EXPECT_LE(bobbing->getPositionY(), -165) << "bobbing down from (0, -165)";
+    EXPECT_GE(bobbing->getPositionY(), -175);
+    step(1.2);
+    EXPECT_EQ(bobbing->numberOfRunningActions(), 1u) << "it bobs for good";
+}
+
+} // namespace
