@@ -57,6 +57,12 @@ public:
         ::operator delete(block, size, align);
     }
 
+private:
+    friend class ActionManager;
+    // The manager's pass during which the action was added (0: none). First,
+    // so that it fills the padding after the reference count.
+    std::uint32_t addedInPass_ = 0;
+
 protected:
     Action() = default;
 
@@ -65,9 +71,7 @@ protected:
     int tag_ = kInvalidTag;
 
 private:
-    friend class ActionManager;
     bool inUse_ = false;
-    std::uint64_t addedInPass_ = 0; // the manager's pass during which it was added, if any
 };
 
 // An action with a known duration, usable inside sequences and spawns.

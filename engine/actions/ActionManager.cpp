@@ -203,7 +203,10 @@ void ActionManager::compact()
 void ActionManager::update(float dt)
 {
     updating_ = true;
-    const std::uint64_t pass = ++pass_;
+    if (++pass_ == 0) {
+        pass_ = 1;
+    }
+    const std::uint32_t pass = pass_;
     // Elements and actions appended during the pass land past the loop
     // bounds or carry this pass's stamp; removed ones leave null slots.
     for (std::size_t i = 0; i < elements_.size(); ++i) {

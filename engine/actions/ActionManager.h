@@ -68,8 +68,9 @@ private:
     // re-arms, the others are untouched.
     std::vector<Element*> holed_;
     // Numbers the passes; an action stamped with the running one was added
-    // during it and waits for the next frame.
-    std::uint64_t pass_ = 0;
+    // during it and waits for the next frame. After 2^32 passes (two years
+    // of frames) the numbers come round again, skipping 0.
+    std::uint32_t pass_ = 0;
     // The element whose action the pass is stepping: a chain that re-arms
     // itself adds to it without a look-up.
     Element* stepping_ = nullptr;

@@ -52,7 +52,7 @@ private:
         bool started;
         bool finished;
     };
-    boost::container::small_vector<Step, 3> steps_;
+    boost::container::small_vector<Step, 2> steps_;
 };
 
 // Runs its actions together; lasts as long as the longest.
@@ -86,7 +86,7 @@ private:
         bool started;
         bool finished;
     };
-    boost::container::small_vector<Part, 3> parts_;
+    boost::container::small_vector<Part, 2> parts_;
 };
 
 } // namespace engine
