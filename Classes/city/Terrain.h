@@ -354,11 +354,13 @@ protected:
     // Sprites of a placeholder (outline only) and of active land.
     void showAsPlaceholder();
     void showAsActiveLand();
+    void showLandSprites(bool active);
     // Keeps the cell alive until the current frame ends, for calls in which
     // it may leave the city.
     void keepAliveForThisCall();
     void scheduleCountDown();
     void loopConstructionAnimation();
+    void showBuildingImage();
     bool isPreviewBlocked() const;
     // The preview's picture (empty for none) and where it stands.
     std::string previewImageName(engine::Point& position) const;

@@ -269,7 +269,7 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
         buildTime = main->getBuildTime();
         type = main->getType();
     }
-    if (usesRoadGround(type) || type == 109) {
+    if (type > 1100 || type == 109) {
         setGroundImage(ROAD_GROUND);
     }
     if (buildTime > 0) {
@@ -328,10 +328,41 @@ void Terrain::AddBuilding()
             }
         }
     }
+    showBuildingImage();
+
+    engine::Dictionary* entry = buildingEntry(type);
+    if (floor) {
+        floor->setVisible(entryText(entry, "Use Terrain Tile?") != "NO");
+    }
+    baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
+    // The idle animation comes with the walkers and idle animations.
+    flipOrSetBuilding(false);
+
+    if (!isResidence()) {
+        // The activity timer (income and arrivals) comes with the cell's
+        // income; a move keeps the running one (mode 500).
+        engine::Dictionary* built = game()->getBuiltDict();
+        if (built && !built->objectForKey(type)) {
+            built->setObject(ValueBox::valueWithValue(location), type);
+        }
+        engine::Dictionary* counts = game()->getNumBuildingDict();
+        if (counts && !counts->objectForKey(std::to_string(type))) {
+            counts->setObject(engine::Integer::create(1), std::to_string(type));
+        }
+        // The type icons come with the cell icons.
+    }
+    if (!game()->getLoadGame()) {
+        CreateHumanSlot(game()->getBuildingDictionary());
+    }
+}
+
+// Steps of AddBuilding that draw: the image, the paint layers of a
+// residence and the holder's new z order.
+void Terrain::showBuildingImage()
+{
     if (!holder) {
         return;
     }
-
     const std::string plainName = game()->ReturnBuildingName(type, false)->getStdString();
     const engine::Point position = getBuildingLocationForBuildingType(type);
     if (isResidence()) {
@@ -358,30 +389,6 @@ void Terrain::AddBuilding()
         layer->reorderChild(holder, SharedData::calculateTerrainZIndex(this));
     }
 
-    engine::Dictionary* entry = buildingEntry(type);
-    if (floor) {
-        floor->setVisible(entryText(entry, "Use Terrain Tile?") != "NO");
-    }
-    baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
-    // The idle animation comes with the walkers and idle animations.
-    flipOrSetBuilding(false);
-
-    if (!isResidence()) {
-        // The activity timer (income and arrivals) comes with the cell's
-        // income; a move keeps the running one (mode 500).
-        engine::Dictionary* built = game()->getBuiltDict();
-        if (built && !built->objectForKey(type)) {
-            built->setObject(ValueBox::valueWithValue(location), type);
-        }
-        engine::Dictionary* counts = game()->getNumBuildingDict();
-        if (counts && !counts->objectForKey(std::to_string(type))) {
-            counts->setObject(engine::Integer::create(1), std::to_string(type));
-        }
-        // The type icons come with the cell icons.
-    }
-    if (!game()->getLoadGame()) {
-        CreateHumanSlot(game()->getBuildingDictionary());
-    }
 }
 
 // ---- Construction ----
@@ -512,16 +519,18 @@ void Terrain::CountDownTimer()
     }
     SharedData* state = game();
     if (state->getTutorialBOOL() && state->getTutorialCount() == 4) {
-        // The next tutorial box comes with the tutorial.
         state->setTutorialCount(5);
     }
+    // The next tutorial box (steps 4 and 16) comes with the tutorial's boxes.
     const int builtType = type;
     AddBuilding();
     if (!state->getTutorialBOOL() && holder) {
-        char message[256];
-        std::snprintf(message, sizeof message, _("BUILDING COMPLETED: %s").c_str(),
-                      _(state->ReturnBuildingName(builtType, true)->getStdString()).c_str());
-        const std::string text = message;
+        // The name goes in by hand: a catalogue's text is no format to trust.
+        std::string text = _("BUILDING COMPLETED: %s");
+        const std::string name = _(state->ReturnBuildingName(builtType, true)->getStdString());
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) {
+            text.replace(at, 2, name);
+        }
         holder->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([text] {
             engine::Dictionary* payload = engine::Dictionary::create();
             payload->setObject(engine::String::create(text), "message");

@@ -88,7 +88,8 @@ void Terrain::setHolder(engine::Node* value)
 
 void Terrain::makeTintActions()
 {
-    // Made with the first drawing rather than with every cell a save reads.
+    // Made on first use rather than with each of the thousands of cells a
+    // city draws.
     if (!flashTint) {
         engine::assignRetained(flashTint, static_cast<engine::Action*>(engine::TintTo::create(0.3f, 255, 100, 255)));
     }
@@ -99,39 +100,30 @@ void Terrain::makeTintActions()
 
 void Terrain::showAsPlaceholder()
 {
-    if (holder) {
-        holder->setVisible(true);
-    }
-    if (terrain) {
-        terrain->setVisible(false);
-    }
-    if (selectionSquare) {
-        selectionSquare->setVisible(true);
-    }
-    if (selectionFill) {
-        selectionFill->setVisible(true);
-    }
-    if (floor) {
-        floor->setVisible(false);
-    }
+    showLandSprites(false);
 }
 
 void Terrain::showAsActiveLand()
 {
+    showLandSprites(true);
+}
+
+// Active land shows its ground and floor; a placeholder only its outline
+// (and the fill that flashes on it).
+void Terrain::showLandSprites(bool active)
+{
     if (holder) {
         holder->setVisible(true);
     }
-    if (terrain) {
-        terrain->setVisible(true);
+    for (engine::Sprite* sprite : {terrain, floor}) {
+        if (sprite) {
+            sprite->setVisible(active);
+        }
     }
-    if (selectionSquare) {
-        selectionSquare->setVisible(false);
-    }
-    if (selectionFill) {
-        selectionFill->setVisible(false);
-    }
-    if (floor) {
-        floor->setVisible(true);
+    for (engine::Sprite* sprite : {selectionSquare, selectionFill}) {
+        if (sprite) {
+            sprite->setVisible(!active);
+        }
     }
 }
 
@@ -144,7 +136,6 @@ void Terrain::CreateTerrain()
     iconEventMailAvailable = false;
     iconEventGiftAvailable = false;
     rewardIndex = -1;
-    makeTintActions();
 
     if (holder) {
         // Drawn again: the old holder leaves the world layer with its timers.

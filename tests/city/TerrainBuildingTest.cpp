@@ -167,6 +167,22 @@ TEST_F(CellTest, deletingABuildingClearsItsCellsAndCounts)
     EXPECT_EQ(timesPlayed("recharge_04.mp3"), 2);
     // A lone deleted building takes its ring and itself away.
     EXPECT_EQ(cellCount(), 0);
+
+    commitBuilding(67, 0, 0, 0);
+    EXPECT_NE(game->getBuiltDict()->objectForKey(67), nullptr) << "the next one is the first again";
+    count = engine::dynamicCast<engine::Integer>(game->getNumBuildingDict()->objectForKey("67"));
+    EXPECT_EQ(count->getValue(), 0) << "an entry that is there is left alone";
+}
+
+TEST_F(CellTest, deletingOtherContentCountsNoBuilding)
+{
+    game->setBuildingAdjustment(Terrain::DELETE_MODE);
+    Terrain* cell = cellAt(0, 0);
+    cell->setRoad(1);
+    cell->setStatus(2);
+    cell->DeleteTerrain();
+    EXPECT_EQ(cell->getRoad(), 0);
+    EXPECT_EQ(game->getNumBuildingDict()->objectForKey("0"), nullptr);
 }
 
 TEST_F(CellTest, deletingATallTreeRestoresThePlainGround)
@@ -273,6 +289,63 @@ TEST_F(CellTest, productionTotalsSumWorkingBuildingsButNotTheArrivalCenter)
     EXPECT_EQ(centre->getIncomePerSecond(), 0);
     EXPECT_EQ(game->getTotalCoinProductionRate(), 5);
     EXPECT_EQ(game->getCurrentCoinProductionRate(), 3);
+}
+
+} // namespace
+
+namespace {
+
+using celltest::CellTest;
+
+TEST_F(CellTest, secondaryCellsCountAlongWithTheirMainCellAndLoseTheYardAtCompletion)
+{
+    Terrain* duplex = commitBuilding(1002, 0, 0, 4); // size "2a": (0, 1) too
+    Terrain* other = find(0, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getBuildTime(), 4);
+    EXPECT_EQ(picture(other->getBuilding()), "ConstructionYard_1.png");
+    step(2.2); // the secondary cell starts 0.15 s after its main cell
+    EXPECT_EQ(other->getBuildTimeCounter(), duplex->getBuildTimeCounter());
+    step(3);
+    EXPECT_TRUE(duplex->isBuilt());
+    EXPECT_EQ(other->getBuilding(), nullptr) << "the main cell's image covers the footprint";
+    EXPECT_EQ(picture(duplex->getBuilding()), "Twin Dome Duplex.png");
+    EXPECT_EQ(alerts->messages.size(), 1u) << "one alert per building, not per cell";
+}
+
+TEST_F(CellTest, upgradedArtRedrawsAtLeastTheFirstCellOfItsType)
+{
+    Terrain* first = commitBuilding(2, 0, 0, 0);
+    Terrain* second = commitBuilding(2, 5, 0, 0);
+    game->getNumBuildingDict()->setObject(engine::Integer::create(0), "2");
+    first->getBuilding()->setDisplayFrame(engine::SpriteFrameCache::getInstance().spriteFrameByName("GroundTileBig.png"));
+    second->getBuilding()->setDisplayFrame(engine::SpriteFrameCache::getInstance().spriteFrameByName("GroundTileBig.png"));
+    game->updateBuildingSprite(2);
+    EXPECT_EQ(picture(first->getBuilding()), "Critter Sanctuary.png");
+    EXPECT_EQ(picture(second->getBuilding()), "GroundTileBig.png");
+    game->getNumBuildingDict()->setObject(engine::Integer::create(2), "2");
+    game->updateBuildingSprite(2);
+    EXPECT_EQ(picture(second->getBuilding()), "Critter Sanctuary.png");
+}
+
+TEST_F(CellTest, aMovedLargeBuildingTakesItsFootprintAlong)
+{
+    game->setBuildingAdjustment(Terrain::MOVE_MODE);
+    Terrain* duplex = commitBuilding(1002, 0, 0, 0);
+    duplex->setBuildableTerrain();
+    duplex->moveBuildingToNewLocation({2, 0});
+    Terrain* other = find(2, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getPairedTerrain(), engine::Point(2, 0));
+    EXPECT_EQ(other->getType(), 1002);
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, std::pair{0.0f, 1.0f}}) {
+        Terrain* old = find(x, y);
+        ASSERT_NE(old, nullptr) << "two cells from the new place";
+        EXPECT_EQ(old->getType(), 0);
+        EXPECT_TRUE(old->isEmptyTerrain());
+    }
+    EXPECT_EQ(find(-2, -2), nullptr) << "the old ring that no land needs went away";
+    EXPECT_NE(find(4, 3), nullptr) << "the new ring";
 }
 
 } // namespace
