@@ -38,6 +38,8 @@ int play(const Scratch& scratch, const std::string& script)
 void prepare(const Scratch& scratch, int cells, int clones)
 {
     const std::string data = scratch.path() + "data/";
+    // A fresh device each time: the run before left its city behind.
+    fs::remove_all(data);
     fs::create_directories(data);
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
@@ -64,15 +66,17 @@ void prepare(const Scratch& scratch, int cells, int clones)
 
 // The loading screen opens at 6.0 s and has loaded the city 1.5 s after
 // its session check; the fade into the city takes 1.0 s.
-void launch(benchmark::State& state, const char* choice, int cells, int clones)
+// With `playSeconds`, the city screen then plays that many virtual seconds
+// (its one-second loop, its autosaves every 30) before the scene is dumped.
+void launch(benchmark::State& state, const char* choice, int cells, int clones, double playSeconds = 0)
 {
     Scratch scratch;
     const std::string city = scratch.path() + "city.json";
     std::string script = "7.7 tap-text ";
     script += choice;
-    script += "\n7.8 tap-text OK\n9.0 dump ";
-    script += city;
-    script += "\n9.1 quit\n";
+    script += "\n7.8 tap-text OK\n";
+    script += std::to_string(9.0 + playSeconds) + " dump " + city + "\n";
+    script += std::to_string(9.1 + playSeconds) + " quit\n";
     for (auto _ : state) {
         state.PauseTiming();
         prepare(scratch, cells, clones);
@@ -91,7 +95,7 @@ void launch(benchmark::State& state, const char* choice, int cells, int clones)
         }
         state.ResumeTiming();
     }
-    state.counters["virtual_s"] = 9.1;
+    state.counters["virtual_s"] = 9.1 + playSeconds;
 }
 
 void BM_LaunchNewGame(benchmark::State& state)
@@ -105,7 +109,15 @@ void BM_LaunchLargeCity(benchmark::State& state)
     launch(state, "CONTINUE", 5000, 1000);
 }
 
+// A new game, then 600 virtual seconds on its city screen (36,000 frames):
+// less BM_LaunchNewGame, the figure of ten minutes of play.
+void BM_NewGamePlays600Seconds(benchmark::State& state)
+{
+    launch(state, "NEW GAME", 0, 0, 600);
+}
+
 BENCHMARK(BM_LaunchNewGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NewGamePlays600Seconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LaunchLargeCity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/MainLoopRules.h"
 #include "state/SharedData.h"
+#include "state/Utilities.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,9 @@ void BM_MainLoopTick(benchmark::State& state)
     game->setTutorialBOOL(false);
     game->getMiscSaveDictionary()->setObject(Double::create(Clock::instance().now()),
                                              MainLoopRules::LASTAUTOSAVEDATE_KEY);
+    // A city was made on this device: the world layer rebuilds it instead
+    // of laying out the starter city beside it.
+    Utilities::setFirstRun(true);
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     MainGameLayer* city = MainGameLayer::create();

@@ -1,6 +1,45 @@
 #include "engine/actions/Action.h"
 
+#include "engine/base/BlockPool.h"
+
+#include <new>
+
 namespace engine {
+
+namespace {
+
+#if !GF_BLOCK_POOL_POISONS
+// Never destroyed: actions may still be freed while the program exits.
+union ActionBlocks {
+    constexpr ActionBlocks() : pool() {}
+    ~ActionBlocks() {}
+    BlockPool pool;
+};
+constinit ActionBlocks actionBlocks;
+#endif
+
+} // namespace
+
+// The sanitizer build keeps actions on the system allocator, whose
+// quarantine catches a use after free that a recycled block would hide.
+void* Action::operator new(std::size_t size)
+{
+#if !GF_BLOCK_POOL_POISONS
+    return actionBlocks.pool.allocate(size);
+#else
+    return ::operator new(size);
+#endif
+}
+
+void Action::operator delete(void* block, std::size_t size)
+{
+#if !GF_BLOCK_POOL_POISONS
+    actionBlocks.pool.deallocate(block, size);
+#else
+    (void)size;
+    ::operator delete(block);
+#endif
+}
 
 void Action::startWithTarget(Node* target)
 {

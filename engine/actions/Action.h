@@ -2,6 +2,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
 namespace engine {
 
 class Node;
@@ -42,6 +46,23 @@ public:
     bool isInUse() const { return inUse_; }
     void markInUse() { inUse_ = true; }
 
+    // Actions come from a pool of recycled blocks: the timer chains of a
+    // city make and free thousands of them in the frame they all fire.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    // An over-aligned action is rare: it goes to the system.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align)
+    {
+        ::operator delete(block, size, align);
+    }
+
+private:
+    friend class ActionManager;
+    // The manager's pass during which the action was added (0: none). First,
+    // so that it fills the padding after the reference count.
+    std::uint32_t addedInPass_ = 0;
+
 protected:
     Action() = default;
 
@@ -50,9 +71,7 @@ protected:
     int tag_ = kInvalidTag;
 
 private:
-    friend class ActionManager;
     bool inUse_ = false;
-    bool fresh_ = false; // added during the manager's current pass
 };
 
 // An action with a known duration, usable inside sequences and spawns.

@@ -11,9 +11,6 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager()
 {
     removeAllActions();
-    for (Action* action : fresh_) {
-        action->release();
-    }
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const
@@ -27,7 +24,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!action || !target) {
         return;
     }
-    Element* element = find(target);
+    Element* element = stepping_ && stepping_->target == target && !stepping_->dead ? stepping_ : find(target);
     if (!element) {
         auto created = std::make_unique<Element>();
         created->target = target;
@@ -38,11 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     }
     action->retain();
     element->actions.push_back(action);
-    if (updating_) {
-        action->fresh_ = true;
-        action->retain();
-        fresh_.push_back(action);
-    }
+    action->addedInPass_ = updating_ ? pass_ : 0;
     action->startWithTarget(target);
 }
 
@@ -51,9 +44,7 @@ void ActionManager::removeAt(Element* element, std::size_t index)
     Action* action = element->actions[index];
     if (updating_) {
         // The pass walks this vector by index: leave a hole.
-        element->actions[index] = nullptr;
-        element->holes = true;
-        needsCompaction_ = true;
+        punchHole(element, index);
     } else {
         element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
         if (element->actions.empty()) {
@@ -66,6 +57,15 @@ void ActionManager::removeAt(Element* element, std::size_t index)
     action->autorelease();
 }
 
+void ActionManager::punchHole(Element* element, std::size_t index)
+{
+    element->actions[index] = nullptr;
+    if (!element->holes) {
+        element->holes = true;
+        holed_.push_back(element);
+    }
+}
+
 void ActionManager::retire(Element* element)
 {
     if (element->dead) {
@@ -73,7 +73,6 @@ void ActionManager::retire(Element* element)
     }
     element->dead = true;
     index_.erase(element->target);
-    needsCompaction_ = true;
     // Dead elements wait for the next pass; bound them when no frame runs.
     if (++deadCount_ > 64 && deadCount_ > elements_.size() / 2 && !updating_) {
         compact();
@@ -183,31 +182,33 @@ bool ActionManager::isTargetPaused(const Node* target) const
 
 void ActionManager::compact()
 {
-    if (!needsCompaction_) {
-        return;
-    }
-    needsCompaction_ = false;
-    for (auto& element : elements_) {
-        if (element->holes) {
-            auto& actions = element->actions;
-            actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-            element->holes = false;
-        }
-        if (!element->dead && element->actions.empty()) {
+    for (Element* element : holed_) {
+        auto& actions = element->actions;
+        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        element->holes = false;
+        if (!element->dead && actions.empty()) {
             index_.erase(element->target);
             element->dead = true;
+            ++deadCount_;
         }
     }
-    elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->dead; }),
-                    elements_.end());
-    deadCount_ = 0;
+    holed_.clear();
+    if (deadCount_ > 0) {
+        elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->dead; }),
+                        elements_.end());
+        deadCount_ = 0;
+    }
 }
 
 void ActionManager::update(float dt)
 {
     updating_ = true;
+    if (++pass_ == 0) {
+        pass_ = 1;
+    }
+    const std::uint32_t pass = pass_;
     // Elements and actions appended during the pass land past the loop
-    // bounds or are marked fresh; removed ones leave null slots.
+    // bounds or carry this pass's stamp; removed ones leave null slots.
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         Element* element = elements_[i].get();
         if (element->dead || element->paused) {
@@ -215,10 +216,12 @@ void ActionManager::update(float dt)
         }
         for (std::size_t j = 0; j < element->actions.size(); ++j) {
             Action* action = element->actions[j];
-            if (!action || action->fresh_) {
+            if (!action || action->addedInPass_ == pass) {
                 continue;
             }
+            stepping_ = element;
             action->step(dt);
+            stepping_ = nullptr;
             if (element->dead || element->paused) {
                 break;
             }
@@ -226,20 +229,13 @@ void ActionManager::update(float dt)
                 continue; // removed during its own step
             }
             if (action->isDone()) {
-                element->actions[j] = nullptr;  // compacted after the pass
-                element->holes = true;
-                needsCompaction_ = true;
+                punchHole(element, j); // compacted after the pass
                 action->stop();
                 action->release();
             }
         }
     }
     updating_ = false;
-    for (Action* action : fresh_) {
-        action->fresh_ = false;
-        action->release();
-    }
-    fresh_.clear();
     compact();
 }
 

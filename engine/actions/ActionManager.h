@@ -1,7 +1,9 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -54,15 +56,25 @@ private:
 
     Element* find(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
+    // Leaves a null slot for the next compaction.
+    void punchHole(Element* element, std::size_t index);
     // Takes an element out of use; it is freed by the next compaction.
     void retire(Element* element);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
-    std::vector<Action*> fresh_;
+    // Compaction visits only these: in a frame where every timer chain
+    // re-arms, the others are untouched.
+    std::vector<Element*> holed_;
+    // Numbers the passes; an action stamped with the running one was added
+    // during it and waits for the next frame. After 2^32 passes (two years
+    // of frames) the numbers come round again, skipping 0.
+    std::uint32_t pass_ = 0;
+    // The element whose action the pass is stepping: a chain that re-arms
+    // itself adds to it without a look-up.
+    Element* stepping_ = nullptr;
     bool updating_ = false;
-    bool needsCompaction_ = false;
     std::size_t deadCount_ = 0;
 };
 

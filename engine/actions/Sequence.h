@@ -2,6 +2,8 @@
 
 #include "engine/actions/ActionInterval.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <initializer_list>
 #include <vector>
 
@@ -42,14 +44,15 @@ public:
     bool initWithActions(const FiniteTimeAction* const* actions, std::size_t count);
 
 private:
-    // One entry per action, kept together: a frame touches them in order.
+    // One entry per action, kept together and, for the short chains that
+    // timers are, inside the sequence itself: a frame touches them in order.
     struct Step {
         FiniteTimeAction* action;
         double start;
         bool started;
         bool finished;
     };
-    std::vector<Step> steps_;
+    boost::container::small_vector<Step, 2> steps_;
 };
 
 // Runs its actions together; lasts as long as the longest.
@@ -83,7 +86,7 @@ private:
         bool started;
         bool finished;
     };
-    std::vector<Part> parts_;
+    boost::container::small_vector<Part, 2> parts_;
 };
 
 } // namespace engine

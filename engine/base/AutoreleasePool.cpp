@@ -13,11 +13,6 @@ AutoreleasePool& AutoreleasePool::current()
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object)
-{
-    objects_.push_back(object);
-}
-
 void AutoreleasePool::drain()
 {
     // Objects autoreleased by destructors during the drain land in

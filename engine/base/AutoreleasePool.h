@@ -13,7 +13,8 @@ class AutoreleasePool {
 public:
     static AutoreleasePool& current();
 
-    void addObject(Ref* object);
+    // Inline: every create() of the engine comes through here.
+    void addObject(Ref* object) { objects_.push_back(object); }
     // Releases every held reference. Objects autoreleased while draining
     // (from destructors) are held until the next drain.
     void drain();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -7,6 +8,10 @@
 namespace engine {
 
 class DataVisitor;
+
+namespace parallel {
+bool inPart();
+}
 
 // Intrusive reference counting. A new object starts with a count of one,
 // owned by whoever called `new`; `autorelease()` hands that reference to the
@@ -17,8 +22,21 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();
+    // Inline: every container, action and node change comes through here.
+    void retain()
+    {
+        assert(referenceCount_ > 0 && "retain of a released object");
+        assert(!parallel::inPart() && "engine object retained inside a parallel part");
+        ++referenceCount_;
+    }
+    void release()
+    {
+        assert(referenceCount_ > 0 && "release of a released object");
+        assert(!parallel::inPart() && "engine object released inside a parallel part");
+        if (--referenceCount_ == 0) {
+            delete this;
+        }
+    }
     Ref* autorelease();
 
     unsigned int getReferenceCount() const { return referenceCount_; }

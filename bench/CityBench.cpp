@@ -1,0 +1,319 @@
+// The large city of the save benchmark (5,000 cells, 1,000 clones) on the
+// city screen with its real world layer, headless: an average frame, the
+// frame in which the cells' one-second timer chains all fire, a frame after
+// a pan (with the culling of the cells out of view), a full frame drawn by
+// the SDL software renderer off screen at the desktop window's size, and
+// picking the cell under a tap.
+//
+// The one-second loop of the city screen runs in the frames as in play, but
+// without its autosave (timed by SaveBench) and without the day's backup.
+
+#include "../tests/state/SaveCity.h"
+
+#include "city/Terrain.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlTextRasterizer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "platform/desktop/DesktopHost.h"
+#include "shell/GameLayer.h"
+#include "shell/MainGameLayer.h"
+#include "shell/MainLoopRules.h"
+#include "shell/StartLoadingLayer.h"
+#include "shell/TouchRules.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kCells = 5000;
+constexpr int kClones = 1000;
+constexpr double kFrame = 1.0 / 60;
+
+// The desktop window: 640 x 960 pixels over the 320 x 480 design.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 960;
+
+// The city screen over the large city. With `allBuilding`, every building
+// of the city is under construction, so that every building cell runs its
+// one-second countdown chain; otherwise the city is the save benchmark's
+// (one building in twenty under construction). The builds take long enough
+// that none completes while a benchmark runs.
+class City {
+public:
+    City(Renderer* renderer, bool allBuilding)
+    {
+        Clock::instance().useVirtualTime(1'773'489'600.0);
+        std::string pattern = (std::filesystem::temp_directory_path() / "gf-city-bench-XXXXXX").string();
+        directory_ = ::mkdtemp(pattern.data());
+        FileUtils::getInstance().setWritablePath(directory_);
+        FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
+        ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
+        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
+        platform::Host::setCurrent(&host_);
+        Director* director = Director::getInstance();
+        director->purge();
+        director->setRenderer(renderer);
+        director->setDesignResolutionSize(320, 480);
+        director->setFrameSize(kWindowWidth, kWindowHeight);
+        StartLoadingLayer::loadSpriteSheets();
+
+        SharedData::forceKill();
+        game_ = SharedData::getInstance();
+        savecity::build(game_, kCells, kClones);
+        for (Ref* object : *game_->getAllTerrain()) {
+            auto* cell = static_cast<Terrain*>(object);
+            if (cell->getType() > 0 && allBuilding) {
+                cell->setBuildTimeCounter(0.0f);
+            }
+            // Long builds: no construction completes while the benchmark runs.
+            if (cell->getBuildTimeCounter() < cell->getBuildTime()) {
+                cell->setBuildTime(1.0e6f);
+            }
+        }
+        // A city was made on this device: the world layer rebuilds it
+        // instead of laying out the starter city.
+        Utilities::setFirstRun(true);
+        // Saved just now: no time away to catch up, so the buildings under
+        // construction stay so.
+        game_->setTimeDiff(static_cast<double>(Clock::instance().nowSeconds()));
+        // As in MainLoopBench: the tutorial flag keeps the loop from saving,
+        // a backup of today keeps the daily copy away.
+        game_->setTutorialBOOL(false);
+        game_->getMiscSaveDictionary()->setObject(Double::create(Clock::instance().now()),
+                                                  MainLoopRules::LASTAUTOSAVEDATE_KEY);
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        screen_ = MainGameLayer::create();
+        scene->addChild(screen_);
+        director->step(0);
+        game_->setTutorialBOOL(true);
+        // The one-off work after a load (a building's land is made buildable
+        // a second after its construction art starts) is past.
+        for (int i = 0; i < 180; ++i) {
+            director->step(kFrame);
+        }
+        AutoreleasePool::current().drain();
+    }
+
+    ~City()
+    {
+        Director::getInstance()->purge();
+        AutoreleasePool::current().drain();
+        SharedData::forceKill();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+        TextRenderer::getInstance().setRasterizer(nullptr);
+        ImageCodec::setInstance(nullptr);
+        platform::Host::setCurrent(nullptr);
+        std::error_code error;
+        std::filesystem::remove_all(directory_, error);
+    }
+
+    MainGameLayer* screen() const { return screen_; }
+    GameLayer* world() const { return screen_->getGameLayer(); }
+    SharedData* game() const { return game_; }
+
+    // Cells whose countdown chain is running.
+    int countdowns() const
+    {
+        int running = 0;
+        for (Ref* object : *game_->getAllTerrain()) {
+            Node* holder = static_cast<Terrain*>(object)->getHolder();
+            if (holder && holder->getActionByTag(Terrain::COUNTDOWN_ACTION_TAG)) {
+                ++running;
+            }
+        }
+        return running;
+    }
+
+    // Seconds of construction done, summed over the city: it grows by one
+    // for every countdown that fires.
+    double builtSeconds() const
+    {
+        double sum = 0;
+        for (Ref* object : *game_->getAllTerrain()) {
+            sum += static_cast<Terrain*>(object)->getBuildTimeCounter();
+        }
+        return sum;
+    }
+
+    int visibleHolders() const
+    {
+        int visible = 0;
+        for (Ref* object : *game_->getAllTerrain()) {
+            Node* holder = static_cast<Terrain*>(object)->getHolder();
+            visible += holder && holder->isVisible() ? 1 : 0;
+        }
+        return visible;
+    }
+
+private:
+    platform::DesktopHost host_;
+    std::string directory_;
+    SharedData* game_ = nullptr;
+    MainGameLayer* screen_ = nullptr;
+};
+
+// Steps until the frame in which the countdowns fire has just run.
+void stepPastFiring(const City& city)
+{
+    Director* director = Director::getInstance();
+    const double before = city.builtSeconds();
+    for (int i = 0; i < 120 && city.builtSeconds() == before; ++i) {
+        director->step(kFrame);
+    }
+}
+
+// An average frame: one in sixty is the one in which the chains fire.
+void BM_CityFrame(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, state.range(0) == 1);
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        director->step(kFrame);
+    }
+    state.counters["countdowns"] = city.countdowns();
+    state.counters["visible_cells"] = city.visibleHolders();
+}
+
+// The frame in which every countdown chain of the city fires and re-arms.
+void BM_CityFrameWhenAllTimersFire(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, state.range(0) == 1);
+    Director* director = Director::getInstance();
+    const int chains = city.countdowns();
+    stepPastFiring(city);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 59; ++i) {
+            director->step(kFrame);
+        }
+        const double before = city.builtSeconds();
+        state.ResumeTiming();
+        director->step(kFrame);
+        state.PauseTiming();
+        const bool together = city.builtSeconds() - before >= chains;
+        state.ResumeTiming();
+        if (!together) {
+            state.SkipWithError("the countdowns did not fire together");
+            break;
+        }
+    }
+    state.counters["countdowns"] = chains;
+}
+
+// A frame at the end of a pan: the world layer moves and the cells out of
+// view are culled, as the touch code does when the finger lifts.
+void BM_CityFrameAfterPan(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    Director* director = Director::getInstance();
+    GameLayer* world = city.world();
+    const Point home = world->getPosition();
+    int frame = 0;
+    for (auto _ : state) {
+        const float offset = static_cast<float>(frame++ % 20) * 12.0f;
+        world->setPosition(home + Point(offset, -offset / 2));
+        city.game()->updateTerrainVisibilityAccordingTo(world->getScale());
+        director->step(kFrame);
+    }
+    state.counters["visible_cells"] = city.visibleHolders();
+}
+
+// A whole frame drawn by the SDL software renderer on an off-screen surface
+// of the window's size, at the saved zoom (argument 0) or zoomed out to the
+// smallest snap level, 0.5, where the most cells are in view (argument 1).
+void BM_CityDraw(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("SDL cannot start");
+        return;
+    }
+    {
+        auto renderer = SdlRenderer::createOffscreen(kWindowWidth, kWindowHeight);
+        if (!renderer) {
+            state.SkipWithError("no off-screen renderer");
+            SDL_Quit();
+            return;
+        }
+        City city(renderer.get(), false);
+        if (state.range(0) == 1) {
+            city.world()->setScale(0.5f);
+            city.game()->updateTerrainVisibilityAccordingTo(0.5f);
+        }
+        Director* director = Director::getInstance();
+        director->step(kFrame); // textures load on the first draw
+        for (auto _ : state) {
+            director->step(kFrame);
+        }
+        state.counters["visible_cells"] = city.visibleHolders();
+    }
+    SDL_Quit();
+}
+
+// Picking the cell under a tap, at points spread over the tap band of the
+// screen (argument 0), or at a point between the cells where the pick walks
+// the whole city and finds nothing (argument 1).
+void BM_CityPick(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    std::vector<Point> taps;
+    if (state.range(0) == 0) {
+        for (int y = 40; y < 400; y += 23) {
+            for (int x = 10; x < 320; x += 29) {
+                taps.emplace_back(static_cast<float>(x), static_cast<float>(y));
+            }
+        }
+    } else {
+        // Far above the city's top row: in no cell's diamond.
+        taps.push_back(city.world()->convertToWorldSpace(Point(0, 1.0e6f)));
+    }
+    std::size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        Terrain* cell = city.screen()->terrainAtScreenPoint(taps[next]);
+        benchmark::DoNotOptimize(cell);
+        hits += cell ? 1 : 0;
+        next = (next + 1) % taps.size();
+    }
+    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_CityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityFrameWhenAllTimersFire)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityFrameAfterPan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityPick)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
