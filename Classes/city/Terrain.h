@@ -244,7 +244,14 @@ public:
     void fromMap(PlistDictionary&) override {}
 
     virtual engine::Point getLocation() const { return location; }
-    virtual void setLocation(engine::Point value) { location = value; }
+    virtual void setLocation(engine::Point value)
+    {
+        location = value;
+        ++movedCells();
+    }
+    // How many times a cell's grid point has been set; the cell index of
+    // the game state is made again when it changes.
+    static unsigned long long locationChanges() { return movedCells(); }
     virtual bool getIsFlipped() const { return isFlipped; }
     virtual void setIsFlipped(bool value) { isFlipped = value; }
     virtual float getBuildTime() const { return buildTime; }
@@ -366,6 +373,12 @@ public:
 
 protected:
     Terrain() = default;
+
+    static unsigned long long& movedCells()
+    {
+        static unsigned long long count = 0;
+        return count;
+    }
 
     void makeTintActions();
     // Sprites of a placeholder (outline only) and of active land.

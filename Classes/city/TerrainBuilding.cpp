@@ -793,7 +793,7 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
     }
     buildTime = 0;
     buildTimeCounter = 0;
-    location = target;
+    setLocation(target);
     if (holder) {
         holder->stopActionByTag(COUNTDOWN_ACTION_TAG);
         holder->setPosition(holderPositionFor(target));

@@ -41,7 +41,7 @@ Terrain* Terrain::createWithNumber(engine::Point point)
 bool Terrain::initWithNumber(engine::Point point)
 {
     type = 0;
-    location = point;
+    setLocation(point);
     status = 0;
     initVariables();
     CreateTerrain();

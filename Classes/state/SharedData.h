@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,9 @@ public:
     // seasons, sprites, income) come with the cells' behaviour.
     static engine::Point noLocation() { return {NO_LOCATION, NO_LOCATION}; }
     static engine::Point convertGridToWorldPos(const engine::Point& grid);
+    // The first cell of the array at the grid point, or null. Looked up in
+    // an index of the array, rebuilt whenever the array or a cell's place
+    // has changed since it was made.
     Terrain* ReturnTerrainWithLocation(const engine::Point& location) const;
     bool removeTerrainAtLocation(const engine::Point& location);
     static void addTerrainToAllTerrainArray(Terrain* cell);
@@ -551,6 +555,11 @@ protected:
     PlistDictionary saveMapWithoutCellsAndClones();
     // The save map's table (SharedDataSaveMap.cpp).
     struct SaveMapTable;
+
+    // Grid point -> position of its first cell in the cell array.
+    struct CellIndex;
+    mutable std::shared_ptr<CellIndex> cellIndex_;
+    Terrain* findCellByWalk(const engine::Point& location) const;
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;

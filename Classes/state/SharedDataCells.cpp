@@ -10,7 +10,9 @@
 #include "engine/base/String.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -70,11 +72,75 @@ std::vector<engine::Point> SharedData::footprintOffsets(const std::string& code)
     return {};
 }
 
+// The array is only ever appended to, removed from, or has a cell moved
+// to another grid point (which Terrain counts), so its size, its ends and
+// that count tell whether the index still describes it.
+struct SharedData::CellIndex {
+    const engine::Array* array = nullptr;
+    std::size_t count = 0;
+    const engine::Ref* first = nullptr;
+    const engine::Ref* last = nullptr;
+    unsigned long long moves = 0;
+    std::unordered_map<std::uint64_t, std::uint32_t> at;
+
+    static std::uint64_t key(const engine::Point& p)
+    {
+        const auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.x)));
+        const auto y = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.y)));
+        return (static_cast<std::uint64_t>(x) << 32) | y;
+    }
+    bool describes(const engine::Array* cells) const
+    {
+        const std::size_t n = cells->count();
+        return array == cells && count == n && moves == Terrain::locationChanges() &&
+               first == (n ? cells->objectAtIndex(0) : nullptr) && last == (n ? cells->objectAtIndex(n - 1) : nullptr);
+    }
+    void rebuild(const engine::Array* cells)
+    {
+        at.clear();
+        array = cells;
+        count = cells->count();
+        first = count ? cells->objectAtIndex(0) : nullptr;
+        last = count ? cells->objectAtIndex(count - 1) : nullptr;
+        moves = Terrain::locationChanges();
+        at.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i))) {
+                at.emplace(key(cell->getLocation()), static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+};
+
 Terrain* SharedData::ReturnTerrainWithLocation(const engine::Point& location) const
 {
     if (!allTerrain) {
         return nullptr;
     }
+    if (!std::isfinite(location.x) || !std::isfinite(location.y) || std::fabs(location.x) > 1e9f ||
+        std::fabs(location.y) > 1e9f) {
+        return findCellByWalk(location);
+    }
+    if (!cellIndex_) {
+        cellIndex_ = std::make_shared<CellIndex>();
+    }
+    if (!cellIndex_->describes(allTerrain)) {
+        cellIndex_->rebuild(allTerrain);
+    }
+    const auto found = cellIndex_->at.find(CellIndex::key(location));
+    if (found == cellIndex_->at.end()) {
+        return nullptr;
+    }
+    auto* cell = engine::dynamicCast<Terrain>(allTerrain->objectAtIndex(found->second));
+    if (cell && sameLocation(cell->getLocation(), location)) {
+        return cell;
+    }
+    // Off-grid places sharing a grid point: the array decides.
+    return findCellByWalk(location);
+}
+
+Terrain* SharedData::findCellByWalk(const engine::Point& location) const
+{
     for (engine::Ref* object : *allTerrain) {
         auto* cell = engine::dynamicCast<Terrain>(object);
         if (cell && sameLocation(cell->getLocation(), location)) {

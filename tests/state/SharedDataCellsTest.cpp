@@ -6,6 +6,8 @@
 #include "clones/Human.h"
 #include "engine/base/Array.h"
 
+#include <random>
+
 namespace {
 
 using gftest::SmallTablesTest;
@@ -52,6 +54,48 @@ TEST_F(CellsTest, LookUpFindsTheFirstCellWithinEpsilon)
     state->setAllTerrain(nullptr);
     EXPECT_EQ(state->ReturnTerrainWithLocation({2, 3}), nullptr);
     EXPECT_FALSE(state->removeTerrainAtLocation({2, 3}));
+}
+
+// The look-up goes through an index of the array: whatever a city does to
+// its cells (appending, removing from anywhere, moving a cell to another
+// grid point), it answers as a walk over the array would.
+TEST_F(CellsTest, LookUpAgreesWithAWalkOverTheCellsThroughEveryChange)
+{
+    auto walk = [this](const engine::Point& p) -> Terrain* {
+        for (engine::Ref* object : *state->getAllTerrain()) {
+            auto* cell = static_cast<Terrain*>(object);
+            if (cell->getLocation() == p) {
+                return cell;
+            }
+        }
+        return nullptr;
+    };
+    auto agrees = [&](const char* after) {
+        for (int x = -4; x <= 4; ++x) {
+            for (int y = -4; y <= 4; ++y) {
+                const engine::Point p(static_cast<float>(x), static_cast<float>(y));
+                ASSERT_EQ(state->ReturnTerrainWithLocation(p), walk(p)) << after << " at " << x << "," << y;
+            }
+        }
+    };
+    std::mt19937 chance(5);
+    auto grid = [&chance] { return static_cast<float>(std::uniform_int_distribution<int>(-4, 4)(chance)); };
+    for (int i = 0; i < 400; ++i) {
+        engine::Array* cells = state->getAllTerrain();
+        const int what = std::uniform_int_distribution<int>(0, 3)(chance);
+        if (what <= 1 || cells->count() == 0) {
+            addCell(grid(), grid());
+            agrees("an append");
+        } else if (what == 2) {
+            cells->removeObjectAtIndex(std::uniform_int_distribution<std::size_t>(0, cells->count() - 1)(chance));
+            agrees("a removal");
+        } else {
+            auto* cell = static_cast<Terrain*>(
+                cells->objectAtIndex(std::uniform_int_distribution<std::size_t>(0, cells->count() - 1)(chance)));
+            cell->setLocation({grid(), grid()});
+            agrees("a move");
+        }
+    }
 }
 
 struct FootprintCase {
