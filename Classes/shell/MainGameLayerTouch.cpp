@@ -126,7 +126,7 @@ Terrain* MainGameLayer::terrainAtScreenPoint(const engine::Point& screenPoint) c
     if (!gameLayer_) {
         return nullptr;
     }
-    return TouchRules::pickTerrain(SharedData::getInstance()->getAllTerrain(), gameLayer_->convertToNodeSpace(screenPoint));
+    return TouchRules::pickTerrain(*SharedData::getInstance(), gameLayer_->convertToNodeSpace(screenPoint));
 }
 
 Terrain* MainGameLayer::tapTarget(const engine::Point& screenPoint) const
@@ -196,7 +196,7 @@ bool MainGameLayer::pressIconCell(const engine::Point& touch)
 void MainGameLayer::pressDiamond(const engine::Point& touch)
 {
     SharedData* game = SharedData::getInstance();
-    Terrain* cell = TouchRules::pickTerrain(game->getAllTerrain(), touch);
+    Terrain* cell = TouchRules::pickTerrain(*game, touch);
     const int adjustment = game->getBuildingAdjustment();
     if (!cell || (adjustment != kIdleAdjustment && adjustment != 0)) {
         return;

@@ -1,5 +1,7 @@
 #include "shell/TouchRules.h"
 
+#include "state/SharedData.h"
+
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
@@ -93,4 +95,42 @@ Terrain* TouchRules::pickTerrain(const engine::Array* cells, const engine::Point
         }
     }
     return nullptr;
+}
+
+Terrain* TouchRules::pickTerrain(const SharedData& game, const engine::Point& worldPoint)
+{
+    const engine::Array* cells = game.getAllTerrain();
+    if (!cells) {
+        return nullptr;
+    }
+    // Holder (60x - 60y, 30x + 30y) back to the grid.
+    const float across = worldPoint.x / (2.0f * DIAMOND_HALF_WIDTH);
+    const float up = worldPoint.y / (2.0f * DIAMOND_HALF_HEIGHT);
+    const float gx = across + up;
+    const float gy = up - across;
+    if (!std::isfinite(gx) || !std::isfinite(gy) || std::fabs(gx) > 1e6f || std::fabs(gy) > 1e6f) {
+        return nullptr;
+    }
+    // The nearest grid point and its ring, so that rounding at an edge
+    // never loses the cell the walk would find.
+    const long cx = std::lround(gx);
+    const long cy = std::lround(gy);
+    long best = -1;
+    for (long x = cx - 1; x <= cx + 1; ++x) {
+        for (long y = cy - 1; y <= cy + 1; ++y) {
+            const long at = game.indexOfTerrainWithLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+            if (at < 0) {
+                continue;
+            }
+            auto* cell = static_cast<Terrain*>(cells->objectAtIndex(static_cast<std::size_t>(at)));
+            const engine::Node* holder = cell->getHolder();
+            if (!holder) {
+                return pickTerrain(cells, worldPoint);
+            }
+            if ((best < 0 || at < best) && diamondContains(holder->getPosition(), worldPoint)) {
+                best = at;
+            }
+        }
+    }
+    return best < 0 ? nullptr : static_cast<Terrain*>(cells->objectAtIndex(static_cast<std::size_t>(best)));
 }

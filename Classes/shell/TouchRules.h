@@ -5,6 +5,7 @@
 namespace engine {
 class Array;
 }
+class SharedData;
 class Terrain;
 
 // The city screen's touch decisions that need no screen: what counts as a
@@ -57,4 +58,9 @@ public:
     // diamond contains the world-layer point; null when none does or a
     // cell has no holder yet.
     static Terrain* pickTerrain(const engine::Array* cells, const engine::Point& worldPoint);
+    // The same pick for the city's cells, found from the grid points around
+    // the world point instead of a walk: a diamond is the unit square
+    // around its grid point, and every holder stands on its cell's grid
+    // point. Falls back to the walk when a nearby cell has no holder.
+    static Terrain* pickTerrain(const SharedData& game, const engine::Point& worldPoint);
 };

@@ -510,6 +510,8 @@ public:
     // an index of the array, rebuilt whenever the array or a cell's place
     // has changed since it was made.
     Terrain* ReturnTerrainWithLocation(const engine::Point& location) const;
+    // Where that cell is in the cell array; -1 for none.
+    long indexOfTerrainWithLocation(const engine::Point& location) const;
     bool removeTerrainAtLocation(const engine::Point& location);
     static void addTerrainToAllTerrainArray(Terrain* cell);
     engine::Array* ReturnMyPairedTerrains(Terrain* cell) const;
@@ -559,7 +561,7 @@ protected:
     // Grid point -> position of its first cell in the cell array.
     struct CellIndex;
     mutable std::shared_ptr<CellIndex> cellIndex_;
-    Terrain* findCellByWalk(const engine::Point& location) const;
+    long indexOfCellByWalk(const engine::Point& location) const;
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;

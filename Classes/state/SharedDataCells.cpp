@@ -114,12 +114,18 @@ struct SharedData::CellIndex {
 
 Terrain* SharedData::ReturnTerrainWithLocation(const engine::Point& location) const
 {
+    const long at = indexOfTerrainWithLocation(location);
+    return at < 0 ? nullptr : static_cast<Terrain*>(allTerrain->objectAtIndex(static_cast<std::size_t>(at)));
+}
+
+long SharedData::indexOfTerrainWithLocation(const engine::Point& location) const
+{
     if (!allTerrain) {
-        return nullptr;
+        return -1;
     }
     if (!std::isfinite(location.x) || !std::isfinite(location.y) || std::fabs(location.x) > 1e9f ||
         std::fabs(location.y) > 1e9f) {
-        return findCellByWalk(location);
+        return indexOfCellByWalk(location);
     }
     if (!cellIndex_) {
         cellIndex_ = std::make_shared<CellIndex>();
@@ -129,25 +135,25 @@ Terrain* SharedData::ReturnTerrainWithLocation(const engine::Point& location) co
     }
     const auto found = cellIndex_->at.find(CellIndex::key(location));
     if (found == cellIndex_->at.end()) {
-        return nullptr;
+        return -1;
     }
     auto* cell = engine::dynamicCast<Terrain>(allTerrain->objectAtIndex(found->second));
     if (cell && sameLocation(cell->getLocation(), location)) {
-        return cell;
+        return static_cast<long>(found->second);
     }
     // Off-grid places sharing a grid point: the array decides.
-    return findCellByWalk(location);
+    return indexOfCellByWalk(location);
 }
 
-Terrain* SharedData::findCellByWalk(const engine::Point& location) const
+long SharedData::indexOfCellByWalk(const engine::Point& location) const
 {
-    for (engine::Ref* object : *allTerrain) {
-        auto* cell = engine::dynamicCast<Terrain>(object);
+    for (std::size_t i = 0; i < allTerrain->count(); ++i) {
+        auto* cell = engine::dynamicCast<Terrain>(allTerrain->objectAtIndex(i));
         if (cell && sameLocation(cell->getLocation(), location)) {
-            return cell;
+            return static_cast<long>(i);
         }
     }
-    return nullptr;
+    return -1;
 }
 
 bool SharedData::removeTerrainAtLocation(const engine::Point& location)

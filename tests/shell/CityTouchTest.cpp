@@ -9,6 +9,7 @@
 #include "shell/GameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/TouchRules.h"
 #include "state/SharedData.h"
 
 #include <SDL.h>
@@ -465,6 +466,35 @@ TEST_F(CityTouchTest, OnTheDesktopAWheelNotchIsOneZoomLevelAndTheMouseIsOneFinge
     input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 130, 120));
     step();
     EXPECT_EQ(world()->getPosition(), before + Point(30, -20));
+}
+
+} // namespace
+
+namespace {
+
+// Picking by the grid points near the finger finds exactly the cell the
+// walk over every cell finds: on diamond edges and corners, where cells
+// overlap their neighbours' edges, and where there is no cell at all.
+TEST_F(CityTouchTest, PickingByGridPointsAgreesWithTheWalkEverywhere)
+{
+    // The starter city: large buildings over several cells, roads, trees,
+    // and the placeholders around them.
+    rebuildCity([] {
+        Utilities::setFirstRun(false);
+        SharedData::getInstance()->setAllTerrain(engine::Array::create());
+    });
+    SharedData* game = SharedData::getInstance();
+    ASSERT_GT(game->getAllTerrain()->count(), 10u);
+    int hits = 0;
+    for (float x = -900; x <= 900; x += 7.5f) {
+        for (float y = -500; y <= 500; y += 3.75f) {
+            const Point p(x, y);
+            Terrain* walked = TouchRules::pickTerrain(game->getAllTerrain(), p);
+            ASSERT_EQ(TouchRules::pickTerrain(*game, p), walked) << x << "," << y;
+            hits += walked != nullptr;
+        }
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 } // namespace
