@@ -14,6 +14,8 @@
 #include "online/FacebookUtil.h"
 #include "online/ServerSaveSystem.h"
 #include "shell/CallFuncTarget.h"
+#include "shell/GameLayer.h"
+#include "shell/MainGameLayer.h"
 #include "shell/MainGameScene.h"
 #include "shell/NorvellisTerms.h"
 #include "shell/SplashScreenScene.h"
@@ -163,6 +165,11 @@ void GameApplication::applicationDidEnterBackground()
 
     engine::Scene* running = director->getRunningScene();
     if (isCityScene(running)) {
+        // The city opens where the player left it.
+        if (MainGameLayer* city = MainGameLayer::mainGameLayer(); city && city->getGameLayer()) {
+            SharedData::getInstance()->setLastGameLayerScale(city->getGameLayer()->getScale());
+            SharedData::getInstance()->setLastGameLayerPosition(city->getGameLayer()->getPosition());
+        }
         if (!SharedData::getInstance()->getTutorialBOOL() && !visiting) {
             runSaveForBackground();
         }

@@ -10,6 +10,7 @@
 #include "online/AdsForCurrency.h"
 #include "online/FacebookUtil.h"
 #include "shell/GameApplication.h"
+#include "shell/GameLayer.h"
 #include "shell/MainGameLayer.h"
 #include "shell/MainGameScene.h"
 #include "shell/NorvellisTerms.h"
@@ -199,6 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BackgroundCase{"NeverWritten", true, false, false, 0, 0, true, false},
                       BackgroundCase{"OtherValue", true, false, false, 2, 0, true, false}),
     [](const ::testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, GoingToTheBackgroundRemembersWhereTheCityWasLookedAt)
+{
+    SharedData* game = SharedData::getInstance();
+    // Not from the loading screen.
+    game->setLastGameLayerScale(1.0f);
+    game->setLastGameLayerPosition(engine::Point(5, 6));
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(game->getLastGameLayerPosition(), engine::Point(5, 6));
+    application.applicationWillEnterForeground();
+
+    enterCity();
+    ASSERT_NE(MainGameLayer::mainGameLayer(), nullptr);
+    GameLayer* world = MainGameLayer::mainGameLayer()->getGameLayer();
+    ASSERT_NE(world, nullptr);
+    world->setScale(2.0f);
+    world->setPosition(engine::Point(-120, 45));
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(game->getLastGameLayerScale(), 2.0f);
+    EXPECT_EQ(game->getLastGameLayerPosition(), engine::Point(-120, 45));
+}
 
 TEST_F(StartupTest, TheRemindersAreTheSixOfTheTable)
 {
