@@ -52,9 +52,10 @@ public:
     static void operator delete(void* block, std::size_t size);
     // An over-aligned action is rare: it goes to the system.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align)
+    static void operator delete(void* block, std::size_t, std::align_val_t align)
     {
-        ::operator delete(block, size, align);
+        // The unsized form: not every compiler has sized deallocation on.
+        ::operator delete(block, align);
     }
 
 private:
