@@ -803,7 +803,11 @@ def white_square(size):
 
 def popups_sheet(tables):
     # Panels are light so the colours screens tint them with show true.
-    for name, w, h in (("AddStructure_Bg.png", 300, 400), ("PlainBg.png", 300, 400), ("TerrainBG.png", 300, 400),
+    # The build catalogues' panel is shown untinted under white titles and
+    # hints, so it is dark.
+    yield "AddStructure_Bg.png", lambda: S.panel(300, 400, (44, 52, 78, 255), RIM, radius=10,
+                                                 inner=(58, 68, 100, 255))
+    for name, w, h in (("PlainBg.png", 300, 400), ("TerrainBG.png", 300, 400),
                        ("TradeBG.png", 280, 360), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("Gallery_BG_tile.png", 300, 420),
                        ("JobAvailableBG.png", 280, 380)):
