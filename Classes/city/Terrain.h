@@ -232,6 +232,12 @@ public:
     // Multiplier" (0 when the type has no entry).
     void updateProductionFigures(engine::Dictionary* buildingTable);
 
+    // ---- Income, work cycles and slots (TerrainIncome.cpp) ----
+
+    // ---- Arrival centre and offline catch-up (TerrainArrival.cpp) ----
+
+    // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
+
     // Saved objects: one table (Terrain.cpp) writes the keys and reads them
     // into TerrainFields.
     PlistDictionary toMap() override;
@@ -464,4 +470,10 @@ protected:
     float treeRewardTimeCounter = 0.0f;
     int rewardIndex = -1;
     int buildingLevel = 1;
+
+    // ---- income and slots: members ----
+
+    // ---- arrival centre: members ----
+
+    // ---- cell icons and tree rewards: members ----
 };

@@ -97,6 +97,8 @@ public:
     virtual float getEventTime() const { return eventTime; }
     virtual void setEventTime(float value) { eventTime = value; }
 
+    // ---- clone rules (Human.cpp) ----
+
 protected:
     Human() = default;
 

@@ -285,6 +285,8 @@ public:
     // question, or any banner when `anyBanner`.
     bool showIsHeldBack(bool anyBanner) const;
 
+    // --- clone events: MainGameLayerClones.cpp ---
+
     // HUD parts other screens and tests find.
     engine::Node* getTopBar() const { return topBar_; }
     engine::LabelTTF* getMoneyLabel() const { return moneyLabel_; }
@@ -396,6 +398,8 @@ private:
 
     // A save failure is shown once until a save goes through again.
     bool saveFailureShown_ = false;
+
+    // Clone events.
 
     // HUD, all children (of the layer or of the top bar).
     engine::Node* topBar_ = nullptr;
