@@ -39,9 +39,12 @@ inline void startFreshGame(const std::string& fixtureFolder = "")
     files.setSearchPaths(fixtureFolder.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{fixtureTables(fixtureFolder)});
     const std::filesystem::path writable = std::filesystem::path(::testing::TempDir()) / ("gf-state-tests-" + std::to_string(::getpid()));
+    // A fresh install: nothing of an earlier test, nor of an earlier process
+    // that had the same id, is left (no city made before, no save, no
+    // half-written file).
+    std::error_code ignored;
+    std::filesystem::remove_all(writable, ignored);
     std::filesystem::create_directories(writable);
-    // A fresh install: no city made before (a new city writes the marker).
-    std::filesystem::remove(writable / "FirstRun");
     files.setWritablePath(writable.string());
     engine::UserDefault::purgeSharedUserDefault();
     engine::UserDefault::getInstance().reset();
