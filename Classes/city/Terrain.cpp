@@ -7,6 +7,7 @@
 #include "engine/base/Integer.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
@@ -42,6 +43,10 @@ Terrain* Terrain::create()
 
 Terrain::~Terrain()
 {
+    // The icon observers of the building types.
+    if (observesIconNotifications) {
+        engine::NotificationCenter::getInstance().removeAllObservers(this);
+    }
     engine::assignRetained(holder, static_cast<engine::Node*>(nullptr));
     engine::assignRetained(flashTint, static_cast<engine::Action*>(nullptr));
     engine::assignRetained(restoreTint, static_cast<engine::Action*>(nullptr));
