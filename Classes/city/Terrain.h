@@ -281,6 +281,10 @@ public:
     void runStimulateAnimation();
     void addCoinsAnimation();
     void replaceCoinAnimation();
+    // The work cycle's share of the catch-up for the time away: the income
+    // of the seconds worked, the work left, and with `restartTimers` the
+    // countdown going on when work is left.
+    void payForTimeAway(float seconds, bool restartTimers);
     int getNextBuildingUpgradeLevelStimulateTime() const;
     int getNextBuildingUpgradeLevelCost() const { return 3; }
     // Where the coin and the heart rise on the holder, by the size code.
@@ -642,7 +646,6 @@ protected:
     engine::LabelTTF* incomeLabel = nullptr; // a child of the holder
     int incomeLabelValue = 0;
     engine::Point incomeLabelPosition;
-    bool activityTimerRunning = false;
     void scheduleStimulateStep();
     void placeIncomeLabel(int income);
 

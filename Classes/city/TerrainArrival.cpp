@@ -472,9 +472,9 @@ void Terrain::minusOfflineTiming(float secondsAway, bool restartTimers)
     }
 }
 
-void Terrain::catchUpWorkCycle(float, bool)
+void Terrain::catchUpWorkCycle(float seconds, bool restartTimers)
 {
-    // The work cycle's catch-up comes with the cell's income.
+    payForTimeAway(seconds, restartTimers);
 }
 
 void Terrain::catchUpArrivals(float secondsAway)

@@ -57,6 +57,17 @@ engine::FiniteTimeAction* riseAndFade(engine::Animation* during)
     return engine::Sequence::create(rise, drop, engine::DelayTime::create(0.35f), engine::FadeOut::create(0.4f));
 }
 
+// A step of the cell once a second for as long as the holder runs it: one
+// action made once, so that thousands of working cells allocate nothing
+// on their ticks.
+engine::Action* everySecond(Terrain* cell, void (Terrain::*step)(), int tag)
+{
+    engine::Action* repeat = engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create(cell, step)));
+    repeat->setTag(tag);
+    return repeat;
+}
+
 } // namespace
 
 engine::Animation* Terrain::incomeCoinsAnimation()
@@ -224,10 +235,7 @@ void Terrain::startActivityTimer()
     if (!holder || holder->getActionByTag(ACTIVITY_ACTION_TAG)) {
         return;
     }
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::ActivityTimer));
-    next->setTag(ACTIVITY_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(everySecond(this, &Terrain::ActivityTimer, ACTIVITY_ACTION_TAG));
 }
 
 void Terrain::ActivityTimer()
@@ -241,12 +249,6 @@ void Terrain::ActivityTimer()
         updateArrivalCenter();
     } else {
         updateActivityIcons();
-    }
-    if (holder) {
-        engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                        engine::CallFunc::create(this, &Terrain::ActivityTimer));
-        next->setTag(ACTIVITY_ACTION_TAG);
-        holder->runAction(next);
     }
 }
 
@@ -288,10 +290,7 @@ void Terrain::scheduleStimulateStep()
         return;
     }
     holder->stopActionByTag(STIMULATE_ACTION_TAG);
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::StimulateTimerScheduler));
-    next->setTag(STIMULATE_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(everySecond(this, &Terrain::StimulateTimerScheduler, STIMULATE_ACTION_TAG));
 }
 
 void Terrain::StimulateTimerScheduler()
@@ -301,10 +300,12 @@ void Terrain::StimulateTimerScheduler()
     if (stimulateTimer < 1) {
         stimulateTimer = 0;
         workaholicEffect = false;
+        if (holder) {
+            holder->stopActionByTag(STIMULATE_ACTION_TAG);
+        }
         // Idle again: the next activity tick shows the stimulate icon.
         return;
     }
-    scheduleStimulateStep();
     coinTick += 1;
     if (coinTick > 1) {
         coinTick = 0;
@@ -377,7 +378,8 @@ void Terrain::addCoinsAnimation()
         workaholicEffect = false;
         return;
     }
-    if (!holder) {
+    // Out of view nobody sees the coin: a large city works mostly off screen.
+    if (!holder || !holder->isVisible()) {
         return;
     }
     const engine::Point coinAt = coinPositionForSize(SharedData::getBuildingSizeForBuildingType(type));
@@ -431,7 +433,7 @@ void Terrain::placeIncomeLabel(int income)
 
 void Terrain::replaceCoinAnimation()
 {
-    if (!holder) {
+    if (!holder || !holder->isVisible()) {
         return;
     }
     auto& random = engine::Random::instance();
@@ -445,6 +447,28 @@ void Terrain::replaceCoinAnimation()
     heart->setScale(3.0f);
     holder->addChild(heart, FEEDBACK_Z);
     heart->runAction(engine::Sequence::create(riseAndFade(nullptr), engine::RemoveSelf::create()));
+}
+
+void Terrain::payForTimeAway(float seconds, bool restartTimers)
+{
+    if (stimulateTimer <= 0) {
+        workaholicEffect = false;
+        return;
+    }
+    int worked = 0;
+    if (seconds >= static_cast<float>(stimulateTimer)) {
+        worked = stimulateTimer;
+    } else if (seconds > 0) {
+        worked = static_cast<int>(seconds);
+    }
+    calculateIncome(worked);
+    stimulateTimer -= worked;
+    if (stimulateTimer < 1) {
+        stimulateTimer = 0;
+        workaholicEffect = false;
+    } else if (restartTimers) {
+        scheduleStimulateStep();
+    }
 }
 
 int Terrain::getNextBuildingUpgradeLevelStimulateTime() const
