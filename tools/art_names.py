@@ -19,6 +19,13 @@ PATTERNS = [
     {"format": "Tree%i_summer.png", "table": "LandScape.plist", "keys_of": "Tree"},
     # Terrain's construction effect: the frames of the construction yard's loop.
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
+    # The Arrival Center's light show: the lights' three frames.
+    {"format": "arrival_lights_%03d.png", "range": [1, 3]},
+]
+
+# A working building's income coin spins through its four frames (TerrainIncome.cpp).
+PATTERNS += [
+    {"format": "coin_%03d.png", "range": [1, 4]},
 ]
 
 # Roads, rivers, ground tiles and trees of the map cell (TerrainTiles.cpp):
@@ -41,6 +48,13 @@ PATTERNS += [
     {"format": "Tree%i_autumn.png", "table": "LandScape.plist", "keys_of": "Tree"},
     {"format": "Tree%i_spring.png", "table": "LandScape.plist", "keys_of": "Tree"},
     {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
+]
+
+# Cell icons and tree rewards (TerrainIcons.cpp): the turning coin of the
+# reward feedback and the two sparkles.
+PATTERNS += [
+    {"format": "coin_%03d.png", "range": [1, 4]},
+    {"format": "sparkle_%03d.png", "range": [1, 2]},
 ]
 
 # Sounds the screens play, by the names the game's design gives them. Most

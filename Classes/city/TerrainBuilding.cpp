@@ -312,7 +312,10 @@ void Terrain::AddBuilding()
     if (selectionFill) {
         selectionFill->setVisible(false);
     }
-    if (buildTimeCounter < buildTime) {
+    // A building saved in its last second of construction (the counter at
+    // its build time) still completes, with its alert and flags.
+    const bool lastSecondSaved = game()->getLoadGame() && buildTime > 0 && buildTimeCounter == buildTime;
+    if (buildTimeCounter < buildTime || lastSecondSaved) {
         runBuildingConstructionAnimation();
         CountDownTimer();
         return;
@@ -339,8 +342,9 @@ void Terrain::AddBuilding()
     flipOrSetBuilding(false);
 
     if (!isResidence()) {
-        // The activity timer (income and arrivals) comes with the cell's
-        // income; a move keeps the running one (mode 500).
+        // Income and arrivals tick once a second; a move keeps the running
+        // tick.
+        startActivityTimer();
         engine::Dictionary* built = game()->getBuiltDict();
         if (built && !built->objectForKey(type)) {
             built->setObject(ValueBox::valueWithValue(location), type);
@@ -349,7 +353,7 @@ void Terrain::AddBuilding()
         if (counts && !counts->objectForKey(std::to_string(type))) {
             counts->setObject(engine::Integer::create(1), std::to_string(type));
         }
-        // The type icons come with the cell icons.
+        addTypeIcons();
     }
     if (!game()->getLoadGame()) {
         CreateHumanSlot(game()->getBuildingDictionary());
@@ -707,6 +711,8 @@ void Terrain::DeleteCurrentTerrain()
     } else if (type >= 1) {
         removeSprite(idleAnimationSprite);
         removeSprite(building);
+        // A slot kept for a clone away cannot be in a house that is gone.
+        clearResidenceSlotMarkOfThisCell();
         if (humanSlot) {
             humanSlot->removeAllObjects();
         }
@@ -744,7 +750,7 @@ void Terrain::DeleteCurrentTerrain()
         addSnowTerrain(true, snow);
         snow = 0;
     } else if (tree >= 1) {
-        // The tree's reward icon goes with the cell icons.
+        removeIconEvent(TREE_REWARD_ICON);
         removeHolderChild(TREE_TAG);
         if (tree > 100) {
             setGroundImage(PLAIN_GROUND);
@@ -777,6 +783,8 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
         }
     }
     const engine::Point old = location;
+    // The slot kept for a clone away was marked at the old place.
+    clearResidenceSlotMarkOfThisCell();
     if (HeartRewardSystem* hearts = state->getHeartReward()) {
         const engine::Point heart = hearts->getCurrentHeartLocation();
         if (heart.x == old.x && heart.y == old.y) {
@@ -828,22 +836,6 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
         placeholder->DeleteTerrain();
     }
     setBuildableTerrain();
-}
-
-int Terrain::getIncomePerSecond() const
-{
-    if (type == ARRIVAL_CENTER_TYPE) {
-        return 0;
-    }
-    int rate = baseIncomeValue * totalProductionRate;
-    const int occupied = humanSlot ? static_cast<int>(humanSlot->count()) : 0;
-    if (game()->getIsBankBuild() && occupied == workerSlot) {
-        rate *= 2;
-    }
-    if (TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist(); trees && trees->getGrowthBubbleActive()) {
-        rate *= 2;
-    }
-    return rate;
 }
 
 void Terrain::armConstructionSound()

@@ -83,6 +83,10 @@ void Terrain::removeSprite(engine::Sprite*& sprite)
 
 void Terrain::setHolder(engine::Node* value)
 {
+    if (value != holder) {
+        // The income label was a child of the old holder.
+        incomeLabel = nullptr;
+    }
     engine::assignRetained(holder, value);
 }
 
@@ -165,7 +169,7 @@ void Terrain::CreateTerrain()
         if (!isMainCell()) {
             AddPairBuilding(pairedTerrain);
         } else {
-            // Type 67's hint observer comes with the cell icons.
+            // A finished Town Hall starts its hint checks in AddBuilding.
             AddBuilding();
         }
         tree = road = river = landscape = grass = water = snow = 0;
