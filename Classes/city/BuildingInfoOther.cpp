@@ -81,7 +81,9 @@ Page describe(const Terrain* cell)
         engine::Dictionary* entry = landscapeEntry("Tree", cell->getTree());
         page.kind = Kind::Tree;
         page.title = upperTitle(entryText(entry, "Display Name"));
-        engine::String* picture = SharedData::ReturnTreeSpriteName(cell->getTree());
+        // A tree the table does not know shows no picture rather than a
+        // missing one.
+        engine::String* picture = entry ? SharedData::ReturnTreeSpriteName(cell->getTree()) : nullptr;
         page.picture = picture ? picture->getStdString() : std::string();
         if (!game->getIsNurseryBuilt()) {
             page.requirement = _("Requires Nursery");
@@ -96,13 +98,12 @@ Page describe(const Terrain* cell)
         if (!game->isParkBuilt()) {
             page.requirement = _("Requires Park");
         }
-        auto* spirit = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("Spirit")) : nullptr;
         char text[512];
         std::snprintf(text, sizeof text,
                       _("INCREASES CITY SPIRIT BY %i\n\nSpirit reduces Arrival Time, Construction Time and Expansion "
                         "Cost.\n\nCURRENT SPIRIT: %i/%i\nTIME DISCOUNT: %.1f%%\nEXPANSION DISCOUNT: %.1f%%")
                           .c_str(),
-                      spirit ? spirit->intValue() : 0,
+                      entry ? BuildingInfo::wholeNumber(entry->objectForKey("Spirit")) : 0,
                       static_cast<int>(std::floor(land ? land->getGameTotalSpirit() : 0.0f)), game->getMaxSpirit(),
                       static_cast<double>(game->getArrivalTimeDiscount()),
                       static_cast<double>(game->getLandExpansionDiscount()));

@@ -175,4 +175,25 @@ TEST_F(BuildingInfoTest, ATreesLinesSitLowerWithANurseryAndTheHarvestTurnsGreenA
     }
 }
 
+TEST_F(BuildingInfoTest, ContentTheLandscapeTableDoesNotKnowStillOpensItsPage)
+{
+    for (const bool tree : {true, false}) {
+        Terrain* cell = cellAt(20, 20);
+        cell->setStatus(2);
+        cell->setTree(tree ? 999 : 0);
+        cell->setLandscape(tree ? 0 : 999);
+        BuildingInfo* info = openOn(cell);
+        ASSERT_NE(info, nullptr) << tree;
+        for (engine::Node* child : info->getChildren()) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+                EXPECT_NE(sprite->getPictureName(), "Tree999_summer.png");
+                EXPECT_NE(sprite->getPictureName(), ".png");
+            }
+        }
+        EXPECT_TRUE(shownItem(info, BuildingInfo::DELETE_TAG)) << tree;
+        info->closeSelf();
+        step(0.2);
+    }
+}
+
 } // namespace
