@@ -91,3 +91,14 @@ NOT_RESOURCES = [
 # art generator catches up.
 EXPECTED_MISSING = [
 ]
+
+# A clone drawn on a slot of the building popup: the outfit's front by
+# level prefix, job number (0 for a blank clone, then the jobs of
+# Jobs.plist, 1 to 390) and gender, and its side.
+CLONE_JOBS = range(0, 391)
+PATTERNS += [
+    {"format": "%s%iM.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%s%iF.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%iM_L.png", "range": [0, 390]},
+    {"format": "%iF_L.png", "range": [0, 390]},
+]
