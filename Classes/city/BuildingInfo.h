@@ -163,10 +163,8 @@ public:
     static constexpr int MINISTRY_OF_LOVE_TYPE = 96;
     static constexpr float ARRIVAL_REFRESH_SECONDS = 1.0f;
     static constexpr float STIMULATE_TICK_SECONDS = 1.0f;
-    // Taken off a running arrival countdown by the paid hurry, and added to
-    // the construction counter when there is none.
+    // Taken off the arrival countdown by the paid hurry.
     static constexpr int HURRY_ARRIVAL = 99999999;
-    static constexpr float HURRY_COUNTDOWN = 9999999.0f;
     // The schedule key of the working countdown.
     static constexpr const char* STIMULATE_TICK_KEY = "updateStimulateLabelTimer";
 

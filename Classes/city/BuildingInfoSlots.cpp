@@ -322,30 +322,24 @@ void BuildingInfo::SpeedUpButton(engine::Ref*)
 
 void BuildingInfo::SpeedUpNow()
 {
+    // Only the Arrival Center's page offers a hurry; the city calls this
+    // after any Zenium payment made while the popup is open.
+    if (!speedUpMenu || !terrain || !arrivalLabel) {
+        return;
+    }
     hurryAsked = false;
     engine::AudioEngine::getInstance().playEffect("recharge_05.mp3");
     // The "SpeedUpArrival" analytics event goes here once analytics are
     // built.
-    if (terrain) {
-        const bool centre = terrain->getType() == Terrain::ARRIVAL_CENTER_TYPE && arrivalLabel;
-        // A centre's countdown may have run out while the question was up;
-        // what was paid for still brings the next clone in.
-        if (terrain->getEventTime() >= 1 || centre) {
-            terrain->setEventTime(terrain->getEventTime() - HURRY_ARRIVAL);
-            if (centre) {
-                arrivalLabel->stopAllActions();
-                terrain->updateArrivalCenterHumanStatus();
-                if (terrain->getEventTime() < 0) {
-                    terrain->setEventTime(0);
-                }
-                updateHumanArrival();
-            } else if (terrain->getEventTime() < 0) {
-                terrain->setEventTime(0);
-            }
-        } else {
-            terrain->setBuildTimeCounter(terrain->getBuildTimeCounter() + HURRY_COUNTDOWN);
-        }
+    // Even a countdown that ran out while the question was up is taken far
+    // below zero: what was paid for brings the next clone in.
+    terrain->setEventTime(terrain->getEventTime() - HURRY_ARRIVAL);
+    arrivalLabel->stopAllActions();
+    terrain->updateArrivalCenterHumanStatus();
+    if (terrain->getEventTime() < 0) {
+        terrain->setEventTime(0);
     }
+    updateHumanArrival();
     EnableMenu();
 }
 

@@ -588,6 +588,33 @@ TEST_F(BuildingInfoSlotsTest, TheCentresMechanicTakesTheSlotsJob)
     EXPECT_TRUE(carriesPicture(row, "7F.png"));
 }
 
+TEST_F(BuildingInfoSlotsTest, APadsCloneOpensItsPopupAndTheTutorialsFirstArrivalClosesThePage)
+{
+    houseAt(24, 24, 2);
+    Terrain* centre = arrivalCenter(100);
+    Human* newcomer = clone(1, true, 0);
+    place(centre, 2, newcomer);
+    BuildingInfo* info = openOn(centre);
+    ASSERT_NE(info, nullptr);
+    press(slotTagged(info, 3));
+    step(0.2);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, 16);
+    EXPECT_EQ(opened[0].object, newcomer);
+    city->forceClosePopupLayer();
+    step(0.5);
+
+    // At the tutorial's arrival step the page gives way once pad 1 is taken.
+    game()->setTutorialCount(5);
+    info = openOn(centre);
+    ASSERT_NE(info, nullptr);
+    step(1.5);
+    EXPECT_NE(shown<BuildingInfo>(), nullptr);
+    place(centre, 1, clone(1, false, 0));
+    step(1.5);
+    EXPECT_EQ(shown<BuildingInfo>(), nullptr);
+}
+
 TEST_F(BuildingInfoSlotsTest, RepairRechecksTheClonesAndSaysSo)
 {
     Terrain* centre = arrivalCenter(100);
