@@ -9,6 +9,7 @@
 
 namespace engine {
 class Action;
+class Animation;
 class Array;
 class Dictionary;
 class LabelTTF;
@@ -285,6 +286,8 @@ public:
     // Where the coin and the heart rise on the holder, by the size code.
     static engine::Point coinPositionForSize(const std::string& sizeCode);
     static engine::Point heartPositionForSize(const std::string& sizeCode);
+    // The coin's spin "income_coins", made once and kept in the cache.
+    static engine::Animation* incomeCoinsAnimation();
     int getCoinTick() const { return coinTick; }
     engine::LabelTTF* getIncomeLabel() const { return incomeLabel; }
     int getIncomeLabelValue() const { return incomeLabelValue; }
