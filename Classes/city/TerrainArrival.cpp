@@ -119,6 +119,17 @@ bool allPadsTaken(const Terrain& centre)
     return true;
 }
 
+// A saved house may hold a resident under a slot number it no longer has.
+bool hasResidentOutsideItsBeds(const Terrain& house)
+{
+    for (const auto& element : *house.getHumanSlot()) {
+        if (element.intKey < 0 || element.intKey >= house.getWorkerSlot()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- The one-second tick ----
@@ -242,6 +253,12 @@ Human* Terrain::createAndMoveHumanIntoResidence()
                 continue;
             }
             const bool markedHere = markPending && Utilities::pointEqualToPoint(cell->location, markedHome);
+            // A house with as many residents as beds is full (a city has
+            // hundreds): no look-up of each of its slots.
+            if (!markedHere && static_cast<int>(cell->humanSlot->count()) >= cell->workerSlot &&
+                !hasResidentOutsideItsBeds(*cell)) {
+                continue;
+            }
             for (int slot = 0; slot < cell->workerSlot; ++slot) {
                 if (cell->humanSlot->objectForKey(slot)) {
                     continue;
