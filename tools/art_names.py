@@ -23,14 +23,14 @@ PATTERNS = [
     {"format": "arrival_lights_%03d.png", "range": [1, 3]},
 ]
 
-# A working building's income coin spins through its four frames (TerrainIncome.cpp).
-PATTERNS += [
-    {"format": "coin_%03d.png", "range": [1, 4]},
-]
-
 # The building popup's egg of the egg event: the "Event" entry's picture number.
 PATTERNS += [
     {"format": "Egg_%i.png", "range": [1, 9]},
+]
+
+# A working building's income coin spins through its four frames (TerrainIncome.cpp).
+PATTERNS += [
+    {"format": "coin_%03d.png", "range": [1, 4]},
 ]
 
 # Roads, rivers, ground tiles and trees of the map cell (TerrainTiles.cpp):
@@ -97,4 +97,15 @@ NOT_RESOURCES = [
 # matches a missing name, so this list only ever shrinks: empty it as the
 # art generator catches up.
 EXPECTED_MISSING = [
+]
+
+# A clone drawn on a slot of the building popup: the outfit's front by
+# level prefix, job number (0 for a blank clone, then the jobs of
+# Jobs.plist, 1 to 390) and gender, and its side.
+CLONE_JOBS = range(0, 391)
+PATTERNS += [
+    {"format": "%s%iM.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%s%iF.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%iM_L.png", "range": [0, 390]},
+    {"format": "%iF_L.png", "range": [0, 390]},
 ]

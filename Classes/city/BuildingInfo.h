@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 class LabelTTF;
@@ -145,6 +146,76 @@ public:
     void gotoLink(engine::Ref* sender = nullptr);
     engine::LabelTTF* makeShadowLabel(const std::string& text, const engine::Point& point);
     engine::LabelTTF* make200x300Label(const std::string& text, const engine::Point& point);
+
+    // Tags and timings of the pages' parts.
+    static constexpr int WORK_STATUS_LABEL_TAG = 502;
+    static constexpr int PRODUCTION_LABEL_TAG = 601;
+    static constexpr int WORKING_TIME_LABEL_TAG = 900;
+    static constexpr int HEART_MENU_TAG = 802;
+    static constexpr int MORE_HOUSES_TAG = 3;
+    static constexpr int COMING_CLONE_TAG = 4;
+    static constexpr int ARRIVED_CLONE_TAG = 301;
+    static constexpr int BLANK_BLINK_TAG = 405;
+    static constexpr int SPLICING_MARK_TAG = 99999;
+    static constexpr int ARRIVAL_REFRESH_TAG = 4051;
+    static constexpr int ARRIVAL_PICTURE_Z = 8;
+    static constexpr int MAX_RESIDENCE_SLOTS = 6;
+    static constexpr int MINISTRY_OF_LOVE_TYPE = 96;
+    static constexpr float ARRIVAL_REFRESH_SECONDS = 1.0f;
+    static constexpr float STIMULATE_TICK_SECONDS = 1.0f;
+    // Taken off the arrival countdown by the paid hurry.
+    static constexpr int HURRY_ARRIVAL = 99999999;
+    // The schedule key of the working countdown.
+    static constexpr const char* STIMULATE_TICK_KEY = "updateStimulateLabelTimer";
+
+    // Whether the Arrival Center's paid hurry would do anything now: only
+    // while its countdown runs, and not at the tutorial steps that ignore it.
+    bool arrivalHurryOffered() const;
+    // The resident slot of this residence that is reserved, or -1.
+    int markedSlotHere() const;
+    // The name a worker row shows: the priority names of the clone's job.
+    static std::string displayNameOf(const Human* clone);
+    // The STATS panel's multiplier line: the table's text with a x2 for a
+    // full building with a Bank and one for a growth bubble, and its colour.
+    struct MultiplierText {
+        std::string text;
+        engine::Color3B colour;
+    };
+    static MultiplierText multiplierText(const std::string& base, bool bankBuilt, bool full, bool growthBubble);
+    // The legal page of an ABOUT button (tag 0, 1, 2) in a catalogue's
+    // language, and the language code of a catalogue.
+    static std::string legalLink(int tag, const std::string& catalogue);
+    static std::string legalLanguageCode(const std::string& catalogue);
+    // Where the legal pages live: the address ends in "legalapp/".
+    static std::string legalPagesBase();
+
+protected:
+    // Where and how large a clone is drawn on a slot.
+    struct ClonePictureLayout {
+        float scale;
+        engine::Point body;
+        engine::Point front;
+        engine::Point side;
+        int bodyZ;
+        int outfitZ;
+        int tag;
+    };
+    void addClonePicture(engine::Node* slot, const Human* clone, const ClonePictureLayout& layout);
+    // Tints a slot's frame, not the clone drawn on it.
+    static void tintSlotFrame(engine::MenuItem* slot, const engine::Color3B& colour);
+    engine::Point residenceSlotPosition(int slot) const;
+    void markResidenceSlot(engine::MenuItem* button, int key);
+    void showArrivalHurry(bool shown);
+    void addHeartRow();
+    std::vector<int> eligibleHeartRows() const;
+    engine::Node* newPagePanel();
+    void addPanelBackground(const char* picture, const engine::Point& at);
+    // The first page hidden for a panel, as every page change does.
+    void leaveFirstPage();
+    // A hurry question is up and not yet answered.
+    bool hurryAsked = false;
+
+public:
     // ---- end of pages ----
 
     // ---- actions (BuildingInfoActions.cpp) ----

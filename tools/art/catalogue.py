@@ -835,7 +835,8 @@ def popups_sheet(tables):
     yield "CharacterJobBox.png", lambda: S.panel(220, 40, LIGHT, RIM, radius=6)
     yield "CharacterJobBoxempty.png", lambda: S.frame_only(220, 40, (200, 200, 210, 255), width=2, radius=6)
     yield "humanInfoBar.png", lambda: S.panel(220, 38, LIGHT, RIM, radius=6)
-    yield "BusinessCharacterbox.png", lambda: S.panel(44, 44, LIGHT, RIM, radius=5)
+    # An arrival pad: its clone and markers are laid out on a 70-point box.
+    yield "BusinessCharacterbox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
     yield "CharacterSplicebox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
     yield "CharacterSpliceboxBlink.png", lambda: S.frame_only(70, 70, (255, 250, 180, 255), width=3)
     yield "SpliceBox.png", lambda: S.panel(70, 70, (210, 225, 245, 255), (90, 110, 160, 255), radius=8)
