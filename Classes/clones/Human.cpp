@@ -137,3 +137,49 @@ void Deserializer::visit(Human* human)
 {
     Human::SavedTable::get().read(*human, objectMap);
 }
+
+// ---- clone rules ----
+
+std::vector<Human::WorkplaceOffer> Human::listWorkplaces() const
+{
+    return {};
+}
+
+bool Human::removeFromWorkplace()
+{
+    return false;
+}
+
+bool Human::moveToWorkplace(Terrain*)
+{
+    return false;
+}
+
+bool Human::moveToResidence()
+{
+    return false;
+}
+
+void Human::removeFromResidenceAndJob() {}
+
+bool Human::removeFromCity()
+{
+    return false;
+}
+
+long Human::indexInAllHuman() const
+{
+    return -1;
+}
+
+void Human::finishSplice(bool) {}
+
+JobFound* Human::jobRecord(int)
+{
+    return nullptr;
+}
+
+Human* Human::mainCloneOf(const JobFound*)
+{
+    return nullptr;
+}
