@@ -195,8 +195,6 @@ public:
     // ---- Area growth and shrink (TerrainArea.cpp) ----
     void setBuildableTerrain();
     void resetBuildableTerrain(int deletedType);
-    // Catch-up for the time the game was closed.
-    void minusOfflineTiming(float secondsAway, bool restartTimers);
 
     // ---- Roads, rivers, ground tiles, trees, decor, seasons (TerrainTiles.cpp) ----
     // Neighbour flags in the order top right (x+1), bottom left (x-1), top
@@ -291,6 +289,46 @@ public:
     int getIncomeLabelValue() const { return incomeLabelValue; }
 
     // ---- Arrival centre and offline catch-up (TerrainArrival.cpp) ----
+    // The centre's arrival pads are its humanSlot keys 1 to 3.
+    static constexpr int FIRST_ARRIVAL_PAD = 1;
+    static constexpr int LAST_ARRIVAL_PAD = 3;
+    static constexpr const char* NEW_CLONE_NOTIFICATION = "newClone";
+    // The arrival steps of the centre's one-second tick (ActivityTimer runs
+    // them on type 60): the countdown while a pad is empty and a bed is
+    // free, a new clone on the first empty pad, and the centre's icons.
+    void updateArrivalCenter();
+    // The paid speed-up's step: with room and an empty pad, an expired
+    // countdown brings the next clone in at once.
+    void updateArrivalCenterHumanStatus();
+    // A new blank clone at the centre, housed in the first free slot of a
+    // finished residence when there is one (the marked slot is left free).
+    Human* createAndMoveHumanIntoResidence();
+    // Keeps the "newClone" local notification at the current countdown, or
+    // removes it when no clone can come.
+    void scheduleNewCloneNotification();
+    // The arrival light show on the holder.
+    void runCloneArrivalAnimation(bool male);
+    // The clone on an arrival pad (1 to 3), or null.
+    Human* getArrivalPadHuman(int pad) const;
+    // The player's mark on a vacant residence slot, kept free for a clone
+    // that is away. True, with the residence and slot, only while the mark
+    // still names an empty slot of a finished residence.
+    static bool getMarkedResidenceSlot(engine::Point& residence, int& slot);
+    // Replaces the mark (only the current one is kept).
+    static void markResidenceSlot(const engine::Point& residence, int slot);
+    static void clearResidenceSlotMark();
+    // Clears the mark when it names this cell (deleted or moved away).
+    void clearResidenceSlotMarkOfThisCell();
+    // Catch-up for the time the game was closed (a negative time counts as
+    // none): construction up to its build time, then on a main cell the
+    // work cycle, and on the centre the arrivals. While the city loads the
+    // centre's arrivals wait for catchUpArrivals, run once every cell has
+    // caught up.
+    void minusOfflineTiming(float secondsAway, bool restartTimers);
+    // The centre's share: the splices of the clones on its pads advance,
+    // and the empty pads fill in order, each arrival using up the countdown
+    // that ran and the time left counting against the next fresh one.
+    void catchUpArrivals(float secondsAway);
 
     // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
 
@@ -536,6 +574,16 @@ protected:
     void placeIncomeLabel(int income);
 
     // ---- arrival centre: members ----
+    void updateArrivalIcons();
+    void addArrivalIcon(int icon);
+    void removeArrivalIcon(int icon);
+    void removeNewCloneNotification();
+    void catchUpWorkCycle(float seconds, bool restartTimers);
+    // The "newClone" reminder this cell asked for and when it fires. Taken
+    // as scheduled at first, so that a reminder left from the last run is
+    // removed when no clone can come.
+    bool newCloneNotificationScheduled = true;
+    long long newCloneNotificationTime = -1;
 
     // ---- cell icons and tree rewards: members ----
 };
