@@ -23,6 +23,11 @@ PATTERNS = [
     {"format": "arrival_lights_%03d.png", "range": [1, 3]},
 ]
 
+# The building popup's egg of the egg event: the "Event" entry's picture number.
+PATTERNS += [
+    {"format": "Egg_%i.png", "range": [1, 9]},
+]
+
 # Roads, rivers, ground tiles and trees of the map cell (TerrainTiles.cpp):
 # a strip's piece is named by its neighbours, then the season's verge,
 # overlay or water frame.

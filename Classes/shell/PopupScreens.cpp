@@ -1,6 +1,7 @@
 #include "shell/PopupScreens.h"
 
 #include "city/BuildScreens.h"
+#include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -10,6 +11,7 @@ void registerAll()
 {
     BuildScreens::registerPopups();
     LandscapeScreens::registerInSwitch();
+    BuildingInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens
