@@ -224,8 +224,9 @@ public:
 
     // The slots of the cell's building from its entry in the building table
     // (keyed by the type in decimal): the slot count from "Maximum Occupancy"
-    // and, for a workplace, the job number each slot asks for from "Slot n"
-    // (n from 1). A type without an entry leaves the slots as they are.
+    // and, for a workplace, the number of the job named by "Slot n" (n from
+    // 1; 0 for a name that is no job). A type without an entry leaves the
+    // slots as they are.
     void CreateHumanSlot(engine::Dictionary* buildingTable);
     // Income figures of a main cell: the sum of the levels of the clones in
     // slots 0 to workerSlot - 1, and the building's "Native Production
