@@ -367,5 +367,9 @@ void BuildingInfo::createSpecialPage(int)
 
 void BuildingInfo::collectEventItem(engine::Ref*)
 {
-    // The egg event's collection comes with the event timers' page.
+    // A copy: the finding writes its message into the entry it is given.
+    engine::Dictionary* entry = terrain ? buildingEntry(terrain->getType()) : nullptr;
+    if (entry) {
+        Utilities::foundEasterEgg(entry->copy(), eventItemMenu);
+    }
 }
