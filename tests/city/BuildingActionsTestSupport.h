@@ -10,13 +10,22 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
 #include "shell/DropdownUI.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/SharedData.h"
 
 #include <string>
+#include <vector>
 
 namespace actiontest {
+
+// Keeps the messages of the general alerts posted.
+class AlertLog : public engine::Ref {
+public:
+    std::vector<std::string> messages;
+};
 
 class BuildingActionsTest : public buildtest::BuildScreensTest {
 protected:
@@ -25,9 +34,20 @@ protected:
         BuildScreensTest::SetUp();
         game()->setTimeElapsed(10);
         step(1.1);
+        alertLog = new AlertLog();
+        engine::NotificationCenter::getInstance().addObserver(
+            alertLog,
+            [this](engine::Ref* payload) {
+                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
+                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
+                alertLog->messages.push_back(text ? text->getStdString() : std::string());
+            },
+            "addGeneralAlertWithMessage");
     }
     void TearDown() override
     {
+        engine::NotificationCenter::getInstance().removeObserver(alertLog, "addGeneralAlertWithMessage");
+        alertLog->release();
         PopupSwitchTable::clearMakers();
         BuildScreensTest::TearDown();
     }
@@ -42,7 +62,7 @@ protected:
         return cell ? cell : game()->CreateTerrain(engine::Point(x, y), world());
     }
     // A finished building of `type` whose main cell is at (x, y), drawn,
-    // with its footprint paired and counted as the commit counts it.
+    // with its footprint paired and a workplace's type counted.
     Terrain* builtAt(float x, float y, int type)
     {
         Terrain* cell = cellAt(x, y);
@@ -56,10 +76,19 @@ protected:
         }
         cell->AddBuilding();
         if (type <= Terrain::LAST_WORKPLACE_TYPE) {
-            engine::Dictionary* counts = game()->getNumBuildingDict();
-            counts->setObject(engine::Integer::create(builtCount(type) + 1), std::to_string(type));
+            game()->getNumBuildingDict()->setObject(engine::Integer::create(standing(type)), std::to_string(type));
         }
         return cell;
+    }
+    // Main cells of the type in the city.
+    int standing(int type) const
+    {
+        int n = 0;
+        for (engine::Ref* object : *game()->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            n += cell && cell->getType() == type && cell->isMainCell() ? 1 : 0;
+        }
+        return n;
     }
     int builtCount(int type) const
     {
@@ -72,6 +101,9 @@ protected:
     {
         return engine::dynamicCast<DropdownUI>(city->getChildByTag(tag));
     }
+    // The last general alert, or empty when none came.
+    std::string lastAlert() const { return alertLog->messages.empty() ? std::string() : alertLog->messages.back(); }
+
     bool yesShown() const
     {
         DropdownUI* shown = banner();
@@ -79,6 +111,8 @@ protected:
                                                            : nullptr;
         return yes && yes->isVisible();
     }
+
+    AlertLog* alertLog = nullptr;
 };
 
 } // namespace actiontest
