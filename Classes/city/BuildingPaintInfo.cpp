@@ -36,13 +36,6 @@ constexpr int kMoveGrass = 505;
 constexpr int kMoveWater = 506;
 constexpr int kMoveSnow = 507;
 
-// Building colours travel as one integer, red in the lowest byte.
-engine::Color3B colourOfCode(int code)
-{
-    return {static_cast<std::uint8_t>(code & 0xff), static_cast<std::uint8_t>((code >> 8) & 0xff),
-            static_cast<std::uint8_t>((code >> 16) & 0xff)};
-}
-
 PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
 {
     PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
@@ -106,7 +99,7 @@ bool BuildingPaintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
     Terrain* site = cell();
     buildingType_ = site ? site->getType() : 0;
     const engine::Point c = getCenter();
-    const engine::Color3B colour = colourOfCode(game->ReturnBuildingColorCode(buildingType_));
+    const engine::Color3B colour = Utilities::unpackColor(game->ReturnBuildingColorCode(buildingType_));
 
     PixelatedSprite* background = PixelatedSprite::createWithSpriteFrameName("PlainBg.png");
     background->setColor(colour);

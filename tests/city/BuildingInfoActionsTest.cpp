@@ -220,6 +220,26 @@ TEST_F(BuildingInfoActionsTest, NoLeavesTheCellAndHandsTheMenusBack)
     EXPECT_TRUE(standsEmpty(20, 20));
 }
 
+TEST_F(BuildingInfoActionsTest, ARoadIsRemovedWithTheBottomRowOfItsPage)
+{
+    Terrain* road = cellAt(20, 20);
+    road->AddRoadWithReplacement(false, false);
+    road->setStatus(2);
+    BuildingInfo* info = openOn(road);
+    ASSERT_NE(info, nullptr);
+    // The page of roads and ground ends with the bottom row.
+    if (!info->getBottomMenu()) {
+        info->createBottomMenuButton(info->getThemeColor());
+    }
+    ASSERT_TRUE(info->isDeletable());
+
+    info->deleteButton();
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->getLabel()->getString(), "CONFIRM REMOVAL?");
+    answer(true);
+    EXPECT_TRUE(standsEmpty(20, 20));
+}
+
 TEST_F(BuildingInfoActionsTest, RemovingAHouseClearsTheSlotMarkedInIt)
 {
     Terrain* house = builtAt(20, 20, kPodCottage);
