@@ -94,29 +94,24 @@ engine::Color3B colourOf(int code)
                            static_cast<unsigned char>((code >> 16) & 0xFF));
 }
 
-// Cells without building that have a page of their own.
-bool holdsGroundContent(const Terrain* cell)
+} // namespace
+
+bool BuildingInfo::holdsGroundContent(const Terrain* cell)
 {
     return cell->getLandscape() > 0 || cell->getTree() > 0 || cell->getRoad() > 0 || cell->getRiver() > 0 ||
            cell->getGrass() > 0 || cell->getWater() > 0 || cell->getSnow() > 0;
 }
 
-int slotJob(engine::Dictionary* jobs, int slot)
+int BuildingInfo::wholeNumber(const engine::Ref* value)
 {
-    if (!jobs) {
-        return 0;
-    }
-    engine::Ref* value = jobs->objectForKey(slot);
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
+    if (auto* number = dynamic_cast<const engine::Integer*>(value)) {
         return number->getValue();
     }
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
+    if (auto* text = dynamic_cast<const engine::String*>(value)) {
         return text->intValue();
     }
     return 0;
 }
-
-} // namespace
 
 BuildingInfo::BuildingInfo() = default;
 
@@ -248,7 +243,7 @@ void BuildingInfo::addFrame(int type)
             engine::Dictionary* jobs = terrain->getHumanSlotJob();
             for (int i = 0; i < terrain->getWorkerSlot(); ++i) {
                 Human* human = humans ? engine::dynamicCast<Human>(humans->objectForKey(i)) : nullptr;
-                if (engine::MenuItem* row = createCharacterJobButton(human, slotJob(jobs, i), i)) {
+                if (engine::MenuItem* row = createCharacterJobButton(human, jobs ? wholeNumber(jobs->objectForKey(i)) : 0, i)) {
                     residentMenu->addChild(row);
                 }
             }
@@ -352,11 +347,6 @@ void BuildingInfo::beforeClose()
         engine::AudioEngine::getInstance().stopEffect(heartLoopSoundId);
         heartLoopSoundId = 0;
     }
-}
-
-void BuildingInfo::createOtherPage()
-{
-    // The page of trees, decor, roads, waterways and ground is drawn here.
 }
 
 void BuildingInfo::createSpecialPage(int)

@@ -160,6 +160,13 @@ public:
     void confirmBuildingUpgrade();
     // ---- end of actions ----
 
+    // A cell without building that has a page of its own: a tree, decor,
+    // road, waterway or ground tiles.
+    static bool holdsGroundContent(const Terrain* cell);
+    // A table's or save's whole number, held as a number or as text; 0 for
+    // anything else.
+    static int wholeNumber(const engine::Ref* value);
+
 protected:
     // The frame shared by the building pages: background, title, workers.
     void addFrame(int type);

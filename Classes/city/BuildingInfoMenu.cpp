@@ -78,12 +78,6 @@ PixelatedLabel* addButtonLabel(engine::Node* button, const std::string& text, in
     return label;
 }
 
-bool holdsGroundContent(const Terrain* cell)
-{
-    return cell->getLandscape() > 0 || cell->getTree() > 0 || cell->getRoad() > 0 || cell->getRiver() > 0 ||
-           cell->getGrass() > 0 || cell->getWater() > 0 || cell->getSnow() > 0;
-}
-
 int builtCount(int type)
 {
     engine::Dictionary* counts = SharedData::getInstance()->getNumBuildingDict();
@@ -92,14 +86,7 @@ int builtCount(int type)
     }
     char key[16];
     std::snprintf(key, sizeof key, "%d", type);
-    engine::Ref* value = counts->objectForKey(key);
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return number->getValue();
-    }
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return text->intValue();
-    }
-    return 0;
+    return BuildingInfo::wholeNumber(counts->objectForKey(key));
 }
 
 } // namespace
@@ -138,8 +125,11 @@ engine::MenuItem* BuildingInfo::createMiddleButton(const engine::Color3B& color)
                            engine::kInvalidTag);
         addButtonLabel(button, _("PAINT"), engine::kInvalidTag, kMiddleLabelAt);
     } else {
+        // These residences cannot be painted: the blank keeps the row's
+        // place and takes no taps.
         button = rowButton(normal, selected, engine::MenuCallback(), color, engine::kInvalidTag);
         addButtonLabel(button, " ", engine::kInvalidTag, kMiddleLabelAt);
+        button->setEnabled(false);
     }
     return button;
 }

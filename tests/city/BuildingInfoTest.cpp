@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"EmptyResidence", kPodCottage, false, 1, BuildingInfo::WORK_TAG, "", false, false, true, true, true,
                 false},
         RowCase{"LivedInResidence", kPodCottage, true, 1, -1, "PAINT", true, false, true, true, true, true},
-        RowCase{"UnpaintableResidence", kBungalow, true, 1, -1, " ", true, false, true, true, true, true}),
+        RowCase{"UnpaintableResidence", kBungalow, true, 1, -1, " ", false, false, true, true, true, true}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BuildingInfoTest, AResidenceShowsDeleteInThePlaceOfStats)
