@@ -55,6 +55,13 @@ PATTERNS += [
     {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
 ]
 
+# Cell icons and tree rewards (TerrainIcons.cpp): the turning coin of the
+# reward feedback and the two sparkles.
+PATTERNS += [
+    {"format": "coin_%03d.png", "range": [1, 4]},
+    {"format": "sparkle_%03d.png", "range": [1, 2]},
+]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

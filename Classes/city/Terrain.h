@@ -9,6 +9,7 @@
 
 namespace engine {
 class Action;
+class Animation;
 class Array;
 class Dictionary;
 class LabelTTF;
@@ -285,6 +286,8 @@ public:
     // Where the coin and the heart rise on the holder, by the size code.
     static engine::Point coinPositionForSize(const std::string& sizeCode);
     static engine::Point heartPositionForSize(const std::string& sizeCode);
+    // The coin's spin "income_coins", made once and kept in the cache.
+    static engine::Animation* incomeCoinsAnimation();
     int getCoinTick() const { return coinTick; }
     engine::LabelTTF* getIncomeLabel() const { return incomeLabel; }
     int getIncomeLabelValue() const { return incomeLabelValue; }
@@ -332,6 +335,75 @@ public:
     void catchUpArrivals(float secondsAway);
 
     // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
+    // Icons over a cell, by number; each is a holder child at ICON_Z with
+    // the tag iconTag gives.
+    static constexpr int HOUSE_ICON = 1;     // no free residence slot
+    static constexpr int CLONE_ICON = 2;     // a clone without a job waits
+    static constexpr int NEW_JOB_ICON = 3;   // something new to take
+    static constexpr int STIMULATE_ICON = 4; // an idle workplace can start work
+    static constexpr int TREE_REWARD_ICON = 5;
+    static constexpr int HEART_ICON = 6;
+    static constexpr int HINT_ICON = 7;      // Town Hall
+    static constexpr int ZENIUM_ICON = 8;    // the ad TV
+    static constexpr int MAIL_ICON = 9;      // trade requests wait
+    static constexpr int GIFT_ICON = 10;     // a gift in a friend's city
+    static constexpr int ENGAGE_ICON = 11;   // invitation to visit friends
+    static constexpr int ICON_Z = 10;
+    // The mail icon's number label.
+    static constexpr int MAIL_COUNT_TAG = 88;
+    // The grown reward's withering, and the wait ticks of the reward cycle.
+    static constexpr int TREE_REWARD_EXPIRY_TAG = 5;
+    static constexpr int TREE_REWARD_CYCLE_TAG = 1602;
+    // The "+n" label of a tree's coin feedback, made at its first coins.
+    static constexpr int REWARD_LABEL_TAG = 1603;
+    // Kinds of addCollectRewardAnimation.
+    static constexpr int COIN_FEEDBACK = 3333;
+    static constexpr int ZENIUM_FEEDBACK = 3334;
+    // What a tree pays once today's Zenium is used up, and what a friend's
+    // tree pays once a visit has taken its Zenium.
+    static constexpr int TREE_COINS_AT_LIMIT = 10;
+    static constexpr int VISIT_TREE_COINS_AT_LIMIT = 1000;
+
+    // Holder tag of an icon number; 0 for a number that is no icon.
+    static int iconTag(int icon);
+    // The icon's picture, and where it stands on this cell's holder.
+    static std::string iconImage(int icon);
+    engine::Point iconPosition(int icon) const;
+    void addIconEvent(int icon);
+    void removeIconEvent(int icon);
+    // Icons 1 to 10; the engage icon stays.
+    void hideIcon();
+    engine::Node* createIcon(int icon);
+    // Whether the holder shows the icon.
+    bool isShowingIcon(int icon) const;
+    // Observer of "notifyRemoveIcon" {"type", "icon"}.
+    void notifyRemoveIcon(engine::Ref* payload);
+    // Observer of "terrainCountChangeCheckHint" (Town Hall).
+    void showHintNotification(engine::Ref* payload);
+    void updateMailNotif();
+    // The icons a finished workplace shows for its type (from AddBuilding),
+    // with the observers its type keeps.
+    void addTypeIcons();
+    // The icon steps of a workplace's one-second activity tick: the
+    // stimulate icon, the engage icon and the mail icon.
+    void updateActivityIcons();
+    // Tree reward cycle.
+    void updateTreeRewardTimer();
+    void generateTreeReward();
+    void callBlockStartTreeReward();
+    void collectReward();
+    void collectTreeRewardOnVisit();
+    void addCollectRewardAnimation(int kind, int amount);
+    void runSparkleAnimation();
+    bool getIconEventBool1() const { return iconEventBool1; }
+    bool getIconEventBool2() const { return iconEventBool2; }
+    bool getIconEventBool3() const { return iconEventBool3; }
+    bool getIconEventStimulateAvailable() const { return iconEventStimulateAvailable; }
+    bool getIconEventHintAvailable() const { return iconEventHintAvailable; }
+    bool getIconEventHeartAvailable() const { return iconEventHeartAvailable; }
+    bool getIconEventMailAvailable() const { return iconEventMailAvailable; }
+    bool getIconEventGiftAvailable() const { return iconEventGiftAvailable; }
+    bool getIconEventEngageAvailable() const { return iconEventEngageAvailable; }
 
     // Saved objects: one table (Terrain.cpp) writes the keys and reads them
     // into TerrainFields.
@@ -587,4 +659,10 @@ protected:
     long long newCloneNotificationTime = -1;
 
     // ---- cell icons and tree rewards: members ----
+    void observeIconNotifications(const char* name);
+    bool observesIconNotifications = false;
+    bool iconEventBool1 = false;
+    bool iconEventBool2 = false;
+    bool iconEventBool3 = false;
+    bool iconEventEngageAvailable = false;
 };

@@ -353,7 +353,7 @@ void Terrain::AddBuilding()
         if (counts && !counts->objectForKey(std::to_string(type))) {
             counts->setObject(engine::Integer::create(1), std::to_string(type));
         }
-        // The type icons come with the cell icons.
+        addTypeIcons();
     }
     if (!game()->getLoadGame()) {
         CreateHumanSlot(game()->getBuildingDictionary());
@@ -750,7 +750,7 @@ void Terrain::DeleteCurrentTerrain()
         addSnowTerrain(true, snow);
         snow = 0;
     } else if (tree >= 1) {
-        // The tree's reward icon goes with the cell icons.
+        removeIconEvent(TREE_REWARD_ICON);
         removeHolderChild(TREE_TAG);
         if (tree > 100) {
             setGroundImage(PLAIN_GROUND);

@@ -57,7 +57,9 @@ engine::FiniteTimeAction* riseAndFade(engine::Animation* during)
     return engine::Sequence::create(rise, drop, engine::DelayTime::create(0.35f), engine::FadeOut::create(0.4f));
 }
 
-engine::Animation* incomeCoinsAnimation()
+} // namespace
+
+engine::Animation* Terrain::incomeCoinsAnimation()
 {
     auto& cache = engine::AnimationCache::getInstance();
     if (engine::Animation* kept = cache.animationByName("income_coins")) {
@@ -75,8 +77,6 @@ engine::Animation* incomeCoinsAnimation()
     cache.addAnimation(animation, "income_coins");
     return animation;
 }
-
-} // namespace
 
 // ---- slots ----
 
@@ -236,8 +236,12 @@ void Terrain::ActivityTimer()
     if (stimulateTimer > 0) {
         calculateIncome(1);
     }
-    // The walkers, the arrival centre's steps and the cell's icons join this
-    // tick with their own parts of the cell.
+    // The walkers' step comes here once the city has walkers.
+    if (type == ARRIVAL_CENTER_TYPE) {
+        updateArrivalCenter();
+    } else {
+        updateActivityIcons();
+    }
     if (holder) {
         engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
                                                         engine::CallFunc::create(this, &Terrain::ActivityTimer));
@@ -251,8 +255,7 @@ void Terrain::ActivityTimer()
 void Terrain::StartStimulateTimer()
 {
     if (type == ARRIVAL_CENTER_TYPE) {
-        // The arrival light show with a random gender plays here once the
-        // arrival centre has it.
+        runCloneArrivalAnimation(engine::Random::instance().arc4random() % 2 == 0);
         return;
     }
     SharedData* state = game();
@@ -261,7 +264,7 @@ void Terrain::StartStimulateTimer()
     }
     if (stimulateTimer < 1) {
         stimulateTimer = state->ReturnStimulateTimerForTerrain(this);
-        // Icon 4 is taken off here once the cell icons exist.
+        removeIconEvent(STIMULATE_ICON);
         runStimulateAnimation();
     }
     scheduleStimulateStep();
@@ -273,7 +276,7 @@ void Terrain::startStimulateWorkaholicTimer()
         return;
     }
     stimulateTimer = 2 * game()->ReturnStimulateTimerForTerrain(this);
-    // Icon 4 is taken off here once the cell icons exist.
+    removeIconEvent(STIMULATE_ICON);
     scheduleStimulateStep();
     workaholicEffect = true;
 }
@@ -298,8 +301,7 @@ void Terrain::StimulateTimerScheduler()
     if (stimulateTimer < 1) {
         stimulateTimer = 0;
         workaholicEffect = false;
-        // Idle again: the activity tick shows icon 4 once the cell icons
-        // exist.
+        // Idle again: the next activity tick shows the stimulate icon.
         return;
     }
     scheduleStimulateStep();
@@ -322,47 +324,43 @@ void Terrain::runStimulateAnimation()
         building->runAction(engine::Sequence::create(engine::TintTo::create(0.2f, 204, 204, 204),
                                                      engine::TintTo::create(0.2f, 255, 255, 255)));
     }
-    // The sparkles of the cell icons follow here once they exist.
+    runSparkleAnimation();
 }
+
+namespace {
+
+// Where the coin and the heart rise, by the building's size code; other
+// codes use the first row's.
+struct FeedbackPlace {
+    const char* sizeCode;
+    engine::Point coin;
+    engine::Point heart;
+};
+constexpr FeedbackPlace FEEDBACK_PLACES[] = {
+    {"1", {-15, 25}, {-5, 25}},  {"2a", {-40, 30}, {-30, 30}}, {"2b", {15, 35}, {25, 35}},
+    {"3a", {45, 70}, {55, 70}},  {"3b", {-15, 25}, {-5, 25}},  {"4", {-20, 95}, {-10, 95}},
+};
+
+const FeedbackPlace& feedbackPlace(const std::string& sizeCode)
+{
+    for (const FeedbackPlace& place : FEEDBACK_PLACES) {
+        if (sizeCode == place.sizeCode) {
+            return place;
+        }
+    }
+    return FEEDBACK_PLACES[0];
+}
+
+} // namespace
 
 engine::Point Terrain::coinPositionForSize(const std::string& sizeCode)
 {
-    if (sizeCode == "2a") {
-        return {-40, 30};
-    }
-    if (sizeCode == "2b") {
-        return {15, 35};
-    }
-    if (sizeCode == "3a") {
-        return {45, 70};
-    }
-    if (sizeCode == "3b") {
-        return {-15, 25};
-    }
-    if (sizeCode == "4") {
-        return {-20, 95};
-    }
-    return {-15, 25};
+    return feedbackPlace(sizeCode).coin;
 }
 
 engine::Point Terrain::heartPositionForSize(const std::string& sizeCode)
 {
-    if (sizeCode == "2a") {
-        return {-30, 30};
-    }
-    if (sizeCode == "2b") {
-        return {25, 35};
-    }
-    if (sizeCode == "3a") {
-        return {55, 70};
-    }
-    if (sizeCode == "3b") {
-        return {-5, 25};
-    }
-    if (sizeCode == "4") {
-        return {-10, 95};
-    }
-    return {-5, 25};
+    return feedbackPlace(sizeCode).heart;
 }
 
 void Terrain::addCoinsAnimation()

@@ -359,4 +359,29 @@ TEST_F(IncomeTest, smallPaymentsPostNoMoneyChange)
     recorder->release();
 }
 
+TEST_F(IncomeTest, theStimulateIconGoesWhileTheCellWorksAndComesBackAfter)
+{
+    Terrain* cell = clinic(0, 3);
+    ASSERT_TRUE(cell->addWorker(cloneFor(cell, 0, 1)));
+    step(1.1);
+    EXPECT_TRUE(cell->isShowingIcon(Terrain::STIMULATE_ICON)) << "an idle workplace with a worker calls";
+    cell->StartStimulateTimer();
+    EXPECT_FALSE(cell->isShowingIcon(Terrain::STIMULATE_ICON));
+    cell->setStimulateTimer(3);
+    step(2.0);
+    EXPECT_FALSE(cell->isShowingIcon(Terrain::STIMULATE_ICON)) << "still working";
+    step(2.0);
+    EXPECT_EQ(cell->getStimulateTimer(), 0);
+    EXPECT_TRUE(cell->isShowingIcon(Terrain::STIMULATE_ICON));
+}
+
+TEST_F(IncomeTest, tappingTheArrivalCenterPlaysItsLightShow)
+{
+    Terrain* centre = commitBuilding(Terrain::ARRIVAL_CENTER_TYPE, 0, 0, 0);
+    EXPECT_EQ(countPictures(centre, "white_beam.png"), 0);
+    centre->StartStimulateTimer();
+    EXPECT_EQ(countPictures(centre, "white_beam.png"), 1);
+    EXPECT_EQ(centre->getStimulateTimer(), 0);
+}
+
 } // namespace
