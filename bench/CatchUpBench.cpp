@@ -3,7 +3,8 @@
 // and applied (Utilities::loadGame), the city screen built over it (the
 // world layer draws every cell and runs its catch-up: construction, work
 // cycles, arrivals, the tree and event timers), then the first frame after
-// it, and the one-second tick of that city at work.
+// it, the one-second loop's tick of that city at work, and the frame in
+// which its cells' one-second timers fire.
 //
 // The city is the save benchmark's with every clone housed and at work:
 // 1,000 clones in the slots of the workplaces and of the residences, every
@@ -251,6 +252,8 @@ public:
         loads_ = 0;
     }
 
+    MainGameLayer* screen() const { return screen_; }
+
 private:
     platform::DesktopHost host_;
     HeadlessRenderer renderer_;
@@ -331,22 +334,48 @@ long long workLeft(SharedData* game)
     return left;
 }
 
-// The city at work a few seconds after the load: the frame in which the
-// one-second timers fire, every workplace's tick paying its income and every
-// work cycle counting down, with the city screen's one-second loop.
-void BM_OneSecondTickOfTheCityAtWork(benchmark::State& state)
+// The city at work a few seconds after the load.
+bool loadAndPlay(Device& d, benchmark::State& state)
 {
-    Device& d = device();
     d.unload();
     if (!d.load()) {
         state.SkipWithError("load failed");
+        return false;
+    }
+    for (int i = 0; i < 180; ++i) {
+        Director::getInstance()->step(kFrame);
+    }
+    return true;
+}
+
+// One tick of the city screen's one-second loop over that city (the clock
+// one second on each time), as MainLoopBench times it for the city at rest.
+void BM_MainLoopTickOfTheCityAtWork(benchmark::State& state)
+{
+    Device& d = device();
+    if (!loadAndPlay(d, state)) {
+        return;
+    }
+    for (auto _ : state) {
+        Clock::instance().advance(1.0);
+        d.screen()->MainGameLoop(1.0f);
+    }
+    state.counters["working_cells"] = workingCells(SharedData::getInstance());
+    state.counters["working_clones"] = kClones;
+}
+BENCHMARK(BM_MainLoopTickOfTheCityAtWork)->Unit(benchmark::kMicrosecond);
+
+// The frame in which the cells' one-second timers fire: every workplace's
+// tick paying its income and every work cycle counting down (with a coin
+// every other second), the trees' reward timers, and the loop's tick.
+void BM_FrameWhenTheCityTicks(benchmark::State& state)
+{
+    Device& d = device();
+    if (!loadAndPlay(d, state)) {
         return;
     }
     Director* director = Director::getInstance();
     SharedData* game = SharedData::getInstance();
-    for (int i = 0; i < 180; ++i) {
-        director->step(kFrame);
-    }
     // On to the frame just after the timers fired.
     const long long start = workLeft(game);
     for (int i = 0; i < 120 && workLeft(game) == start; ++i) {
@@ -370,25 +399,18 @@ void BM_OneSecondTickOfTheCityAtWork(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["working_cells"] = working;
-    state.counters["working_clones"] = kClones;
 }
-BENCHMARK(BM_OneSecondTickOfTheCityAtWork)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_FrameWhenTheCityTicks)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 // An ordinary frame of the same city, for comparison.
 void BM_OrdinaryFrameOfTheCityAtWork(benchmark::State& state)
 {
     Device& d = device();
-    d.unload();
-    if (!d.load()) {
-        state.SkipWithError("load failed");
+    if (!loadAndPlay(d, state)) {
         return;
     }
-    Director* director = Director::getInstance();
-    for (int i = 0; i < 180; ++i) {
-        director->step(kFrame);
-    }
     for (auto _ : state) {
-        director->step(kFrame);
+        Director::getInstance()->step(kFrame);
     }
 }
 BENCHMARK(BM_OrdinaryFrameOfTheCityAtWork)->Unit(benchmark::kMicrosecond);

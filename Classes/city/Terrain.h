@@ -648,8 +648,6 @@ protected:
 
     // ---- arrival centre: members ----
     void updateArrivalIcons();
-    void addArrivalIcon(int icon);
-    void removeArrivalIcon(int icon);
     void removeNewCloneNotification();
     void catchUpWorkCycle(float seconds, bool restartTimers);
     // The "newClone" reminder this cell asked for and when it fires. Taken

@@ -45,10 +45,6 @@ constexpr int TUTORIAL_SECOND_ARRIVAL_HOLD = 10;
 constexpr int EXPIRED_COUNTDOWN_FLOOR = -5;
 constexpr int LONGEST_ARRIVAL_TIME = 1800;
 
-constexpr int ICON_NO_HOUSE = 1;
-constexpr int ICON_BLANK_CLONE = 2;
-constexpr int ICON_NEW_JOB = 3;
-
 bool isExpiredCountdown(int eventTime)
 {
     return (eventTime >= EXPIRED_COUNTDOWN_FLOOR && eventTime <= 0) || eventTime >= LONGEST_ARRIVAL_TIME;
@@ -123,6 +119,17 @@ bool allPadsTaken(const Terrain& centre)
     return true;
 }
 
+// A saved house may hold a resident under a slot number it no longer has.
+bool hasResidentOutsideItsBeds(const Terrain& house)
+{
+    for (const auto& element : *house.getHumanSlot()) {
+        if (element.intKey < 0 || element.intKey >= house.getWorkerSlot()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- The one-second tick ----
@@ -135,11 +142,13 @@ void Terrain::updateArrivalCenter()
     }
     const int room = state->checkResidenceVacancy();
     if (room <= 0) {
-        addArrivalIcon(ICON_NO_HOUSE);
+        addIconEvent(HOUSE_ICON);
         // No clone can come while every bed is taken.
         removeNewCloneNotification();
     } else {
-        removeArrivalIcon(ICON_NO_HOUSE);
+        if (iconEventBool1) {
+            removeIconEvent(HOUSE_ICON);
+        }
         if (allPadsTaken(*this)) {
             removeNewCloneNotification();
         } else {
@@ -185,14 +194,14 @@ void Terrain::updateArrivalIcons()
         }
     }
     if (blank) {
-        addArrivalIcon(ICON_BLANK_CLONE);
-    } else {
-        removeArrivalIcon(ICON_BLANK_CLONE);
+        addIconEvent(CLONE_ICON);
+    } else if (iconEventBool2) {
+        removeIconEvent(CLONE_ICON);
     }
     if (working) {
-        addArrivalIcon(ICON_NEW_JOB);
-    } else {
-        removeArrivalIcon(ICON_NEW_JOB);
+        addIconEvent(NEW_JOB_ICON);
+    } else if (iconEventBool3) {
+        removeIconEvent(NEW_JOB_ICON);
     }
 }
 
@@ -244,6 +253,12 @@ Human* Terrain::createAndMoveHumanIntoResidence()
                 continue;
             }
             const bool markedHere = markPending && Utilities::pointEqualToPoint(cell->location, markedHome);
+            // A house with as many residents as beds is full (a city has
+            // hundreds): no look-up of each of its slots.
+            if (!markedHere && static_cast<int>(cell->humanSlot->count()) >= cell->workerSlot &&
+                !hasResidentOutsideItsBeds(*cell)) {
+                continue;
+            }
             for (int slot = 0; slot < cell->workerSlot; ++slot) {
                 if (cell->humanSlot->objectForKey(slot)) {
                     continue;
@@ -472,9 +487,21 @@ void Terrain::minusOfflineTiming(float secondsAway, bool restartTimers)
     }
 }
 
-void Terrain::catchUpWorkCycle(float, bool)
+void Terrain::catchUpWorkCycle(float seconds, bool restartTimers)
 {
-    // The work cycle's catch-up comes with the cell's income.
+    if (stimulateTimer <= 0) {
+        workaholicEffect = false;
+        return;
+    }
+    const int worked = seconds > static_cast<float>(stimulateTimer) ? stimulateTimer : static_cast<int>(seconds);
+    calculateIncome(worked);
+    stimulateTimer -= worked;
+    if (stimulateTimer < 1) {
+        stimulateTimer = 0;
+        workaholicEffect = false;
+    } else if (restartTimers) {
+        scheduleStimulateStep();
+    }
 }
 
 void Terrain::catchUpArrivals(float secondsAway)
@@ -509,14 +536,3 @@ void Terrain::catchUpArrivals(float secondsAway)
     }
 }
 
-// ---- Icons ----
-
-void Terrain::addArrivalIcon(int)
-{
-    // The icon itself is drawn by the cell icons.
-}
-
-void Terrain::removeArrivalIcon(int)
-{
-    // The icon itself is drawn by the cell icons.
-}

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -60,7 +61,8 @@ private:
     ~SpriteFrameCache();
     bool loadSheet(const std::string& plist, const std::string& textureFileName, Texture2D* texture);
 
-    std::map<std::string, SpriteFrame*> frames_;
+    // Looked up by name for every sprite a city draws: hashed, not ordered.
+    std::unordered_map<std::string, SpriteFrame*> frames_;
     std::map<std::string, std::vector<std::string>> framesOfSheet_;
     std::set<std::string> missing_;
     std::set<std::string> badSheets_;

@@ -9,6 +9,9 @@
 #include "state/QMNotification.h"
 #include "state/ValueBox.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 using celltest::CellTest;
@@ -484,6 +487,182 @@ TEST_F(CellTest, aBuildingSavedInItsLastSecondOfConstructionCompletesOnceAfterLo
         step(5);
         EXPECT_EQ(alerts->messages.size(), 1u) << "once";
         bank->getHolder()->removeFromParentAndCleanup(true);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using celltest::CellTest;
+
+class WorkCycleCatchUpTest : public CellTest {
+protected:
+    // A working mine paying 9 coins a second (multiplier 3, levels 1 and 2).
+    Terrain* workplace(int workLeft, bool drawn)
+    {
+        Terrain* cell = drawn ? cellAt(0, 0) : Terrain::create();
+        cell->setLocation({0, 0});
+        cell->setType(40);
+        cell->setStatus(2);
+        if (!drawn) {
+            SharedData::addTerrainToAllTerrainArray(cell);
+        }
+        cell->setBaseIncomeValue(3);
+        cell->setTotalProductionRate(3);
+        cell->setStimulateTimer(workLeft);
+        cell->setWorkaholicEffect(true);
+        return cell;
+    }
+};
+
+TEST_F(WorkCycleCatchUpTest, theTimeAwayIsPaidUpToTheWorkLeft)
+{
+    game->setIsBankBuild(false);
+    struct Case {
+        float away;
+        double paid;
+        int left;
+        bool workaholic;
+    } cases[] = {{30, 270, 70, true}, {300, 900, 0, false}, {100, 900, 0, false}, {30.7f, 270, 70, true},
+                 {-30, 0, 100, true}, {0, 0, 100, true}};
+    for (const Case& c : cases) {
+        Terrain* cell = workplace(100, false);
+        const double before = game->getMoney();
+        cell->minusOfflineTiming(c.away, true);
+        EXPECT_DOUBLE_EQ(game->getMoney() - before, c.paid) << c.away;
+        EXPECT_EQ(cell->getStimulateTimer(), c.left) << c.away;
+        EXPECT_EQ(cell->getWorkaholicEffect(), c.workaholic) << c.away;
+    }
+    Terrain* idle = workplace(0, false);
+    const double before = game->getMoney();
+    idle->minusOfflineTiming(600, true);
+    EXPECT_DOUBLE_EQ(game->getMoney(), before);
+    EXPECT_FALSE(idle->getWorkaholicEffect()) << "no cycle runs";
+}
+
+TEST_F(WorkCycleCatchUpTest, workLeftAfterTheAbsenceCountsDownAgainASecondLater)
+{
+    Terrain* cell = workplace(100, true);
+    cell->minusOfflineTiming(30, true);
+    EXPECT_EQ(cell->getStimulateTimer(), 70);
+    step(1.05);
+    EXPECT_EQ(cell->getStimulateTimer(), 69);
+    step(1.0);
+    EXPECT_EQ(cell->getStimulateTimer(), 68);
+
+    game->setAllTerrain(engine::Array::create());
+    Terrain* held = workplace(100, true);
+    held->minusOfflineTiming(30, false);
+    step(3);
+    EXPECT_EQ(held->getStimulateTimer(), 70) << "without the restart nothing counts";
+}
+
+TEST_F(WorkCycleCatchUpTest, aSecondaryCellCatchesUpOnlyItsConstruction)
+{
+    Terrain* part = workplace(100, false);
+    part->setPairedTerrain({5, 5});
+    part->setBuildTime(100);
+    part->setBuildTimeCounter(10);
+    const double before = game->getMoney();
+    part->minusOfflineTiming(30, true);
+    EXPECT_EQ(part->getBuildTimeCounter(), 40);
+    EXPECT_DOUBLE_EQ(game->getMoney(), before);
+    EXPECT_EQ(part->getStimulateTimer(), 100);
+}
+
+class ArrivalIconsTest : public CellTest {
+protected:
+    void SetUp() override
+    {
+        CellTest::SetUp();
+        game->setTutorialBOOL(false);
+        game->setJobsFound(2);
+        centre = cellAt(-3, 0);
+        centre->setType(Terrain::ARRIVAL_CENTER_TYPE);
+        centre->setEventTime(500);
+    }
+    Terrain* centre = nullptr;
+};
+
+TEST_F(ArrivalIconsTest, theCentreCallsForHousesForTheWaitingCloneAndForTheOneWithAJob)
+{
+    centre->updateArrivalCenter();
+    EXPECT_TRUE(centre->isShowingIcon(Terrain::HOUSE_ICON)) << "no bed in the city";
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::CLONE_ICON));
+
+    Terrain* home = Terrain::create();
+    home->setLocation({0, -2});
+    home->setType(1001);
+    home->setWorkerSlot(2);
+    SharedData::addTerrainToAllTerrainArray(home);
+    centre->updateArrivalCenter();
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::HOUSE_ICON));
+
+    Human* blank = Human::createWithLocation(centre->getLocation());
+    centre->getHumanSlot()->setObject(blank, 2);
+    centre->updateArrivalCenter();
+    EXPECT_TRUE(centre->isShowingIcon(Terrain::CLONE_ICON));
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::NEW_JOB_ICON));
+
+    // Splicing: neither waiting blank nor working yet.
+    blank->setExpectedProfession(5);
+    centre->updateArrivalCenter();
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::CLONE_ICON));
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::NEW_JOB_ICON));
+
+    blank->setProfession(5);
+    centre->updateArrivalCenter();
+    EXPECT_TRUE(centre->isShowingIcon(Terrain::NEW_JOB_ICON));
+    centre->getHumanSlot()->removeObjectForKey(2);
+    centre->updateArrivalCenter();
+    EXPECT_FALSE(centre->isShowingIcon(Terrain::NEW_JOB_ICON));
+}
+
+TEST_F(ArrivalIconsTest, anArrivalPlaysTheLightShowOnTheCentre)
+{
+    Terrain* home = Terrain::create();
+    home->setLocation({0, -2});
+    home->setType(1001);
+    home->setWorkerSlot(2);
+    SharedData::addTerrainToAllTerrainArray(home);
+    centre->setIsFlipped(true);
+    centre->setEventTime(1);
+    centre->updateArrivalCenter();
+    ASSERT_NE(centre->getArrivalPadHuman(1), nullptr);
+    const std::string figure = centre->getArrivalPadHuman(1)->getMale() ? "CloneMale.png" : "FemaleClone.png";
+    std::map<std::string, int> shown;
+    for (engine::Node* child : centre->getHolder()->getChildren()) {
+        ++shown[picture(child)];
+    }
+    EXPECT_EQ(shown["blue_beam.png"], 2);
+    EXPECT_EQ(shown["white_beam.png"], 1);
+    EXPECT_EQ(shown["laser_beam.png"], 2);
+    EXPECT_EQ(shown[figure], 1);
+    int lights = 0;
+    for (const auto& [name, count] : shown) {
+        lights += name.rfind("arrival_lights_", 0) == 0 ? count : 0;
+    }
+    EXPECT_EQ(lights, 8);
+
+    // Mirrored, the figure stands at (25, 41) and walks off by (-25, 21).
+    engine::Node* walker = nullptr;
+    for (engine::Node* child : centre->getHolder()->getChildren()) {
+        walker = picture(child) == figure ? child : walker;
+    }
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->getPosition(), engine::Point(25, 41));
+    EXPECT_FALSE(walker->isVisible());
+    step(1.4);
+    EXPECT_TRUE(walker->isVisible());
+
+    // Everything of the show is gone afterwards.
+    step(6);
+    for (engine::Node* child : centre->getHolder()->getChildren()) {
+        const std::string name = picture(child);
+        EXPECT_TRUE(name != figure && name != "blue_beam.png" && name != "laser_beam.png" &&
+                    name.rfind("arrival_lights_", 0) != 0)
+            << name;
     }
 }
 
