@@ -541,10 +541,10 @@ TEST_F(StartupAppTest, AHouseAndRoadsBuiltThroughTheMenusAreThereAfterARestart)
 }
 
 // A built house tapped, moved with its popup's MOVE onto a free cell and
-// confirmed; a second, empty house tapped and removed with DELETE and Yes.
-// The next start finds the first at its new place, the second gone and the
-// road beside them as it was.
-TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAreSoAfterARestart)
+// confirmed; a second, empty house and a road tapped and removed with
+// DELETE and Yes. The next start finds the first house at its new place and
+// the other two gone.
+TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAndRoadAreSoAfterARestart)
 {
     saveCity(20000, [](SharedData* game) {
         for (int x = -2; x <= 2; ++x) {
@@ -582,7 +582,14 @@ TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAreSoAfterARestart)
                              "14.2 tap-text DELETE\n"
                              "14.6 expect-text CONFIRM REMOVAL?\n"
                              "14.8 tap-frame Yes.png\n"
-                             "15.5 quit\n"),
+                             // The road at (0, 1), once the city takes taps
+                             // again (its next one-second tick).
+                             "16.5 tap 160 285\n"
+                             "17.0 expect-text ROADWAYS\n"
+                             "17.2 tap-text DELETE\n"
+                             "17.6 expect-text CONFIRM REMOVAL?\n"
+                             "17.8 tap-frame Yes.png\n"
+                             "18.5 quit\n"),
               0);
     ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
                             "8.8 tap-text OK\n"
@@ -592,8 +599,7 @@ TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAreSoAfterARestart)
 
     std::map<std::pair<float, float>, std::string> standing;
     ASSERT_TRUE(readSave(standing));
-    const std::map<std::pair<float, float>, std::string> expected{
-        {{0, 0}, "building 16"}, {{-1, 0}, "building 1001"}, {{0, 1}, "road"}};
+    const std::map<std::pair<float, float>, std::string> expected{{{0, 0}, "building 16"}, {{-1, 0}, "building 1001"}};
     EXPECT_EQ(standing, expected);
     EXPECT_EQ(SharedData::getInstance()->getMoney(), 20000) << "moving and removing are free";
     SharedData::forceKill();

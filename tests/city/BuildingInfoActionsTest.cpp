@@ -162,6 +162,24 @@ TEST_F(BuildingInfoActionsTest, TheLastWorkplaceOfItsTypeShowsDeleteDimmed)
               BuildingInfo::DIMMED_OPACITY);
 }
 
+TEST_F(BuildingInfoActionsTest, OnTheTownHallsStatsPageTheButtonOpensAboutAndDeletesNothing)
+{
+    Terrain* hall = builtAt(20, 20, 67);
+    BuildingInfo* info = openOn(hall);
+    ASSERT_NE(info, nullptr);
+    info->changePage();
+    ASSERT_EQ(info->getCurrentPage(), BuildingInfo::STATS_PAGE);
+    ASSERT_TRUE(info->bottomLabel(BuildingInfo::DELETE_TAG, BuildingInfo::ABOUT_LABEL_TAG)->isVisible());
+
+    info->deleteButton();
+    EXPECT_EQ(info->getCurrentPage(), BuildingInfo::ABOUT_PAGE);
+    EXPECT_FALSE(info->bottomLabel(BuildingInfo::DELETE_TAG, BuildingInfo::ABOUT_LABEL_TAG)->isVisible());
+    EXPECT_FALSE(info->bottomLabel(BuildingInfo::STATS_TAG, BuildingInfo::MORE_LABEL_TAG)->isVisible());
+    EXPECT_TRUE(info->getBackBtn()->isVisible());
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_EQ(hall->getType(), 67);
+}
+
 TEST_F(BuildingInfoActionsTest, AnEmptyHouseIsRemovedOnYesAfterATenthOfASecondWithNothingRefunded)
 {
     Terrain* house = builtAt(20, 20, kPodCottage);
@@ -227,10 +245,7 @@ TEST_F(BuildingInfoActionsTest, ARoadIsRemovedWithTheBottomRowOfItsPage)
     road->setStatus(2);
     BuildingInfo* info = openOn(road);
     ASSERT_NE(info, nullptr);
-    // The page of roads and ground ends with the bottom row.
-    if (!info->getBottomMenu()) {
-        info->createBottomMenuButton(info->getThemeColor());
-    }
+    ASSERT_NE(info->getBottomMenu(), nullptr) << "the page of roads and ground ends with the bottom row";
     ASSERT_TRUE(info->isDeletable());
 
     info->deleteButton();
