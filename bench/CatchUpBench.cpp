@@ -350,20 +350,34 @@ bool loadAndPlay(Device& d, benchmark::State& state)
 
 // One tick of the city screen's one-second loop over that city (the clock
 // one second on each time), as MainLoopBench times it for the city at rest.
+// Before each, off the clock, every working cell pays its second of income,
+// as its own tick does: the loop then shows a balance that has changed.
 void BM_MainLoopTickOfTheCityAtWork(benchmark::State& state)
 {
     Device& d = device();
     if (!loadAndPlay(d, state)) {
         return;
     }
+    std::vector<Terrain*> working;
+    for (Ref* object : *SharedData::getInstance()->getAllTerrain()) {
+        auto* cell = static_cast<Terrain*>(object);
+        if (cell->getStimulateTimer() > 0) {
+            working.push_back(cell);
+        }
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        for (Terrain* cell : working) {
+            cell->calculateIncome(1);
+        }
+        state.ResumeTiming();
         Clock::instance().advance(1.0);
         d.screen()->MainGameLoop(1.0f);
     }
     state.counters["working_cells"] = workingCells(SharedData::getInstance());
     state.counters["working_clones"] = kClones;
 }
-BENCHMARK(BM_MainLoopTickOfTheCityAtWork)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainLoopTickOfTheCityAtWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The frame in which the cells' one-second timers fire: every workplace's
 // tick paying its income and every work cycle counting down (with a coin

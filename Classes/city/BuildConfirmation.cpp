@@ -31,12 +31,6 @@ const engine::Color3B kTreeTint(255, 213, 0);
 const engine::Color3B kDecorTint(255, 77, 6);
 const engine::Color3B kPathTint(85, 161, 245);
 
-engine::Color3B colourOf(int rgb)
-{
-    return {static_cast<std::uint8_t>((rgb >> 16) & 0xff), static_cast<std::uint8_t>((rgb >> 8) & 0xff),
-            static_cast<std::uint8_t>(rgb & 0xff)};
-}
-
 // Where a building's picture sits above the centre, by its footprint.
 engine::Point buildingPictureOffset(const std::string& size)
 {
@@ -118,7 +112,7 @@ bool BuildConfirmation::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
     engine::Color3B tint = kPathTint;
     if (offer.kind == LandscapeCatalogue::KIND_BUILDING) {
         SharedData* game = SharedData::getInstance();
-        tint = colourOf(game->ReturnBuildingColorCode(offer.type));
+        tint = Utilities::unpackColor(game->ReturnBuildingColorCode(offer.type));
         title = Utilities::toUpperCopy(_(game->ReturnBuildingCategoryName(offer.type)));
         buttonPicture = "Build.png";
     } else if (offer.kind == LandscapeCatalogue::KIND_TREE) {

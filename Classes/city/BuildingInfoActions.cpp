@@ -1,20 +1,150 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingPaintInfo.h"
+#include "city/Terrain.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/AchievementSystem.h"
+#include "shell/DropdownUI.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 // Move, delete, paint, flip and upgrade from the building popup.
+
+namespace {
+
+constexpr int kFirstPaintableResidence = 1001;
+constexpr int kLastPaintableResidence = 1100;
+constexpr int kMaxBuildingLevel = 5;
+constexpr int kPaintPopupType = 5;
+constexpr int kPaintPopupZ = 99;
+constexpr int kWorkingTimeTag = 900;
+constexpr int kUpgradeLabelZ = 3;
+constexpr int kRemovalBannerKind = 2;
+constexpr int kUpgradeBannerKind = 0;
+constexpr int kUpgradeBannerZ = 99;
+constexpr float kRemovalDelay = 0.1f;
+constexpr float kUpgradeTextSize = 14;
+constexpr float kUpgradeButtonTextSize = 12;
+const engine::Color3B kPressedTint{124, 124, 124};
+
+// Buildings every city keeps: the Arrival Center, the Hotel, Mission
+// Control, the mine, the Ministry of Love, the Beacon, the Telephone
+// Company and the pet shop.
+constexpr int kUndeletableTypes[] = {60, 34, 77, 40, 96, 109, 99, 100};
+
+bool isUndeletable(int type)
+{
+    return std::find(std::begin(kUndeletableTypes), std::end(kUndeletableTypes), type) != std::end(kUndeletableTypes);
+}
+
+void alert(const char* text)
+{
+    auto* payload = engine::Dictionary::create();
+    payload->setObject(engine::String::create(_(text)), "message");
+    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", payload);
+}
+
+std::string timeText(int seconds)
+{
+    engine::String* text = SharedData::ConvertTimeToString(seconds);
+    return text ? text->getStdString() : std::string();
+}
+
+PixelatedLabel* upgradeLabel(const std::string& text, const engine::Size& box, const engine::Point& at)
+{
+    PixelatedLabel* label =
+        PixelatedLabel::create(text, constants::STD_FONT(), kUpgradeTextSize, box, engine::TextHAlignment::Center);
+    label->setPosition(at);
+    return label;
+}
+
+// A question of the city screen (tag 401), in place of the one it shows.
+DropdownUI* askOnCityScreen(const std::string& text, int kind, DropdownUIDelegate* delegate, int z)
+{
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    if (!city) {
+        return nullptr;
+    }
+    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kQuestionType, kind, false, delegate);
+    if (!banner) {
+        return nullptr;
+    }
+    if (auto* old = engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag))) {
+        // The old one slides out; only the new one answers to the tag.
+        old->setTag(engine::kInvalidTag);
+        old->closeSelf();
+    }
+    city->addChild(banner, z, MainGameLayer::kQuestionTag);
+    return banner;
+}
+
+} // namespace
 
 void BuildingInfo::moveButton(engine::Ref*)
 {
-    // Starts moving the cell's content.
+    if (currentPage == REPAIR_PAGE) {
+        return;
+    }
+    BuildingPaintInfo::startMove(terrain, true);
+    closeSelf();
 }
 
 void BuildingInfo::deleteButton(engine::Ref*)
 {
-    // Asks whether to remove the cell's content.
+    // On the Town Hall's STATS page the button reads ABOUT.
+    engine::LabelTTF* about = bottomLabel(DELETE_TAG, ABOUT_LABEL_TAG);
+    if (about && about->isVisible()) {
+        showBackBtn();
+        removePanels();
+        if (engine::LabelTTF* more = bottomLabel(STATS_TAG, MORE_LABEL_TAG)) {
+            more->setVisible(false);
+        }
+        about->setVisible(false);
+        currentPage = ABOUT_PAGE;
+        createAboutPanel();
+        return;
+    }
+    if (!terrain) {
+        return;
+    }
+    const int type = terrain->getType();
+    if (isUndeletable(type)) {
+        alert("CANNOT DELETE ORIGINAL BUILDING");
+        return;
+    }
+    if (type != 0 && !terrain->isEmptyBuilding()) {
+        // Its clones would be left without a home or a job.
+        alert(deletable ? "BUILDING MUST BE EMPTY FIRST" : "CANNOT DELETE THE ONLY BUILDING LEFT");
+        return;
+    }
+    if (!deletable) {
+        alert("CANNOT DELETE THE ONLY BUILDING LEFT");
+        return;
+    }
+    if (askOnCityScreen(_("CONFIRM REMOVAL?"), kRemovalBannerKind, this, MainGameLayer::kBannerZ)) {
+        DisableMenu();
+    }
 }
 
 void BuildingInfo::dropdownYes()
 {
-    // The removal banner's Yes.
+    scheduleOnce([this](float) { callBlockForDropdownYes(); }, "callBlockForDropdownYes", kRemovalDelay);
 }
 
 void BuildingInfo::dropdownNo()
@@ -24,30 +154,134 @@ void BuildingInfo::dropdownNo()
 
 void BuildingInfo::callBlockForDropdownYes()
 {
-    // The delayed removal.
+    // Nothing is refunded.
+    if (terrain) {
+        terrain->DeleteTerrain();
+    }
+    closeSelf();
 }
 
 void BuildingInfo::paintButton(engine::Ref*)
 {
-    // Opens the paint popup.
+    const int type = terrain ? terrain->getType() : 0;
+    if (type < kFirstPaintableResidence || type > kLastPaintableResidence) {
+        return;
+    }
+    BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(kPaintPopupType, false, MainGameLayer::mainGameLayer());
+    if (!paint) {
+        return;
+    }
+    DisableMenu();
+    hideLayer();
+    addChild(paint, kPaintPopupZ);
 }
 
 void BuildingInfo::toggleBuildingFlip(engine::Ref*)
 {
-    // Mirrors the cell's content.
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    if (terrain) {
+        terrain->flipOrSetBuilding(true);
+    }
 }
 
 void BuildingInfo::addBuildingUpgradeInfo()
 {
-    // Draws the upgrade block.
+    if (upgradeBlock) {
+        upgradeBlock->removeFromParentAndCleanup(true);
+        upgradeBlock = nullptr;
+    }
+    if (!terrain) {
+        return;
+    }
+    upgradeBlock = engine::Node::create();
+    addChild(upgradeBlock, UPGRADE_Z);
+    const engine::Point c = getCenter();
+    const int level = terrain->getBuildingLevel();
+
+    PixelatedLabel* current = PixelatedLabel::create(Utilities::fillFormat(_("CURRENT LEVEL: %i"), {std::to_string(level)}),
+                                                     constants::STD_FONT(), kUpgradeTextSize);
+    current->setPosition(c + engine::Point(0, -25));
+    upgradeBlock->addChild(current);
+
+    if (level >= kMaxBuildingLevel) {
+        upgradeBlock->addChild(upgradeLabel(_("FULLY UPGRADED!"), {200, 300}, c + engine::Point(0, -205)));
+        return;
+    }
+    const std::string next = timeText(terrain->getNextBuildingUpgradeLevelStimulateTime());
+    upgradeBlock->addChild(upgradeLabel(Utilities::fillFormat(_("NEXT LEVEL\nWORKING TIME : %s"), {next}), {200, 300},
+                                        c + engine::Point(0, -205)));
+
+    engine::Sprite* pressed = PixelatedSprite::createWithSpriteFrameName("SpeedUpbtn.png");
+    pressed->setColor(kPressedTint);
+    engine::MenuItemSprite* button =
+        engine::MenuItemSprite::create(PixelatedSprite::createWithSpriteFrameName("SpeedUpbtn.png"), pressed,
+                                       engine::menuCallback(this, &BuildingInfo::buildingUpgrade));
+    engine::Menu* menu = engine::Menu::createWithItem(button);
+    menu->setPosition(c + engine::Point(0, -106));
+    upgradeBlock->addChild(menu, 0, ACTION_MENU_TAG);
+    PixelatedLabel* caption = PixelatedLabel::create(_("UPGRADE"), constants::STD_FONT(), kUpgradeButtonTextSize);
+    caption->setPosition(c + engine::Point(0, -103));
+    upgradeBlock->addChild(caption, kUpgradeLabelZ, CAPTION_TAG);
+
+    const int cost = terrain->getNextBuildingUpgradeLevelCost();
+    upgradeBlock->addChild(
+        upgradeLabel(Utilities::fillFormat(_("COST : %iu"), {std::to_string(cost)}), {200, 20}, c + engine::Point(0, -133)));
 }
 
 void BuildingInfo::buildingUpgrade(engine::Ref*)
 {
-    // Asks for the upgrade.
+    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
+        return;
+    }
+    const int cost = terrain->getNextBuildingUpgradeLevelCost();
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    if (!SharedData::getInstance()->enoughBux(cost)) {
+        if (city) {
+            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        return;
+    }
+    DropdownUI* banner = askOnCityScreen(Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
+                                         kUpgradeBannerKind, this, kUpgradeBannerZ);
+    if (!banner) {
+        return;
+    }
+    DisableMenu();
+    // The answer holds the popup, so a late Yes never finds it gone.
+    banner->updateYesSelector(engine::CallFuncO::create(
+        [](engine::Node*, engine::Ref* popup) {
+            if (auto* info = engine::dynamicCast<BuildingInfo>(popup)) {
+                info->confirmBuildingUpgrade();
+            }
+        },
+        this));
 }
 
 void BuildingInfo::confirmBuildingUpgrade()
 {
-    // Performs the upgrade.
+    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
+        EnableMenu();
+        return;
+    }
+    // Paid first: a spend refused (the balance changed meanwhile, or a free
+    // building is being placed) upgrades nothing.
+    SharedData* game = SharedData::getInstance();
+    if (!game->spendBux(terrain->getNextBuildingUpgradeLevelCost())) {
+        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        EnableMenu();
+        return;
+    }
+    terrain->setBuildingLevel(terrain->getBuildingLevel() + 1);
+    if (auto* time = pagePanel ? dynamic_cast<engine::LabelTTF*>(pagePanel->getChildByTag(kWorkingTimeTag)) : nullptr) {
+        time->setString(timeText(game->ReturnStimulateTimerForTerrain(terrain)));
+    }
+    addBuildingUpgradeInfo();
+    EnableMenu();
+    if (AchievementSystem* achievements = game->getAchievementSys()) {
+        // The achievements that count upgrades are checked with the
+        // achievement rules.
+        achievements->setUpgradeBuildingAmount(achievements->getUpgradeBuildingAmount() + 1);
+    }
 }

@@ -38,12 +38,6 @@ constexpr float kFlingBrakeStep = 10;
 constexpr float kFlingDecay = 5;
 constexpr float kLastRowFloor = 120;
 
-engine::Color3B unpackColour(int packed)
-{
-    return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
-            static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
-}
-
 engine::Point rowPosition(int k) { return {0, static_cast<float>(BuildingSelectionMenu::kRowTop - BuildingSelectionMenu::kRowPitch * k)}; }
 
 void showInsideWindow(engine::Node* row)
@@ -130,7 +124,7 @@ bool BuildingSelectionMenu::initPopup(int type, bool showBack, PopupUIBaseDelega
 
 engine::MenuItem* BuildingSelectionMenu::makeRow(const std::string& text, int colourIndex, int tag)
 {
-    const engine::Color3B colour = unpackColour(SharedData::GetCategoryColor(colourIndex));
+    const engine::Color3B colour = Utilities::unpackColor(SharedData::GetCategoryColor(colourIndex));
     PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("AddStructure_CategoryButton.png");
     PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("AddStructureCatBtnPres.png");
     normal->setColor(colour);

@@ -230,6 +230,7 @@ bool getBuildingSFXOnce();
 engine::Color3B generateFireworkColor(int index);
 // Red in the lowest byte, then green, then blue.
 int packColor(const engine::Color3B& colour);
+engine::Color3B unpackColor(int packed);
 
 // ---- Saving and loading (UtilitiesSave.cpp) ------------------------------
 

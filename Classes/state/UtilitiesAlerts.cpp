@@ -221,4 +221,10 @@ int packColor(const engine::Color3B& colour)
     return colour.r | (colour.g << 8) | (colour.b << 16);
 }
 
+engine::Color3B unpackColor(int packed)
+{
+    return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+            static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+}
+
 } // namespace Utilities

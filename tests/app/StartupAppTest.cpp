@@ -164,6 +164,31 @@ protected:
         engine::AutoreleasePool::current().drain();
     }
 
+    // Loads what the app saved into the game state and says what stands
+    // where: "road", "tree N" or "building N" by grid point.
+    bool readSave(std::map<std::pair<float, float>, std::string>& standing)
+    {
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+        files.setWritablePath(data());
+        engine::UserDefault::purgeSharedUserDefault();
+        if (!Utilities::loadGame("")) {
+            return false;
+        }
+        for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            const std::pair<float, float> at{cell->getLocation().x, cell->getLocation().y};
+            if (cell->getRoad() > 0) {
+                standing[at] = "road";
+            } else if (cell->getTree() > 0) {
+                standing[at] = "tree " + std::to_string(cell->getTree());
+            } else if (cell->getType() > 0) {
+                standing[at] = "building " + std::to_string(cell->getType());
+            }
+        }
+        return true;
+    }
+
     TempDir dir;
 };
 
@@ -433,23 +458,8 @@ TEST_F(StartupAppTest, EverythingBuiltThroughTheMenusIsThereAfterARestart)
                             "10.6 quit\n"),
               0);
 
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-    files.setWritablePath(data());
-    engine::UserDefault::purgeSharedUserDefault();
-    ASSERT_TRUE(Utilities::loadGame(""));
     std::map<std::pair<float, float>, std::string> built;
-    for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
-        auto* cell = engine::dynamicCast<Terrain>(object);
-        const std::pair<float, float> at{cell->getLocation().x, cell->getLocation().y};
-        if (cell->getRoad() > 0) {
-            built[at] = "road";
-        } else if (cell->getTree() > 0) {
-            built[at] = "tree " + std::to_string(cell->getTree());
-        } else if (cell->getType() > 0) {
-            built[at] = "building " + std::to_string(cell->getType());
-        }
-    }
+    ASSERT_TRUE(readSave(built));
     const std::map<std::pair<float, float>, std::string> expected{
         {{0, 0}, "building 16"}, {{-2, 2}, "building 44"}, {{2, -2}, "building 11"}, {{1, 0}, "building 1001"}, {{2, 0}, "building 6"},
         {{0, 1}, "road"},        {{0, 2}, "road"},         {{1, 1}, "road"},          {{-1, 0}, "tree 4"}};
@@ -525,6 +535,73 @@ TEST_F(StartupAppTest, AHouseAndRoadsBuiltThroughTheMenusAreThereAfterARestart)
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->getLocation(), engine::Point(1, 0));
     EXPECT_EQ(SharedData::getInstance()->getMoney(), 13000);
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
+
+// A built house tapped, moved with its popup's MOVE onto a free cell and
+// confirmed; a second, empty house and a road tapped and removed with
+// DELETE and Yes. The next start finds the first house at its new place and
+// the other two gone.
+TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAndRoadAreSoAfterARestart)
+{
+    saveCity(20000, [](SharedData* game) {
+        for (int x = -2; x <= 2; ++x) {
+            for (int y = -2; y <= 2; ++y) {
+                Terrain* cell = Terrain::create();
+                cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+                const int type = x == 0 && y == 0                       ? building::CONSTRUCTION_YARD
+                                 : (x == 1 && y == 0) || (x == 0 && y == -1) ? 1001
+                                                                             : 0;
+                if (type > 0) {
+                    cell->setType(type);
+                    cell->setStatus(2);
+                }
+                if (x == 0 && y == 1) {
+                    cell->setRoad(1);
+                    cell->setStatus(2);
+                }
+                game->getAllTerrain()->addObject(cell);
+            }
+        }
+    });
+    // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y).
+    ASSERT_EQ(play("change", "6.5 expect-text CONTINUE\n"
+                             "8.5 tap-text CONTINUE\n"
+                             "8.8 tap-text OK\n"
+                             // The house at (1, 0) to (-1, 0).
+                             "10.5 tap 220 285\n"
+                             "11.0 expect-text POD COTTAGE\n"
+                             "11.2 tap-text MOVE\n"
+                             "11.8 tap 160 255\n"
+                             "12.4 tap-frame Yes.png\n"
+                             // The house at (0, -1).
+                             "13.5 tap 220 255\n"
+                             "14.0 expect-text POD COTTAGE\n"
+                             "14.2 tap-text DELETE\n"
+                             "14.6 expect-text CONFIRM REMOVAL?\n"
+                             "14.8 tap-frame Yes.png\n"
+                             // The road at (0, 1), once the city takes taps
+                             // again (its next one-second tick).
+                             "16.5 tap 160 285\n"
+                             "17.0 expect-text ROADWAYS\n"
+                             "17.2 tap-text DELETE\n"
+                             "17.6 expect-text CONFIRM REMOVAL?\n"
+                             "17.8 tap-frame Yes.png\n"
+                             "18.5 quit\n"),
+              0);
+    ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 expect-text 20,000\n"
+                            "10.6 quit\n"),
+              0);
+
+    std::map<std::pair<float, float>, std::string> standing;
+    ASSERT_TRUE(readSave(standing));
+    const std::map<std::pair<float, float>, std::string> expected{{{0, 0}, "building 16"}, {{-1, 0}, "building 1001"}};
+    EXPECT_EQ(standing, expected);
+    EXPECT_EQ(SharedData::getInstance()->getMoney(), 20000) << "moving and removing are free";
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();

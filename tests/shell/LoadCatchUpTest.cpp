@@ -126,4 +126,23 @@ TEST_F(LoadCatchUpTest, aClockSetBackBringsNoClone)
     EXPECT_EQ(at(-3, 0)->getEventTime(), 30);
 }
 
+TEST_F(LoadCatchUpTest, onTheCityScreenTheCentreBringsTheNextCloneWhenItsCountdownEnds)
+{
+    saveArrivalCity(4);
+    at(0, -2)->setBuildTimeCounter(601);
+    reopenAfter(0);
+    Terrain* centre = at(-3, 0);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(padsTaken(centre), 0);
+    step(6.1);
+    EXPECT_EQ(padsTaken(centre), 1);
+    Human* clone = centre->getArrivalPadHuman(1);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->getResidence(), Point(0, -2));
+    EXPECT_TRUE(centre->isShowingIcon(Terrain::CLONE_ICON)) << "a clone waits for a job";
+    // A fresh countdown for the next pad, a second or two under way.
+    EXPECT_GE(centre->getEventTime(), game()->ReturnArrivalTime() - 3);
+    EXPECT_LT(centre->getEventTime(), game()->ReturnArrivalTime());
+}
+
 } // namespace

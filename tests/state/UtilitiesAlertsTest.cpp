@@ -266,6 +266,9 @@ TEST(FireworkColourTest, TableAndPacking)
     EXPECT_EQ(Utilities::generateFireworkColor(7), engine::Color3B(255, 255, 255));
     EXPECT_EQ(Utilities::generateFireworkColor(-1), engine::Color3B(255, 255, 255));
     EXPECT_EQ(Utilities::packColor({1, 2, 3}), 0x030201);
+    // Red is read back from the lowest byte; bits above blue are ignored.
+    EXPECT_EQ(Utilities::unpackColor(0x030201), engine::Color3B(1, 2, 3));
+    EXPECT_EQ(Utilities::unpackColor(0x7F0000FF), engine::Color3B(255, 0, 0));
 }
 
 TEST(BuildingSoundFlagTest, SetAndRead)

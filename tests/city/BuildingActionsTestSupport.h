@@ -1,0 +1,118 @@
+#pragma once
+
+// Finished buildings drawn on the city screen's world layer, in play (more
+// than a second after the start, the loop's first tick applied), with the
+// city screen's banners found by tag and answered.
+
+#include "BuildScreensTestSupport.h"
+
+#include "city/Terrain.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "shell/DropdownUI.h"
+#include "shell/PopupSwitchTable.h"
+#include "state/SharedData.h"
+
+#include <string>
+#include <vector>
+
+namespace actiontest {
+
+// Keeps the messages of the general alerts posted.
+class AlertLog : public engine::Ref {
+public:
+    std::vector<std::string> messages;
+};
+
+class BuildingActionsTest : public buildtest::BuildScreensTest {
+protected:
+    void SetUp() override
+    {
+        BuildScreensTest::SetUp();
+        game()->setTimeElapsed(10);
+        step(1.1);
+        alertLog = new AlertLog();
+        engine::NotificationCenter::getInstance().addObserver(
+            alertLog,
+            [this](engine::Ref* payload) {
+                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
+                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
+                alertLog->messages.push_back(text ? text->getStdString() : std::string());
+            },
+            "addGeneralAlertWithMessage");
+    }
+    void TearDown() override
+    {
+        engine::NotificationCenter::getInstance().removeObserver(alertLog, "addGeneralAlertWithMessage");
+        alertLog->release();
+        PopupSwitchTable::clearMakers();
+        BuildScreensTest::TearDown();
+    }
+
+    static SharedData* game() { return SharedData::getInstance(); }
+    engine::Node* world() const { return city->getChildByTag(MainGameLayer::kWorldLayerTag); }
+
+    // The cell at a grid point, drawn on the world layer; made when missing.
+    Terrain* cellAt(float x, float y)
+    {
+        Terrain* cell = game()->ReturnTerrainWithLocation(engine::Point(x, y));
+        return cell ? cell : game()->CreateTerrain(engine::Point(x, y), world());
+    }
+    // A finished building of `type` whose main cell is at (x, y), drawn,
+    // with its footprint paired and a workplace's type counted.
+    Terrain* builtAt(float x, float y, int type)
+    {
+        Terrain* cell = cellAt(x, y);
+        cell->setType(type);
+        cell->setStatus(2);
+        cell->setBuildTime(0);
+        cell->setBuildTimeCounter(0);
+        engine::Array* others = game()->ReturnPairedTerrainsWithLocation(cell->getLocation(), world());
+        for (engine::Ref* object : *others) {
+            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
+        }
+        cell->AddBuilding();
+        if (type <= Terrain::LAST_WORKPLACE_TYPE) {
+            game()->getNumBuildingDict()->setObject(engine::Integer::create(standing(type)), std::to_string(type));
+        }
+        return cell;
+    }
+    // Main cells of the type in the city.
+    int standing(int type) const
+    {
+        int n = 0;
+        for (engine::Ref* object : *game()->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            n += cell && cell->getType() == type && cell->isMainCell() ? 1 : 0;
+        }
+        return n;
+    }
+    int builtCount(int type) const
+    {
+        engine::Dictionary* counts = game()->getNumBuildingDict();
+        auto* count = counts ? engine::dynamicCast<engine::Integer>(counts->objectForKey(std::to_string(type))) : nullptr;
+        return count ? count->getValue() : 0;
+    }
+
+    DropdownUI* banner(int tag = MainGameLayer::kQuestionTag) const
+    {
+        return engine::dynamicCast<DropdownUI>(city->getChildByTag(tag));
+    }
+    // The last general alert, or empty when none came.
+    std::string lastAlert() const { return alertLog->messages.empty() ? std::string() : alertLog->messages.back(); }
+
+    bool yesShown() const
+    {
+        DropdownUI* shown = banner();
+        engine::Node* yes = shown && shown->getButtonMenu() ? shown->getButtonMenu()->getChildByTag(DropdownUI::kYesTag)
+                                                           : nullptr;
+        return yes && yes->isVisible();
+    }
+
+    AlertLog* alertLog = nullptr;
+};
+
+} // namespace actiontest
