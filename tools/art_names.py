@@ -43,6 +43,22 @@ PATTERNS += [
     {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
 ]
 
+# The clone popup's clothes (HumanInfo.cpp): every job, and 0 for a blank
+# clone, at each level's prefix and for both genders; legs per job and gender.
+def _job_numbers():
+    import pathlib
+    import plistlib
+    with open(pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Jobs.plist", "rb") as f:
+        return [0] + sorted(int(k) for k in plistlib.load(f))
+
+
+_CLONE_JOBS = _job_numbers()
+PATTERNS += [
+    {"format": "%s%i%s.png", "values": [(prefix, job, gender) for prefix in ("", "lvl2_", "lvl3_")
+                                        for job in _CLONE_JOBS for gender in "MF"]},
+    {"format": "%i%s_L.png", "values": [(job, gender) for job in _CLONE_JOBS for gender in "MF"]},
+]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

@@ -878,7 +878,8 @@ def popups_sheet(tables):
     yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, ORANGE, "EVACUATE")
     yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
     yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
-    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE, "SPEED UP")
+    # The clone popup writes "SPEED UP" on it in the player's language.
+    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE)
     # Captions are written by the screens: the build confirmation's "BUILD"
     # at (106, 30), the build chooser's at (110, 29), one column of three.
     yield "Build.png", lambda: S.button(212, 60, GREEN)

@@ -1,0 +1,1165 @@
+#include "clones/HumanInfo.h"
+
+#include "city/Terrain.h"
+#include "city/VacationSystem.h"
+#include "clones/Human.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/AchievementSystem.h"
+#include "progression/RecordContainers.h"
+#include "shell/DropdownUI.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "shell/PopupSwitchTable.h"
+#include "state/Constants.h"
+#include "state/JobFound.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kCloneInfo = 16;
+constexpr int kBuildingInfo = 5;
+constexpr int kSpliceProgress = 8;
+constexpr int kMatchCard = 20;
+constexpr int kLabZ = 5;
+constexpr const char* kTap = "tap_03.mp3";
+constexpr const char* kRecharge = "recharge_05.mp3";
+// Category colours of the relocate rows.
+constexpr int kHotelCategory = 3;
+constexpr int kMothershipCategory = 4;
+constexpr int kAltarCategory = 1;
+constexpr const char* kNotificationSetting = "splicingCompleteNotification";
+// Right of the clone's head and clear of the frame's back and close
+// buttons, which our art draws wider than the toggle's place would allow.
+const engine::Point kRelocateToggleOffset{45, 170};
+const engine::Color3B kBlankTint{110, 110, 110};
+const engine::Color3B kGreyed{128, 128, 128};
+const engine::Color3B kDisabledRow{124, 124, 124};
+const engine::Color3B kSpliceMeTint{0, 255, 255};
+const engine::Color3B kSuccessColour{198, 137, 81};
+
+SharedData* game() { return SharedData::getInstance(); }
+MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
+void play(const char* sound) { engine::AudioEngine::getInstance().playEffect(sound); }
+
+HumanInfo::SpliceLabMaker& spliceLabMaker()
+{
+    static HumanInfo::SpliceLabMaker maker;
+    return maker;
+}
+
+engine::Color3B unpack(int packed)
+{
+    return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+            static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+}
+
+PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
+{
+    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
+    made->setPosition(at);
+    return made;
+}
+
+PixelatedLabel* boxedLabel(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
+{
+    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
+    made->setPosition(at);
+    return made;
+}
+
+PixelatedSprite* sprite(const std::string& frame, const engine::Point& at)
+{
+    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(frame);
+    made->setPosition(at);
+    return made;
+}
+
+std::string upper(std::string text)
+{
+    Utilities::toUpper(text);
+    return text;
+}
+
+void postAlert(const std::string& message)
+{
+    auto* item = engine::Dictionary::create();
+    item->setObject(engine::String::create(message), "message");
+    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+}
+
+engine::Dictionary* jobEntry(int job)
+{
+    engine::Dictionary* jobs = game()->getJobsDictionary();
+    return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
+}
+
+// The job's own first and last name for a gender, "%s %s".
+std::string priorityName(int job, bool male)
+{
+    engine::Dictionary* entry = jobEntry(job);
+    const char* first = male ? "MALE PRIORITY FIRST NAME" : "FEMALE PRIORITY FIRST NAME";
+    const char* last = male ? "MALE PRIORITY LAST NAME" : "FEMALE PRIORITY LAST NAME";
+    return Utilities::getValueSafely(entry, first) + " " + Utilities::getValueSafely(entry, last);
+}
+
+bool isDiscovered(int job) { return game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
+
+JobFound* jobRecordOf(int profession)
+{
+    if (profession < 1 || !game()->jobsUnlockDic) {
+        return nullptr;
+    }
+    return engine::dynamicCast<JobFound>(game()->jobsUnlockDic->objectForKey(profession - 1));
+}
+
+bool isInAllHuman(const Human* clone)
+{
+    engine::Array* all = game()->getAllHuman();
+    return all && all->containsObject(clone);
+}
+
+// A slot's occupant stands for `clone`: the clone itself, or, in a city
+// saved without object links, a copy of the same name that no list of all
+// clones holds.
+bool standsFor(const Human* occupant, const Human* clone)
+{
+    if (!occupant || !clone) {
+        return false;
+    }
+    return occupant == clone || (occupant->getName() == clone->getName() && !isInAllHuman(occupant));
+}
+
+// The first slot of the cell whose occupant stands for the clone; -1 for none.
+int slotHolding(const Terrain* cell, const Human* clone, bool copies)
+{
+    engine::Dictionary* slots = cell ? cell->getHumanSlot() : nullptr;
+    if (!slots) {
+        return -1;
+    }
+    for (const auto& element : *slots) {
+        auto* occupant = engine::dynamicCast<Human>(element.object);
+        if (occupant == clone || (copies && standsFor(occupant, clone))) {
+            return element.intKey;
+        }
+    }
+    return -1;
+}
+
+Terrain* mainCellAt(const engine::Point& location)
+{
+    Terrain* cell = game()->ReturnTerrainWithLocation(location);
+    if (cell && !cell->isMainCell()) {
+        cell = game()->ReturnTerrainWithLocation(cell->getPairedTerrain());
+    }
+    return cell;
+}
+
+int slotJob(const Terrain* cell, int slot)
+{
+    engine::Dictionary* jobs = cell->getHumanSlotJob();
+    auto* job = jobs ? engine::dynamicCast<engine::Integer>(jobs->objectForKey(slot)) : nullptr;
+    return job ? job->getValue() : 0;
+}
+
+// The first empty worker slot that asks for the job; -1 for none.
+int freeSlotFor(const Terrain* cell, int profession)
+{
+    if (!cell || !cell->getHumanSlot()) {
+        return -1;
+    }
+    for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
+        if (slotJob(cell, slot) == profession && !cell->getHumanSlot()->objectForKey(slot)) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void leaveSlot(Terrain* cell, int slot, const Human* clone, bool lowersProduction)
+{
+    cell->getHumanSlot()->removeObjectForKey(slot);
+    if (lowersProduction) {
+        cell->setTotalProductionRate(cell->getTotalProductionRate() - clone->getLevel());
+    }
+}
+
+// The hotel room whose guest is this very clone is freed.
+void leaveHotelRoom(const Human* clone)
+{
+    VacationSystem* hotel = game()->getVacationSys();
+    engine::Dictionary* rooms = hotel ? hotel->getRoomDict() : nullptr;
+    if (!rooms) {
+        return;
+    }
+    for (const auto& element : *rooms) {
+        if (element.object == clone) {
+            rooms->removeObjectForKey(element.intKey);
+            return;
+        }
+    }
+}
+
+bool hasFreeRoom()
+{
+    VacationSystem* hotel = game()->getVacationSys();
+    engine::Dictionary* rooms = hotel ? hotel->getRoomDict() : nullptr;
+    if (!rooms) {
+        return false;
+    }
+    for (int room = 1; room <= hotel->getUnlockedAmount(); ++room) {
+        if (!rooms->objectForKey(room)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The altar is emptied when it holds the clone (or, without object links,
+// a copy of the same name).
+void leaveAltar(const Human* clone)
+{
+    if (standsFor(game()->getHumanInAltar(), clone)) {
+        game()->setHumanInAltar(nullptr);
+    }
+}
+
+// Where the clone is in the list of all clones: the object itself, or for
+// a city saved without object links the first of the same job and name.
+long locateClone(const Human* clone)
+{
+    engine::Array* all = game()->getAllHuman();
+    if (!all || !clone) {
+        return -1;
+    }
+    const std::size_t index = all->indexOfObject(clone);
+    if (index != static_cast<std::size_t>(-1)) {
+        return static_cast<long>(index);
+    }
+    for (std::size_t i = 0; i < all->count(); ++i) {
+        auto* other = engine::dynamicCast<Human>(all->objectAtIndex(i));
+        if (other && other->getProfession() == clone->getProfession() && other->getName() == clone->getName()) {
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+void cancelSpliceNotification(int job)
+{
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    Utilities::removeScheduleNotificationWithUserInfo(info);
+}
+
+void scheduleSpliceNotification(int job, int seconds)
+{
+    engine::Dictionary* misc = game()->getMiscSaveDictionary();
+    auto* setting = misc ? engine::dynamicCast<engine::Integer>(misc->objectForKey(std::string(kNotificationSetting))) : nullptr;
+    if (!setting || setting->getValue() != 1) {
+        return;
+    }
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    auto* request = engine::Dictionary::create();
+    request->setObject(engine::Integer::create(seconds), "time");
+    request->setObject(engine::String::create("Splicing Complete"), "message");
+    request->setObject(info, "userinfo");
+    Utilities::scheduleNotificationWithDictionary(request);
+}
+
+} // namespace
+
+// ---- creation ----
+
+HumanInfo* HumanInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    return createInitialised<HumanInfo>(type, showBack, delegate, clone);
+}
+
+HumanInfo* HumanInfo::createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    auto* popup = new HumanInfo();
+    if (!popup->initVacationPopup(type, showBack, delegate, clone)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+HumanInfo* HumanInfo::createAltarPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    auto* popup = new HumanInfo();
+    if (!popup->initAltarPopup(type, showBack, delegate, clone)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+void HumanInfo::registerInSwitch()
+{
+    PopupSwitchTable::setMaker(kCloneInfo, [](const PopupSwitchTable::Row& row, engine::Ref* object,
+                                              PopupUIBaseDelegate* delegate) -> engine::Node* {
+        auto* clone = engine::dynamicCast<Human>(object);
+        return clone ? createPopup(row.type, row.showBack, delegate, clone) : nullptr;
+    });
+}
+
+void HumanInfo::setSpliceLabMaker(SpliceLabMaker maker) { spliceLabMaker() = std::move(maker); }
+
+bool HumanInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    if (!initWithMode(type, showBack, delegate, clone, Mode::Normal)) {
+        return false;
+    }
+    if (isBeingSpliced()) {
+        addSpeedUpButton();
+    }
+    // Tutorial steps 10 and 18 move on from here once the tutorial is built.
+    return true;
+}
+
+bool HumanInfo::initVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    return initWithMode(type, showBack, delegate, clone, Mode::Vacation);
+}
+
+bool HumanInfo::initAltarPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    return initWithMode(type, showBack, delegate, clone, Mode::Altar);
+}
+
+bool HumanInfo::initWithMode(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone, Mode mode)
+{
+    if (!clone || !PopupUIBase::initPopup(type, showBack, delegate)) {
+        return false;
+    }
+    clone_ = clone;
+    vacationMode_ = mode == Mode::Vacation;
+    altarMode_ = mode == Mode::Altar;
+    createJobUI();
+    return true;
+}
+
+bool HumanInfo::isBeingSpliced() const
+{
+    return clone_ && clone_->getProfession() == 0 && clone_->getBuildTime() > 0;
+}
+
+// ---- the page ----
+
+void HumanInfo::createJobUI()
+{
+    SharedData* state = game();
+    const engine::Point c = getCenter();
+    const int job = clone_->getProfession();
+    const bool hasJob = job > 0;
+    const int level = clone_->getLevel();
+
+    PixelatedSprite* background = sprite("JobAvailableBG.png", c);
+    background->setColor(hasJob ? unpack(SharedData::returnCloneLevelColor(level, 0)) : kBlankTint);
+    addChild(background, -1);
+    addChild(sprite("JobAvailableBG2.png", c + engine::Point(0, -40)), -2);
+
+    const engine::Point figure = c + engine::Point(0, 140);
+    PixelatedSprite* body = sprite(clone_->getBody().empty() ? std::string(clone_->getMale() ? "Male1.png" : "Female1.png")
+                                                             : clone_->getBody(),
+                                   figure);
+    body->setScale(3);
+    addChild(body, 2);
+    const char* gender = clone_->getMale() ? "M" : "F";
+    char frame[64];
+    std::snprintf(frame, sizeof frame, "%s%i%s.png", SharedData::returnCloneLevelSpritePrefix(level).c_str(), job, gender);
+    PixelatedSprite* clothes = sprite(frame, figure);
+    clothes->setScale(3);
+    addChild(clothes, 3);
+    std::snprintf(frame, sizeof frame, "%i%s_L.png", job, gender);
+    PixelatedSprite* leg = sprite(frame, figure);
+    leg->setScale(3);
+    addChild(leg, 4);
+    PixelatedSprite* otherLeg = sprite(frame, figure);
+    otherLeg->setScaleX(-3);
+    otherLeg->setScaleY(3);
+    addChild(otherLeg, 4);
+
+    engine::String* jobName = state->ReturnJobName(job);
+    jobLabel_ = label(hasJob ? upper(_(jobName->getStdString())) : _("FOREVER A CLONE"), 16, c + engine::Point(0, 85));
+    addChild(jobLabel_, 2);
+    nameLabel_ = label(upper(hasJob ? priorityName(job, clone_->getMale()) : clone_->getName()), 16, c + engine::Point(0, 100));
+    addChild(nameLabel_, 2);
+
+    if (job > 2) {
+        engine::Array* parents = state->getParentNameArray();
+        auto* pair = parents ? engine::dynamicCast<engine::String>(parents->objectAtIndex(static_cast<std::size_t>(job - 1))) : nullptr;
+        const std::vector<std::string> names = Utilities::split(pair ? pair->getStdString() : std::string(), std::string(","));
+        const std::string first = names.empty() ? std::string() : upper(_(names[0]));
+        const std::string second = names.size() < 2 ? std::string() : upper(_(names[1]));
+        addChild(boxedLabel(first + " + " + second, 12, {200, 40}, c + engine::Point(0, 48)), 3);
+    }
+
+    PixelatedLabel* header = label(_("POSSIBLE WORKPLACES:"), 12, c + engine::Point(0, 31));
+    header->setOpacity(200);
+    addChild(header, 2, kHeaderTag);
+    char productivity[64];
+    std::snprintf(productivity, sizeof productivity, "%s", Utilities::fillFormat(_("PRODUCTIVITY: %i CPS"), {std::to_string(level)}).c_str());
+    addChild(label(productivity, 12, c + engine::Point(0, -108)), 2);
+    addChild(sprite("Coin.png", c + engine::Point(75, -107)), 2);
+    const std::string quote = Utilities::getValueSafely(jobEntry(job), "Quote on Discovery");
+    PixelatedLabel* quoteLabel = boxedLabel(quote.empty() ? std::string() : upper(_(quote)), 12, {200, 50}, c + engine::Point(2, -160));
+    quoteLabel->setOpacity(128);
+    addChild(quoteLabel, 3, kQuoteTag);
+
+    menu_ = engine::Menu::create();
+    menu_->setPosition(0, 0);
+    addChild(menu_, 4);
+
+    locations_.clear();
+    rowStates_.clear();
+    rowCount_ = 0;
+    splicingLabel_ = nullptr;
+    timeLabel_ = nullptr;
+    progressBar_ = nullptr;
+    speedUpMenu_ = nullptr;
+    spliceMeMenu_ = nullptr;
+    if (isBeingSpliced()) {
+        addProgressBox();
+    } else if (hasJob) {
+        DisplayFreeWorkPlace();
+        createRelocateButton();
+    } else {
+        DisplaySpliceMe();
+    }
+}
+
+void HumanInfo::addProgressBox()
+{
+    const engine::Point c = getCenter();
+    addChild(sprite("SpliceBox.png", c + engine::Point(0, -60)), 2);
+    PixelatedLabel* success = label(_("SUCCESS!"), 16, c + engine::Point(0, 10));
+    success->setColor(kSuccessColour);
+    addChild(success, 3);
+    addChild(label(_("GENETIC MATCH FOUND"), 10, c + engine::Point(0, -10)), 3);
+    addChild(sprite("Splicingframe.png", c + engine::Point(0, -90)), 3);
+    splicingLabel_ = label(_("SPLICING ..."), 16, c + engine::Point(0, -60));
+    addChild(splicingLabel_, 3);
+    timeLabel_ = label(_("TIME REMAINING : "), 10, c + engine::Point(0, -100));
+    addChild(timeLabel_, 3);
+    progressBar_ = sprite("Spliceloadingbar.png", c + engine::Point(-80, -80));
+    progressBar_->setAnchorPoint({0, 0.5f});
+    addChild(progressBar_, 4);
+    updateProgressBar();
+    schedule([this](float) { updateProgressBar(); }, "updateProgressBar", 1);
+}
+
+// The box only shows the splice: it is finished by the city's clone events,
+// which also name the clone and reveal the job. Once they have, the page is
+// the working clone's.
+void HumanInfo::updateProgressBar()
+{
+    if (!clone_ || !progressBar_) {
+        return;
+    }
+    const float buildTime = clone_->getBuildTime();
+    if (buildTime <= 0) {
+        unschedule("updateProgressBar");
+        // Out of this tick's call: the page is rebuilt under it.
+        scheduleOnce([this](float) { RefreshStats(); }, "refreshAfterSplice", 0);
+        return;
+    }
+    const float counter = clone_->getBuildTimeCounter();
+    const float fraction = std::min(1.0f, std::max(0.0f, counter / buildTime));
+    progressBar_->setScaleX(fraction);
+    const int left = std::max(0, static_cast<int>(buildTime - counter));
+    engine::String* time = SharedData::ConvertTimeToString(left);
+    timeLabel_->setString(_("TIME REMAINING : ") + (time ? time->getStdString() : std::string()));
+}
+
+void HumanInfo::addSpeedUpButton()
+{
+    const engine::Point c = getCenter();
+    PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("SpeedUpbutton.png");
+    PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("SpeedUpbutton.png");
+    pressed->setColor(kDisabledRow);
+    engine::MenuItemSprite* button = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, &HumanInfo::SpeedUpButton));
+    const engine::Size size = normal->getContentSize();
+    button->addChild(label(_("SPEED UP"), 10, {size.width / 2, size.height / 2}), 1);
+    speedUpMenu_ = engine::Menu::createWithItem(button);
+    speedUpMenu_->setPosition(c + engine::Point(0, -137));
+    addChild(speedUpMenu_, 9);
+}
+
+void HumanInfo::DisplaySpliceMe()
+{
+    const engine::Point c = getCenter();
+    PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+    PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+    normal->setColor(kSpliceMeTint);
+    pressed->setColor(kSpliceMeTint);
+    pressed->setOpacity(128);
+    engine::MenuItemSprite* bar = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, &HumanInfo::Splice));
+    bar->addChild(label(_("SPLICE ME!"), 24, {110, 18}), 1, kRowLabelTag);
+    spliceMeMenu_ = engine::Menu::createWithItem(bar);
+    spliceMeMenu_->setPosition(c + engine::Point(1, 1));
+    addChild(spliceMeMenu_, 3);
+}
+
+void HumanInfo::Splice(engine::Ref*)
+{
+    play(kTap);
+    MainGameLayer* layer = city();
+    if (!spliceLabMaker() || !layer) {
+        // The splicing lab opens here once it is built.
+        return;
+    }
+    engine::Node* lab = spliceLabMaker()(layer);
+    if (!lab) {
+        return;
+    }
+    if (spliceMeMenu_) {
+        spliceMeMenu_->setEnabled(false);
+    }
+    DisableMenu();
+    setVisible(false);
+    layer->addChild(lab, kLabZ, MainGameLayer::kSpliceScreenTag);
+}
+
+// ---- the workplaces ----
+
+std::vector<int> HumanInfo::workplaceTypesFor(int profession)
+{
+    std::vector<int> types;
+    engine::Dictionary* table = game()->getBuildingDictionary();
+    if (!table || profession < 1) {
+        return types;
+    }
+    for (const auto& element : *table) {
+        auto* entry = engine::dynamicCast<engine::Dictionary>(element.object);
+        const int type = Utilities::intKey(element.strKey);
+        if (!entry || type < 1 || type > Terrain::LAST_WORKPLACE_TYPE) {
+            continue;
+        }
+        const int slots = records::tableInt(entry, "Maximum Occupancy");
+        for (int slot = 1; slot <= slots; ++slot) {
+            const std::string name = Utilities::getValueSafely(entry, "Slot " + std::to_string(slot));
+            if (!name.empty() && game()->ReturnJobTypeNumber(name) == profession) {
+                types.push_back(type);
+                break;
+            }
+        }
+    }
+    return types;
+}
+
+HumanInfo::WorkplaceState HumanInfo::offeredWorkplace(int type, const Human* clone, Terrain** offered)
+{
+    WorkplaceState state = kNoCell;
+    Terrain* last = nullptr;
+    engine::Array* cells = game()->getAllTerrain();
+    const int profession = clone ? clone->getProfession() : 0;
+    for (std::size_t i = 0; cells && i < cells->count(); ++i) {
+        auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
+        if (!cell || cell->getType() != type || !cell->isMainCell()) {
+            continue;
+        }
+        last = cell;
+        if (cell->getBuildTimeCounter() < cell->getBuildTime()) {
+            state = kUnderConstruction;
+            continue;
+        }
+        // A workplace without a slot for this job has no room for the clone;
+        // one where it works already is its own, whichever slot comes first.
+        state = kFull;
+        engine::Dictionary* slots = cell->getHumanSlot();
+        for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
+            if (slotJob(cell, slot) != profession) {
+                continue;
+            }
+            auto* occupant = slots ? engine::dynamicCast<Human>(slots->objectForKey(slot)) : nullptr;
+            if (occupant == clone) {
+                state = kEmployed;
+                break;
+            }
+            if (!occupant) {
+                state = kFree;
+            }
+        }
+        if (state == kFree || state == kEmployed) {
+            break;
+        }
+    }
+    if (offered) {
+        *offered = last;
+    }
+    return state;
+}
+
+void HumanInfo::DisplayFreeWorkPlace()
+{
+    rowCount_ = 0;
+    for (int type : workplaceTypesFor(clone_->getProfession())) {
+        AddWorkToList(type);
+    }
+}
+
+void HumanInfo::AddWorkToList(int type)
+{
+    Terrain* cell = nullptr;
+    const WorkplaceState state = offeredWorkplace(type, clone_, &cell);
+    ++rowCount_;
+    locations_.push_back(cell ? cell->getLocation() : SharedData::noLocation());
+    rowStates_.push_back(state);
+
+    const engine::Point c = getCenter();
+    PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+    PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+    pressed->setOpacity(128);
+    engine::MenuItemSprite* row = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, &HumanInfo::SetWorkPlace));
+    row->setTag(rowCount_);
+    row->setPosition(c + engine::Point(1, 1 - 40.0f * static_cast<float>(rowCount_ - 1)));
+    engine::String* name = game()->ReturnBuildingName(type, true);
+    PixelatedLabel* text = label(upper(_(name ? name->getStdString() : std::string())), 14, {110, 20});
+    row->addChild(text, 1, kRowLabelTag);
+    if (state == kEmployed) {
+        row->addChild(sprite("CurrentlyEmployed.png", {220, 20}), 2, kRowMarkerTag);
+    } else if (state == kUnderConstruction) {
+        row->addChild(sprite("UnderConstruction.png", {220, 20}), 2, kRowMarkerTag);
+    }
+    if (state == kFree || state == kEmployed) {
+        const engine::Color3B colour = unpack(game()->ReturnBuildingColorCode(type));
+        normal->setColor(colour);
+        pressed->setColor(colour);
+    } else {
+        normal->setColor(kGreyed);
+        pressed->setColor(kGreyed);
+        text->setOpacity(128);
+    }
+    row->setEnabled(state == kFree);
+    menu_->addChild(row);
+}
+
+engine::MenuItem* HumanInfo::getRow(int number) const
+{
+    return menu_ ? dynamic_cast<engine::MenuItem*>(menu_->getChildByTag(number)) : nullptr;
+}
+
+void HumanInfo::SetWorkPlace(engine::Ref* sender)
+{
+    auto* row = dynamic_cast<engine::Node*>(sender);
+    const int number = row ? row->getTag() : 0;
+    if (number < 1 || static_cast<std::size_t>(number) > locations_.size()) {
+        return;
+    }
+    play(kTap);
+    Terrain* cell = game()->ReturnTerrainWithLocation(locations_[static_cast<std::size_t>(number - 1)]);
+    const int slot = freeSlotFor(cell, clone_->getProfession());
+    if (slot < 0) {
+        // Taken since the list was made: nothing moves.
+        RefreshStats();
+        return;
+    }
+    removeHuman(clone_);
+    cell->getHumanSlot()->setObject(clone_, slot);
+    cell->setTotalProductionRate(cell->getTotalProductionRate() + clone_->getLevel());
+    clone_->setWorkPlace(cell->getLocation());
+    // The tutorial's next step comes here once the tutorial is built, and
+    // the fully-occupied achievement (all six slots filled) once
+    // achievements are.
+    closeSelf();
+}
+
+void HumanInfo::removeHuman(Human* clone)
+{
+    engine::Array* cells = game()->getAllTerrain();
+    for (std::size_t i = 0; clone && cells && i < cells->count(); ++i) {
+        auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
+        if (!cell || cell->getType() < 1 || cell->getType() > Terrain::LAST_WORKPLACE_TYPE) {
+            continue;
+        }
+        const int slot = slotHolding(cell, clone, false);
+        if (slot >= 0) {
+            leaveSlot(cell, slot, clone, true);
+            return;
+        }
+    }
+}
+
+void HumanInfo::removeHumanFromResidenceAndJob(Human* clone)
+{
+    if (!clone) {
+        return;
+    }
+    Terrain* home = mainCellAt(clone->getResidence());
+    const int homeSlot = slotHolding(home, clone, true);
+    if (homeSlot >= 0) {
+        leaveSlot(home, homeSlot, clone, false);
+    } else if (engine::Array* cells = game()->getAllTerrain()) {
+        // The residence point is stale: any house that lists the clone.
+        for (std::size_t i = 0; i < cells->count(); ++i) {
+            auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
+            if (!cell || !cell->isResidence() || !cell->isMainCell()) {
+                continue;
+            }
+            int slot = slotHolding(cell, clone, false);
+            if (slot < 0 && clone->getProfession() <= 2) {
+                slot = slotHolding(cell, clone, true);
+            }
+            if (slot >= 0) {
+                clone->setResidence(cell->getLocation());
+                leaveSlot(cell, slot, clone, false);
+                break;
+            }
+        }
+    }
+
+    const engine::Point work = clone->getWorkPlace();
+    if (work == Human::NO_LOCATION) {
+        removeHuman(clone);
+        return;
+    }
+    Terrain* workplace = mainCellAt(work);
+    const int workSlot = slotHolding(workplace, clone, true);
+    if (workSlot >= 0) {
+        leaveSlot(workplace, workSlot, clone, true);
+    } else {
+        removeHuman(clone);
+    }
+}
+
+// ---- relocation ----
+
+void HumanInfo::createRelocateButton()
+{
+    const engine::Point c = getCenter();
+    SharedData* state = game();
+    auto toggle = [&](int tag, void (HumanInfo::*action)(engine::Ref*)) {
+        PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("EvacuateButton.png");
+        PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("EvacuateButton_Pressed.png");
+        engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, action));
+        item->setTag(tag);
+        item->setPosition(c + kRelocateToggleOffset);
+        menu_->addChild(item);
+        return item;
+    };
+    toggle(kOpenRelocateTag, &HumanInfo::toggleOnRelocateMenu);
+    toggle(kCloseRelocateTag, &HumanInfo::toggleOffRelocateMenu)->setVisible(false);
+
+    auto row = [&](int tag, float y, const std::string& text, int category, bool enabled,
+                   void (HumanInfo::*action)(engine::Ref*)) {
+        PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+        PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
+        normal->setColor(enabled ? unpack(SharedData::GetCategoryColor(category)) : kDisabledRow);
+        pressed->setColor(enabled ? unpack(SharedData::GetCategoryHalfColor(category)) : kDisabledRow);
+        engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, action));
+        item->setTag(tag);
+        item->setPosition(c + engine::Point(1, 1 + y));
+        PixelatedLabel* caption = label(text, 16, {110, 20});
+        if (!enabled) {
+            caption->setOpacity(128);
+        }
+        item->addChild(caption, 1, kRowLabelTag);
+        item->setEnabled(enabled);
+        item->setVisible(false);
+        menu_->addChild(item);
+    };
+    const bool hotel = state->getIsHotelBuilt();
+    const bool altar = state->isAltarBuilt();
+    row(kHotelRowTag, -40, _("HOTEL (1u)"), kHotelCategory, hotel && !vacationMode_, &HumanInfo::goVacation);
+    row(kMothershipRowTag, 0, _("MOTHERSHIP (1u)"), kMothershipCategory, true, &HumanInfo::evacuate);
+    row(kAltarRowTag, -80, _("ALTAR"), kAltarCategory, altar && !altarMode_, &HumanInfo::sendToAltar);
+
+    const std::string text = _("MOTHERSHIP: DELETES CLONE FOREVER\n") +
+                             (hotel ? _("HOTEL: VACATES CLONE FROM HOUSE & JOB\n") : _("HOTEL: TO BE DISCOVERED!\n")) +
+                             (altar ? _("ALTAR: VACATES CLONE TO BE UPGRADED") : _("ALTAR: TO BE DISCOVERED!"));
+    PixelatedLabel* explanation = boxedLabel(text, 11, {280, 50}, c + engine::Point(2, -160));
+    explanation->setOpacity(128);
+    explanation->setVisible(false);
+    addChild(explanation, 3, kExplanationTag);
+}
+
+void HumanInfo::setRelocateShown(bool shown)
+{
+    auto show = [this](int tag, bool visible) {
+        if (engine::Node* node = menu_->getChildByTag(tag)) {
+            node->setVisible(visible);
+        }
+    };
+    show(kOpenRelocateTag, !shown);
+    show(kCloseRelocateTag, shown);
+    for (int number = 1; number <= kRowsUnderRelocate; ++number) {
+        show(number, !shown);
+    }
+    for (int tag : {kHotelRowTag, kMothershipRowTag, kAltarRowTag}) {
+        show(tag, shown);
+    }
+    if (auto* header = dynamic_cast<PixelatedLabel*>(getChildByTag(kHeaderTag))) {
+        header->setString(shown ? _("RELOCATE TO:") : _("POSSIBLE WORKPLACES: "));
+    }
+    if (engine::Node* quote = getChildByTag(kQuoteTag)) {
+        quote->setVisible(!shown);
+    }
+    if (engine::Node* explanation = getChildByTag(kExplanationTag)) {
+        explanation->setVisible(shown);
+    }
+}
+
+void HumanInfo::toggleOnRelocateMenu(engine::Ref*) { setRelocateShown(true); }
+
+void HumanInfo::toggleOffRelocateMenu(engine::Ref*) { setRelocateShown(false); }
+
+void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes)
+{
+    MainGameLayer* layer = city();
+    if (!layer) {
+        return;
+    }
+    DisableMenu();
+    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kQuestionType, 0, false, this);
+    if (!banner) {
+        EnableMenu();
+        return;
+    }
+    if (yes) {
+        banner->updateYesSelector(engine::CallFuncO::create([yes](engine::Node*, engine::Ref*) { yes(); }, nullptr));
+    }
+    layer->removeChildByTag(MainGameLayer::kQuestionTag);
+    layer->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
+}
+
+void HumanInfo::goVacation(engine::Ref*)
+{
+    if (!hasFreeRoom()) {
+        postAlert(_("HOTEL FULLY OCCUPIED"));
+        return;
+    }
+    play(kTap);
+    if (!game()->enoughBux(kHotelPrice)) {
+        if (MainGameLayer* layer = city()) {
+            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        return;
+    }
+    askWithBanner(_("SPEND 1u TO VACATE?"), {});
+}
+
+// The hotel's Yes: paid first, and only a paid stay checks in.
+void HumanInfo::dropdownYes()
+{
+    SharedData* state = game();
+    if (!hasFreeRoom()) {
+        postAlert(_("HOTEL FULLY OCCUPIED"));
+        EnableMenu();
+        return;
+    }
+    if (!state->spendBux(kHotelPrice)) {
+        if (MainGameLayer* layer = city()) {
+            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        EnableMenu();
+        return;
+    }
+    if (altarMode_) {
+        leaveAltar(clone_);
+    }
+    postAlert(_("HOTEL CHECK-IN SUCCESSFUL"));
+    state->getVacationSys()->addGuestToRoom(clone_);
+    removeHumanFromResidenceAndJob(clone_);
+    clone_->sentOnVacation();
+    // The hotel achievements' one-time flags (first stay, every room taken)
+    // are set here once achievements are built.
+    closeSelf();
+}
+
+void HumanInfo::dropdownNo() { EnableMenu(); }
+
+void HumanInfo::sendToAltar(engine::Ref*)
+{
+    if (game()->getHumanInAltar()) {
+        postAlert(_("ALTAR IS CURRENTLY OCCUPIED"));
+        return;
+    }
+    askWithBanner(_("SEND TO ALTAR?"), [this] { confirmSendToAltar(); });
+}
+
+void HumanInfo::confirmSendToAltar()
+{
+    if (game()->getHumanInAltar()) {
+        postAlert(_("ALTAR IS CURRENTLY OCCUPIED"));
+        EnableMenu();
+        return;
+    }
+    if (vacationMode_) {
+        leaveHotelRoom(clone_);
+    }
+    game()->setHumanInAltar(clone_);
+    removeHumanFromResidenceAndJob(clone_);
+    clone_->sentOnVacation();
+    backToPrevScreen();
+}
+
+void HumanInfo::evacuate(engine::Ref*)
+{
+    if (game()->getBux() < kMothershipPrice) {
+        if (MainGameLayer* layer = city()) {
+            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        return;
+    }
+    askWithBanner(_("SPEND 1U TO DELETE?"), [this] { confirmEvacuate(); });
+}
+
+// Found first, then paid: a clone that is not there costs nothing.
+void HumanInfo::confirmEvacuate()
+{
+    if (locateClone(clone_) < 0) {
+        postAlert(_("ERROR IN EVACUTING"));
+        EnableMenu();
+        return;
+    }
+    if (!game()->spendBux(kMothershipPrice)) {
+        if (MainGameLayer* layer = city()) {
+            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        }
+        EnableMenu();
+        return;
+    }
+    // Kept alive for the rest of this call: the list held the last reference.
+    clone_->retain();
+    Human* leaving = clone_;
+    returnToMothership(leaving);
+    postAlert(_("CLONE HAS RETURNED TO MOTHERSHIP"));
+    if (AchievementSystem* achievements = game()->getAchievementSys()) {
+        achievements->setPopulationCount(achievements->getPopulationCount() - 1);
+    }
+    closeSelf();
+    leaving->autorelease();
+}
+
+bool HumanInfo::returnToMothership(Human* clone)
+{
+    engine::Array* all = game()->getAllHuman();
+    const long found = locateClone(clone);
+    if (found < 0 || !all) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(found);
+    Human* leaving = engine::dynamicCast<Human>(all->objectAtIndex(index));
+    leaving->retain();
+
+    leaveAltar(leaving);
+    leaveHotelRoom(leaving);
+    if (leaving != clone) {
+        leaveAltar(clone);
+        leaveHotelRoom(clone);
+    }
+    removeHumanFromResidenceAndJob(clone);
+    if (leaving != clone) {
+        removeHumanFromResidenceAndJob(leaving);
+    }
+
+    JobFound* record = jobRecordOf(leaving->getProfession());
+    engine::Array* duplicates = record ? record->getDuplicatedJobArray() : nullptr;
+    Human* candidate = nullptr;
+    const bool wasMain = record && record->getHumanIndex() == found;
+    if (wasMain) {
+        for (std::size_t i = 0; duplicates && i < duplicates->count() && !candidate; ++i) {
+            auto* next = engine::dynamicCast<Human>(duplicates->objectAtIndex(i));
+            if (next && next != leaving && all->containsObject(next)) {
+                candidate = next;
+            }
+        }
+    } else if (duplicates) {
+        duplicates->removeObject(leaving);
+    }
+
+    // Every record whose main clone stands behind the leaving one moves up.
+    if (engine::Dictionary* discovered = game()->jobsUnlockDic) {
+        for (const auto& element : *discovered) {
+            auto* other = engine::dynamicCast<JobFound>(element.object);
+            if (other && other->getHumanIndex() > found) {
+                other->setHumanIndex(other->getHumanIndex() - 1);
+            }
+        }
+    }
+    all->removeObjectAtIndex(index);
+
+    if (candidate) {
+        candidate->setJobTypeAmount(1);
+        duplicates->removeObject(candidate);
+        record->setHumanIndex(static_cast<int>(all->indexOfObject(candidate)));
+    } else if (wasMain) {
+        // The job stays discovered with no clone to point at.
+        record->setHumanIndex(-1);
+    }
+    leaving->release();
+    return true;
+}
+
+// ---- splicing ----
+
+int HumanInfo::spliceSeconds(int job)
+{
+    if (isDiscovered(job)) {
+        return SharedData::ReturnOldComboSplicingTime();
+    }
+    engine::Dictionary* entry = jobEntry(job);
+    if (!entry || !entry->objectForKey(std::string("Splice Time"))) {
+        return 1;
+    }
+    // A splice always takes a moment: one of no length would never be
+    // finished by the clone events.
+    return std::max(1, spliceSecondsFor(records::tableFloat(entry, "Splice Time"), game()->getBuildingTimeDiscount()));
+}
+
+int HumanInfo::spliceSecondsFor(float minutes, float discountPercent)
+{
+    const float factor = (100.0f - discountPercent) / 100.0f;
+    return static_cast<int>(static_cast<double>(minutes) * 60.0 * static_cast<double>(factor));
+}
+
+void HumanInfo::SetHumanJob(int job)
+{
+    if (!clone_) {
+        return;
+    }
+    clone_->setExpectedProfession(job);
+    const int seconds = spliceSeconds(job);
+    clone_->setBuildTime(static_cast<float>(seconds));
+    clone_->setBuildTimeCounter(0);
+    scheduleSpliceNotification(job, seconds);
+
+    Human* clone = clone_;
+    MainGameLayer* layer = city();
+    setVisible(true);
+    RefreshStats();
+    if (!layer) {
+        return;
+    }
+    // The switch replaces this page: nothing of it is touched after.
+    layer->switchedPopupToFalse();
+    if (clone->getProfession() != clone->getExpectedProfession() && clone->getExpectedProfession() != 0) {
+        layer->removeChildByTag(MainGameLayer::kSpliceScreenTag);
+        if (PopupSwitchTable::maker(kSpliceProgress)) {
+            layer->switchPopupLayers(kSpliceProgress, clone);
+        }
+        return;
+    }
+    layer->switchPopupLayers(kCloneInfo, clone);
+}
+
+void HumanInfo::RefreshStats()
+{
+    unschedule("updateProgressBar");
+    const std::vector<const engine::Node*> frame{getDimLayer(), getPanel(),
+                                                 getCloseBtn(), getBackBtn()};
+    std::vector<engine::Node*> page;
+    for (engine::Node* child : getChildren()) {
+        if (std::find(frame.begin(), frame.end(), child) == frame.end()) {
+            page.push_back(child);
+        }
+    }
+    for (engine::Node* child : page) {
+        removeChild(child, true);
+    }
+    createJobUI();
+    if (isBeingSpliced()) {
+        addSpeedUpButton();
+        // Tutorial step 12 moves on from here once the tutorial is built.
+    }
+}
+
+// Free, and once: a second tap would give the time again.
+void HumanInfo::SpeedUpButton(engine::Ref*)
+{
+    if (!isBeingSpliced()) {
+        return;
+    }
+    if (speedUpMenu_) {
+        speedUpMenu_->setEnabled(false);
+        speedUpMenu_->setVisible(false);
+    }
+    clone_->setBuildTimeCounter(clone_->getBuildTimeCounter() + kFreeSpeedUpSeconds);
+    play(kRecharge);
+    const int job = clone_->getExpectedProfession();
+    cancelSpliceNotification(job);
+    const int left = static_cast<int>(clone_->getBuildTime() - clone_->getBuildTimeCounter());
+    if (left > 0) {
+        scheduleSpliceNotification(job, left);
+    }
+
+    if (game()->getTutorialCount() == 13) {
+        // The tutorial's splice is finished at once and shown on its card.
+        clone_->setBuildTime(0);
+        clone_->setBuildTimeCounter(0);
+        clone_->setProfession(job);
+        clone_->setExpectedProfession(0);
+        engine::Dictionary* entry = jobEntry(job);
+        std::string name = priorityName(job, clone_->getMale());
+        if (!clone_->getMale() && records::tableInt(entry, "Neutral Female?") == 1) {
+            clone_->setBody("Neutral1.png");
+        }
+        clone_->setName(upper(name));
+        // The tutorial's next step comes here once the tutorial is built.
+        Human* clone = clone_;
+        if (MainGameLayer* layer = city()) {
+            layer->switchedPopupToFalse();
+            layer->switchPopupLayers(kMatchCard, clone);
+        }
+        return;
+    }
+    updateProgressBar();
+}
+
+// ---- frame ----
+
+void HumanInfo::backToPrevScreen()
+{
+    PopupUIBase::backToPrevScreen();
+    Utilities::setBuildingSFXOnce(true);
+    if (MainGameLayer* layer = city()) {
+        layer->switchedPopupToFalse();
+        layer->switchPopupLayers(kBuildingInfo, nullptr);
+    }
+}
+
+void HumanInfo::DisableMenu()
+{
+    for (engine::Menu* menu : {menu_, getBackBtn(), getCloseBtn()}) {
+        if (menu) {
+            menu->setTouchEnabled(false);
+        }
+    }
+}
+
+void HumanInfo::EnableMenu()
+{
+    // Later, so the touch that answered the banner does not reach them.
+    scheduleOnce([this](float) { enableMenusNow(); }, "enableMenu", kReenableSeconds);
+}
+
+void HumanInfo::enableMenusNow()
+{
+    for (engine::Menu* menu : {menu_, getBackBtn(), getCloseBtn()}) {
+        if (menu) {
+            menu->setTouchEnabled(true);
+        }
+    }
+}
