@@ -315,6 +315,13 @@ HumanInfo* HumanInfo::createAltarPopup(int type, bool showBack, PopupUIBaseDeleg
     return popup;
 }
 
+HumanInfo::~HumanInfo()
+{
+    if (clone_) {
+        clone_->release();
+    }
+}
+
 void HumanInfo::registerInSwitch()
 {
     PopupSwitchTable::setMaker(kCloneInfo, [](const PopupSwitchTable::Row& row, engine::Ref* object,
@@ -353,6 +360,7 @@ bool HumanInfo::initWithMode(int type, bool showBack, PopupUIBaseDelegate* deleg
     if (!clone || !PopupUIBase::initPopup(type, showBack, delegate)) {
         return false;
     }
+    clone->retain();
     clone_ = clone;
     vacationMode_ = mode == Mode::Vacation;
     altarMode_ = mode == Mode::Altar;
@@ -941,16 +949,12 @@ void HumanInfo::confirmEvacuate()
         EnableMenu();
         return;
     }
-    // Kept alive for the rest of this call: the list held the last reference.
-    clone_->retain();
-    Human* leaving = clone_;
-    returnToMothership(leaving);
+    returnToMothership(clone_);
     postAlert(_("CLONE HAS RETURNED TO MOTHERSHIP"));
     if (AchievementSystem* achievements = game()->getAchievementSys()) {
         achievements->setPopulationCount(achievements->getPopulationCount() - 1);
     }
     closeSelf();
-    leaving->autorelease();
 }
 
 bool HumanInfo::returnToMothership(Human* clone)

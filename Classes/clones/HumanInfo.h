@@ -60,6 +60,7 @@ public:
     static HumanInfo* createAltarPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone);
     // Joins the city screen's popup switch as popup 16, opened with a clone.
     static void registerInSwitch();
+    ~HumanInfo() override;
 
     // The splicing lab, added to the city screen at z 5, tag 45, by SPLICE ME!.
     // The lab installs its maker; without one the bar does nothing.
@@ -147,7 +148,8 @@ private:
     void enableMenusNow();
     bool isBeingSpliced() const;
 
-    Human* clone_ = nullptr; // not retained
+    // Retained: the mothership takes it out of the city while it shows.
+    Human* clone_ = nullptr;
     PixelatedLabel* jobLabel_ = nullptr; // children
     PixelatedLabel* nameLabel_ = nullptr;
     engine::Menu* menu_ = nullptr;
