@@ -293,10 +293,14 @@ HumanInfo* HumanInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* 
     return createInitialised<HumanInfo>(type, showBack, delegate, clone);
 }
 
-HumanInfo* HumanInfo::createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+namespace {
+
+// Allocated and set up by one of the popup's set-ups; autoreleased, or null.
+HumanInfo* madeWith(bool (HumanInfo::*setUp)(int, bool, PopupUIBaseDelegate*, Human*), int type, bool showBack,
+                    PopupUIBaseDelegate* delegate, Human* clone)
 {
     auto* popup = new HumanInfo();
-    if (!popup->initVacationPopup(type, showBack, delegate, clone)) {
+    if (!(popup->*setUp)(type, showBack, delegate, clone)) {
         delete popup;
         return nullptr;
     }
@@ -304,15 +308,16 @@ HumanInfo* HumanInfo::createVacationPopup(int type, bool showBack, PopupUIBaseDe
     return popup;
 }
 
+} // namespace
+
+HumanInfo* HumanInfo::createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
+{
+    return madeWith(&HumanInfo::initVacationPopup, type, showBack, delegate, clone);
+}
+
 HumanInfo* HumanInfo::createAltarPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
 {
-    auto* popup = new HumanInfo();
-    if (!popup->initAltarPopup(type, showBack, delegate, clone)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return madeWith(&HumanInfo::initAltarPopup, type, showBack, delegate, clone);
 }
 
 HumanInfo::~HumanInfo()
