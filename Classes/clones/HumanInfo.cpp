@@ -45,9 +45,9 @@ constexpr int kHotelCategory = 3;
 constexpr int kMothershipCategory = 4;
 constexpr int kAltarCategory = 1;
 constexpr const char* kNotificationSetting = "splicingCompleteNotification";
-// Right of the clone's head and clear of the frame's back and close
-// buttons, which our art draws wider than the toggle's place would allow.
-const engine::Point kRelocateToggleOffset{45, 170};
+// Beside the clone and under the frame's close button: our back and close
+// buttons are drawn wider than the toggle's place beside them would allow.
+const engine::Point kRelocateToggleOffset{80, 128};
 const engine::Color3B kBlankTint{110, 110, 110};
 const engine::Color3B kGreyed{128, 128, 128};
 const engine::Color3B kDisabledRow{124, 124, 124};
@@ -393,7 +393,8 @@ void HumanInfo::createJobUI()
     addChild(background, -1);
     addChild(sprite("JobAvailableBG2.png", c + engine::Point(0, -40)), -2);
 
-    const engine::Point figure = c + engine::Point(0, 140);
+    // A little above the name line, which our taller figure would touch.
+    const engine::Point figure = c + engine::Point(0, 150);
     PixelatedSprite* body = sprite(clone_->getBody().empty() ? std::string(clone_->getMale() ? "Male1.png" : "Female1.png")
                                                              : clone_->getBody(),
                                    figure);
@@ -466,7 +467,8 @@ void HumanInfo::createJobUI()
 void HumanInfo::addProgressBox()
 {
     const engine::Point c = getCenter();
-    addChild(sprite("SpliceBox.png", c + engine::Point(0, -60)), 2);
+    // Over the productivity line and the quote, which a splice has none of.
+    addChild(sprite("SpliceBox.png", c + engine::Point(0, -60)), 3);
     PixelatedLabel* success = label(_("SUCCESS!"), 16, c + engine::Point(0, 10));
     success->setColor(kSuccessColour);
     addChild(success, 3);
