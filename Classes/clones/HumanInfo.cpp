@@ -21,7 +21,6 @@
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/Constants.h"
-#include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
@@ -121,85 +120,6 @@ std::string priorityName(int job, bool male)
 
 bool isDiscovered(int job) { return game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
 
-JobFound* jobRecordOf(int profession)
-{
-    if (profession < 1 || !game()->jobsUnlockDic) {
-        return nullptr;
-    }
-    return engine::dynamicCast<JobFound>(game()->jobsUnlockDic->objectForKey(profession - 1));
-}
-
-bool isInAllHuman(const Human* clone)
-{
-    engine::Array* all = game()->getAllHuman();
-    return all && all->containsObject(clone);
-}
-
-// A slot's occupant stands for `clone`: the clone itself, or, in a city
-// saved without object links, a copy of the same name that no list of all
-// clones holds.
-bool standsFor(const Human* occupant, const Human* clone)
-{
-    if (!occupant || !clone) {
-        return false;
-    }
-    return occupant == clone || (occupant->getName() == clone->getName() && !isInAllHuman(occupant));
-}
-
-// The first slot of the cell whose occupant stands for the clone; -1 for none.
-int slotHolding(const Terrain* cell, const Human* clone, bool copies)
-{
-    engine::Dictionary* slots = cell ? cell->getHumanSlot() : nullptr;
-    if (!slots) {
-        return -1;
-    }
-    for (const auto& element : *slots) {
-        auto* occupant = engine::dynamicCast<Human>(element.object);
-        if (occupant == clone || (copies && standsFor(occupant, clone))) {
-            return element.intKey;
-        }
-    }
-    return -1;
-}
-
-Terrain* mainCellAt(const engine::Point& location)
-{
-    Terrain* cell = game()->ReturnTerrainWithLocation(location);
-    if (cell && !cell->isMainCell()) {
-        cell = game()->ReturnTerrainWithLocation(cell->getPairedTerrain());
-    }
-    return cell;
-}
-
-int slotJob(const Terrain* cell, int slot)
-{
-    engine::Dictionary* jobs = cell->getHumanSlotJob();
-    auto* job = jobs ? engine::dynamicCast<engine::Integer>(jobs->objectForKey(slot)) : nullptr;
-    return job ? job->getValue() : 0;
-}
-
-// The first empty worker slot that asks for the job; -1 for none.
-int freeSlotFor(const Terrain* cell, int profession)
-{
-    if (!cell || !cell->getHumanSlot()) {
-        return -1;
-    }
-    for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
-        if (slotJob(cell, slot) == profession && !cell->getHumanSlot()->objectForKey(slot)) {
-            return slot;
-        }
-    }
-    return -1;
-}
-
-void leaveSlot(Terrain* cell, int slot, const Human* clone, bool lowersProduction)
-{
-    cell->getHumanSlot()->removeObjectForKey(slot);
-    if (lowersProduction) {
-        cell->setTotalProductionRate(cell->getTotalProductionRate() - clone->getLevel());
-    }
-}
-
 // The hotel room whose guest is this very clone is freed.
 void leaveHotelRoom(const Human* clone)
 {
@@ -229,36 +149,6 @@ bool hasFreeRoom()
         }
     }
     return false;
-}
-
-// The altar is emptied when it holds the clone (or, without object links,
-// a copy of the same name).
-void leaveAltar(const Human* clone)
-{
-    if (standsFor(game()->getHumanInAltar(), clone)) {
-        game()->setHumanInAltar(nullptr);
-    }
-}
-
-// Where the clone is in the list of all clones: the object itself, or for
-// a city saved without object links the first of the same job and name.
-long locateClone(const Human* clone)
-{
-    engine::Array* all = game()->getAllHuman();
-    if (!all || !clone) {
-        return -1;
-    }
-    const std::size_t index = all->indexOfObject(clone);
-    if (index != static_cast<std::size_t>(-1)) {
-        return static_cast<long>(index);
-    }
-    for (std::size_t i = 0; i < all->count(); ++i) {
-        auto* other = engine::dynamicCast<Human>(all->objectAtIndex(i));
-        if (other && other->getProfession() == clone->getProfession() && other->getName() == clone->getName()) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
 }
 
 void cancelSpliceNotification(int job)
@@ -447,7 +337,7 @@ void HumanInfo::createJobUI()
     addChild(menu_, 4);
 
     locations_.clear();
-    rowStates_.clear();
+    offers_.clear();
     rowCount_ = 0;
     splicingLabel_ = nullptr;
     timeLabel_ = nullptr;
@@ -559,89 +449,21 @@ void HumanInfo::Splice(engine::Ref*)
 
 // ---- the workplaces ----
 
-std::vector<int> HumanInfo::workplaceTypesFor(int profession)
-{
-    std::vector<int> types;
-    engine::Dictionary* table = game()->getBuildingDictionary();
-    if (!table || profession < 1) {
-        return types;
-    }
-    for (const auto& element : *table) {
-        auto* entry = engine::dynamicCast<engine::Dictionary>(element.object);
-        const int type = Utilities::intKey(element.strKey);
-        if (!entry || type < 1 || type > Terrain::LAST_WORKPLACE_TYPE) {
-            continue;
-        }
-        const int slots = records::tableInt(entry, "Maximum Occupancy");
-        for (int slot = 1; slot <= slots; ++slot) {
-            const std::string name = Utilities::getValueSafely(entry, "Slot " + std::to_string(slot));
-            if (!name.empty() && game()->ReturnJobTypeNumber(name) == profession) {
-                types.push_back(type);
-                break;
-            }
-        }
-    }
-    return types;
-}
-
-HumanInfo::WorkplaceState HumanInfo::offeredWorkplace(int type, const Human* clone, Terrain** offered)
-{
-    WorkplaceState state = kNoCell;
-    Terrain* last = nullptr;
-    engine::Array* cells = game()->getAllTerrain();
-    const int profession = clone ? clone->getProfession() : 0;
-    for (std::size_t i = 0; cells && i < cells->count(); ++i) {
-        auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
-        if (!cell || cell->getType() != type || !cell->isMainCell()) {
-            continue;
-        }
-        last = cell;
-        if (cell->getBuildTimeCounter() < cell->getBuildTime()) {
-            state = kUnderConstruction;
-            continue;
-        }
-        // A workplace without a slot for this job has no room for the clone;
-        // one where it works already is its own, whichever slot comes first.
-        state = kFull;
-        engine::Dictionary* slots = cell->getHumanSlot();
-        for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
-            if (slotJob(cell, slot) != profession) {
-                continue;
-            }
-            auto* occupant = slots ? engine::dynamicCast<Human>(slots->objectForKey(slot)) : nullptr;
-            if (occupant == clone) {
-                state = kEmployed;
-                break;
-            }
-            if (!occupant) {
-                state = kFree;
-            }
-        }
-        if (state == kFree || state == kEmployed) {
-            break;
-        }
-    }
-    if (offered) {
-        *offered = last;
-    }
-    return state;
-}
-
 void HumanInfo::DisplayFreeWorkPlace()
 {
     rowCount_ = 0;
-    for (int type : workplaceTypesFor(clone_->getProfession())) {
-        AddWorkToList(type);
+    for (const Human::WorkplaceOffer& offer : clone_->listWorkplaces()) {
+        AddWorkToList(offer);
     }
 }
 
-void HumanInfo::AddWorkToList(int type)
+void HumanInfo::AddWorkToList(const Human::WorkplaceOffer& offer)
 {
-    Terrain* cell = nullptr;
-    const WorkplaceState state = offeredWorkplace(type, clone_, &cell);
+    using State = Human::WorkplaceState;
+    const State state = offer.state;
     ++rowCount_;
-    locations_.push_back(cell ? cell->getLocation() : SharedData::noLocation());
-    rowStates_.push_back(state);
+    locations_.push_back(offer.location);
+    offers_.push_back(offer);
 
     const engine::Point c = getCenter();
     PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("humanInfoBar.png");
@@ -650,16 +472,16 @@ void HumanInfo::AddWorkToList(int type)
     engine::MenuItemSprite* row = engine::MenuItemSprite::create(normal, pressed, engine::menuCallback(this, &HumanInfo::SetWorkPlace));
     row->setTag(rowCount_);
     row->setPosition(c + engine::Point(1, 1 - 40.0f * static_cast<float>(rowCount_ - 1)));
-    engine::String* name = game()->ReturnBuildingName(type, true);
+    engine::String* name = game()->ReturnBuildingName(offer.type, true);
     PixelatedLabel* text = label(upper(_(name ? name->getStdString() : std::string())), 14, {110, 20});
     row->addChild(text, 1, kRowLabelTag);
-    if (state == kEmployed) {
+    if (state == State::Employed) {
         row->addChild(sprite("CurrentlyEmployed.png", {220, 20}), 2, kRowMarkerTag);
-    } else if (state == kUnderConstruction) {
+    } else if (state == State::UnderConstruction) {
         row->addChild(sprite("UnderConstruction.png", {220, 20}), 2, kRowMarkerTag);
     }
-    if (state == kFree || state == kEmployed) {
-        const engine::Color3B colour = unpack(game()->ReturnBuildingColorCode(type));
+    if (state == State::Free || state == State::Employed) {
+        const engine::Color3B colour = unpack(game()->ReturnBuildingColorCode(offer.type));
         normal->setColor(colour);
         pressed->setColor(colour);
     } else {
@@ -667,7 +489,7 @@ void HumanInfo::AddWorkToList(int type)
         pressed->setColor(kGreyed);
         text->setOpacity(128);
     }
-    row->setEnabled(state == kFree);
+    row->setEnabled(state == State::Free);
     menu_->addChild(row);
 }
 
@@ -685,78 +507,15 @@ void HumanInfo::SetWorkPlace(engine::Ref* sender)
     }
     play(kTap);
     Terrain* cell = game()->ReturnTerrainWithLocation(locations_[static_cast<std::size_t>(number - 1)]);
-    const int slot = freeSlotFor(cell, clone_->getProfession());
-    if (slot < 0) {
+    if (!clone_->moveToWorkplace(cell)) {
         // Taken since the list was made: nothing moves.
         RefreshStats();
         return;
     }
-    removeHuman(clone_);
-    cell->getHumanSlot()->setObject(clone_, slot);
-    cell->setTotalProductionRate(cell->getTotalProductionRate() + clone_->getLevel());
-    clone_->setWorkPlace(cell->getLocation());
     // The tutorial's next step comes here once the tutorial is built, and
     // the fully-occupied achievement (all six slots filled) once
     // achievements are.
     closeSelf();
-}
-
-void HumanInfo::removeHuman(Human* clone)
-{
-    engine::Array* cells = game()->getAllTerrain();
-    for (std::size_t i = 0; clone && cells && i < cells->count(); ++i) {
-        auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
-        if (!cell || cell->getType() < 1 || cell->getType() > Terrain::LAST_WORKPLACE_TYPE) {
-            continue;
-        }
-        const int slot = slotHolding(cell, clone, false);
-        if (slot >= 0) {
-            leaveSlot(cell, slot, clone, true);
-            return;
-        }
-    }
-}
-
-void HumanInfo::removeHumanFromResidenceAndJob(Human* clone)
-{
-    if (!clone) {
-        return;
-    }
-    Terrain* home = mainCellAt(clone->getResidence());
-    const int homeSlot = slotHolding(home, clone, true);
-    if (homeSlot >= 0) {
-        leaveSlot(home, homeSlot, clone, false);
-    } else if (engine::Array* cells = game()->getAllTerrain()) {
-        // The residence point is stale: any house that lists the clone.
-        for (std::size_t i = 0; i < cells->count(); ++i) {
-            auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i));
-            if (!cell || !cell->isResidence() || !cell->isMainCell()) {
-                continue;
-            }
-            int slot = slotHolding(cell, clone, false);
-            if (slot < 0 && clone->getProfession() <= 2) {
-                slot = slotHolding(cell, clone, true);
-            }
-            if (slot >= 0) {
-                clone->setResidence(cell->getLocation());
-                leaveSlot(cell, slot, clone, false);
-                break;
-            }
-        }
-    }
-
-    const engine::Point work = clone->getWorkPlace();
-    if (work == Human::NO_LOCATION) {
-        removeHuman(clone);
-        return;
-    }
-    Terrain* workplace = mainCellAt(work);
-    const int workSlot = slotHolding(workplace, clone, true);
-    if (workSlot >= 0) {
-        leaveSlot(workplace, workSlot, clone, true);
-    } else {
-        removeHuman(clone);
-    }
 }
 
 // ---- relocation ----
@@ -891,12 +650,12 @@ void HumanInfo::dropdownYes()
         EnableMenu();
         return;
     }
-    if (altarMode_) {
-        leaveAltar(clone_);
+    if (altarMode_ && state->getHumanInAltar() == clone_) {
+        state->setHumanInAltar(nullptr);
     }
     postAlert(_("HOTEL CHECK-IN SUCCESSFUL"));
     state->getVacationSys()->addGuestToRoom(clone_);
-    removeHumanFromResidenceAndJob(clone_);
+    clone_->removeFromResidenceAndJob();
     clone_->sentOnVacation();
     // The hotel achievements' one-time flags (first stay, every room taken)
     // are set here once achievements are built.
@@ -925,7 +684,7 @@ void HumanInfo::confirmSendToAltar()
         leaveHotelRoom(clone_);
     }
     game()->setHumanInAltar(clone_);
-    removeHumanFromResidenceAndJob(clone_);
+    clone_->removeFromResidenceAndJob();
     clone_->sentOnVacation();
     backToPrevScreen();
 }
@@ -944,7 +703,7 @@ void HumanInfo::evacuate(engine::Ref*)
 // Found first, then paid: a clone that is not there costs nothing.
 void HumanInfo::confirmEvacuate()
 {
-    if (locateClone(clone_) < 0) {
+    if (clone_->indexInAllHuman() < 0) {
         postAlert(_("ERROR IN EVACUTING"));
         EnableMenu();
         return;
@@ -956,72 +715,12 @@ void HumanInfo::confirmEvacuate()
         EnableMenu();
         return;
     }
-    returnToMothership(clone_);
+    clone_->removeFromCity();
     postAlert(_("CLONE HAS RETURNED TO MOTHERSHIP"));
     if (AchievementSystem* achievements = game()->getAchievementSys()) {
         achievements->setPopulationCount(achievements->getPopulationCount() - 1);
     }
     closeSelf();
-}
-
-bool HumanInfo::returnToMothership(Human* clone)
-{
-    engine::Array* all = game()->getAllHuman();
-    const long found = locateClone(clone);
-    if (found < 0 || !all) {
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(found);
-    Human* leaving = engine::dynamicCast<Human>(all->objectAtIndex(index));
-    leaving->retain();
-
-    leaveAltar(leaving);
-    leaveHotelRoom(leaving);
-    if (leaving != clone) {
-        leaveAltar(clone);
-        leaveHotelRoom(clone);
-    }
-    removeHumanFromResidenceAndJob(clone);
-    if (leaving != clone) {
-        removeHumanFromResidenceAndJob(leaving);
-    }
-
-    JobFound* record = jobRecordOf(leaving->getProfession());
-    engine::Array* duplicates = record ? record->getDuplicatedJobArray() : nullptr;
-    Human* candidate = nullptr;
-    const bool wasMain = record && record->getHumanIndex() == found;
-    if (wasMain) {
-        for (std::size_t i = 0; duplicates && i < duplicates->count() && !candidate; ++i) {
-            auto* next = engine::dynamicCast<Human>(duplicates->objectAtIndex(i));
-            if (next && next != leaving && all->containsObject(next)) {
-                candidate = next;
-            }
-        }
-    } else if (duplicates) {
-        duplicates->removeObject(leaving);
-    }
-
-    // Every record whose main clone stands behind the leaving one moves up.
-    if (engine::Dictionary* discovered = game()->jobsUnlockDic) {
-        for (const auto& element : *discovered) {
-            auto* other = engine::dynamicCast<JobFound>(element.object);
-            if (other && other->getHumanIndex() > found) {
-                other->setHumanIndex(other->getHumanIndex() - 1);
-            }
-        }
-    }
-    all->removeObjectAtIndex(index);
-
-    if (candidate) {
-        candidate->setJobTypeAmount(1);
-        duplicates->removeObject(candidate);
-        record->setHumanIndex(static_cast<int>(all->indexOfObject(candidate)));
-    } else if (wasMain) {
-        // The job stays discovered with no clone to point at.
-        record->setHumanIndex(-1);
-    }
-    leaving->release();
-    return true;
 }
 
 // ---- splicing ----
@@ -1118,16 +817,8 @@ void HumanInfo::SpeedUpButton(engine::Ref*)
 
     if (game()->getTutorialCount() == 13) {
         // The tutorial's splice is finished at once and shown on its card.
-        clone_->setBuildTime(0);
-        clone_->setBuildTimeCounter(0);
-        clone_->setProfession(job);
-        clone_->setExpectedProfession(0);
-        engine::Dictionary* entry = jobEntry(job);
-        std::string name = priorityName(job, clone_->getMale());
-        if (!clone_->getMale() && records::tableInt(entry, "Neutral Female?") == 1) {
-            clone_->setBody("Neutral1.png");
-        }
-        clone_->setName(upper(name));
+        clone_->finishSplice(false);
+        clone_->setName(upper(clone_->getName()));
         // The tutorial's next step comes here once the tutorial is built.
         Human* clone = clone_;
         if (MainGameLayer* layer = city()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clones/Human.h"
 #include "engine/base/Geometry.h"
 #include "shell/DropdownUIDelegate.h"
 #include "shell/PopupUIBase.h"
@@ -15,7 +16,6 @@ class Ref;
 class Sprite;
 } // namespace engine
 
-class Human;
 class PixelatedLabel;
 class Terrain;
 
@@ -45,15 +45,6 @@ public:
     static constexpr float kReenableSeconds = 0.05f;
     static constexpr int kHotelPrice = 1;
     static constexpr int kMothershipPrice = 1;
-
-    // Where the offered cell of a workplace type stands for this clone.
-    enum WorkplaceState {
-        kNoCell = 0,
-        kUnderConstruction = 1,
-        kFull = 2,
-        kFree = 3,
-        kEmployed = 4,
-    };
 
     static HumanInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone);
     static HumanInfo* createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone);
@@ -93,27 +84,12 @@ public:
     void confirmEvacuate();
     void updateProgressBar();
 
-    // The rules behind the page, usable without it.
     // Seconds a splice into `job` takes now.
     static int spliceSeconds(int job);
     // The length of an undiscovered job's splice for its table minutes and
     // the construction discount in percent: the factor is kept in single
     // precision, the product in double, cut to whole seconds.
     static int spliceSecondsFor(float minutes, float discountPercent);
-    // The cell of a workplace type offered to the clone and its state; the
-    // cell is null for kNoCell.
-    static WorkplaceState offeredWorkplace(int type, const Human* clone, Terrain** cell);
-    // The workplace types whose slots take the clone's job, in the
-    // building table's order.
-    static std::vector<int> workplaceTypesFor(int profession);
-    // Out of the workplace whose slots hold this very clone.
-    static void removeHuman(Human* clone);
-    // Out of its residence slot and its workplace.
-    static void removeHumanFromResidenceAndJob(Human* clone);
-    // Out of the city for good: house, job, hotel room, altar, the list of
-    // all clones, with its job record repaired. False (nothing changed)
-    // when the clone is not in the list.
-    static bool returnToMothership(Human* clone);
 
     Human* getClone() const { return clone_; }
     PixelatedLabel* getJobLabel() const { return jobLabel_; }
@@ -125,7 +101,8 @@ public:
     engine::Menu* getSpeedUpMenu() const { return speedUpMenu_; }
     engine::Menu* getSpliceMeMenu() const { return spliceMeMenu_; }
     const std::vector<engine::Point>& getLocations() const { return locations_; }
-    const std::vector<int>& getRowStates() const { return rowStates_; }
+    // The workplace rows as listed: each type's offered cell and its state.
+    const std::vector<Human::WorkplaceOffer>& getOffers() const { return offers_; }
     // The workplace row of a number (1, 2, ...), or null.
     engine::MenuItem* getRow(int number) const;
     bool isVacationMode() const { return vacationMode_; }
@@ -138,7 +115,7 @@ private:
     void addProgressBox();
     void DisplaySpliceMe();
     void DisplayFreeWorkPlace();
-    void AddWorkToList(int type);
+    void AddWorkToList(const Human::WorkplaceOffer& offer);
     void createRelocateButton();
     void addSpeedUpButton();
     void setRelocateShown(bool shown);
@@ -160,7 +137,7 @@ private:
     engine::Menu* spliceMeMenu_ = nullptr;
     std::vector<engine::Point> locations_;
     int rowCount_ = 0;
-    std::vector<int> rowStates_;
+    std::vector<Human::WorkplaceOffer> offers_;
     bool vacationMode_ = false;
     bool altarMode_ = false;
 };

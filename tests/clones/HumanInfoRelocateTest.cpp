@@ -323,7 +323,7 @@ TEST_P(MothershipRepair, EveryRecordStillNamesItsOwnMainClone)
     Human* leaving = made[static_cast<std::size_t>(c.leaving)];
     leaving->retain();
 
-    ASSERT_TRUE(HumanInfo::returnToMothership(leaving)) << c.what;
+    ASSERT_TRUE(leaving->removeFromCity()) << c.what;
 
     EXPECT_EQ(game->getAllHuman()->count(), made.size() - 1);
     auto positionOf = [&](int oldPosition) { return indexOf(made[static_cast<std::size_t>(oldPosition)]); };

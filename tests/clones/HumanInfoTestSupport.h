@@ -65,12 +65,6 @@ protected:
         cell->setType(type);
         cell->setStatus(2);
         cell->CreateHumanSlot(game->getBuildingDictionary());
-        // The slot jobs by their names in the table, as the slot rules read them.
-        auto* entry = engine::dynamicCast<engine::Dictionary>(game->getBuildingDictionary()->objectForKey(std::to_string(type)));
-        for (int slot = 0; type <= Terrain::LAST_WORKPLACE_TYPE && slot < cell->getWorkerSlot(); ++slot) {
-            const std::string job = Utilities::getValueSafely(entry, "Slot " + std::to_string(slot + 1));
-            cell->getHumanSlotJob()->setObject(engine::Integer::create(game->ReturnJobTypeNumber(job)), slot);
-        }
         game->getAllTerrain()->addObject(cell);
         return cell;
     }

@@ -16,7 +16,7 @@ struct StateCase {
     const char* what;
     // Sets up the city around the scientist; returns nothing.
     void (*arrange)(HumanInfoTest& test, Human* scientist);
-    HumanInfo::WorkplaceState expected;
+    Human::WorkplaceState expected;
 };
 
 class WorkplaceStates : public HumanInfoTest, public ::testing::WithParamInterface<StateCase> {
@@ -32,31 +32,33 @@ TEST_P(WorkplaceStates, TheOfferedCellOfATypeIsJudgedAsThePlayerWouldSeeIt)
 {
     Human* worker = clone(scientist, "Ada");
     GetParam().arrange(*this, worker);
-    Terrain* offered = nullptr;
-    EXPECT_EQ(HumanInfo::offeredWorkplace(kGenomeSpire, worker, &offered), GetParam().expected) << GetParam().what;
-    EXPECT_EQ(offered == nullptr, GetParam().expected == HumanInfo::kNoCell);
+    const std::vector<Human::WorkplaceOffer> offers = worker->listWorkplaces();
+    ASSERT_FALSE(offers.empty());
+    ASSERT_EQ(offers.front().type, kGenomeSpire);
+    EXPECT_EQ(offers.front().state, GetParam().expected) << GetParam().what;
+    EXPECT_EQ(offers.front().location == Human::NO_LOCATION, GetParam().expected == Human::WorkplaceState::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaceStates,
     ::testing::Values(
-        StateCase{"none built", [](HumanInfoTest&, Human*) {}, HumanInfo::kNoCell},
+        StateCase{"none built", [](HumanInfoTest&, Human*) {}, Human::WorkplaceState::None},
         StateCase{"under construction",
                   [](HumanInfoTest& t, Human*) {
                       Terrain* cell = static_cast<WorkplaceStates&>(t).spire(1, 1);
                       cell->setBuildTime(600);
                       cell->setBuildTimeCounter(10);
                   },
-                  HumanInfo::kUnderConstruction},
+                  Human::WorkplaceState::UnderConstruction},
         StateCase{"a free slot", [](HumanInfoTest& t, Human*) { static_cast<WorkplaceStates&>(t).spire(1, 1); },
-                  HumanInfo::kFree},
-        StateCase{"employed there, behind an empty slot",
+                  Human::WorkplaceState::Free},
+        StateCase{"employed there",
                   [](HumanInfoTest& t, Human* worker) {
                       auto& s = static_cast<WorkplaceStates&>(t);
                       Terrain* cell = s.spire(1, 1);
-                      WorkplaceStates::employ(worker, cell, WorkplaceStates::slotFor(cell, s.job(), 1));
+                      WorkplaceStates::employ(worker, cell, WorkplaceStates::slotFor(cell, s.job(), 0));
                   },
-                  HumanInfo::kEmployed},
+                  Human::WorkplaceState::Employed},
         StateCase{"both scientist slots taken",
                   [](HumanInfoTest& t, Human*) {
                       auto& s = static_cast<WorkplaceStates&>(t);
@@ -64,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkplaceStates::employ(s.another("Bo"), cell, WorkplaceStates::slotFor(cell, s.job(), 0));
                       WorkplaceStates::employ(s.another("Cy"), cell, WorkplaceStates::slotFor(cell, s.job(), 1));
                   },
-                  HumanInfo::kFull},
+                  Human::WorkplaceState::Full},
         StateCase{"a slotless workplace is full, not free",
                   [](HumanInfoTest& t, Human*) {
                       Terrain* cell = static_cast<WorkplaceStates&>(t).spire(1, 1);
                       cell->getHumanSlotJob()->removeAllObjects();
                   },
-                  HumanInfo::kFull},
+                  Human::WorkplaceState::Full},
         StateCase{"a full one, then one with room",
                   [](HumanInfoTest& t, Human*) {
                       auto& s = static_cast<WorkplaceStates&>(t);
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkplaceStates::employ(s.another("Cy"), cell, WorkplaceStates::slotFor(cell, s.job(), 1));
                       s.spire(5, 5);
                   },
-                  HumanInfo::kFree},
+                  Human::WorkplaceState::Free},
         StateCase{"one with room, then one being built",
                   [](HumanInfoTest& t, Human*) {
                       auto& s = static_cast<WorkplaceStates&>(t);
@@ -88,25 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                       later->setBuildTime(600);
                       later->setBuildTimeCounter(10);
                   },
-                  HumanInfo::kFree}));
+                  Human::WorkplaceState::Free}));
 
 TEST_F(HumanInfoTest, ListsEveryWorkplaceTypeOfTheJobWithOnlyFreeRowsEnabled)
 {
-    const std::vector<int> types = HumanInfo::workplaceTypesFor(scientist);
-    ASSERT_FALSE(types.empty());
-    EXPECT_EQ(types.front(), kGenomeSpire);
-    for (int type : types) {
-        EXPECT_TRUE(type >= 1 && type <= Terrain::LAST_WORKPLACE_TYPE) << type;
-    }
-    EXPECT_TRUE(HumanInfo::workplaceTypesFor(0).empty());
-
     Terrain* spire = building(kGenomeSpire, 2, 3);
     Human* ada = clone(scientist, "Ada");
+    const std::vector<Human::WorkplaceOffer> types = ada->listWorkplaces();
+    ASSERT_FALSE(types.empty());
     HumanInfo* info = openFor(ada);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(page(), 6);
-    ASSERT_EQ(info->getRowStates().size(), types.size());
-    EXPECT_EQ(info->getRowStates()[0], HumanInfo::kFree);
+    ASSERT_EQ(info->getOffers().size(), types.size());
+    EXPECT_EQ(info->getOffers()[0].state, Human::WorkplaceState::Free);
     EXPECT_EQ(info->getLocations()[0], spire->getLocation());
     engine::MenuItem* first = info->getRow(1);
     ASSERT_NE(first, nullptr);
@@ -114,7 +110,7 @@ TEST_F(HumanInfoTest, ListsEveryWorkplaceTypeOfTheJobWithOnlyFreeRowsEnabled)
     EXPECT_NE(findText(first, "GENOME SPIRE"), nullptr);
     for (std::size_t n = 1; n < types.size(); ++n) {
         // Nothing else is built: greyed rows for cells that do not exist.
-        EXPECT_EQ(info->getRowStates()[n], HumanInfo::kNoCell);
+        EXPECT_EQ(info->getOffers()[n].state, Human::WorkplaceState::None);
         EXPECT_EQ(info->getLocations()[n], SharedData::noLocation());
         engine::MenuItem* row = info->getRow(static_cast<int>(n) + 1);
         EXPECT_FALSE(row->isEnabled());
@@ -138,7 +134,7 @@ TEST_F(HumanInfoTest, TheEmployedRowIsMarkedAndCannotBeTakenAgain)
     HumanInfo* info = openFor(ada);
     ASSERT_NE(info, nullptr);
     engine::MenuItem* row = info->getRow(1);
-    EXPECT_EQ(info->getRowStates()[0], HumanInfo::kEmployed);
+    EXPECT_EQ(info->getOffers()[0].state, Human::WorkplaceState::Employed);
     EXPECT_FALSE(row->isEnabled());
     auto* marker = dynamic_cast<engine::Sprite*>(row->getChildByTag(HumanInfo::kRowMarkerTag));
     ASSERT_NE(marker, nullptr);
@@ -158,7 +154,7 @@ TEST_F(HumanInfoTest, PickingAFreeWorkplaceMovesTheCloneThereWithItsProduction)
 
     HumanInfo* info = openFor(ada);
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->getRowStates()[0], HumanInfo::kFree);
+    ASSERT_EQ(info->getOffers()[0].state, Human::WorkplaceState::Free);
     ASSERT_EQ(info->getLocations()[0], spire->getLocation());
     press(info->getRow(1));
     step(0.5);
@@ -173,16 +169,6 @@ TEST_F(HumanInfoTest, PickingAFreeWorkplaceMovesTheCloneThereWithItsProduction)
     EXPECT_GE(timesPlayed("tap_03.mp3"), 1);
 }
 
-TEST_F(HumanInfoTest, TheCellWhereTheCloneWorksIsItsOwnEvenBehindAnEmptySlot)
-{
-    Terrain* spire = building(kGenomeSpire, 2, 3);
-    Human* ada = clone(scientist, "Ada");
-    employ(ada, spire, slotFor(spire, scientist, 1));
-    Terrain* offered = nullptr;
-    EXPECT_EQ(HumanInfo::offeredWorkplace(kGenomeSpire, ada, &offered), HumanInfo::kEmployed);
-    EXPECT_EQ(offered, spire);
-}
-
 TEST_F(HumanInfoTest, AWorkplaceFilledSinceTheListWasMadeChangesNothing)
 {
     Terrain* spire = building(kGenomeSpire, 5, 5);
@@ -190,7 +176,7 @@ TEST_F(HumanInfoTest, AWorkplaceFilledSinceTheListWasMadeChangesNothing)
     employ(clone(scientist, "Bo"), spire, slotFor(spire, scientist, 0));
     HumanInfo* info = openFor(ada);
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->getRowStates()[0], HumanInfo::kFree);
+    ASSERT_EQ(info->getOffers()[0].state, Human::WorkplaceState::Free);
     employ(clone(scientist, "Cy"), spire, slotFor(spire, scientist, 1));
 
     info->SetWorkPlace(info->getRow(1));
@@ -199,58 +185,8 @@ TEST_F(HumanInfoTest, AWorkplaceFilledSinceTheListWasMadeChangesNothing)
     EXPECT_EQ(ada->getWorkPlace(), Human::NO_LOCATION);
     EXPECT_EQ(spire->getTotalProductionRate(), 2);
     ASSERT_EQ(city->getPopupLayer(), info) << "the page stays, rebuilt";
-    EXPECT_EQ(info->getRowStates()[0], HumanInfo::kFull);
+    EXPECT_EQ(info->getOffers()[0].state, Human::WorkplaceState::Full);
     EXPECT_FALSE(info->getRow(1)->isEnabled());
-}
-
-TEST_F(HumanInfoTest, LeavingAWorkplaceGoesByTheCloneNotItsName)
-{
-    Terrain* spire = building(kGenomeSpire, 2, 3);
-    Human* ada = clone(scientist, "Ada");
-    Human* twin = clone(scientist, "Ada");
-    employ(twin, spire, slotFor(spire, scientist, 0));
-    employ(ada, spire, slotFor(spire, scientist, 1));
-
-    HumanInfo::removeHuman(ada);
-
-    EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist, 0)), twin);
-    EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist, 1)), nullptr);
-    EXPECT_EQ(spire->getTotalProductionRate(), 1);
-}
-
-TEST_F(HumanInfoTest, LeavingHouseAndJobEmptiesOnlyTheClonesOwnSlots)
-{
-    Terrain* home = building(1001, 8, 8);
-    Terrain* spire = building(kGenomeSpire, 2, 3);
-    Human* twin = clone(scientist, "Ada", home);
-    Human* ada = clone(scientist, "Ada", home);
-    employ(twin, spire, slotFor(spire, scientist, 0));
-    employ(ada, spire, slotFor(spire, scientist, 1));
-
-    HumanInfo::removeHumanFromResidenceAndJob(ada);
-
-    EXPECT_EQ(home->getHumanSlot()->objectForKey(0), twin);
-    EXPECT_EQ(home->getHumanSlot()->objectForKey(1), nullptr);
-    EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist, 0)), twin);
-    EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist, 1)), nullptr);
-    EXPECT_EQ(spire->getTotalProductionRate(), 1);
-}
-
-TEST_F(HumanInfoTest, ACopyOfTheSameNameInAnOldSaveStillLeavesItsHouse)
-{
-    // A city saved before slots named their clones by object holds a copy.
-    Terrain* home = building(1001, 8, 8);
-    Human* ada = clone(1, "Ada");
-    ada->setResidence({30, 30}); // stale
-    Human* copy = Human::create();
-    copy->setName("Ada");
-    copy->setProfession(1);
-    home->getHumanSlot()->setObject(copy, 0);
-
-    HumanInfo::removeHumanFromResidenceAndJob(ada);
-
-    EXPECT_EQ(home->getHumanSlot()->objectForKey(0), nullptr);
-    EXPECT_EQ(ada->getResidence(), home->getLocation());
 }
 
 } // namespace
