@@ -391,6 +391,11 @@ void HumanInfo::updateProgressBar()
         return;
     }
     const float counter = clone_->getBuildTimeCounter();
+    if (counter >= buildTime && speedUpMenu_) {
+        // Nothing left to speed up: the city's clone events end it.
+        speedUpMenu_->setEnabled(false);
+        speedUpMenu_->setVisible(false);
+    }
     const float fraction = std::min(1.0f, std::max(0.0f, counter / buildTime));
     progressBar_->setScaleX(fraction);
     const int left = std::max(0, static_cast<int>(buildTime - counter));
@@ -410,6 +415,7 @@ void HumanInfo::addSpeedUpButton()
     speedUpMenu_ = engine::Menu::createWithItem(button);
     speedUpMenu_->setPosition(c + engine::Point(0, -137));
     addChild(speedUpMenu_, 9);
+    updateProgressBar();
 }
 
 void HumanInfo::DisplaySpliceMe()

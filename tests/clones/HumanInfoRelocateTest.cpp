@@ -275,6 +275,41 @@ TEST_F(RelocateTest, TheAltarTakesTheCloneForFreeUnlessItHoldsOne)
     EXPECT_EQ(ada->getWorkPlace(), Human::NO_LOCATION);
 }
 
+TEST_F(RelocateTest, TheAltarsCloneSentToTheHotelLeavesTheAltar)
+{
+    game->setIsHotelBuilt(true);
+    buildAltar();
+    game->setHumanInAltar(ada);
+    HumanInfo* info = HumanInfo::createAltarPopup(6, true, city, ada);
+    ASSERT_NE(info, nullptr);
+    city->setPopupLayer(info);
+    city->addChild(info, MainGameLayer::kPopupZ);
+    press(menuItem(info, HumanInfo::kOpenRelocateTag));
+    press(menuItem(info, HumanInfo::kHotelRowTag));
+    answer(DropdownUI::kYesTag);
+    EXPECT_EQ(game->getHumanInAltar(), nullptr);
+    EXPECT_EQ(game->getVacationSys()->getRoomDict()->objectForKey(1), ada);
+    EXPECT_EQ(game->getBux(), 24);
+}
+
+TEST_F(RelocateTest, AGuestSentToTheAltarLeavesItsRoomOnly)
+{
+    buildAltar();
+    Human* twin = clone(scientist, "Ada");
+    game->getVacationSys()->addGuestToRoom(twin);
+    game->getVacationSys()->addGuestToRoom(ada);
+    HumanInfo* info = HumanInfo::createVacationPopup(6, true, city, ada);
+    ASSERT_NE(info, nullptr);
+    city->setPopupLayer(info);
+    city->addChild(info, MainGameLayer::kPopupZ);
+    press(menuItem(info, HumanInfo::kOpenRelocateTag));
+    press(menuItem(info, HumanInfo::kAltarRowTag));
+    answer(DropdownUI::kYesTag);
+    EXPECT_EQ(game->getHumanInAltar(), ada);
+    EXPECT_EQ(game->getVacationSys()->getRoomDict()->objectForKey(1), twin) << "a guest of the same name stays";
+    EXPECT_EQ(game->getVacationSys()->getRoomDict()->objectForKey(2), nullptr);
+}
+
 TEST_F(RelocateTest, NoOnAQuestionGivesTheMenusBack)
 {
     HumanInfo* info = openRelocate(ada);

@@ -164,9 +164,11 @@ TEST_F(SpliceTest, TheProgressBoxShowsTheSpliceButLeavesItsEndToTheCity)
     EXPECT_NE(findText(info, "SPLICING ..."), nullptr);
     EXPECT_NE(findText(info, "SPEED UP"), nullptr);
 
-    // Past its end, the box waits for the city's clone events.
+    // Past its end, the box waits for the city's clone events, and offers
+    // no speed-up that would do nothing.
     blank->setBuildTimeCounter(120);
     step(2);
+    EXPECT_FALSE(info->getSpeedUpMenu()->isVisible());
     EXPECT_EQ(blank->getProfession(), 0);
     EXPECT_EQ(blank->getExpectedProfession(), fresh);
     EXPECT_FLOAT_EQ(info->getProgressBar()->getScaleX(), 1.0f);
