@@ -59,9 +59,10 @@ def _job_numbers():
 
 _CLONE_JOBS = _job_numbers()
 PATTERNS += [
-    {"format": "%s%i%s.png", "values": [(prefix, job, gender) for prefix in ("", "lvl2_", "lvl3_")
-                                        for job in _CLONE_JOBS for gender in "MF"]},
-    {"format": "%i%s_L.png", "values": [(job, gender) for job in _CLONE_JOBS for gender in "MF"]},
+    {"format": "%s%iM.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in _CLONE_JOBS]},
+    {"format": "%s%iF.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in _CLONE_JOBS]},
+    {"format": "%iM_L.png", "values": _CLONE_JOBS},
+    {"format": "%iF_L.png", "values": _CLONE_JOBS},
 ]
 
 # Sounds the screens play, by the names the game's design gives them. Most

@@ -290,13 +290,13 @@ void HumanInfo::createJobUI()
                                    figure);
     body->setScale(3);
     addChild(body, 2);
-    const char* gender = clone_->getMale() ? "M" : "F";
+    const bool male = clone_->getMale();
     char frame[64];
-    std::snprintf(frame, sizeof frame, "%s%i%s.png", SharedData::returnCloneLevelSpritePrefix(level).c_str(), job, gender);
+    std::snprintf(frame, sizeof frame, male ? "%s%iM.png" : "%s%iF.png", SharedData::returnCloneLevelSpritePrefix(level).c_str(), job);
     PixelatedSprite* clothes = sprite(frame, figure);
     clothes->setScale(3);
     addChild(clothes, 3);
-    std::snprintf(frame, sizeof frame, "%i%s_L.png", job, gender);
+    std::snprintf(frame, sizeof frame, male ? "%iM_L.png" : "%iF_L.png", job);
     PixelatedSprite* leg = sprite(frame, figure);
     leg->setScale(3);
     addChild(leg, 4);
