@@ -19,6 +19,13 @@ PATTERNS = [
     {"format": "Tree%i_summer.png", "table": "LandScape.plist", "keys_of": "Tree"},
     # Terrain's construction effect: the frames of the construction yard's loop.
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
+    # The Arrival Center's light show: the lights' three frames.
+    {"format": "arrival_lights_%03d.png", "range": [1, 3]},
+]
+
+# The building popup's egg of the egg event: the "Event" entry's picture number.
+PATTERNS += [
+    {"format": "Egg_%i.png", "range": [1, 9]},
 ]
 
 # A working building's income coin spins through its four frames (TerrainIncome.cpp).
@@ -48,21 +55,11 @@ PATTERNS += [
     {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
 ]
 
-# The clone popup's clothes (HumanInfo.cpp): every job, and 0 for a blank
-# clone, at each level's prefix and for both genders; legs per job and gender.
-def _job_numbers():
-    import pathlib
-    import plistlib
-    with open(pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Jobs.plist", "rb") as f:
-        return [0] + sorted(int(k) for k in plistlib.load(f))
-
-
-_CLONE_JOBS = _job_numbers()
+# Cell icons and tree rewards (TerrainIcons.cpp): the turning coin of the
+# reward feedback and the two sparkles.
 PATTERNS += [
-    {"format": "%s%iM.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in _CLONE_JOBS]},
-    {"format": "%s%iF.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in _CLONE_JOBS]},
-    {"format": "%iM_L.png", "values": _CLONE_JOBS},
-    {"format": "%iF_L.png", "values": _CLONE_JOBS},
+    {"format": "coin_%03d.png", "range": [1, 4]},
+    {"format": "sparkle_%03d.png", "range": [1, 2]},
 ]
 
 # Sounds the screens play, by the names the game's design gives them. Most
@@ -100,4 +97,15 @@ NOT_RESOURCES = [
 # matches a missing name, so this list only ever shrinks: empty it as the
 # art generator catches up.
 EXPECTED_MISSING = [
+]
+
+# A clone drawn on a slot of the building popup: the outfit's front by
+# level prefix, job number (0 for a blank clone, then the jobs of
+# Jobs.plist, 1 to 390) and gender, and its side.
+CLONE_JOBS = range(0, 391)
+PATTERNS += [
+    {"format": "%s%iM.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%s%iF.png", "values": [(p, n) for p in ("", "lvl2_", "lvl3_") for n in CLONE_JOBS]},
+    {"format": "%iM_L.png", "range": [0, 390]},
+    {"format": "%iF_L.png", "range": [0, 390]},
 ]

@@ -8,6 +8,7 @@
 #include "engine/base/String.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
@@ -43,6 +44,10 @@ Terrain* Terrain::create()
 
 Terrain::~Terrain()
 {
+    // The icon observers of the building types.
+    if (observesIconNotifications) {
+        engine::NotificationCenter::getInstance().removeAllObservers(this);
+    }
     engine::assignRetained(holder, static_cast<engine::Node*>(nullptr));
     engine::assignRetained(flashTint, static_cast<engine::Action*>(nullptr));
     engine::assignRetained(restoreTint, static_cast<engine::Action*>(nullptr));

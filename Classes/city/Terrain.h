@@ -195,8 +195,6 @@ public:
     // ---- Area growth and shrink (TerrainArea.cpp) ----
     void setBuildableTerrain();
     void resetBuildableTerrain(int deletedType);
-    // Catch-up for the time the game was closed.
-    void minusOfflineTiming(float secondsAway, bool restartTimers);
 
     // ---- Roads, rivers, ground tiles, trees, decor, seasons (TerrainTiles.cpp) ----
     // Neighbour flags in the order top right (x+1), bottom left (x-1), top
@@ -292,8 +290,117 @@ public:
     int getIncomeLabelValue() const { return incomeLabelValue; }
 
     // ---- Arrival centre and offline catch-up (TerrainArrival.cpp) ----
+    // The centre's arrival pads are its humanSlot keys 1 to 3.
+    static constexpr int FIRST_ARRIVAL_PAD = 1;
+    static constexpr int LAST_ARRIVAL_PAD = 3;
+    static constexpr const char* NEW_CLONE_NOTIFICATION = "newClone";
+    // The arrival steps of the centre's one-second tick (ActivityTimer runs
+    // them on type 60): the countdown while a pad is empty and a bed is
+    // free, a new clone on the first empty pad, and the centre's icons.
+    void updateArrivalCenter();
+    // The paid speed-up's step: with room and an empty pad, an expired
+    // countdown brings the next clone in at once.
+    void updateArrivalCenterHumanStatus();
+    // A new blank clone at the centre, housed in the first free slot of a
+    // finished residence when there is one (the marked slot is left free).
+    Human* createAndMoveHumanIntoResidence();
+    // Keeps the "newClone" local notification at the current countdown, or
+    // removes it when no clone can come.
+    void scheduleNewCloneNotification();
+    // The arrival light show on the holder.
+    void runCloneArrivalAnimation(bool male);
+    // The clone on an arrival pad (1 to 3), or null.
+    Human* getArrivalPadHuman(int pad) const;
+    // The player's mark on a vacant residence slot, kept free for a clone
+    // that is away. True, with the residence and slot, only while the mark
+    // still names an empty slot of a finished residence.
+    static bool getMarkedResidenceSlot(engine::Point& residence, int& slot);
+    // Replaces the mark (only the current one is kept).
+    static void markResidenceSlot(const engine::Point& residence, int slot);
+    static void clearResidenceSlotMark();
+    // Clears the mark when it names this cell (deleted or moved away).
+    void clearResidenceSlotMarkOfThisCell();
+    // Catch-up for the time the game was closed (a negative time counts as
+    // none): construction up to its build time, then on a main cell the
+    // work cycle, and on the centre the arrivals. While the city loads the
+    // centre's arrivals wait for catchUpArrivals, run once every cell has
+    // caught up.
+    void minusOfflineTiming(float secondsAway, bool restartTimers);
+    // The centre's share: the splices of the clones on its pads advance,
+    // and the empty pads fill in order, each arrival using up the countdown
+    // that ran and the time left counting against the next fresh one.
+    void catchUpArrivals(float secondsAway);
 
     // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
+    // Icons over a cell, by number; each is a holder child at ICON_Z with
+    // the tag iconTag gives.
+    static constexpr int HOUSE_ICON = 1;     // no free residence slot
+    static constexpr int CLONE_ICON = 2;     // a clone without a job waits
+    static constexpr int NEW_JOB_ICON = 3;   // something new to take
+    static constexpr int STIMULATE_ICON = 4; // an idle workplace can start work
+    static constexpr int TREE_REWARD_ICON = 5;
+    static constexpr int HEART_ICON = 6;
+    static constexpr int HINT_ICON = 7;      // Town Hall
+    static constexpr int ZENIUM_ICON = 8;    // the ad TV
+    static constexpr int MAIL_ICON = 9;      // trade requests wait
+    static constexpr int GIFT_ICON = 10;     // a gift in a friend's city
+    static constexpr int ENGAGE_ICON = 11;   // invitation to visit friends
+    static constexpr int ICON_Z = 10;
+    // The mail icon's number label.
+    static constexpr int MAIL_COUNT_TAG = 88;
+    // The grown reward's withering, and the wait ticks of the reward cycle.
+    static constexpr int TREE_REWARD_EXPIRY_TAG = 5;
+    static constexpr int TREE_REWARD_CYCLE_TAG = 1602;
+    // The "+n" label of a tree's coin feedback, made at its first coins.
+    static constexpr int REWARD_LABEL_TAG = 1603;
+    // Kinds of addCollectRewardAnimation.
+    static constexpr int COIN_FEEDBACK = 3333;
+    static constexpr int ZENIUM_FEEDBACK = 3334;
+    // What a tree pays once today's Zenium is used up, and what a friend's
+    // tree pays once a visit has taken its Zenium.
+    static constexpr int TREE_COINS_AT_LIMIT = 10;
+    static constexpr int VISIT_TREE_COINS_AT_LIMIT = 1000;
+
+    // Holder tag of an icon number; 0 for a number that is no icon.
+    static int iconTag(int icon);
+    // The icon's picture, and where it stands on this cell's holder.
+    static std::string iconImage(int icon);
+    engine::Point iconPosition(int icon) const;
+    void addIconEvent(int icon);
+    void removeIconEvent(int icon);
+    // Icons 1 to 10; the engage icon stays.
+    void hideIcon();
+    engine::Node* createIcon(int icon);
+    // Whether the holder shows the icon.
+    bool isShowingIcon(int icon) const;
+    // Observer of "notifyRemoveIcon" {"type", "icon"}.
+    void notifyRemoveIcon(engine::Ref* payload);
+    // Observer of "terrainCountChangeCheckHint" (Town Hall).
+    void showHintNotification(engine::Ref* payload);
+    void updateMailNotif();
+    // The icons a finished workplace shows for its type (from AddBuilding),
+    // with the observers its type keeps.
+    void addTypeIcons();
+    // The icon steps of a workplace's one-second activity tick: the
+    // stimulate icon, the engage icon and the mail icon.
+    void updateActivityIcons();
+    // Tree reward cycle.
+    void updateTreeRewardTimer();
+    void generateTreeReward();
+    void callBlockStartTreeReward();
+    void collectReward();
+    void collectTreeRewardOnVisit();
+    void addCollectRewardAnimation(int kind, int amount);
+    void runSparkleAnimation();
+    bool getIconEventBool1() const { return iconEventBool1; }
+    bool getIconEventBool2() const { return iconEventBool2; }
+    bool getIconEventBool3() const { return iconEventBool3; }
+    bool getIconEventStimulateAvailable() const { return iconEventStimulateAvailable; }
+    bool getIconEventHintAvailable() const { return iconEventHintAvailable; }
+    bool getIconEventHeartAvailable() const { return iconEventHeartAvailable; }
+    bool getIconEventMailAvailable() const { return iconEventMailAvailable; }
+    bool getIconEventGiftAvailable() const { return iconEventGiftAvailable; }
+    bool getIconEventEngageAvailable() const { return iconEventEngageAvailable; }
 
     // Saved objects: one table (Terrain.cpp) writes the keys and reads them
     // into TerrainFields.
@@ -537,6 +644,20 @@ protected:
     void placeIncomeLabel(int income);
 
     // ---- arrival centre: members ----
+    void updateArrivalIcons();
+    void removeNewCloneNotification();
+    void catchUpWorkCycle(float seconds, bool restartTimers);
+    // The "newClone" reminder this cell asked for and when it fires. Taken
+    // as scheduled at first, so that a reminder left from the last run is
+    // removed when no clone can come.
+    bool newCloneNotificationScheduled = true;
+    long long newCloneNotificationTime = -1;
 
     // ---- cell icons and tree rewards: members ----
+    void observeIconNotifications(const char* name);
+    bool observesIconNotifications = false;
+    bool iconEventBool1 = false;
+    bool iconEventBool2 = false;
+    bool iconEventBool3 = false;
+    bool iconEventEngageAvailable = false;
 };

@@ -169,7 +169,7 @@ void Terrain::CreateTerrain()
         if (!isMainCell()) {
             AddPairBuilding(pairedTerrain);
         } else {
-            // Type 67's hint observer comes with the cell icons.
+            // A finished Town Hall starts its hint checks in AddBuilding.
             AddBuilding();
         }
         tree = road = river = landscape = grass = water = snow = 0;

@@ -640,6 +640,3 @@ void Terrain::RoadActivityTimer() {}
 
 // Animal walks on trees and ground tiles come here.
 void Terrain::TreeActivityTimer() {}
-
-// The tree-reward cycle comes here with the cell icons.
-void Terrain::startTreeRewardGen() {}

@@ -204,6 +204,10 @@ void TreeCollectiblePlist::minusOfflineTiming(double seconds)
     if (totalTimeLimit > 0.0f) {
         totalTimeLimit = static_cast<float>(totalTimeLimit - seconds);
     }
+    // The spirit bonus is not saved with the land: a high spirit still
+    // running gives it back (and the tick below takes it again should the
+    // event have run out while the game was closed).
+    const bool highSpiritWasActive = highSpiritActive;
     for (auto [elapsed, active] : {std::pair<float*, bool*>{&zeniumLeakTime, &zeniumLeakActive},
                                    std::pair<float*, bool*>{&growthBubbleTime, &growthBubbleActive},
                                    std::pair<float*, bool*>{&highSpiritTime, &highSpiritActive},
@@ -211,6 +215,11 @@ void TreeCollectiblePlist::minusOfflineTiming(double seconds)
         if (*elapsed > 0.0f) {
             *elapsed = static_cast<float>(*elapsed + seconds);
             *active = true;
+        }
+    }
+    if (highSpiritActive && !highSpiritWasActive) {
+        if (ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist()) {
+            land->activateHighSpirit(true);
         }
     }
     if (!engine::UserDefault::getInstance().getBoolForKey("isVisiting")) {

@@ -254,6 +254,14 @@ void GameLayer::rebuildSavedCity()
             cell->minusOfflineTiming(static_cast<float>(offline), true);
             addHolder(cell);
         }
+        // The arrivals wait for every cell: a residence later in the city
+        // may have finished while away and hold the new clones.
+        for (engine::Ref* object : *cells) {
+            Terrain* cell = asTerrain(object);
+            if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE && cell->isMainCell()) {
+                cell->catchUpArrivals(static_cast<float>(offline));
+            }
+        }
     }
 
     game->setEmergencyNewsTime(game->getEmergencyNewsTime() + static_cast<float>(offline));
@@ -274,11 +282,14 @@ void GameLayer::configureForVisitMode()
     }
     for (engine::Ref* object : *cells) {
         Terrain* cell = asTerrain(object);
-        // Stopping the holder's actions ends the cell's own timers. Walking
-        // clones and the visitor's tree rewards start here once the cells
-        // have them.
+        // Stopping the holder's actions ends the cell's own timers; the
+        // trees grow rewards for the visitor. Walking clones start here once
+        // the cells have them.
         if (engine::Node* holder = cell->getHolder()) {
             holder->stopAllActions();
+        }
+        if (cell->getTree() > 0) {
+            cell->startTreeRewardGen();
         }
     }
 
@@ -288,13 +299,17 @@ void GameLayer::configureForVisitMode()
         if (cell->getType() != kTelephoneCompanyType || !cell->isMainCell()) {
             continue;
         }
-        // The cell's icon is hidden, or swapped for the gift icon (kGiftIcon),
-        // here once the cells draw icons.
         if (game->getVisitTutorialState() == 5) {
             // The tutorial's own gift, on the first telephone company only.
+            cell->hideIcon();
+            cell->addIconEvent(Terrain::GIFT_ICON);
             break;
         }
-        if (giftState == 0 && game->getDateGiftSet() != 0) {
+        if (giftState == -1 || giftState == 1 || game->getDateGiftSet() == 0) {
+            cell->hideIcon();
+        } else if (giftState == 0) {
+            cell->hideIcon();
+            cell->addIconEvent(Terrain::GIFT_ICON);
             if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
                 city->dropDownNotificationWithText(_("A GIFT AWAITS YOU! FIND IT!"));
             }
@@ -311,10 +326,10 @@ void GameLayer::stopTheTrees()
     for (engine::Ref* object : *cells) {
         Terrain* cell = asTerrain(object);
         if (cell->getTree() > 0) {
-            // Its reward icon (kTreeRewardIcon) goes too once trees show one.
             if (engine::Node* holder = cell->getHolder()) {
                 holder->stopAllActions();
             }
+            cell->removeIconEvent(Terrain::TREE_REWARD_ICON);
         }
     }
 }

@@ -262,6 +262,7 @@ void MainGameLayer::observeNotifications()
     observe("heartSpawned", &MainGameLayer::heartSpawned);
     observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
     observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
+    observe("removeSpecialEventIcon", &MainGameLayer::removeSpecialEventIcon);
 }
 
 void MainGameLayer::addBackground()
@@ -301,6 +302,7 @@ void MainGameLayer::addTownHallMenu()
     button->setPosition(vo + engine::Point(13, 14));
     townHallMenu_ = menuOf(button);
     addChild(townHallMenu_, 3, kTownHallMenuTag);
+    createSpecialEventIcon();
 }
 
 void MainGameLayer::addLandWatch()

@@ -209,6 +209,9 @@ private:
     enum class TapOutcome { NotMine, Done, Exit };
     TapOutcome placementTap(Terrain* cell);
     bool idleTap(Terrain* cell);
+    // A cell's own icon action at home (start work, collect a reward); false
+    // when it has none.
+    bool cellIconTap(Terrain* cell);
     bool isSmallDrag() const;
     // False, starting nothing, on a cell that cannot take it.
     bool startFreePlacement(Terrain* cell, int type);
@@ -243,6 +246,15 @@ public:
     // "notEnoughTerrainAnimation" flashes it red.
     void updateTerrainCountLabel(engine::Ref* payload);
     void notEnoughTerrainAnimation(engine::Ref* payload);
+    // The timed-event icons over the Town Hall button
+    // (MainGameLayerEventIcons.cpp): the column of what runs now, one
+    // icon of a kind, and the removal notice {"eventID"}.
+    void createSpecialEventIcon();
+    void createSpecialEventIcon(int kind);
+    engine::MenuItem* makeSpecialEventIcon(const std::string& image, int kind, const engine::Point& point);
+    void removeSpecialEventIcon(engine::Ref* payload);
+    // An event icon is being pressed (map taps wait then).
+    bool se_buttonSelected() const;
 
     // --- alerts and banners (MainGameLayerAlerts.cpp) ---
     void addGeneralAlertWithMessage(engine::Ref* payload);

@@ -84,11 +84,13 @@ bool MainGameLayer::handleTerrainTap(Terrain* cell)
 bool MainGameLayer::idleTap(Terrain* cell)
 {
     SharedData* game = SharedData::getInstance();
-    // An icon pressed at touch-down takes the tap. Stimulating, collecting a
-    // tree reward or a heart, and a visitor's tree taps come with the cell
-    // icons; until then the pressed cell opens its popup.
+    // An icon pressed at touch-down takes the tap.
     if (Terrain* pressed = pressedCell_) {
-        if (!isVisiting_ && pressed->getRewardIndex() < 0) {
+        if (isVisiting_) {
+            if (pressed->getRewardIndex() >= 0) {
+                pressed->collectTreeRewardOnVisit();
+            }
+        } else if (!cellIconTap(pressed)) {
             gameUIPopUp(pressed->getLocation());
         }
         return true;
@@ -106,6 +108,9 @@ bool MainGameLayer::idleTap(Terrain* cell)
         }
     }
     if (!isVisiting_) {
+        if (cellIconTap(cell)) {
+            return false;
+        }
         if (step == kTutorialArrivals && cell->getType() != kArrivalCenter) {
             return true;
         }
@@ -122,6 +127,19 @@ bool MainGameLayer::idleTap(Terrain* cell)
     }
     if (engine::UserDefault::getInstance().getIntegerForKey("shouldGiftState") == 0 && game->getDateGiftSet() != 0) {
         receiveGiftFromVisiting(cell);
+    }
+    return false;
+}
+
+bool MainGameLayer::cellIconTap(Terrain* cell)
+{
+    if (cell->getIconEventStimulateAvailable()) {
+        // Starting the work cycle comes with the cell's income.
+        return true;
+    }
+    if (cell->getRewardIndex() >= 0) {
+        cell->collectReward();
+        return true;
     }
     return false;
 }
@@ -194,9 +212,10 @@ void MainGameLayer::gameUIPopUp(const engine::Point& location)
         stopActionByTag(kTutorialActionTag);
         return;
     default:
-        // A selected special-event button of the HUD holds the taps back
-        // once the event icons are built.
-        switchUI(location);
+        // A pressed event icon of the HUD holds the map taps back.
+        if (!se_buttonSelected()) {
+            switchUI(location);
+        }
         return;
     }
 }
@@ -230,9 +249,12 @@ void MainGameLayer::switchUI(const engine::Point& location)
     }
 }
 
-void MainGameLayer::receiveGiftFromVisiting(Terrain*)
+void MainGameLayer::receiveGiftFromVisiting(Terrain* cell)
 {
-    // Hiding the gift icon and the sparkle come with the cell icons.
+    if (cell) {
+        cell->hideIcon();
+        cell->runSparkleAnimation();
+    }
     engine::UserDefault& defaults = engine::UserDefault::getInstance();
     defaults.setIntegerForKey("shouldGiftState", 1);
     defaults.setStringForKey("GiftFromUID", defaults.getStringForKey("tmpuidtovisit"));

@@ -48,11 +48,9 @@ constexpr int kIdleAdjustment = 200;
 
 Terrain* asTerrain(engine::Ref* object) { return static_cast<Terrain*>(object); }
 
-// The cells' icons are not drawn yet: no cell asks to start work or shows
-// a heart until they are, so these read false.
-bool showsStimulateIcon(const Terrain*) { return false; }
+bool showsStimulateIcon(const Terrain* cell) { return cell->getIconEventStimulateAvailable(); }
 
-bool showsHeartIcon(const Terrain*) { return false; }
+bool showsHeartIcon(const Terrain* cell) { return cell->getIconEventHeartAvailable(); }
 
 bool callsThePlayer(const Terrain* cell)
 {

@@ -1,6 +1,7 @@
 #include "shell/PopupScreens.h"
 
 #include "city/BuildScreens.h"
+#include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/HumanInfo.h"
 #include "shell/PopupSwitchTable.h"
@@ -12,6 +13,7 @@ void registerAll()
     BuildScreens::registerPopups();
     LandscapeScreens::registerInSwitch();
     HumanInfo::registerInSwitch();
+    BuildingInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens

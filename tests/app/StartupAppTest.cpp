@@ -78,6 +78,35 @@ void furnishBuildingGround(SharedData* game)
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
 }
 
+// The building ground with finished buildings of every kind of page around
+// the yard: two workplaces, two residences, a tree and a road.
+struct FurnishedCell {
+    int x;
+    int y;
+    int type;
+    int tree;
+    int road;
+};
+constexpr FurnishedCell kPopupCells[] = {
+    {1, 0, 5, 0, 0}, {1, 1, 13, 0, 0}, {-1, 0, 1001, 0, 0}, {-1, -1, 1101, 0, 0}, {0, 1, 0, 1, 0}, {0, -1, 0, 0, 1},
+};
+
+void furnishPopupCity(SharedData* game)
+{
+    furnishBuildingGround(game);
+    for (engine::Ref* object : *game->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        for (const FurnishedCell& wanted : kPopupCells) {
+            if (cell && cell->getLocation() == engine::Point(static_cast<float>(wanted.x), static_cast<float>(wanted.y))) {
+                cell->setType(wanted.type);
+                cell->setTree(wanted.tree);
+                cell->setRoad(wanted.road);
+                cell->setStatus(2);
+            }
+        }
+    }
+}
+
 // The game as a player starts it: the real app, headless, from a script, on
 // a data folder of the test's own.
 class StartupAppTest : public ::testing::Test {
@@ -277,6 +306,66 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
     // The random player built something, and paid for it.
     EXPECT_LT(game->getMoney(), 900000);
     EXPECT_EQ(game->getBuildingAdjustment(), 200);
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
+
+// A restless player in the building popups: a tap on one of the city's
+// buildings, its tree or its road opens its popup, then random taps over the
+// popup (its bottom row most of all) and back keys, and on to the next. The
+// run ends cleanly and leaves a save that loads.
+TEST_F(StartupAppTest, ARandomPlayerInTheBuildingPopupsLeavesASaveThatLoads)
+{
+    saveCity(900000, furnishPopupCity);
+    std::mt19937 chance(20261228);
+    auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
+    auto middleOf = [](const FurnishedCell& cell) {
+        // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y).
+        return std::make_pair(190 + 30 * cell.x - 30 * cell.y, 270 + 15 * cell.x + 15 * cell.y);
+    };
+    std::ostringstream script;
+    script << "8.5 tap-text CONTINUE\n8.8 tap-text OK\n";
+    // First a known one: the workplace's popup shows.
+    const auto [wx, wy] = middleOf(kPopupCells[0]);
+    script << "10.5 tap " << wx << ' ' << wy << "\n11.0 expect-text QUILL & STAMP\n11.1 key back\n";
+    double t = 11.5;
+    for (int round = 0; round < 300; ++round) {
+        const FurnishedCell& cell = kPopupCells[chance() % std::size(kPopupCells)];
+        const auto [x, y] = middleOf(cell);
+        t += 0.3;
+        script << t << " tap " << x << ' ' << y << '\n';
+        const int actions = 1 + static_cast<int>(chance() % 6);
+        for (int i = 0; i < actions; ++i) {
+            t += between(0.1f, 0.4f);
+            script << t << ' ';
+            const float kind = between(0, 1);
+            if (kind < 0.45f) {
+                // The bottom row and the timer line under it.
+                script << "tap " << between(70, 250) << ' ' << between(55, 80) << '\n';
+            } else if (kind < 0.9f) {
+                script << "tap " << between(10, 310) << ' ' << between(40, 440) << '\n';
+            } else {
+                script << "key back\n";
+            }
+        }
+        // Close whatever is open; should the city ask whether to leave,
+        // Cancel.
+        t += 0.3;
+        script << t << " key back\n" << t + 0.05 << " key back\n" << t + 0.3 << " tap 228 177\n";
+        t += 0.3;
+    }
+    script << t + 1 << " dump " << dir.path() << "end.json\n" << t + 1.1 << " quit\n";
+    ASSERT_EQ(play("popups", script.str()), 0);
+    EXPECT_NE(readAll(dir.path() + "end.json").find("\"MainGameScene\""), std::string::npos);
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data());
+    SharedData::forceKill();
+    EXPECT_TRUE(Utilities::loadGame(""));
+    EXPECT_FALSE(SharedData::getInstance()->getTutorialBOOL());
+    EXPECT_EQ(SharedData::getInstance()->getBuildingAdjustment(), 200);
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();

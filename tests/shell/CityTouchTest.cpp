@@ -268,8 +268,12 @@ TEST_F(CityTouchTest, IconPressTakesTheNearbyTreeAndEndsWithTheTouch)
     ASSERT_EQ(city->terrainAtScreenPoint(Point(200, 300)), cellAt(1, 1));
     touchDown(200, 300);
     EXPECT_EQ(city->getPressedCell(), tree);
+    const int collected = SharedData::getInstance()->getTotalTreeRewardCollected();
     touchUp(200, 300);
     EXPECT_EQ(city->getPressedCell(), nullptr) << "cleared at the touch's end";
+    EXPECT_EQ(tree->getRewardIndex(), -1) << "the tap collected the reward";
+    EXPECT_EQ(SharedData::getInstance()->getTotalTreeRewardCollected(), collected + 1);
+    tree->setRewardIndex(0);
 
     // A second finger going down clears the first one's press.
     touchDown(200, 300, 1);

@@ -1,0 +1,375 @@
+#include "city/BuildingInfo.h"
+
+#include "city/Terrain.h"
+#include "clones/Human.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemImage.h"
+#include "engine/menu/MenuItemToggle.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/MissionSystem.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "shell/PopupSwitchTable.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr int kPopupId = 5;
+constexpr int kArrivalCenter = 60;
+constexpr int kLastWorkplace = 1000;
+constexpr int kTitleSize = 16;
+constexpr int kMottoSize = 10;
+
+// Special buildings whose page sits in the description box instead of the
+// business panel.
+constexpr int kDescriptionBoxTypes[] = {2,  4,  8,  11, 13, 16, 17, 22, 23, 27,  30,  31,  32,  34,  35,  36,  37,  38, 40,
+                                        41, 42, 44, 45, 47, 50, 51, 54, 56, 57,  60,  67,  68,  72,  74,  75,  76,  77, 79,
+                                        80, 85, 90, 91, 92, 93, 94, 95, 96, 97,  99,  100, 102, 103, 107, 112, 114, 115};
+
+bool usesDescriptionBox(int type)
+{
+    return std::find(std::begin(kDescriptionBoxTypes), std::end(kDescriptionBoxTypes), type) !=
+           std::end(kDescriptionBoxTypes);
+}
+
+const std::map<std::string, const char*>& categorySounds()
+{
+    static const std::map<std::string, const char*> sounds = {
+        {"Residential", "residential_03.mp3"},
+        {"Administration", "administration_05.mp3"},
+        {"Arts", "tap_03.mp3"},
+        {"Business", "business_02.mp3"},
+        {"Creative", "creative_02.mp3"},
+        {"Entertainment", "entertainment_01.mp3"},
+        {"F&B", "recreation_03.mp3"},
+        {"Media", "media_01.mp3"},
+        {"Natural", "natural_04.mp3"},
+        {"Recreation", "recreation_02.mp3"},
+        {"Research", "media_02.mp3"},
+        {"Retail", "retail_05.mp3"},
+        {"Services", "services_01.mp3"},
+        {"Transport", "Research_05.mp3"},
+        {"Science", "research_01.mp3"},
+        {"Unique", "services_01.mp3"},
+    };
+    return sounds;
+}
+
+engine::Dictionary* buildingEntry(int type)
+{
+    engine::Dictionary* table = SharedData::getInstance()->getBuildingDictionary();
+    if (!table) {
+        return nullptr;
+    }
+    char key[16];
+    std::snprintf(key, sizeof key, "%i", type);
+    return engine::dynamicCast<engine::Dictionary>(table->objectForKey(key));
+}
+
+std::string entryText(engine::Dictionary* entry, const char* key)
+{
+    if (!entry) {
+        return {};
+    }
+    auto* text = engine::dynamicCast<engine::String>(entry->objectForKey(key));
+    return text ? text->getStdString() : std::string();
+}
+
+engine::Color3B colourOf(int code)
+{
+    return engine::Color3B(static_cast<unsigned char>(code & 0xFF), static_cast<unsigned char>((code >> 8) & 0xFF),
+                           static_cast<unsigned char>((code >> 16) & 0xFF));
+}
+
+// Cells without building that have a page of their own.
+bool holdsGroundContent(const Terrain* cell)
+{
+    return cell->getLandscape() > 0 || cell->getTree() > 0 || cell->getRoad() > 0 || cell->getRiver() > 0 ||
+           cell->getGrass() > 0 || cell->getWater() > 0 || cell->getSnow() > 0;
+}
+
+int slotJob(engine::Dictionary* jobs, int slot)
+{
+    if (!jobs) {
+        return 0;
+    }
+    engine::Ref* value = jobs->objectForKey(slot);
+    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
+        return number->getValue();
+    }
+    if (auto* text = engine::dynamicCast<engine::String>(value)) {
+        return text->intValue();
+    }
+    return 0;
+}
+
+} // namespace
+
+BuildingInfo::BuildingInfo() = default;
+
+BuildingInfo::~BuildingInfo()
+{
+    if (adsBridge) {
+        adsBridge->release();
+        adsBridge = nullptr;
+    }
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+BuildingInfo* BuildingInfo::createPopup(int type, bool showBack)
+{
+    return createPopup(type, showBack, nullptr);
+}
+
+BuildingInfo* BuildingInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
+{
+    return createInitialised<BuildingInfo>(type, showBack, delegate);
+}
+
+void BuildingInfo::registerInSwitch()
+{
+    using Row = PopupSwitchTable::Row;
+    PopupSwitchTable::setMaker(kPopupId, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) {
+        return static_cast<engine::Node*>(BuildingInfo::createPopup(row.type, row.showBack, delegate));
+    });
+}
+
+bool BuildingInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
+{
+    if (!PopupUIBase::initPopup(type, showBack, delegate)) {
+        return false;
+    }
+    currentPage = FIRST_PAGE;
+    SharedData* game = SharedData::getInstance();
+    cellLocation = game->getLocation();
+    terrain = game->ReturnTerrainWithLocation(cellLocation);
+    if (terrain && !terrain->isMainCell()) {
+        if (Terrain* main = game->ReturnTerrainWithLocation(terrain->getPairedTerrain())) {
+            cellLocation = terrain->getPairedTerrain();
+            terrain = main;
+        }
+    }
+    firstPageNode = engine::Node::create();
+    addChild(firstPageNode, FIRST_PAGE_Z);
+    if (!terrain) {
+        // The selected place holds no cell: only the frame's buttons show.
+        return true;
+    }
+    const int buildingType = terrain->getType();
+    themeColor = colourOf(game->ReturnBuildingColorCode(buildingType));
+    addFlipSwitch(buildingType);
+    if (buildingType <= 0 && holdsGroundContent(terrain)) {
+        createOtherPage();
+        return true;
+    }
+    addFrame(buildingType);
+    addPageTail(buildingType);
+    return true;
+}
+
+void BuildingInfo::addFlipSwitch(int type)
+{
+    SharedData* game = SharedData::getInstance();
+    if (!game->getIsSchMagicBuilt()) {
+        return;
+    }
+    if (type > 0) {
+        const char* size = SharedData::getBuildingSizeForBuildingType(type);
+        if (size && size[0] == '2') {
+            return;
+        }
+    } else if (terrain->getTree() <= 0 && terrain->getLandscape() <= 0) {
+        return;
+    }
+    engine::MenuItem* off = engine::MenuItemImage::create("FlipButton.png", "FlipButton.png");
+    engine::MenuItem* on = engine::MenuItemImage::create("FlipButton_Pressed.png", "FlipButton_Pressed.png");
+    engine::MenuItemToggle* toggle =
+        engine::MenuItemToggle::createWithCallback(engine::menuCallback(this, &BuildingInfo::toggleBuildingFlip), {off, on});
+    toggle->setSelectedIndex(terrain->getIsFlipped() ? 1 : 0);
+    toggle->setPosition(getCenter() + engine::Point(-105, 170));
+    flipMenu = engine::Menu::createWithItem(toggle);
+    flipMenu->setPosition(engine::Point(0, 0));
+    addChild(flipMenu, FLIP_Z);
+}
+
+void BuildingInfo::addFrame(int type)
+{
+    SharedData* game = SharedData::getInstance();
+    const engine::Point c = getCenter();
+    PixelatedSprite* background = PixelatedSprite::createWithSpriteFrameName("PlainBg.png");
+    background->setColor(themeColor);
+    background->setPosition(c);
+    addChild(background, -1);
+    if (type <= kLastWorkplace) {
+        const bool box = usesDescriptionBox(type);
+        backgroundBox = PixelatedSprite::createWithSpriteFrameName(box ? "BusinessdescriptionBox.png" : "BusinessBg.png");
+        backgroundBox->setPosition(box ? c + engine::Point(0, 77) : c);
+        backgroundBox->setColor(themeColor);
+        addChild(backgroundBox, 0);
+    }
+
+    engine::String* name = game->ReturnBuildingName(type, true);
+    std::string title = _(name ? name->getStdString().c_str() : "");
+    Utilities::toUpper(title);
+    PixelatedLabel* titleLabel = PixelatedLabel::create(title, constants::STD_FONT(), kTitleSize);
+    titleLabel->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
+    titleLabel->setPosition(c + engine::Point(0, 175));
+    addChild(titleLabel);
+
+    if (terrain->getWorkerSlot() == 0) {
+        terrain->setWorkerSlot(game->ReturnBuildingWorkerSlot(type));
+    }
+    if (type > kLastWorkplace) {
+        createResidencePage();
+        if (!residentMenu) {
+            residentMenu = engine::Menu::create();
+            residentMenu->setPosition(engine::Point(0, 0));
+        }
+    } else {
+        residentMenu = engine::Menu::create();
+        residentMenu->setPosition(engine::Point(0, 0));
+        if (type == kArrivalCenter) {
+            createArrivalCenterPage();
+        } else {
+            engine::Dictionary* humans = terrain->getHumanSlot();
+            engine::Dictionary* jobs = terrain->getHumanSlotJob();
+            for (int i = 0; i < terrain->getWorkerSlot(); ++i) {
+                Human* human = humans ? engine::dynamicCast<Human>(humans->objectForKey(i)) : nullptr;
+                if (engine::MenuItem* row = createCharacterJobButton(human, slotJob(jobs, i), i)) {
+                    residentMenu->addChild(row);
+                }
+            }
+        }
+        createSpecialPage(type);
+    }
+}
+
+void BuildingInfo::addPageTail(int type)
+{
+    SharedData* game = SharedData::getInstance();
+    const engine::Point c = getCenter();
+    if (residentMenu && !residentMenu->getParent()) {
+        firstPageNode->addChild(residentMenu);
+    }
+    const int step = game->getTutorialCount();
+    if (step == 7 || (step == 17 && type == kArrivalCenter)) {
+        scheduleOnce([this](float) { delayInitCall(); }, "delayInitCall", 0);
+    }
+    // A type without a table row gets the frame and the bottom row only.
+    engine::Dictionary* entry = buildingEntry(type);
+    motto = entryText(entry, "Motto");
+    PixelatedLabel* mottoLabel = PixelatedLabel::create(_(motto.c_str()), constants::STD_FONT(), kMottoSize);
+    mottoLabel->setPosition(c + engine::Point(0, 160));
+    firstPageNode->addChild(mottoLabel, 0, MOTTO_TAG);
+    createBottomMenuButton(themeColor);
+    playBuildingSound(entryText(entry, "Category"));
+    if (game->getHaveEasterEvent()) {
+        addEventItem(entryText(entry, "Event"));
+    }
+}
+
+void BuildingInfo::playBuildingSound(const std::string& category)
+{
+    if (Utilities::getBuildingSFXOnce()) {
+        // Back from a clone of this building: its sound has played already.
+        Utilities::setBuildingSFXOnce(false);
+        return;
+    }
+    const auto& sounds = categorySounds();
+    auto found = sounds.find(category);
+    if (found != sounds.end()) {
+        engine::AudioEngine::getInstance().playEffect(found->second);
+    }
+}
+
+void BuildingInfo::addEventItem(const std::string& event)
+{
+    const std::vector<std::string> parts = Utilities::split(event, "-");
+    // A value without mission, key and picture shows nothing.
+    if (parts.size() < 3 || parts[0].empty() || parts[2].empty()) {
+        return;
+    }
+    const int mission = std::atoi(parts[0].c_str());
+    if (MissionSystem* missions = SharedData::getInstance()->getMissionSys()) {
+        if (engine::Dictionary* done = missions->getUniqueDoneDict()) {
+            if (done->objectForKey(mission)) {
+                return;
+            }
+        }
+        if (engine::Dictionary* required = missions->getMissionReqDoneDict()) {
+            if (auto* keys = engine::dynamicCast<engine::Dictionary>(required->objectForKey(mission))) {
+                if (keys->objectForKey(parts[1])) {
+                    return;
+                }
+            }
+        }
+    }
+    hasEventItem = true;
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("EasterEgg.plist", "EasterEgg.pvr.ccz");
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "Egg_%i.png", std::atoi(parts[2].c_str()));
+    engine::MenuItemImage* egg =
+        engine::MenuItemImage::create(picture, picture, engine::menuCallback(this, &BuildingInfo::collectEventItem));
+    egg->setTag(terrain->getType());
+    egg->setScale(2.0f);
+    egg->setPosition(getCenter() + engine::Point(-68, 170));
+    eventItemMenu = engine::Menu::createWithItem(egg);
+    eventItemMenu->setPosition(engine::Point(0, 0));
+    addChild(eventItemMenu, 2);
+}
+
+void BuildingInfo::fbPostSuccess()
+{
+    // The social pages answer a successful post here once they are built.
+}
+
+void BuildingInfo::refreshGame()
+{
+    // The social pages rebuild after a log-in here once they are built.
+}
+
+void BuildingInfo::onAdFinished()
+{
+    // The advertising page rewards a watched ad here once it is built.
+}
+
+void BuildingInfo::beforeClose()
+{
+    if (heartLoopSoundId != 0) {
+        engine::AudioEngine::getInstance().stopEffect(heartLoopSoundId);
+        heartLoopSoundId = 0;
+    }
+}
+
+void BuildingInfo::createOtherPage()
+{
+    // The page of trees, decor, roads, waterways and ground is drawn here.
+}
+
+void BuildingInfo::createSpecialPage(int)
+{
+    // The special buildings' own content (hotel, altar, mothership, town
+    // hall and the rest) joins the first page here as each is built.
+}
+
+void BuildingInfo::collectEventItem(engine::Ref*)
+{
+    // A copy: the finding writes its message into the entry it is given.
+    engine::Dictionary* entry = terrain ? buildingEntry(terrain->getType()) : nullptr;
+    if (entry) {
+        Utilities::foundEasterEgg(entry->copy(), eventItemMenu);
+    }
+}

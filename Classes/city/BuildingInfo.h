@@ -1,0 +1,279 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "online/PopupFacebookDelegate.h"
+#include "shell/DropdownUIDelegate.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class LabelTTF;
+class Menu;
+class MenuItem;
+class MenuItemToggle;
+class Node;
+class Ref;
+class Sprite;
+class String;
+} // namespace engine
+
+class Human;
+class Terrain;
+
+// The information popup of one map cell (popup 5): a first page built from
+// the selected cell (workers, residents or the page of its special kind), a
+// bottom row of STATS/MORE, WORK (or MAINTENANCE, PAINT), DELETE and MOVE,
+// and the panels that replace the first page while it stays alive, hidden.
+class BuildingInfo : public PopupFacebookDelegate, public DropdownUIDelegate {
+public:
+    // Pages (currentPage).
+    static constexpr int FIRST_PAGE = 0;
+    static constexpr int STATS_PAGE = 8;
+    static constexpr int MORE_PAGE = 9;
+    static constexpr int ABOUT_PAGE = 12;
+    static constexpr int REPAIR_PAGE = 13;
+
+    // Child tags the pages find their parts by.
+    static constexpr int MOTTO_TAG = 601;
+    static constexpr int ACTION_MENU_TAG = 701;
+    static constexpr int CAPTION_TAG = 401;
+    static constexpr int PRICE_TAG = 400;
+    static constexpr int HEART_LINE_TAG = 402;
+    static constexpr int DAILY_BONUS_TAG = 403;
+    static constexpr int DAILY_PET_TAG = 7591;
+
+    // Bottom row: buttons and their labels share these tags.
+    static constexpr int STATS_TAG = 8;
+    static constexpr int MORE_LABEL_TAG = 9;
+    static constexpr int DELETE_TAG = 10;
+    static constexpr int MOVE_TAG = 11;
+    static constexpr int ABOUT_LABEL_TAG = 12;
+    static constexpr int MAINTENANCE_TAG = 13;
+    static constexpr int WORK_TAG = 501;
+    // The label on a button that the row dims or shows.
+    static constexpr int DIMMED_OPACITY = 125;
+    static constexpr int ROW_OPACITY = 224;
+
+    // z orders in the popup.
+    static constexpr int FIRST_PAGE_Z = 11;
+    static constexpr int PANEL_Z = 9;
+    static constexpr int UPGRADE_Z = 10;
+    static constexpr int FLIP_Z = 99;
+    static constexpr float REENABLE_SECONDS = 0.05f;
+
+    BuildingInfo();
+    ~BuildingInfo() override;
+
+    static BuildingInfo* createPopup(int type, bool showBack);
+    static BuildingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
+    // Registers popup 5 with the city screen's popup switch.
+    static void registerInSwitch();
+
+    // PopupUIBase
+    void backToPrevScreen() override;
+    void EnableMenu() override;
+    void DisableMenu() override;
+    void beforeClose() override;
+    bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
+    // Facebook and ads receivers: the social pages answer here once built.
+    void fbPostSuccess() override;
+    void refreshGame() override;
+    virtual void onAdFinished();
+
+    // Bottom row and page machine.
+    void createBottomMenuButton(const engine::Color3B& color);
+    void changePage(engine::Ref* sender = nullptr);
+    void shortcutToMorePage(engine::Ref* sender = nullptr);
+    void shortcutToFirstPage(engine::Ref* sender = nullptr);
+    void callBlockForEnableMenu();
+    void delayInitCall();
+    void showHelp(engine::Ref* sender = nullptr);
+    static engine::Sprite* returnSpecialBtnSprite(int style);
+
+    // The page of a cell without building (trees, decor, roads, waterways
+    // and ground).
+    void createOtherPage();
+    // Content of the special buildings' first pages, after the worker rows.
+    void createSpecialPage(int type);
+    // The egg of the egg event, collected from its item.
+    void collectEventItem(engine::Ref* sender = nullptr);
+
+    // What tests and the city screen read.
+    Terrain* getTerrain() const { return terrain; }
+    const engine::Point& getCellLocation() const { return cellLocation; }
+    int getCurrentPage() const { return currentPage; }
+    engine::Node* getFirstPageNode() const { return firstPageNode; }
+    engine::Node* getPagePanel() const { return pagePanel; }
+    engine::Node* getUpgradeBlock() const { return upgradeBlock; }
+    engine::Menu* getResidentMenu() const { return residentMenu; }
+    engine::Menu* getBottomMenu() const { return bottomMenu; }
+    engine::Menu* getSpeedUpMenu() const { return speedUpMenu; }
+    engine::Menu* getFlipMenu() const { return flipMenu; }
+    engine::Menu* getEventItemMenu() const { return eventItemMenu; }
+    engine::Sprite* getBackgroundBox() const { return backgroundBox; }
+    const engine::Color3B& getThemeColor() const { return themeColor; }
+    const std::string& getMotto() const { return motto; }
+    bool getHasEventItem() const { return hasEventItem; }
+    bool isDeletable() const { return deletable; }
+    // The bottom row's button of a tag; null when the row lacks it.
+    engine::MenuItem* bottomButton(int tag) const;
+    // A label of a bottom-row button, found by its tag.
+    engine::LabelTTF* bottomLabel(int buttonTag, int labelTag) const;
+
+    // ---- pages (BuildingInfoResidence/Slots/Stimulate.cpp) ----
+    void createResidencePage();
+    void createArrivalCenterPage();
+    engine::MenuItem* createCharacterJobButton(Human* human, int jobId, int index);
+    engine::MenuItem* createResidenceImageWithHuman(Human* human, int slot);
+    void updateHumanArrival();
+    void SpeedUpButton(engine::Ref* sender = nullptr);
+    void SpeedUpNow();
+    void viewHuman(engine::Ref* sender = nullptr);
+    void humanRefresh();
+    void updateStimulateBar(bool working);
+    void updateStimulateLabelTimer();
+    void stimulateButton(engine::Ref* sender = nullptr);
+    std::string getIncomeString() const;
+    void toggleStimulateIcon(engine::Ref* sender = nullptr);
+    void toggleTruncateMoney(engine::Ref* sender = nullptr);
+    void createStatsInfoPanel();
+    void createMoreInfoPanel();
+    void createAboutPanel();
+    void createDebugInfoPanel();
+    void debugButton(engine::Ref* sender = nullptr);
+    void gotoLink(engine::Ref* sender = nullptr);
+    engine::LabelTTF* makeShadowLabel(const std::string& text, const engine::Point& point);
+    engine::LabelTTF* make200x300Label(const std::string& text, const engine::Point& point);
+
+    // Tags and timings of the pages' parts.
+    static constexpr int WORK_STATUS_LABEL_TAG = 502;
+    static constexpr int PRODUCTION_LABEL_TAG = 601;
+    static constexpr int WORKING_TIME_LABEL_TAG = 900;
+    static constexpr int HEART_MENU_TAG = 802;
+    static constexpr int MORE_HOUSES_TAG = 3;
+    static constexpr int COMING_CLONE_TAG = 4;
+    static constexpr int ARRIVED_CLONE_TAG = 301;
+    static constexpr int BLANK_BLINK_TAG = 405;
+    static constexpr int SPLICING_MARK_TAG = 99999;
+    static constexpr int ARRIVAL_REFRESH_TAG = 4051;
+    static constexpr int ARRIVAL_PICTURE_Z = 8;
+    static constexpr int MAX_RESIDENCE_SLOTS = 6;
+    static constexpr int MINISTRY_OF_LOVE_TYPE = 96;
+    static constexpr float ARRIVAL_REFRESH_SECONDS = 1.0f;
+    static constexpr float STIMULATE_TICK_SECONDS = 1.0f;
+    // Taken off a running arrival countdown by the paid hurry, and added to
+    // the construction counter when there is none.
+    static constexpr int HURRY_ARRIVAL = 99999999;
+    static constexpr float HURRY_COUNTDOWN = 9999999.0f;
+    // The schedule key of the working countdown.
+    static constexpr const char* STIMULATE_TICK_KEY = "updateStimulateLabelTimer";
+
+    // Whether the Arrival Center's paid hurry would do anything now: only
+    // while its countdown runs, and not at the tutorial steps that ignore it.
+    bool arrivalHurryOffered() const;
+    // The resident slot of this residence that is reserved, or -1.
+    int markedSlotHere() const;
+    // The name a worker row shows: the priority names of the clone's job.
+    static std::string displayNameOf(const Human* clone);
+    // The STATS panel's multiplier line: the table's text with a x2 for a
+    // full building with a Bank and one for a growth bubble, and its colour.
+    struct MultiplierText {
+        std::string text;
+        engine::Color3B colour;
+    };
+    static MultiplierText multiplierText(const std::string& base, bool bankBuilt, bool full, bool growthBubble);
+    // The legal page of an ABOUT button (tag 0, 1, 2) in a catalogue's
+    // language, and the language code of a catalogue.
+    static std::string legalLink(int tag, const std::string& catalogue);
+    static std::string legalLanguageCode(const std::string& catalogue);
+    // Where the legal pages live: the address ends in "legalapp/".
+    static std::string legalPagesBase();
+
+protected:
+    // Where and how large a clone is drawn on a slot.
+    struct ClonePictureLayout {
+        float scale;
+        engine::Point body;
+        engine::Point front;
+        engine::Point side;
+        int bodyZ;
+        int outfitZ;
+        int tag;
+    };
+    void addClonePicture(engine::Node* slot, const Human* clone, const ClonePictureLayout& layout);
+    // Tints a slot's frame, not the clone drawn on it.
+    static void tintSlotFrame(engine::MenuItem* slot, const engine::Color3B& colour);
+    engine::Point residenceSlotPosition(int slot) const;
+    void markResidenceSlot(engine::MenuItem* button, int key);
+    void showArrivalHurry(bool shown);
+    void addHeartRow();
+    std::vector<int> eligibleHeartRows() const;
+    engine::Node* newPagePanel();
+    void addPanelBackground(const char* picture, const engine::Point& at);
+    // The first page hidden for a panel, as every page change does.
+    void leaveFirstPage();
+    // A hurry question is up and not yet answered.
+    bool hurryAsked = false;
+
+public:
+    // ---- end of pages ----
+
+    // ---- actions (BuildingInfoActions.cpp) ----
+    void moveButton(engine::Ref* sender = nullptr);
+    void deleteButton(engine::Ref* sender = nullptr);
+    void dropdownYes() override;
+    void dropdownNo() override;
+    void callBlockForDropdownYes();
+    void paintButton(engine::Ref* sender = nullptr);
+    void toggleBuildingFlip(engine::Ref* sender = nullptr);
+    void addBuildingUpgradeInfo();
+    void buildingUpgrade(engine::Ref* sender = nullptr);
+    void confirmBuildingUpgrade();
+    // ---- end of actions ----
+
+protected:
+    // The frame shared by the building pages: background, title, workers.
+    void addFrame(int type);
+    void addFlipSwitch(int type);
+    void addPageTail(int type);
+    void playBuildingSound(const std::string& category);
+    void addEventItem(const std::string& event);
+    // Removes the current centre panel and the upgrade block.
+    void removePanels();
+    // The middle button of the bottom row, as the cell's kind makes it.
+    engine::MenuItem* createMiddleButton(const engine::Color3B& color);
+    void setMenusTouchable(bool touchable);
+
+    // Members, in the order the pages know them. Nodes are children of the
+    // popup (weak) unless said otherwise.
+    engine::Node* adsBridge = nullptr; // retained
+    engine::Point cellLocation;
+    engine::Menu* residentMenu = nullptr;
+    engine::Menu* bottomMenu = nullptr;
+    engine::Menu* speedUpMenu = nullptr;
+    engine::LabelTTF* arrivalLabel = nullptr;
+    engine::LabelTTF* stimulateTimerLabel = nullptr;
+    engine::LabelTTF* discountLabel = nullptr;
+    std::array<engine::Sprite*, 3> arrivalPlaceholders{};
+    engine::Sprite* workStatusSprite = nullptr;
+    engine::Sprite* coinSpinIcon = nullptr;
+    std::array<engine::MenuItem*, 3> arrivalSlotNodes{};
+    engine::Node* firstPageNode = nullptr;
+    engine::Node* pagePanel = nullptr;
+    engine::Node* upgradeBlock = nullptr;
+    engine::MenuItem* giftButton = nullptr;
+    std::string motto;
+    bool hasEventItem = false;
+    engine::Sprite* backgroundBox = nullptr;
+    int currentPage = FIRST_PAGE;
+    engine::Color3B themeColor{255, 255, 255};
+    Terrain* terrain = nullptr; // held by the game state's cell list
+    bool deletable = false;
+    engine::Menu* flipMenu = nullptr;
+    engine::Menu* eventItemMenu = nullptr;
+    int countdownSeconds = 0;
+    // The heart press's looping sound; 0 when none plays.
+    unsigned int heartLoopSoundId = 0;
+};
