@@ -26,6 +26,7 @@
 #include "state/Utilities.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -612,14 +613,28 @@ void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes
         return;
     }
     DisableMenu();
-    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kQuestionType, 0, false, this);
+    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kQuestionType, 0, false, nullptr);
     if (!banner) {
         EnableMenu();
         return;
     }
-    if (yes) {
-        banner->updateYesSelector(engine::CallFuncO::create([yes](engine::Node*, engine::Ref*) { yes(); }, nullptr));
-    }
+    // The banner may outlive the page (another screen can take its place):
+    // an answer then reaches nothing.
+    std::weak_ptr<bool> alive = alive_;
+    banner->updateYesSelector(engine::CallFuncO::create(
+        [alive, yes = std::move(yes)](engine::Node*, engine::Ref*) {
+            if (!alive.expired()) {
+                yes();
+            }
+        },
+        nullptr));
+    banner->updateNoSelector(engine::CallFuncO::create(
+        [alive, this](engine::Node*, engine::Ref*) {
+            if (!alive.expired()) {
+                dropdownNo();
+            }
+        },
+        nullptr));
     layer->removeChildByTag(MainGameLayer::kQuestionTag);
     layer->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
 }
@@ -637,7 +652,7 @@ void HumanInfo::goVacation(engine::Ref*)
         }
         return;
     }
-    askWithBanner(_("SPEND 1u TO VACATE?"), {});
+    askWithBanner(_("SPEND 1u TO VACATE?"), [this] { dropdownYes(); });
 }
 
 // The hotel's Yes: paid first, and only a paid stay checks in.

@@ -310,6 +310,24 @@ TEST_F(RelocateTest, AGuestSentToTheAltarLeavesItsRoomOnly)
     EXPECT_EQ(game->getVacationSys()->getRoomDict()->objectForKey(2), nullptr);
 }
 
+TEST_F(RelocateTest, AQuestionAnsweredAfterThePageHasGoneDoesNothing)
+{
+    game->setIsHotelBuilt(true);
+    for (int row : {HumanInfo::kMothershipRowTag, HumanInfo::kHotelRowTag}) {
+        HumanInfo* info = openRelocate(ada);
+        ASSERT_NE(info, nullptr);
+        press(menuItem(info, row));
+        ASSERT_NE(question(), nullptr);
+        // Another screen takes the page's place while the question is down.
+        city->forceClosePopupLayer();
+        step(0.5);
+        answer(DropdownUI::kYesTag);
+        EXPECT_EQ(game->getBux(), 25) << row;
+        expectStillAtHomeAndWork();
+        EXPECT_EQ(game->getVacationSys()->getRoomDict()->count(), 0u);
+    }
+}
+
 TEST_F(RelocateTest, NoOnAQuestionGivesTheMenusBack)
 {
     HumanInfo* info = openRelocate(ada);
