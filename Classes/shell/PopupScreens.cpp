@@ -3,6 +3,7 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
+#include "clones/HumanInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -11,6 +12,7 @@ void registerAll()
 {
     BuildScreens::registerPopups();
     LandscapeScreens::registerInSwitch();
+    HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
 }
 

@@ -839,11 +839,13 @@ def popups_sheet(tables):
     yield "BusinessCharacterbox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
     yield "CharacterSplicebox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
     yield "CharacterSpliceboxBlink.png", lambda: S.frame_only(70, 70, (255, 250, 180, 255), width=3)
-    yield "SpliceBox.png", lambda: S.panel(70, 70, (210, 225, 245, 255), (90, 110, 160, 255), radius=8)
+    # The clone popup's splice box covers the page's lower half under the
+    # progress texts; its frame holds the bar and the time left.
+    yield "SpliceBox.png", lambda: S.panel(240, 170, (46, 62, 104, 255), (120, 150, 210, 255), radius=8)
     yield "SpliceCharacterjobbox.png", lambda: S.panel(120, 40, LIGHT, RIM, radius=6)
     yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(120, 40, GOLD, width=3, radius=6)
-    yield "Spliceloadingbar.png", lambda: S.bar(200, 16, (90, 200, 120, 255), (40, 120, 70, 255))
-    yield "Splicingframe.png", lambda: S.frame_only(220, 60, (120, 120, 140, 255), width=3)
+    yield "Spliceloadingbar.png", lambda: S.bar(160, 12, (90, 200, 120, 255), (40, 120, 70, 255))
+    yield "Splicingframe.png", lambda: S.frame_only(184, 48, (120, 120, 140, 255), width=3)
     yield "SplicinginSpaceport.png", lambda: on_panel(120, 80, (90, 120, 180, 255), scaled(figure(False), 2), "SPLICING")
     for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW COMBO!"),
                                ("Splice_OldCombo", BLUE, "OLD COMBO"), ("Splice_AnimalCombo", ORANGE, "ANIMAL COMBO"),
@@ -884,7 +886,8 @@ def popups_sheet(tables):
     yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, ORANGE, "EVACUATE")
     yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
     yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
-    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE, "SPEED UP")
+    # The clone popup writes "SPEED UP" on it in the player's language.
+    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE)
     # Captions are written by the screens: the build confirmation's "BUILD"
     # at (106, 30), the build chooser's at (110, 29), one column of three.
     yield "Build.png", lambda: S.button(212, 60, GREEN)
