@@ -262,6 +262,7 @@ void MainGameLayer::observeNotifications()
     observe("heartSpawned", &MainGameLayer::heartSpawned);
     observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
     observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
+    centre.addObserver(this, [this](engine::Ref*) { checkBadlySpliceClone(); }, "checkBadlySpliceClone");
 }
 
 void MainGameLayer::addBackground()

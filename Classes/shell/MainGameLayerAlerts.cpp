@@ -1,6 +1,7 @@
 #include "shell/MainGameLayer.h"
 
 #include "city/BuildingConstructingInfo.h"
+#include "clones/HumanSplicing.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -120,6 +121,9 @@ void MainGameLayer::deductZenium(engine::Ref* amount)
         // popups.
         if (auto* construction = dynamicCast<BuildingConstructingInfo>(popupLayer_)) {
             construction->SpeedUpNow();
+        }
+        if (auto* splicing = dynamicCast<HumanSplicing>(popupLayer_)) {
+            splicing->SpeedUpNow();
         }
         return;
     }

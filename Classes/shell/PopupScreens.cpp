@@ -2,6 +2,7 @@
 
 #include "city/BuildScreens.h"
 #include "city/LandscapeScreens.h"
+#include "clones/CloneScreens.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -10,6 +11,7 @@ void registerAll()
 {
     BuildScreens::registerPopups();
     LandscapeScreens::registerInSwitch();
+    CloneScreens::registerPopups();
 }
 
 } // namespace PopupScreens
