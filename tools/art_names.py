@@ -56,6 +56,19 @@ PATTERNS += [
     {"format": "%i.png", "range": [1001, 1024]},
 ]
 
+
+def _mutant_animal_files():
+    import pathlib
+    import plistlib
+    table = pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Animals.plist"
+    with open(table, "rb") as f:
+        mutants = plistlib.load(f).get("Mutant", {})
+    return sorted(entry["Filename"] for entry in mutants.values() if "Filename" in entry)
+
+
+# The mutant animal's card: the picture named by its "Filename".
+PATTERNS += [{"format": "%s.png", "values": _mutant_animal_files()}]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

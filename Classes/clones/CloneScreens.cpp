@@ -5,7 +5,10 @@
 #include "clones/NewHumanPopUp.h"
 #include "clones/PacketPopupBase.h"
 #include "clones/SplicePopUp.h"
+#include "engine/base/Integer.h"
+#include "progression/HeartRewardSystem.h"
 #include "shell/PopupSwitchTable.h"
+#include "state/SharedData.h"
 
 namespace CloneScreens {
 
@@ -16,6 +19,7 @@ using Row = PopupSwitchTable::Row;
 constexpr int kSplicing = 8;
 constexpr int kNewClone = 19;
 constexpr int kMatchCard = 20;
+constexpr int kAnimalCard = 22;
 constexpr int kPackets[] = {21, 23, 27, 28, 30, 32};
 
 } // namespace
@@ -33,6 +37,14 @@ void registerPopups()
     PopupSwitchTable::setMaker(kMatchCard, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                                -> engine::Node* {
         return SplicePopUp::createPopup(row.type, row.showBack, delegate, object);
+    });
+    PopupSwitchTable::setMaker(kAnimalCard, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+                                                -> engine::Node* {
+        // The animal's packet opens its card without an id: the pending one.
+        auto* id = engine::dynamicCast<engine::Integer>(object);
+        HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+        const int animal = id ? id->getValue() : hearts ? hearts->getHaveNewAnimal() : 0;
+        return SplicePopUp::createPopup(row.type, row.showBack, delegate, animal);
     });
     for (const int id : kPackets) {
         PopupSwitchTable::setMaker(id, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate)

@@ -91,18 +91,12 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
     engine::Dictionary* entry = jobEntry(job_);
     const engine::Point c = getCenter();
 
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
     if (clone) {
-        background->setColor(unpack(game->ReturnColorCode(job_)));
-        frame->setColor(unpack(SharedData::returnCloneLevelColor(clone->getLevel(), 0)));
+        addFrame(unpack(game->ReturnColorCode(job_)), unpack(SharedData::returnCloneLevelColor(clone->getLevel(), 0)));
     } else {
-        background->setColor(unpack(SharedData::returnCloneLevelColor(kFirstRecord, 0)));
-        frame->setColor(unpack(SharedData::returnCloneLevelColor(kFirstRecord, 0)));
+        const engine::Color3B first = unpack(SharedData::returnCloneLevelColor(kFirstRecord, 0));
+        addFrame(first, first);
     }
-    addChild(background, -1);
-    addChild(frame, 1);
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
     addChild(label(clone ? _("GENETIC MATCH FOUND") : _("SPECIAL EVENT"), 16, c + engine::Point(0, 105)), 6);
     addJobName(c);
 
@@ -143,6 +137,71 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
         }
     }
     return true;
+}
+
+SplicePopUp* SplicePopUp::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int animalId)
+{
+    return createInitialised<SplicePopUp>(type, showBack, delegate, animalId);
+}
+
+bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int animalId)
+{
+    SharedData* game = SharedData::getInstance();
+    HeartRewardSystem* hearts = game->getHeartReward();
+    engine::Dictionary* mutants = hearts ? hearts->getMutantAnimalDict() : nullptr;
+    auto* entry =
+        mutants ? engine::dynamicCast<engine::Dictionary>(mutants->objectForKey(std::to_string(animalId))) : nullptr;
+    // An id the catalogue does not hold has no card.
+    if (!entry || !PopupUIBase::initPopup(type, showBack, delegate)) {
+        return false;
+    }
+    animalId_ = animalId;
+    const engine::Point c = getCenter();
+    const engine::Color3B tier = HeartRewardSystem::getTierColor(kAnimalTier);
+    addFrame(tier, tier);
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.png", textOf(entry, "Filename").c_str());
+    PixelatedSprite* animal = picture(file, c + engine::Point(0, 10));
+    animal->setScale(kAnimalScale);
+    addChild(animal, 3);
+    addChild(label(Utilities::toUpperCopy(textOf(entry, "Display Name")), 24, c + engine::Point(0, -110)), 6);
+    const std::string kind = Utilities::toUpperCopy(textOf(entry, "Type Name"));
+    addChild(label(kind, 16, c + engine::Point(0, -125)), 6);
+    char category[128];
+    std::snprintf(category, sizeof category, _("CATEGORY: %s").c_str(),
+                  upperTranslated(textOf(entry, "Category")).c_str());
+    PixelatedLabel* categoryLabel = PixelatedLabel::create(category, constants::STD_FONT(), 12, engine::Size(220, 50),
+                                                           engine::TextHAlignment::Center);
+    categoryLabel->setPosition(c + engine::Point(2, -175));
+    categoryLabel->setOpacity(50);
+    addChild(categoryLabel, 3);
+    engine::Dictionary* owned = hearts->getAnimalUnlockDict();
+    auto* count = owned && owned->getKeyType() != engine::Dictionary::KeyType::String
+                      ? engine::dynamicCast<engine::Integer>(owned->objectForKey(animalId))
+                      : nullptr;
+    char times[32];
+    std::snprintf(times, sizeof times, "x%i", count ? count->getValue() : 0);
+    PixelatedLabel* countLabel = PixelatedLabel::create(times, constants::STD_FONT(), 16, engine::Size(40, 30),
+                                                        engine::TextHAlignment::Left);
+    countLabel->setPosition(c + engine::Point(-75, 120));
+    addChild(countLabel, 3);
+    addChild(picture("NewJobGlow.png", c + engine::Point(0, 10)), 0);
+    engine::AudioEngine::getInstance().playEffect("discovery_04.mp3");
+    // The "MutantAnimalUnlock" analytics event with the type name goes here
+    // once analytics are built.
+    return true;
+}
+
+void SplicePopUp::addFrame(const engine::Color3B& backgroundTint, const engine::Color3B& frameTint)
+{
+    const engine::Point c = getCenter();
+    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
+    background->setColor(backgroundTint);
+    addChild(background, -1);
+    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
+    frame->setColor(frameTint);
+    addChild(frame, 1);
+    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
 }
 
 void SplicePopUp::addJobName(const engine::Point& c)

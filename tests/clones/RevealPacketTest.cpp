@@ -14,6 +14,8 @@
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/JobFound.h"
 
@@ -241,6 +243,48 @@ TEST_F(RevealPacketTest, TheCardsJobNameTakesOneOrTwoLinesAndNoneWhenTooLong)
     }
     entry->setObject(old, "Job Type");
     old->release();
+}
+
+TEST_F(RevealPacketTest, TheTwentiethSecretAnimalsCardSchedulesItsFreeBuilding)
+{
+    SharedData* game = SharedData::getInstance();
+    HeartRewardSystem* hearts = game->getHeartReward();
+    AchievementSystem* achievements = game->getAchievementSys();
+    ASSERT_NE(hearts, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    auto* mutant = engine::dynamicCast<engine::Dictionary>(hearts->getMutantAnimalDict()->objectForKey(std::string("81")));
+    ASSERT_NE(mutant, nullptr);
+    hearts->setHaveNewAnimal(81);
+    achievements->setNumSecretAnimals(20);
+    game->setScheduledAstroFree(0);
+
+    open(21);
+    auto* packet = shown<PacketPopupBase>();
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->getNextPopup(), 22);
+    packet->ShowRemainingPopUp();
+    step(0.2);
+    EXPECT_EQ(citytest::bannersSaying(city, "SECRET REWARD: ASTROGLASS BUILDING"), 1);
+    auto* card = shown<SplicePopUp>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getAnimalId(), 81);
+    EXPECT_EQ(card->getJob(), 0);
+    auto* name = engine::dynamicCast<engine::String>(mutant->objectForKey("Display Name"));
+    EXPECT_NE(findText(card, Utilities::toUpperCopy(name->getStdString())), nullptr);
+    EXPECT_NE(findText(card, "x0"), nullptr);
+
+    card->closeSelf();
+    step(0.2);
+    EXPECT_EQ(hearts->getHaveNewAnimal(), 0);
+    EXPECT_EQ(game->getScheduledAstroFree(), 109);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+}
+
+TEST_F(RevealPacketTest, AnAnimalTheCatalogueDoesNotHoldHasNoCard)
+{
+    city->switchPopupLayers(22, engine::Integer::create(99999));
+    step(0.2);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
 }
 
 } // namespace

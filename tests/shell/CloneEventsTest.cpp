@@ -4,6 +4,8 @@
 
 #include "city/BuildScreensTestSupport.h"
 
+#include "city/BuildingTypes.h"
+#include "city/Terrain.h"
 #include "clones/Human.h"
 #include "clones/HumanSplicing.h"
 #include "clones/NewHumanPopUp.h"
@@ -482,6 +484,58 @@ TEST_F(CloneEventsTest, TheRecheckCountsEachSplicedJobOnceOwnedByItsFirstClone)
     // Special jobs have no clone and are not counted.
     EXPECT_LE(game->getJobsFound(), spliced);
     EXPECT_EQ(recordOf(151)->getHumanIndex(), -1);
+}
+
+// A residence at (7, 7) housing `count` clones.
+void houseClones(int count)
+{
+    Terrain* home = Terrain::create();
+    home->setLocation({7, 7});
+    home->setType(building::LAST_WORKPLACE + 1);
+    auto* slots = engine::Dictionary::create();
+    for (int i = 0; i < count; ++i) {
+        slots->setObject(Human::create(), i);
+    }
+    home->setHumanSlot(slots);
+    SharedData::getInstance()->getAllTerrain()->addObject(home);
+}
+
+TEST_F(CloneEventsTest, TenHousedClonesEarnTheFirstSpecialJobAndNoMoreYet)
+{
+    SharedData* game = SharedData::getInstance();
+    for (const int job : {151, 152, 153, 161}) {
+        ASSERT_FALSE(discovered(job));
+    }
+    houseClones(10);
+    tick();
+    const bool got151 = discovered(151);
+    const bool got153 = discovered(153);
+    EXPECT_NE(got151, got153);
+    EXPECT_FALSE(discovered(152));
+    auto* categories = game->getJobsCategoryUnlockArray();
+    EXPECT_EQ(engine::dynamicCast<engine::Integer>(categories->objectAtIndex(19))->getValue(), 1);
+    auto* card = shown<SplicePopUp>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getJob(), got151 ? 151 : 153);
+    city->forceClosePopupLayer();
+    game->setCurrentUIPage(0);
+    // The next one needs more than 29 clones.
+    step(3);
+    EXPECT_FALSE(discovered(152));
+    EXPECT_EQ(discovered(151) + discovered(153), 1);
+}
+
+TEST_F(CloneEventsTest, NoSpecialJobWhileARevealIsOnScreen)
+{
+    SharedData* game = SharedData::getInstance();
+    houseClones(60);
+    for (const int page : {10, 17}) {
+        game->setCurrentUIPage(page);
+        step(2);
+        for (const int job : {151, 152, 153, 161}) {
+            EXPECT_FALSE(discovered(job)) << job << " on page " << page;
+        }
+    }
 }
 
 } // namespace
