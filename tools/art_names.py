@@ -21,6 +21,11 @@ PATTERNS = [
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
 ]
 
+# A working building's income coin spins through its four frames (TerrainIncome.cpp).
+PATTERNS += [
+    {"format": "coin_%03d.png", "range": [1, 4]},
+]
+
 # Roads, rivers, ground tiles and trees of the map cell (TerrainTiles.cpp):
 # a strip's piece is named by its neighbours, then the season's verge,
 # overlay or water frame.

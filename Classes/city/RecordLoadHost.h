@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Array;
 class Dictionary;
@@ -24,6 +26,9 @@ public:
     virtual void finishedBuildingLoaded(int type) = 0;
     // The clones read so far from the save's list of all clones.
     virtual engine::Array* allHuman() = 0;
+    // The 1-based number of the job of that name (any case) in the jobs
+    // table; 0 for none. A host without a jobs table knows none.
+    virtual int jobNumber(const std::string&) { return 0; }
 
     // The installed host; before any is installed, one without a game
     // state: no building table, no clones, flags ignored.

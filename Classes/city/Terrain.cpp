@@ -5,6 +5,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 #include "progression/RecordContainers.h"
@@ -124,9 +125,11 @@ void Terrain::CreateHumanSlot(engine::Dictionary* buildingTable)
     if (type > LAST_WORKPLACE_TYPE || !humanSlotJob) {
         return;
     }
+    RecordLoadHost* host = RecordLoadHost::current();
     for (int slot = 0; slot < workerSlot; ++slot) {
-        const std::string key = "Slot " + std::to_string(slot + 1);
-        humanSlotJob->setObject(engine::Integer::create(records::tableInt(entry, key)), slot);
+        auto* job = engine::dynamicCast<engine::String>(entry->objectForKey("Slot " + std::to_string(slot + 1)));
+        const int number = job ? host->jobNumber(job->getStdString()) : 0;
+        humanSlotJob->setObject(engine::Integer::create(number), slot);
     }
 }
 

@@ -11,10 +11,12 @@ namespace engine {
 class Action;
 class Array;
 class Dictionary;
+class LabelTTF;
 class Node;
 class Sprite;
 }
 class Deserializer;
+class Human;
 namespace saved {
 struct FieldInfo;
 }
@@ -224,8 +226,9 @@ public:
 
     // The slots of the cell's building from its entry in the building table
     // (keyed by the type in decimal): the slot count from "Maximum Occupancy"
-    // and, for a workplace, the job number each slot asks for from "Slot n"
-    // (n from 1). A type without an entry leaves the slots as they are.
+    // and, for a workplace, the number of the job named by "Slot n" (n from
+    // 1; 0 for a name that is no job). A type without an entry leaves the
+    // slots as they are.
     void CreateHumanSlot(engine::Dictionary* buildingTable);
     // Income figures of a main cell: the sum of the levels of the clones in
     // slots 0 to workerSlot - 1, and the building's "Native Production
@@ -233,6 +236,60 @@ public:
     void updateProductionFigures(engine::Dictionary* buildingTable);
 
     // ---- Income, work cycles and slots (TerrainIncome.cpp) ----
+    // Slot numbers run from 0 to workerSlot - 1; "none" is -1.
+    static constexpr int NO_SLOT = -1;
+    // Tag of the work cycle's one-second countdown on the holder.
+    static constexpr int STIMULATE_ACTION_TAG = 7002;
+    // Tag of the workplace's one-second activity tick on the holder.
+    static constexpr int ACTIVITY_ACTION_TAG = 7003;
+
+    // The slot that holds this very clone, or NO_SLOT.
+    int slotOfHuman(const Human* human) const;
+    // The first slot holding a clone of that name (for saves whose slots
+    // hold copies rather than the clones of the city's list), or NO_SLOT.
+    int slotOfHumanNamed(const std::string& name) const;
+    // The first empty slot whose job is `job`, or NO_SLOT; a workplace
+    // without slots has none.
+    int freeWorkerSlotForJob(int job) const;
+    // The first empty slot of a finished residence, or NO_SLOT.
+    int freeResidentSlot() const;
+    // Every slot filled (a building without slots counts as full).
+    bool allSlotsFilled() const;
+    // The clone works here: the first free slot of its job takes it, the
+    // production rises by its level and the clone's workplace becomes this
+    // cell. False, and nothing changes, without such a slot.
+    bool addWorker(Human* human);
+    // The clone lives here in `slot` (an empty slot of this residence).
+    // False, and nothing changes, when the slot is taken or out of range.
+    bool addResident(Human* human, int slot);
+    // Empties the slot that holds this clone; a workplace's production drops
+    // by its level. False when the clone is not here.
+    bool removeHumanFromSlot(Human* human);
+    // Empties a slot whatever it holds (the same production rule).
+    void clearSlot(int slot);
+
+    // Pays seconds x income per second through the game state.
+    void calculateIncome(int seconds);
+    // The one-second tick of a finished workplace; started once.
+    void startActivityTimer();
+    void ActivityTimer();
+    // Starts a work cycle (a tap on the building, or the building popup).
+    void StartStimulateTimer();
+    // A work cycle twice as long.
+    void startStimulateWorkaholicTimer();
+    // One second of a work cycle.
+    void StimulateTimerScheduler();
+    void runStimulateAnimation();
+    void addCoinsAnimation();
+    void replaceCoinAnimation();
+    int getNextBuildingUpgradeLevelStimulateTime() const;
+    int getNextBuildingUpgradeLevelCost() const { return 3; }
+    // Where the coin and the heart rise on the holder, by the size code.
+    static engine::Point coinPositionForSize(const std::string& sizeCode);
+    static engine::Point heartPositionForSize(const std::string& sizeCode);
+    int getCoinTick() const { return coinTick; }
+    engine::LabelTTF* getIncomeLabel() const { return incomeLabel; }
+    int getIncomeLabelValue() const { return incomeLabelValue; }
 
     // ---- Arrival centre and offline catch-up (TerrainArrival.cpp) ----
 
@@ -472,6 +529,12 @@ protected:
     int buildingLevel = 1;
 
     // ---- income and slots: members ----
+    engine::LabelTTF* incomeLabel = nullptr; // a child of the holder
+    int incomeLabelValue = 0;
+    engine::Point incomeLabelPosition;
+    bool activityTimerRunning = false;
+    void scheduleStimulateStep();
+    void placeIncomeLabel(int income);
 
     // ---- arrival centre: members ----
 

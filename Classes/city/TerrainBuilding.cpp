@@ -339,8 +339,9 @@ void Terrain::AddBuilding()
     flipOrSetBuilding(false);
 
     if (!isResidence()) {
-        // The activity timer (income and arrivals) comes with the cell's
-        // income; a move keeps the running one (mode 500).
+        // Income and arrivals tick once a second; a move keeps the running
+        // tick.
+        startActivityTimer();
         engine::Dictionary* built = game()->getBuiltDict();
         if (built && !built->objectForKey(type)) {
             built->setObject(ValueBox::valueWithValue(location), type);
@@ -828,22 +829,6 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
         placeholder->DeleteTerrain();
     }
     setBuildableTerrain();
-}
-
-int Terrain::getIncomePerSecond() const
-{
-    if (type == ARRIVAL_CENTER_TYPE) {
-        return 0;
-    }
-    int rate = baseIncomeValue * totalProductionRate;
-    const int occupied = humanSlot ? static_cast<int>(humanSlot->count()) : 0;
-    if (game()->getIsBankBuild() && occupied == workerSlot) {
-        rate *= 2;
-    }
-    if (TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist(); trees && trees->getGrowthBubbleActive()) {
-        rate *= 2;
-    }
-    return rate;
 }
 
 void Terrain::armConstructionSound()

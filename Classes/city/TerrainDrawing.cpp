@@ -83,6 +83,10 @@ void Terrain::removeSprite(engine::Sprite*& sprite)
 
 void Terrain::setHolder(engine::Node* value)
 {
+    if (value != holder) {
+        // The income label was a child of the old holder.
+        incomeLabel = nullptr;
+    }
     engine::assignRetained(holder, value);
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 class Deserializer;
+class JobFound;
+class Terrain;
 namespace saved {
 struct FieldInfo;
 }
@@ -98,6 +100,60 @@ public:
     virtual void setEventTime(float value) { eventTime = value; }
 
     // ---- clone rules (Human.cpp) ----
+    // How a workplace of the clone's job is offered to it.
+    enum class WorkplaceState {
+        None = 0,              // no cell of the type stands
+        UnderConstruction = 1, // the last one looked at is still being built
+        Full = 2,              // every slot of the job taken, or no slot at all
+        Free = 3,              // a slot of the job is free
+        Employed = 4,          // this clone works there
+    };
+    struct WorkplaceOffer {
+        int type = 0;
+        engine::Point location = NO_LOCATION; // the cell offered; NO_LOCATION with None
+        WorkplaceState state = WorkplaceState::None;
+    };
+    // One offer per workplace type whose slots ask for the clone's job, in
+    // the building table's order.
+    std::vector<WorkplaceOffer> listWorkplaces() const;
+
+    bool hasNoLocation(engine::Point point) const { return point.x == NO_LOCATION.x && point.y == NO_LOCATION.y; }
+    // Leaves the first workplace (type 1 to 1000) whose slots hold this very
+    // clone; that cell's production drops by the clone's level. False when
+    // it worked nowhere.
+    bool removeFromWorkplace();
+    // Takes a slot of its job in the workplace `cell`, leaving the old one
+    // first. False, and nothing changes, when that cell has no free slot of
+    // the job (the old workplace is kept too).
+    bool moveToWorkplace(Terrain* cell);
+    // Finds the clone a home: its old one, the marked slot while that is
+    // still an empty slot of a finished residence, else the first free slot.
+    // False with the "NOT ENOUGH HOUSES" alert when the city has no room.
+    bool moveToResidence();
+    // Leaves its house and job (before the hotel, the altar or the
+    // mothership); the points are left as they are.
+    void removeFromResidenceAndJob();
+    // Deletes the clone from the city: out of its house and job, out of the
+    // altar, out of its job's record (its first duplicate becoming the main
+    // clone) and out of the list of all clones, every record's main-clone
+    // index following. A job left without clones keeps its record with the
+    // index -1. False when the clone is not in the list.
+    bool removeFromCity();
+    // Its index in the list of all clones: the object itself, else (for
+    // saves without the link) the first clone of that profession and name;
+    // -1 when neither.
+    long indexInAllHuman() const;
+    // The end of a splice: the expected job becomes the job, the clone is
+    // named for it (a random first name and the job's last name when the
+    // job was found before, else the job's first names for its gender), and
+    // a female clone of a neutral job gets the neutral body. The caller
+    // rolls the level and the job type amount.
+    void finishSplice(bool discoveredBefore);
+    // The job's record in the game state's dictionary, or null.
+    static JobFound* jobRecord(int profession);
+    // The clone a record names as its main clone, or null when the index is
+    // out of range.
+    static Human* mainCloneOf(const JobFound* record);
 
 protected:
     Human() = default;

@@ -24,6 +24,9 @@
 #include "state/Queue.h"
 #include "state/Utilities.h"
 
+#include <cctype>
+#include <unordered_map>
+
 bool SharedData::firstRun = true;
 int SharedData::SnowCost = 10000;
 std::string SharedData::_owner;
@@ -107,6 +110,42 @@ public:
     void arrivalCenterLoaded() override { SharedData::getInstance()->setHaveArrivalCenter(true); }
     void finishedBuildingLoaded(int type) override { SharedData::getInstance()->setBuiltFlagForType(type); }
     engine::Array* allHuman() override { return SharedData::getInstance()->getAllHuman(); }
+    // Every workplace cell of a loaded city asks for its slots' jobs: the
+    // names are looked up in an index of the jobs list, made again when the
+    // list changes. The list indexed is held, so a new one cannot reuse its
+    // address.
+    int jobNumber(const std::string& jobName) override
+    {
+        engine::Array* names = SharedData::getInstance()->getJobNameArray();
+        if (!names) {
+            return 0;
+        }
+        if (names != indexed || names->count() != indexedCount) {
+            engine::assignRetained(indexed, names);
+            indexedCount = names->count();
+            numbers.clear();
+            for (std::size_t i = 0; i < indexedCount; ++i) {
+                if (auto* name = engine::dynamicCast<engine::String>(names->objectAtIndex(i))) {
+                    numbers.emplace(folded(name->getStdString()), static_cast<int>(i) + 1);
+                }
+            }
+        }
+        const auto found = numbers.find(folded(jobName));
+        return found == numbers.end() ? 0 : found->second;
+    }
+
+private:
+    static std::string folded(std::string text)
+    {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+
+    engine::Array* indexed = nullptr;
+    std::size_t indexedCount = 0;
+    std::unordered_map<std::string, int> numbers;
 };
 
 engine::Dictionary* tableOrEmpty(const char* file)

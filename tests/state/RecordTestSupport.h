@@ -8,11 +8,13 @@
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "state/Deserializer.h"
 #include "state/Plist.h"
 #include "state/SerializedObjectsTracker.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,8 +85,21 @@ public:
     void arrivalCenterLoaded() override { ++arrivalCenters; }
     void finishedBuildingLoaded(int type) override { finishedTypes.push_back(type); }
     engine::Array* allHuman() override { return humans; }
+    // By the fixture jobs table's "Job Type" names.
+    int jobNumber(const std::string& name) override
+    {
+        for (const auto& element : *jobs) {
+            auto* entry = engine::dynamicCast<engine::Dictionary>(element.object);
+            auto* type = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("Job Type")) : nullptr;
+            if (type && boost::iequals(type->getStdString(), name)) {
+                return std::stoi(element.strKey);
+            }
+        }
+        return 0;
+    }
 
     engine::Dictionary* table = nullptr;
+    engine::Dictionary* jobs = nullptr;
     engine::Array* humans = nullptr;
     int arrivalCenters = 0;
     std::vector<int> finishedTypes;
@@ -98,6 +113,8 @@ protected:
     {
         host.table = fixtureTable("Building.plist");
         host.table->retain();
+        host.jobs = fixtureTable("Jobs.plist");
+        host.jobs->retain();
         previousHost = RecordLoadHost::install(&host);
     }
     void TearDown() override
@@ -105,6 +122,7 @@ protected:
         RecordLoadHost::install(previousHost);
         SerializedObjectsTracker::getInstance()->onLoadComplete();
         host.table->release();
+        host.jobs->release();
         engine::AutoreleasePool::current().drain();
     }
 

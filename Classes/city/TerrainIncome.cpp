@@ -1,0 +1,455 @@
+// The map cell's work: clones in residence and workplace slots, income per
+// second, work cycles and their coin feedback.
+
+#include "city/Terrain.h"
+
+#include "city/TreeCollectiblePlist.h"
+#include "clones/Human.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
+#include "engine/render/AnimationCache.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/services/AudioEngine.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedSprite.h"
+#include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int FEEDBACK_Z = 999;
+constexpr int TUTORIAL_MINE = 40;
+constexpr int STIMULATE_TUTORIAL_STEP = 21;
+
+SharedData* game()
+{
+    return SharedData::getInstance();
+}
+
+int intOf(engine::Ref* value)
+{
+    auto* number = engine::dynamicCast<engine::Integer>(value);
+    return number ? number->getValue() : 0;
+}
+
+// The coin's rise, drop, pause and fade; `during` plays alongside the rise
+// and the drop (the coin's spin), or nothing.
+engine::FiniteTimeAction* riseAndFade(engine::Animation* during)
+{
+    engine::FiniteTimeAction* rise = engine::MoveBy::create(0.4f, engine::Point(0, 30));
+    engine::FiniteTimeAction* drop = engine::MoveBy::create(0.2f, engine::Point(0, -10));
+    if (during) {
+        rise = engine::Spawn::create(rise, engine::Animate::create(during));
+        drop = engine::Spawn::create(drop, engine::Animate::create(during));
+    }
+    return engine::Sequence::create(rise, drop, engine::DelayTime::create(0.35f), engine::FadeOut::create(0.4f));
+}
+
+engine::Animation* incomeCoinsAnimation()
+{
+    auto& cache = engine::AnimationCache::getInstance();
+    if (engine::Animation* kept = cache.animationByName("income_coins")) {
+        return kept;
+    }
+    std::vector<engine::SpriteFrame*> frames;
+    for (int n = 1; n <= 4; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "coin_%03d.png", n);
+        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
+            frames.push_back(frame);
+        }
+    }
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.1f);
+    cache.addAnimation(animation, "income_coins");
+    return animation;
+}
+
+} // namespace
+
+// ---- slots ----
+
+int Terrain::slotOfHuman(const Human* human) const
+{
+    if (!human || !humanSlot) {
+        return NO_SLOT;
+    }
+    int found = NO_SLOT;
+    for (const auto& element : *humanSlot) {
+        if (element.object == human && (found == NO_SLOT || element.intKey < found)) {
+            found = element.intKey;
+        }
+    }
+    return found;
+}
+
+int Terrain::slotOfHumanNamed(const std::string& name) const
+{
+    if (!humanSlot) {
+        return NO_SLOT;
+    }
+    int found = NO_SLOT;
+    for (const auto& element : *humanSlot) {
+        auto* human = engine::dynamicCast<Human>(element.object);
+        if (human && human->getName() == name && (found == NO_SLOT || element.intKey < found)) {
+            found = element.intKey;
+        }
+    }
+    return found;
+}
+
+int Terrain::freeWorkerSlotForJob(int job) const
+{
+    if (!humanSlot || !humanSlotJob || job <= 0) {
+        return NO_SLOT;
+    }
+    for (int slot = 0; slot < workerSlot; ++slot) {
+        if (!humanSlot->objectForKey(slot) && intOf(humanSlotJob->objectForKey(slot)) == job) {
+            return slot;
+        }
+    }
+    return NO_SLOT;
+}
+
+int Terrain::freeResidentSlot() const
+{
+    if (!isResidence() || !isMainCell() || buildTimeCounter < buildTime || !humanSlot) {
+        return NO_SLOT;
+    }
+    for (int slot = 0; slot < workerSlot; ++slot) {
+        if (!humanSlot->objectForKey(slot)) {
+            return slot;
+        }
+    }
+    return NO_SLOT;
+}
+
+bool Terrain::allSlotsFilled() const
+{
+    for (int slot = 0; slot < workerSlot; ++slot) {
+        if (!humanSlot || !engine::dynamicCast<Human>(humanSlot->objectForKey(slot))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Terrain::addWorker(Human* human)
+{
+    if (!human || isResidence() || type == ARRIVAL_CENTER_TYPE || !isMainCell()) {
+        return false;
+    }
+    const int slot = freeWorkerSlotForJob(human->getProfession());
+    if (slot == NO_SLOT) {
+        return false;
+    }
+    humanSlot->setObject(human, slot);
+    totalProductionRate += human->getLevel();
+    human->setWorkPlace(location);
+    return true;
+}
+
+bool Terrain::addResident(Human* human, int slot)
+{
+    if (!human || !isResidence() || !humanSlot || slot < 0 || slot >= workerSlot || humanSlot->objectForKey(slot)) {
+        return false;
+    }
+    humanSlot->setObject(human, slot);
+    human->setResidence(location);
+    return true;
+}
+
+bool Terrain::removeHumanFromSlot(Human* human)
+{
+    const int slot = slotOfHuman(human);
+    if (slot == NO_SLOT) {
+        return false;
+    }
+    clearSlot(slot);
+    return true;
+}
+
+void Terrain::clearSlot(int slot)
+{
+    auto* human = humanSlot ? engine::dynamicCast<Human>(humanSlot->objectForKey(slot)) : nullptr;
+    if (!humanSlot || !humanSlot->objectForKey(slot)) {
+        return;
+    }
+    // The pads of the arrival centre never counted towards its production.
+    if (human && !isResidence() && type != ARRIVAL_CENTER_TYPE) {
+        totalProductionRate = std::max(0, totalProductionRate - human->getLevel());
+    }
+    humanSlot->removeObjectForKey(slot);
+}
+
+// ---- income ----
+
+int Terrain::getIncomePerSecond() const
+{
+    if (type == ARRIVAL_CENTER_TYPE) {
+        return 0;
+    }
+    int rate = baseIncomeValue * totalProductionRate;
+    if (game()->getIsBankBuild() && allSlotsFilled()) {
+        rate *= 2;
+    }
+    if (TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist(); trees && trees->getGrowthBubbleActive()) {
+        rate *= 2;
+    }
+    return rate;
+}
+
+void Terrain::calculateIncome(int seconds)
+{
+    const int income = getIncomePerSecond();
+    if (seconds <= 0 || income <= 0) {
+        return;
+    }
+    game()->gainMoney(static_cast<double>(seconds) * income, false);
+}
+
+void Terrain::startActivityTimer()
+{
+    if (!holder || holder->getActionByTag(ACTIVITY_ACTION_TAG)) {
+        return;
+    }
+    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                    engine::CallFunc::create(this, &Terrain::ActivityTimer));
+    next->setTag(ACTIVITY_ACTION_TAG);
+    holder->runAction(next);
+}
+
+void Terrain::ActivityTimer()
+{
+    keepAliveForThisCall();
+    if (stimulateTimer > 0) {
+        calculateIncome(1);
+    }
+    // The walkers, the arrival centre's steps and the cell's icons join this
+    // tick with their own parts of the cell.
+    if (holder) {
+        engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                        engine::CallFunc::create(this, &Terrain::ActivityTimer));
+        next->setTag(ACTIVITY_ACTION_TAG);
+        holder->runAction(next);
+    }
+}
+
+// ---- work cycles ----
+
+void Terrain::StartStimulateTimer()
+{
+    if (type == ARRIVAL_CENTER_TYPE) {
+        // The arrival light show with a random gender plays here once the
+        // arrival centre has it.
+        return;
+    }
+    SharedData* state = game();
+    if (state->getTutorialBOOL() && type != TUTORIAL_MINE) {
+        return;
+    }
+    if (stimulateTimer < 1) {
+        stimulateTimer = state->ReturnStimulateTimerForTerrain(this);
+        // Icon 4 is taken off here once the cell icons exist.
+        runStimulateAnimation();
+    }
+    scheduleStimulateStep();
+}
+
+void Terrain::startStimulateWorkaholicTimer()
+{
+    if (type == ARRIVAL_CENTER_TYPE) {
+        return;
+    }
+    stimulateTimer = 2 * game()->ReturnStimulateTimerForTerrain(this);
+    // Icon 4 is taken off here once the cell icons exist.
+    scheduleStimulateStep();
+    workaholicEffect = true;
+}
+
+// One countdown chain per cell: a new start replaces a running one.
+void Terrain::scheduleStimulateStep()
+{
+    if (!holder) {
+        return;
+    }
+    holder->stopActionByTag(STIMULATE_ACTION_TAG);
+    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                    engine::CallFunc::create(this, &Terrain::StimulateTimerScheduler));
+    next->setTag(STIMULATE_ACTION_TAG);
+    holder->runAction(next);
+}
+
+void Terrain::StimulateTimerScheduler()
+{
+    keepAliveForThisCall();
+    stimulateTimer -= 1;
+    if (stimulateTimer < 1) {
+        stimulateTimer = 0;
+        workaholicEffect = false;
+        // Idle again: the activity tick shows icon 4 once the cell icons
+        // exist.
+        return;
+    }
+    scheduleStimulateStep();
+    coinTick += 1;
+    if (coinTick > 1) {
+        coinTick = 0;
+        addCoinsAnimation();
+    }
+}
+
+void Terrain::runStimulateAnimation()
+{
+    SharedData* state = game();
+    if (state->getTutorialCount() == STIMULATE_TUTORIAL_STEP) {
+        state->setTutorialCount(STIMULATE_TUTORIAL_STEP + 1);
+        // The next tutorial box shows here once the tutorial has its boxes.
+    }
+    engine::AudioEngine::getInstance().playEffect("notification_01.mp3");
+    if (building) {
+        building->runAction(engine::Sequence::create(engine::TintTo::create(0.2f, 204, 204, 204),
+                                                     engine::TintTo::create(0.2f, 255, 255, 255)));
+    }
+    // The sparkles of the cell icons follow here once they exist.
+}
+
+engine::Point Terrain::coinPositionForSize(const std::string& sizeCode)
+{
+    if (sizeCode == "2a") {
+        return {-40, 30};
+    }
+    if (sizeCode == "2b") {
+        return {15, 35};
+    }
+    if (sizeCode == "3a") {
+        return {45, 70};
+    }
+    if (sizeCode == "3b") {
+        return {-15, 25};
+    }
+    if (sizeCode == "4") {
+        return {-20, 95};
+    }
+    return {-15, 25};
+}
+
+engine::Point Terrain::heartPositionForSize(const std::string& sizeCode)
+{
+    if (sizeCode == "2a") {
+        return {-30, 30};
+    }
+    if (sizeCode == "2b") {
+        return {25, 35};
+    }
+    if (sizeCode == "3a") {
+        return {55, 70};
+    }
+    if (sizeCode == "3b") {
+        return {-5, 25};
+    }
+    if (sizeCode == "4") {
+        return {-10, 95};
+    }
+    return {-5, 25};
+}
+
+void Terrain::addCoinsAnimation()
+{
+    SharedData* state = game();
+    if (state->getUseHeartForStimulate()) {
+        replaceCoinAnimation();
+        return;
+    }
+    const int income = getIncomePerSecond();
+    if (income < 1) {
+        // Its workers left: the building stops working.
+        stimulateTimer = 0;
+        workaholicEffect = false;
+        return;
+    }
+    if (!holder) {
+        return;
+    }
+    const engine::Point coinAt = coinPositionForSize(SharedData::getBuildingSizeForBuildingType(type));
+    placeIncomeLabel(income);
+
+    const bool filledAndBanked = allSlotsFilled() && state->getIsBankBuild();
+    TreeCollectiblePlist* trees = state->getTreeCollectiblePlist();
+    const bool bubble = trees && trees->getGrowthBubbleActive();
+    if (filledAndBanked) {
+        incomeLabel->setColor(bubble ? engine::Color3B{255, 127, 0} : engine::Color3B{0, 255, 0});
+    } else if (bubble) {
+        incomeLabel->setColor(engine::Color3B{255, 255, 0});
+    }
+
+    engine::Animation* spin = incomeCoinsAnimation();
+    if (Utilities::isHighPerformingDevice()) {
+        engine::Sprite* coin = PixelatedSprite::createWithSpriteFrameName("coin_001.png");
+        coin->setAnchorPoint(engine::Point(0.5f, 0.0f));
+        coin->setPosition(coinAt);
+        holder->addChild(coin, FEEDBACK_Z);
+        coin->runAction(engine::Sequence::create(riseAndFade(spin), engine::RemoveSelf::create()));
+    }
+    incomeLabel->stopAllActions();
+    incomeLabel->setPosition(incomeLabelPosition);
+    incomeLabel->setOpacity(255);
+    incomeLabel->runAction(riseAndFade(nullptr));
+}
+
+// The "+n" label: made once per cell, its text, scale, colour and place
+// changed only when the income does.
+void Terrain::placeIncomeLabel(int income)
+{
+    const std::string text = "+" + std::to_string(income);
+    const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
+    const engine::Point coinAt = coinPositionForSize(SharedData::getBuildingSizeForBuildingType(type));
+    const engine::Point offset = text.size() == 3 ? engine::Point(32, 6) : engine::Point(22, 6);
+    if (!incomeLabel) {
+        incomeLabel = engine::LabelTTF::create(text, constants::STD_FONT(), 24);
+        incomeLabel->setScale(scale);
+        holder->addChild(incomeLabel, FEEDBACK_Z);
+        incomeLabelValue = income;
+        incomeLabelPosition = coinAt + offset;
+    } else if (income != incomeLabelValue) {
+        incomeLabel->setString(text);
+        incomeLabel->setScale(scale);
+        incomeLabelValue = income;
+        incomeLabel->setColor(engine::Color3B{255, 255, 255});
+        incomeLabelPosition = coinAt + offset;
+    }
+}
+
+void Terrain::replaceCoinAnimation()
+{
+    if (!holder) {
+        return;
+    }
+    auto& random = engine::Random::instance();
+    const auto r = static_cast<unsigned char>(240 + random.arc4random() % 11);
+    const auto g = static_cast<unsigned char>(10 + random.arc4random() % 100);
+    const auto b = static_cast<unsigned char>(50 + random.arc4random() % 150);
+    engine::Sprite* heart = PixelatedSprite::createWithSpriteFrameName("heart_tint.png");
+    heart->setAnchorPoint(engine::Point(0.5f, 0.0f));
+    heart->setPosition(heartPositionForSize(SharedData::getBuildingSizeForBuildingType(type)));
+    heart->setColor(engine::Color3B{r, g, b});
+    heart->setScale(3.0f);
+    holder->addChild(heart, FEEDBACK_Z);
+    heart->runAction(engine::Sequence::create(riseAndFade(nullptr), engine::RemoveSelf::create()));
+}
+
+int Terrain::getNextBuildingUpgradeLevelStimulateTime() const
+{
+    return game()->ReturnBaseStimulateTimerForBuildingType(type) * (buildingLevel + 1);
+}
