@@ -203,6 +203,12 @@ void MainGameLayer::updateHumanEvent()
         clone->setExpectedProfession(0);
         const int job = clone->getProfession();
         engine::Dictionary* entry = jobEntry(job);
+        if (!entry) {
+            // A save naming no job, or one the table lacks: the splice ends
+            // and nothing is discovered.
+            clone->release();
+            continue;
+        }
 
         const bool isNew = !isDiscovered(job);
         std::string first;

@@ -175,6 +175,20 @@ TEST_F(CloneEventsTest, ACloneLoadedWithItsSpliceOverdueFinishesOnTheFirstTick)
     EXPECT_NE(shown<NewHumanPopUp>(), nullptr);
 }
 
+TEST_F(CloneEventsTest, ASpliceIntoNoJobOrAJobTheTableLacksEndsWithoutADiscovery)
+{
+    for (const int job : {0, 99999}) {
+        Human* clone = splicing(job, 5, 5);
+        clone->setName("Tabula Rasa");
+        tick();
+        EXPECT_EQ(clone->getBuildTime(), 0);
+        EXPECT_EQ(clone->getName(), "Tabula Rasa");
+        EXPECT_EQ(city->getPopupLayer(), nullptr);
+        EXPECT_EQ(queued(), 0u);
+        EXPECT_FALSE(discovered(job));
+    }
+}
+
 TEST_F(CloneEventsTest, ALaterCloneOfAKnownJobIsADuplicateWithARandomFirstName)
 {
     const int job = undiscoveredJob(3, "1");
