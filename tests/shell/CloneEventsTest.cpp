@@ -15,6 +15,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
+#include "engine/services/NotificationCenter.h"
 #include "shell/DropdownUI.h"
 #include "state/JobFound.h"
 #include "state/QMNotification.h"
@@ -489,7 +490,8 @@ TEST_F(CloneEventsTest, TheRecheckCountsEachSplicedJobOnceOwnedByItsFirstClone)
         return count;
     }();
 
-    city->checkBadlySpliceClone();
+    // The building popup's re-check asks for it by notification.
+    engine::NotificationCenter::getInstance().postNotification("checkBadlySpliceClone");
     EXPECT_EQ(recordOf(job)->getHumanIndex(), static_cast<int>(game->getAllHuman()->indexOfObject(first)));
     EXPECT_EQ(first->getJobTypeAmount(), 1);
     EXPECT_EQ(second->getJobTypeAmount(), 2);
