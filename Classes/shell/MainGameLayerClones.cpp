@@ -613,6 +613,13 @@ void MainGameLayer::unlockSpecialJobsByPopulation()
     if (page == kRewardPage || page == kRevealPage) {
         return;
     }
+    // Counting the population walks every cell: skip it once the ladder is
+    // climbed and the mutant is not due.
+    const bool mutantDue = game->getJobsFound() >= MainLoopRules::MUTANT_JOBS_FOUND && game->getUnlockMutant() &&
+                           !MainLoopRules::isDiscovered(game->jobsUnlockDic, MainLoopRules::JOB_MUTANT);
+    if (missingSpecialJobs_ <= 0 && !mutantDue) {
+        return;
+    }
     const MainLoopRules::Pick pick =
         MainLoopRules::pickSpecialJob(game->getJobsFound(), game->jobsUnlockDic, game->getUnlockMutant(),
                                       missingSpecialJobs_, game->getTotalPopulation());
