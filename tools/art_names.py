@@ -62,6 +62,32 @@ PATTERNS += [
     {"format": "sparkle_%03d.png", "range": [1, 2]},
 ]
 
+# The clones' reveal packets and match cards (Classes/clones/): the packet of
+# a finished splice by level, and a clone's figure (level prefix, job number)
+# or a special gene's outfit (the job table's "0" entry of the special jobs).
+CLONE_JOBS = range(1, 391)
+PATTERNS += [
+    {"format": "NewJobDiscovered%s.png", "values": ["", "_lvl2", "_lvl3"]},
+    {"format": "%s%iM.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in CLONE_JOBS]},
+    {"format": "%s%iF.png", "values": [(prefix, job) for prefix in ("", "lvl2_", "lvl3_") for job in CLONE_JOBS]},
+    {"format": "%iM_L.png", "range": [1, 390]},
+    {"format": "%iF_L.png", "range": [1, 390]},
+    {"format": "%i.png", "range": [1001, 1024]},
+]
+
+
+def _mutant_animal_files():
+    import pathlib
+    import plistlib
+    table = pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Animals.plist"
+    with open(table, "rb") as f:
+        mutants = plistlib.load(f).get("Mutant", {})
+    return sorted(entry["Filename"] for entry in mutants.values() if "Filename" in entry)
+
+
+# The mutant animal's card: the picture named by its "Filename".
+PATTERNS += [{"format": "%s.png", "values": _mutant_animal_files()}]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

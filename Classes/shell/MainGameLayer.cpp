@@ -263,6 +263,7 @@ void MainGameLayer::observeNotifications()
     observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
     observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
     observe("removeSpecialEventIcon", &MainGameLayer::removeSpecialEventIcon);
+    centre.addObserver(this, [this](engine::Ref*) { checkBadlySpliceClone(); }, "checkBadlySpliceClone");
 }
 
 void MainGameLayer::addBackground()

@@ -22,6 +22,7 @@ class Sprite;
 
 class DropdownUI;
 class GameLayer;
+class Human;
 class Terrain;
 class PixelatedLabel;
 class TutorialUI;
@@ -298,6 +299,37 @@ public:
     bool showIsHeldBack(bool anyBanner) const;
 
     // --- clone events: MainGameLayerClones.cpp ---
+    // One tick of every running splice; a finished clone takes its job and
+    // name and goes on to its discovery.
+    void updateHumanEvent();
+    // Rolls the level and opens the new-clone packet, or queues the clone
+    // while a reveal, a reward or a free building holds the screen.
+    void newJobDiscoveredEvent(bool isNew, Human* clone);
+    void generateCloneLevel(Human* clone);
+    // The level of a roll under "Level Roll Chance" weights ("70,20,10"):
+    // the first position whose running sum exceeds roll mod their sum.
+    // Missing, unreadable or zero-sum weights give level 1.
+    static int levelForRoll(const std::string& weights, long roll);
+    // 0.2 s later, the next queued clone of kind 19 gets its packet.
+    void checkQueueEvent(int kind);
+    void callBlockQueueHuman(engine::Ref* kind);
+    // A discovery card has closed.
+    void addAlertMessage(int job);
+    // The job's free workplace: shown in the build menu (with its banner),
+    // or, with `schedule`, kept as the pending free building.
+    void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule);
+    void scheduleAstroBuilding(int type);
+    // A job given rather than spliced: banner, record and its card.
+    void unlockSpecialJob(int job);
+    // Records a discovery (owned by `clone`, or by nobody when null) and
+    // moves the splice-availability counts of the recipes it opens and
+    // closes.
+    void unlockJobAndSplice(int job, Human* clone);
+    // Rebuilds the discovered-job records from the clones themselves.
+    void checkBadlySpliceClone();
+    // The loop's special-job step: at most one job a tick as the
+    // population grows.
+    void unlockSpecialJobsByPopulation();
 
     // HUD parts other screens and tests find.
     engine::Node* getTopBar() const { return topBar_; }

@@ -2,6 +2,7 @@
 
 #include "city/BuildingConstructingInfo.h"
 #include "city/BuildingInfo.h"
+#include "clones/HumanSplicing.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -117,13 +118,15 @@ void MainGameLayer::deductZenium(engine::Ref* amount)
 {
     using namespace engine;
     if (SharedData::getInstance()->spendBux(intOf(amount))) {
-        // The speed-ups of the building and splicing popups come with those
-        // popups.
+        // The popup that asked for the payment delivers what it bought.
         if (auto* construction = dynamicCast<BuildingConstructingInfo>(popupLayer_)) {
             construction->SpeedUpNow();
         }
         if (auto* building = dynamicCast<BuildingInfo>(popupLayer_)) {
             building->SpeedUpNow();
+        }
+        if (auto* splicing = dynamicCast<HumanSplicing>(popupLayer_)) {
+            splicing->SpeedUpNow();
         }
         return;
     }

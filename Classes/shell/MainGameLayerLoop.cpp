@@ -19,9 +19,7 @@
 // MainLoopRules and AutosaveClock; this file applies them to the screen.
 //
 // Not called yet, because their systems do not exist: the heart spawner's
-// per-tick update, the scrolling news feed, the clone events of each tick
-// and the special-job unlock. The special-job ladder therefore waits with
-// them rather than counting jobs it cannot hand out.
+// per-tick update and the scrolling news feed.
 
 namespace {
 
@@ -83,9 +81,11 @@ void MainGameLayer::MainGameLoop(float dt)
     }
 
     if (!isVisiting_) {
+        updateHumanEvent();
         AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
                             {[this] { return saveCity(); }, [] { return Utilities::autosaveGame(); }});
         clock.tick();
+        unlockSpecialJobsByPopulation();
     }
 
     // The wanted touch state reaches the world layer one tick late.

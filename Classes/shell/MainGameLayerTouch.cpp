@@ -3,6 +3,7 @@
 #include "city/BuildingSelectionMenu.h"
 #include "city/LandScapeSelectionMenu.h"
 #include "city/Terrain.h"
+#include "clones/PacketPopupBase.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/input/Touch.h"
@@ -29,8 +30,8 @@
 //
 // Still to come with their screens: the friend list (tag 47) and the trade
 // popup (tag 48) take the first touch of every callback before the city;
-// the lists of the splice screen and the packet popup follow drags and
-// flings while they are open.
+// the lists of the splice screen follow drags and flings while it is open.
+// A packet's knob follows the finger and takes its release.
 
 namespace {
 
@@ -225,6 +226,9 @@ void MainGameLayer::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
         } else if (gameUIPopUp_) {
             dragPopupList(engine::Point(0, point.y - touchLastPoint_.y));
             touchLastPoint_ = point;
+            if (auto* packet = engine::dynamicCast<PacketPopupBase>(popupLayer_)) {
+                packet->MoveSlider(point);
+            }
         }
         return;
     }
@@ -280,6 +284,9 @@ bool MainGameLayer::releaseTouches(const engine::TouchSet& touches)
         }
         if (gameUIPopUp_) {
             flingPopupList(touchBeganPoint_.y - point.y);
+            if (auto* packet = engine::dynamicCast<PacketPopupBase>(popupLayer_)) {
+                packet->MoveSliderBack();
+            }
             // The packet popup's release also cancels a placement it started.
             if (game->getCurrentUIPage() == kPacketPage && game->getBuildingAdjustment() != kIdleAdjustment) {
                 buildCancel();

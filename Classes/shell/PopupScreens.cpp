@@ -3,6 +3,7 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
+#include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -14,6 +15,7 @@ void registerAll()
     LandscapeScreens::registerInSwitch();
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
+    CloneScreens::registerPopups();
 }
 
 } // namespace PopupScreens

@@ -636,7 +636,7 @@ def level_up_sheet(tables):
                                ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
         yield name + ".png", lambda c=colour, m=mark: packet(c, m)
     yield "RevealIdentity.png", lambda: S.button(200, 40, PURPLE, "REVEAL")
-    yield "NewJobSlider.png", lambda: S.button(50, 40, GOLD, ">>")
+    yield "NewJobSlider.png", lambda: slider_knob()
     yield "NewJobSlidetoReveal.png", lambda: slide_track()
 
 
@@ -653,6 +653,15 @@ def packet(colour, mark):
     d.polygon([(4, 10), (30, 30), (55, 10)], fill=S.shade(colour, 1.2), outline=S.shade(colour, 0.6))
     d.rectangle((26, 0, 33, 10), fill=GOLD)
     draw_centred(img, mark, (6, 34, 54, 58), WHITE, largest=2, shadow=S.shade(colour, 0.5))
+    return img
+
+
+def slider_knob():
+    # Two chevrons pointing the way the knob slides.
+    img = S.button(50, 40, GOLD)
+    d = ImageDraw.Draw(img)
+    for x in (14, 26):
+        d.polygon([(x, 12), (x + 10, 20), (x, 28)], fill=WHITE, outline=S.shade(GOLD, 0.45))
     return img
 
 
