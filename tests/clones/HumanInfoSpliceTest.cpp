@@ -5,6 +5,7 @@
 #include "HumanInfoTestSupport.h"
 
 #include "engine/render/Sprite.h"
+#include "shell/MainGameLayer.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/QMNotification.h"
 
@@ -164,25 +165,15 @@ TEST_F(SpliceTest, TheProgressBoxShowsTheSpliceButLeavesItsEndToTheCity)
     EXPECT_NE(findText(info, "SPLICING ..."), nullptr);
     EXPECT_NE(findText(info, "SPEED UP"), nullptr);
 
-    // Past its end, the box waits for the city's clone events, and offers
-    // no speed-up that would do nothing.
+    // Past its end the box does not finish the splice itself: the city's
+    // clone events do, on their tick, and the reveal takes the page's place.
     blank->setBuildTimeCounter(120);
     step(2);
-    EXPECT_FALSE(info->getSpeedUpMenu()->isVisible());
-    EXPECT_EQ(blank->getProfession(), 0);
-    EXPECT_EQ(blank->getExpectedProfession(), fresh);
-    EXPECT_FLOAT_EQ(info->getProgressBar()->getScaleX(), 1.0f);
-
-    // They finish it (and name the clone): the page becomes the worker's.
-    blank->setBuildTime(0);
-    blank->setBuildTimeCounter(0);
-    blank->setProfession(fresh);
-    blank->setExpectedProfession(0);
-    step(1.2);
-    EXPECT_EQ(info->getProgressBar(), nullptr);
-    EXPECT_EQ(info->getSpeedUpMenu(), nullptr);
-    EXPECT_NE(menuItem(info, HumanInfo::kOpenRelocateTag), nullptr);
-    EXPECT_EQ(findText(info, "FOREVER A CLONE"), nullptr);
+    EXPECT_EQ(blank->getProfession(), fresh);
+    EXPECT_EQ(blank->getBuildTime(), 0.0f);
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(dynamic_cast<HumanInfo*>(city->getPopupLayer()), nullptr);
 }
 
 TEST_F(SpliceTest, TheFreeSpeedUpGivesTenMinutesOnce)
