@@ -11,12 +11,15 @@
 #include "engine/services/UserDefault.h"
 #include "state/Translation.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace {
 
 // The clock may be set back by up to this much without a penalty.
 constexpr double TOLERATED_CLOCK_SETBACK = 7200;
+// Seconds since 1970 of the year 9999: no save was made later.
+constexpr double MAX_SAVE_TIME = 253402300799.0;
 
 } // namespace
 
@@ -34,6 +37,12 @@ void SharedData::GetDateTimeDifferent()
         if (serverTime != -1) {
             now = serverTime;
         }
+    }
+    // A save time that is no moment at all (not a number, or beyond any
+    // clock) reads as unused: nothing to catch up, and no penalty.
+    if (!std::isfinite(timeDiff) || std::fabs(timeDiff) > MAX_SAVE_TIME) {
+        differentInSecond = 0;
+        return;
     }
     const double away = static_cast<double>(now) - static_cast<double>(static_cast<long long>(timeDiff));
     if (away < -TOLERATED_CLOCK_SETBACK) {

@@ -5,6 +5,7 @@
 #include "city/ExpandTerrainPlist.h"
 #include "engine/base/String.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -103,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwayTime,
                                            AwayCase{86400 * 30.0, 86400 * 30.0, false}, AwayCase{-1, 0, false},
                                            AwayCase{-7200, 0, false}, AwayCase{-7201, 0, true},
                                            AwayCase{-86400 * 365.0, 0, true}));
+
+TEST_F(FreshGameTest, ASaveTimeThatIsNoMomentReadsAsUnused)
+{
+    const int freeLand = state->getExpandTerrainPlist()->getExtraFreeLand();
+    AlertRecorder alerts;
+    for (double saved : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e19}) {
+        state->setDifferentInSecond(99);
+        state->setTimeDiff(saved);
+        state->GetDateTimeDifferent();
+        EXPECT_DOUBLE_EQ(state->getDifferentInSecond(), 0) << saved;
+    }
+    EXPECT_EQ(state->getExpandTerrainPlist()->getExtraFreeLand(), freeLand) << "no penalty";
+    EXPECT_TRUE(alerts.messages.empty());
+}
 
 TEST_F(FreshGameTest, VisitingTakesLandSilently)
 {
