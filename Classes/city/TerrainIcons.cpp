@@ -280,22 +280,25 @@ void Terrain::addIconEvent(int icon)
     if (isVisiting() && icon != TREE_REWARD_ICON && icon != GIFT_ICON) {
         return;
     }
+    // A flag counts while its icon stands: a holder drawn again keeps the
+    // flags that drawing does not clear, and its icons must come back.
+    const bool newJobOrZenium = isShowingIcon(NEW_JOB_ICON) || isShowingIcon(ZENIUM_ICON);
     switch (icon) {
     case HOUSE_ICON:
-        if (iconEventBool1) {
+        if (iconEventBool1 && isShowingIcon(icon)) {
             return;
         }
         iconEventBool1 = true;
         break;
     case CLONE_ICON:
-        if (iconEventBool2) {
+        if (iconEventBool2 && isShowingIcon(icon)) {
             return;
         }
         iconEventBool2 = true;
         break;
     case NEW_JOB_ICON:
     case ZENIUM_ICON:
-        if (iconEventBool3) {
+        if (iconEventBool3 && newJobOrZenium) {
             return;
         }
         iconEventBool3 = true;
@@ -673,18 +676,18 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     coin->setAnchorPoint(engine::Point(0.5f, 0));
     coin->setPosition(engine::Point(5, 25));
     holder->addChild(coin, 999);
-    auto* label = dynamic_cast<engine::LabelTTF*>(holder->getChildByTag(REWARD_LABEL_TAG));
-    if (!label) {
-        label = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
-        label->setScale(1 / contentScale());
-        holder->addChild(label, 999, REWARD_LABEL_TAG);
+    // The cell's income label, which a tree has to itself.
+    if (!incomeLabel) {
+        incomeLabel = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
+        incomeLabel->setScale(1 / contentScale());
+        holder->addChild(incomeLabel, 999);
     }
-    label->stopAllActions();
-    label->setString(text);
-    label->setPosition(coin->getPosition() + engine::Point(32, 6));
-    label->setOpacity(255);
+    incomeLabel->stopAllActions();
+    incomeLabel->setString(text);
+    incomeLabel->setPosition(coin->getPosition() + engine::Point(32, 6));
+    incomeLabel->setOpacity(255);
     coin->runAction(rewardRise(true, true));
-    label->runAction(rewardRise(false, false));
+    incomeLabel->runAction(rewardRise(false, false));
 }
 
 void Terrain::runSparkleAnimation()
