@@ -140,7 +140,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& textureFileName, Texture2D* texture)
 {
-    if (framesOfSheet_.count(plist)) {
+    // A sheet whose picture could not be read had its frames drawn as the
+    // placeholder; asked for again (the picture may be readable now), it is
+    // read again and its frames replace those.
+    if (framesOfSheet_.count(plist) && !onPlaceholder_.count(plist)) {
         return true;
     }
     Dictionary* root = FileUtils::getInstance().dictionaryWithContentsOfFile(plist);
@@ -168,7 +171,13 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
         texture = TextureCache::getInstance().addImage(beside ? besidePlist : imageName);
     }
 
+    if (texture->isPlaceholder()) {
+        onPlaceholder_.insert(plist);
+    } else {
+        onPlaceholder_.erase(plist);
+    }
     std::vector<std::string>& names = framesOfSheet_[plist];
+    names.clear();
     for (const auto& element : *frames) {
         auto* entry = dynamic_cast<Dictionary*>(element.object);
         if (!entry) {
@@ -274,6 +283,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
         removeSpriteFrameByName(name);
     }
     framesOfSheet_.erase(it);
+    onPlaceholder_.erase(plist);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames()
@@ -296,6 +306,7 @@ void SpriteFrameCache::removeSpriteFrames()
     frames_.clear();
     framesOfSheet_.clear();
     badSheets_.clear();
+    onPlaceholder_.clear();
 }
 
 } // namespace engine

@@ -64,6 +64,7 @@ private:
     std::map<std::string, std::vector<std::string>> framesOfSheet_;
     std::set<std::string> missing_;
     std::set<std::string> badSheets_;
+    std::set<std::string> onPlaceholder_; // sheets whose picture was missing
     SpriteFrame* placeholder_ = nullptr;
 };
 

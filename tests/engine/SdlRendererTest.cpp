@@ -270,3 +270,36 @@ TEST_F(SdlRendererTest, QuadsSharingAFractionalEdgeLeaveNoSeam)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, AnUntintedBlitAfterATintedTriangleDrawOfTheSameTextureIsUntinted)
+{
+    Image* white = Image::createWithSize(4, 4, {255, 255, 255, 255});
+    Texture2D* texture = Texture2D::createWithImage(white);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->beginFrame(frameOf(80, 60, 2));
+        // A source of part texels (a nine-slice's slice) is drawn as
+        // triangles; this one tinted yellow.
+        TexturedQuad tinted;
+        tinted.texture = texture;
+        tinted.source = {0, 0, 3.5f, 3.5f};
+        tinted.destination = Quad::fromRect({0, 0, 10, 10});
+        tinted.color = {255, 210, 0, 255};
+        renderer->drawTexturedQuad(tinted);
+        // Whole texels, unscaled and untinted, of the same texture: a blit.
+        TexturedQuad plain;
+        plain.texture = texture;
+        plain.source = {0, 0, 4, 4};
+        plain.destination = Quad::fromRect({20, 0, 2, 2});
+        plain.color = {255, 255, 255, 255};
+        renderer->drawTexturedQuad(plain);
+        Image* picture = renderer->readPixels();
+        renderer->endFrame();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(at(picture, 2, 5, 5), (Color4B{255, 210, 0, 255})) << "frame " << frame;
+        EXPECT_EQ(at(picture, 2, 21, 1), (Color4B{255, 255, 255, 255})) << "frame " << frame;
+    }
+}
+
+} // namespace

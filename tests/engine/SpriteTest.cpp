@@ -165,6 +165,26 @@ TEST_F(SpriteTest, SheetWithoutItsImageGivesMagentaFramesOfTheRightSize)
     EXPECT_EQ(TextureCache::getInstance().getMissingNames().count("lost.png"), 1u);
 }
 
+TEST_F(SpriteTest, ASheetLoadedWithoutItsImageIsReadAgainOnceTheImageIsThere)
+{
+    art.write("late.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+<key>late.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>latesheet.png</string></dict></dict></plist>)");
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("late.plist"));
+    EXPECT_TRUE(Sprite::createWithSpriteFrameName("late.png")->isPlaceholder());
+    // The picture turns up (a later run's codec, search path or build).
+    writePng("latesheet.png", 8, 8, {0, 0, 200, 255});
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("late.plist"));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("late.png");
+    EXPECT_FALSE(sprite->isPlaceholder());
+    EXPECT_EQ(sprite->getContentSize(), (Size{8, 8}));
+    // Once read properly, the sheet is not read again.
+    SpriteFrame* frame = cache.spriteFrameByName("late.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("late.plist"));
+    EXPECT_EQ(cache.spriteFrameByName("late.png"), frame);
+}
+
 TEST_F(SpriteTest, FilteringIsSharedByEverySpriteOfASheet)
 {
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");

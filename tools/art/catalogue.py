@@ -807,7 +807,12 @@ def popups_sheet(tables):
     # hints, so it is dark.
     yield "AddStructure_Bg.png", lambda: S.panel(300, 400, (44, 52, 78, 255), RIM, radius=10,
                                                  inner=(58, 68, 100, 255))
-    for name, w, h in (("PlainBg.png", 300, 400), ("TerrainBG.png", 300, 400),
+    # The chooser and the build confirmation tint their panel in bright
+    # category colours and write white titles and yellow prices on it, so
+    # the panel is mid-grey: the tints come out deep enough to read on.
+    yield "TerrainBG.png", lambda: S.panel(300, 400, (118, 118, 124, 255), RIM, radius=10,
+                                           inner=(128, 128, 134, 255))
+    for name, w, h in (("PlainBg.png", 300, 400),
                        ("TradeBG.png", 280, 360), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("Gallery_BG_tile.png", 300, 420),
                        ("JobAvailableBG.png", 280, 380)):

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
+#include "engine/backends/sdl/SdlQuadCache.h"
 #include "engine/render/Image.h"
 
 #include <SDL.h>
@@ -38,13 +39,58 @@ SDL_Vertex vertex(const Point& p, const Color4B& c, float u, float v)
 // Two triangles over the four corners: bottom left, bottom right, top left, top right.
 constexpr int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
 
+// What a software renderer may keep of pictures prepared at their drawn size.
+constexpr std::size_t kQuadCacheBytes = 32u << 20;
+
+// The pixel rectangle the four corners span when they are an upright,
+// unmirrored rectangle (bottom left, bottom right, top left, top right, y
+// down). Such quads are blitted, which covers the same pixels as the
+// triangles and is several times faster in the software renderer.
+bool uprightRect(const SDL_Vertex (&v)[4], SDL_Rect& out)
+{
+    const SDL_FPoint& bl = v[0].position;
+    const SDL_FPoint& br = v[1].position;
+    const SDL_FPoint& tl = v[2].position;
+    const SDL_FPoint& tr = v[3].position;
+    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y || tl.x >= tr.x || tl.y >= bl.y) {
+        return false;
+    }
+    out = {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
+           static_cast<int>(bl.y - tl.y)};
+    return true;
+}
+
+// A source rectangle of whole texels inside the texture.
+bool wholeTexels(const Rect& source, int width, int height, SDL_Rect& out)
+{
+    const float x = source.getMinX();
+    const float y = source.getMinY();
+    const float w = source.size.width;
+    const float h = source.size.height;
+    if (x != std::floor(x) || y != std::floor(y) || w != std::floor(w) || h != std::floor(h) || x < 0 || y < 0 ||
+        w <= 0 || h <= 0 || x + w > static_cast<float>(width) || y + h > static_cast<float>(height)) {
+        return false;
+    }
+    out = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
+bool isSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : renderer_(renderer), ownedSurface_(ownedSurface)
 {
+    if (renderer_ && isSoftware(renderer_)) {
+        quadCache_ = std::make_unique<SdlQuadCache>(renderer_, kQuadCacheBytes);
+    }
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels)
@@ -66,6 +112,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int h
 
 SdlRenderer::~SdlRenderer()
 {
+    quadCache_.reset();
     for (const Texture2D* texture : uploaded_) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->getBackendHandle()));
         texture->forgetBackendHandle();
@@ -87,6 +134,10 @@ Size SdlRenderer::getOutputSize() const
 
 void SdlRenderer::destroyBackendTexture(const Texture2D* texture, void* handle)
 {
+    if (quadCache_) {
+        quadCache_->forget(texture);
+    }
+    tintedByTriangles_.erase(texture);
     if (uploaded_.erase(texture) > 0) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
     }
@@ -129,6 +180,9 @@ void SdlRenderer::present()
 void SdlRenderer::onBeginFrame(const FrameInfo& frame)
 {
     present();
+    if (quadCache_) {
+        quadCache_->beginFrame();
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
@@ -179,11 +233,13 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
     if (!texture) {
         return;
     }
-    SDL_SetTextureScaleMode(texture, quad.texture->isAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(texture, sdlBlend(quad.blend));
+    const int pixelsWide = quad.texture->getPixelsWide();
+    const int pixelsHigh = quad.texture->getPixelsHigh();
+    const bool linear = !quad.texture->isAliased();
+    const SDL_BlendMode blend = sdlBlend(quad.blend);
 
-    float tw = static_cast<float>(quad.texture->getPixelsWide());
-    float th = static_cast<float>(quad.texture->getPixelsHigh());
+    float tw = static_cast<float>(pixelsWide);
+    float th = static_cast<float>(pixelsHigh);
     // A source rectangle reaching past the texture (a bad frame file) is
     // cut to it: sampling outside the pixels is not allowed.
     auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
@@ -191,20 +247,78 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad)
     float u1 = unit(quad.source.getMaxX() / tw);
     float vTop = unit(quad.source.getMinY() / th);
     float vBottom = unit(quad.source.getMaxY() / th);
-    if (quad.flipX) {
-        std::swap(u0, u1);
-    }
-    if (quad.flipY) {
-        std::swap(vTop, vBottom);
-    }
     AffineTransform t = toPixels();
+    // The corners as drawn unmirrored; a mirror swaps the texture coordinates.
     SDL_Vertex vertices[4] = {
         vertex(t.apply(quad.destination.bottomLeft), color, u0, vBottom),
         vertex(t.apply(quad.destination.bottomRight), color, u1, vBottom),
         vertex(t.apply(quad.destination.topLeft), color, u0, vTop),
         vertex(t.apply(quad.destination.topRight), color, u1, vTop),
     };
+
+    SDL_Rect source;
+    SDL_Rect destination;
+    if (uprightRect(vertices, destination) && wholeTexels(quad.source, pixelsWide, pixelsHigh, source)) {
+        const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (white && !quad.flipX && !quad.flipY && source.w == destination.w && source.h == destination.h) {
+            clearTriangleTint(quad.texture, texture);
+            SDL_SetTextureBlendMode(texture, blend);
+            SDL_RenderCopy(renderer_, texture, &source, &destination);
+            return;
+        }
+        if (quadCache_ && quad.texture->getImage()) {
+            SdlQuadCache::Key key;
+            key.picture = quad.texture;
+            key.source = source;
+            key.width = destination.w;
+            key.height = destination.h;
+            key.rgba = (static_cast<std::uint32_t>(color.r) << 24) | (static_cast<std::uint32_t>(color.g) << 16) |
+                       (static_cast<std::uint32_t>(color.b) << 8) | color.a;
+            key.flipX = quad.flipX;
+            key.flipY = quad.flipY;
+            key.linear = linear && (source.w != destination.w || source.h != destination.h);
+            bool opaque = false;
+            if (SDL_Texture* prepared = quadCache_->find(key, *quad.texture->getImage(), &opaque)) {
+                // An opaque picture drawn normally covers what lies under it.
+                SDL_SetTextureBlendMode(prepared, opaque && quad.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : blend);
+                SDL_RenderCopy(renderer_, prepared, nullptr, &destination);
+                return;
+            }
+        }
+    }
+
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (quad.flipX) {
+        std::swap(vertices[0].tex_coord.x, vertices[1].tex_coord.x);
+        std::swap(vertices[2].tex_coord.x, vertices[3].tex_coord.x);
+    }
+    if (quad.flipY) {
+        std::swap(vertices[0].tex_coord.y, vertices[2].tex_coord.y);
+        std::swap(vertices[1].tex_coord.y, vertices[3].tex_coord.y);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);
+    if (quadCache_ && (color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255)) {
+        tintedByTriangles_.insert(quad.texture);
+    }
+}
+
+void SdlRenderer::clearTriangleTint(const Texture2D* texture, SDL_Texture* sdlTexture)
+{
+    // SDL's software renderer leaves the tint of a tinted triangle draw on
+    // the texture, and a later untinted blit of it comes out tinted. A
+    // blit with another tint, fully transparent and one pixel large, puts
+    // the texture right again and draws nothing.
+    if (tintedByTriangles_.erase(texture) == 0) {
+        return;
+    }
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 254);
+    SDL_SetTextureAlphaMod(sdlTexture, 0);
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, sdlTexture, &pixel, &pixel);
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
 }
 
 void SdlRenderer::drawSolidQuad(const Quad& quad, const Color4B& solid, BlendMode blend)
@@ -221,6 +335,12 @@ void SdlRenderer::drawSolidQuad(const Quad& quad, const Color4B& solid, BlendMod
         vertex(t.apply(quad.topLeft), color, 0, 0),
         vertex(t.apply(quad.topRight), color, 0, 0),
     };
+    SDL_Rect rect;
+    if (uprightRect(vertices, rect)) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
     SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kQuadIndices, 6);
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 
 struct SDL_Renderer;
@@ -14,6 +15,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Image;
+class SdlQuadCache;
 
 // The Renderer over an SDL_Renderer: a window's accelerated renderer, or
 // SDL's software renderer drawing into an off-screen surface, which needs no
@@ -57,6 +59,9 @@ public:
 
     void destroyBackendTexture(const Texture2D* texture, void* handle) override;
     std::size_t uploadedTextureCount() const { return uploaded_.size(); }
+    // Pictures prepared at their drawn size and tint (software renderers
+    // only; null on others, which scale and tint for free).
+    const SdlQuadCache* quadCache() const { return quadCache_.get(); }
 
 protected:
     void onBeginFrame(const FrameInfo& frame) override;
@@ -67,6 +72,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
     SDL_Texture* textureFor(const Texture2D* texture);
     AffineTransform toPixels() const;
+    void clearTriangleTint(const Texture2D* texture, SDL_Texture* sdlTexture);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* ownedSurface_ = nullptr; // set for off-screen renderers, which own the renderer too
@@ -74,6 +80,8 @@ private:
     std::string pendingScreenshot_;
     bool lastScreenshotSaved_ = false;
     bool presentPending_ = false;
+    std::unique_ptr<SdlQuadCache> quadCache_;
+    std::unordered_set<const Texture2D*> tintedByTriangles_;
 };
 
 } // namespace engine
