@@ -29,6 +29,7 @@
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -513,7 +514,10 @@ void Terrain::startTreeRewardGen()
         }
         treeRewardTimeCounter = 0;
         treeRewardTime = static_cast<float>(trees->getTreeRewardTime());
-        next = engine::Sequence::create(engine::DelayTime::create(1.0f),
+        // The wait is counted in whole seconds from 1; a city holds
+        // thousands of trees, so it runs as one delay rather than a tick a
+        // second (the tree is looked at when it ends).
+        next = engine::Sequence::create(engine::DelayTime::create(std::max(1.0f, treeRewardTime)),
                                         engine::CallFunc::create(this, &Terrain::updateTreeRewardTimer));
     }
     next->setTag(TREE_REWARD_CYCLE_TAG);
@@ -526,14 +530,7 @@ void Terrain::updateTreeRewardTimer()
         rewardIndex = -1;
         return;
     }
-    treeRewardTimeCounter += 1;
-    if (treeRewardTimeCounter < treeRewardTime) {
-        engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                        engine::CallFunc::create(this, &Terrain::updateTreeRewardTimer));
-        next->setTag(TREE_REWARD_CYCLE_TAG);
-        holder->runAction(next);
-        return;
-    }
+    treeRewardTimeCounter = std::max(1.0f, treeRewardTime);
     TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist();
     if (!trees || !trees->isRollSuccess()) {
         startTreeRewardGen();
@@ -655,7 +652,8 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     if (!holder) {
         return;
     }
-    const std::string text = "+" + std::to_string(amount);
+    std::string text(1, '+');
+    text += std::to_string(amount);
     if (kind == ZENIUM_FEEDBACK) {
         engine::AudioEngine::getInstance().playEffect("correct_03.mp3");
         engine::Sprite* zenium = engine::Sprite::createWithSpriteFrameName("Zenium.png");
