@@ -19,6 +19,8 @@ PATTERNS = [
     {"format": "Tree%i_summer.png", "table": "LandScape.plist", "keys_of": "Tree"},
     # Terrain's construction effect: the frames of the construction yard's loop.
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
+    # The Arrival Center's light show: the lights' three frames.
+    {"format": "arrival_lights_%03d.png", "range": [1, 3]},
 ]
 
 # A working building's income coin spins through its four frames (TerrainIncome.cpp).

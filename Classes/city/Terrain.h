@@ -9,6 +9,7 @@
 
 namespace engine {
 class Action;
+class Animation;
 class Array;
 class Dictionary;
 class LabelTTF;
@@ -195,8 +196,6 @@ public:
     // ---- Area growth and shrink (TerrainArea.cpp) ----
     void setBuildableTerrain();
     void resetBuildableTerrain(int deletedType);
-    // Catch-up for the time the game was closed.
-    void minusOfflineTiming(float secondsAway, bool restartTimers);
 
     // ---- Roads, rivers, ground tiles, trees, decor, seasons (TerrainTiles.cpp) ----
     // Neighbour flags in the order top right (x+1), bottom left (x-1), top
@@ -282,16 +281,62 @@ public:
     void runStimulateAnimation();
     void addCoinsAnimation();
     void replaceCoinAnimation();
+    // The work cycle's share of the catch-up for the time away: the income
+    // of the seconds worked, the work left, and with `restartTimers` the
+    // countdown going on when work is left.
+    void payForTimeAway(float seconds, bool restartTimers);
     int getNextBuildingUpgradeLevelStimulateTime() const;
     int getNextBuildingUpgradeLevelCost() const { return 3; }
     // Where the coin and the heart rise on the holder, by the size code.
     static engine::Point coinPositionForSize(const std::string& sizeCode);
     static engine::Point heartPositionForSize(const std::string& sizeCode);
+    // The coin's spin "income_coins", made once and kept in the cache.
+    static engine::Animation* incomeCoinsAnimation();
     int getCoinTick() const { return coinTick; }
     engine::LabelTTF* getIncomeLabel() const { return incomeLabel; }
     int getIncomeLabelValue() const { return incomeLabelValue; }
 
     // ---- Arrival centre and offline catch-up (TerrainArrival.cpp) ----
+    // The centre's arrival pads are its humanSlot keys 1 to 3.
+    static constexpr int FIRST_ARRIVAL_PAD = 1;
+    static constexpr int LAST_ARRIVAL_PAD = 3;
+    static constexpr const char* NEW_CLONE_NOTIFICATION = "newClone";
+    // The arrival steps of the centre's one-second tick (ActivityTimer runs
+    // them on type 60): the countdown while a pad is empty and a bed is
+    // free, a new clone on the first empty pad, and the centre's icons.
+    void updateArrivalCenter();
+    // The paid speed-up's step: with room and an empty pad, an expired
+    // countdown brings the next clone in at once.
+    void updateArrivalCenterHumanStatus();
+    // A new blank clone at the centre, housed in the first free slot of a
+    // finished residence when there is one (the marked slot is left free).
+    Human* createAndMoveHumanIntoResidence();
+    // Keeps the "newClone" local notification at the current countdown, or
+    // removes it when no clone can come.
+    void scheduleNewCloneNotification();
+    // The arrival light show on the holder.
+    void runCloneArrivalAnimation(bool male);
+    // The clone on an arrival pad (1 to 3), or null.
+    Human* getArrivalPadHuman(int pad) const;
+    // The player's mark on a vacant residence slot, kept free for a clone
+    // that is away. True, with the residence and slot, only while the mark
+    // still names an empty slot of a finished residence.
+    static bool getMarkedResidenceSlot(engine::Point& residence, int& slot);
+    // Replaces the mark (only the current one is kept).
+    static void markResidenceSlot(const engine::Point& residence, int slot);
+    static void clearResidenceSlotMark();
+    // Clears the mark when it names this cell (deleted or moved away).
+    void clearResidenceSlotMarkOfThisCell();
+    // Catch-up for the time the game was closed (a negative time counts as
+    // none): construction up to its build time, then on a main cell the
+    // work cycle, and on the centre the arrivals. While the city loads the
+    // centre's arrivals wait for catchUpArrivals, run once every cell has
+    // caught up.
+    void minusOfflineTiming(float secondsAway, bool restartTimers);
+    // The centre's share: the splices of the clones on its pads advance,
+    // and the empty pads fill in order, each arrival using up the countdown
+    // that ran and the time left counting against the next fresh one.
+    void catchUpArrivals(float secondsAway);
 
     // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
     // Icons over a cell, by number; each is a holder child at ICON_Z with
@@ -599,11 +644,20 @@ protected:
     engine::LabelTTF* incomeLabel = nullptr; // a child of the holder
     int incomeLabelValue = 0;
     engine::Point incomeLabelPosition;
-    bool activityTimerRunning = false;
     void scheduleStimulateStep();
     void placeIncomeLabel(int income);
 
     // ---- arrival centre: members ----
+    void updateArrivalIcons();
+    void addArrivalIcon(int icon);
+    void removeArrivalIcon(int icon);
+    void removeNewCloneNotification();
+    void catchUpWorkCycle(float seconds, bool restartTimers);
+    // The "newClone" reminder this cell asked for and when it fires. Taken
+    // as scheduled at first, so that a reminder left from the last run is
+    // removed when no clone can come.
+    bool newCloneNotificationScheduled = true;
+    long long newCloneNotificationTime = -1;
 
     // ---- cell icons and tree rewards: members ----
     void observeIconNotifications(const char* name);

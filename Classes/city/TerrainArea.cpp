@@ -1,5 +1,4 @@
-// The map area around active land: growth, shrink, and the catch-up for the
-// time the game was closed.
+// The map area around active land: growth and shrink.
 
 #include "city/Terrain.h"
 
@@ -132,18 +131,4 @@ void Terrain::resetBuildableTerrain(int deletedType)
     if (selfIsCandidate) {
         removeFromCity(this);
     }
-}
-
-void Terrain::minusOfflineTiming(float secondsAway, bool)
-{
-    // A clock set back counts as no time away.
-    const float seconds = secondsAway > 0 ? secondsAway : 0.0f;
-    if (buildTimeCounter < buildTime) {
-        buildTimeCounter = std::min(buildTimeCounter + seconds, buildTime);
-    }
-    if (!isMainCell()) {
-        return;
-    }
-    // The work cycle's catch-up (income for the time away) comes with the
-    // cell's income, and the arrival centre's with the arrivals.
 }

@@ -312,7 +312,10 @@ void Terrain::AddBuilding()
     if (selectionFill) {
         selectionFill->setVisible(false);
     }
-    if (buildTimeCounter < buildTime) {
+    // A building saved in its last second of construction (the counter at
+    // its build time) still completes, with its alert and flags.
+    const bool lastSecondSaved = game()->getLoadGame() && buildTime > 0 && buildTimeCounter == buildTime;
+    if (buildTimeCounter < buildTime || lastSecondSaved) {
         runBuildingConstructionAnimation();
         CountDownTimer();
         return;
@@ -708,6 +711,8 @@ void Terrain::DeleteCurrentTerrain()
     } else if (type >= 1) {
         removeSprite(idleAnimationSprite);
         removeSprite(building);
+        // A slot kept for a clone away cannot be in a house that is gone.
+        clearResidenceSlotMarkOfThisCell();
         if (humanSlot) {
             humanSlot->removeAllObjects();
         }
@@ -778,6 +783,8 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
         }
     }
     const engine::Point old = location;
+    // The slot kept for a clone away was marked at the old place.
+    clearResidenceSlotMarkOfThisCell();
     if (HeartRewardSystem* hearts = state->getHeartReward()) {
         const engine::Point heart = hearts->getCurrentHeartLocation();
         if (heart.x == old.x && heart.y == old.y) {

@@ -57,7 +57,20 @@ engine::FiniteTimeAction* riseAndFade(engine::Animation* during)
     return engine::Sequence::create(rise, drop, engine::DelayTime::create(0.35f), engine::FadeOut::create(0.4f));
 }
 
-engine::Animation* incomeCoinsAnimation()
+// A step of the cell once a second for as long as the holder runs it: one
+// action made once, so that thousands of working cells allocate nothing
+// on their ticks.
+engine::Action* everySecond(Terrain* cell, void (Terrain::*step)(), int tag)
+{
+    engine::Action* repeat = engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create(cell, step)));
+    repeat->setTag(tag);
+    return repeat;
+}
+
+} // namespace
+
+engine::Animation* Terrain::incomeCoinsAnimation()
 {
     auto& cache = engine::AnimationCache::getInstance();
     if (engine::Animation* kept = cache.animationByName("income_coins")) {
@@ -75,8 +88,6 @@ engine::Animation* incomeCoinsAnimation()
     cache.addAnimation(animation, "income_coins");
     return animation;
 }
-
-} // namespace
 
 // ---- slots ----
 
@@ -224,10 +235,7 @@ void Terrain::startActivityTimer()
     if (!holder || holder->getActionByTag(ACTIVITY_ACTION_TAG)) {
         return;
     }
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::ActivityTimer));
-    next->setTag(ACTIVITY_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(everySecond(this, &Terrain::ActivityTimer, ACTIVITY_ACTION_TAG));
 }
 
 void Terrain::ActivityTimer()
@@ -236,13 +244,11 @@ void Terrain::ActivityTimer()
     if (stimulateTimer > 0) {
         calculateIncome(1);
     }
-    // The walkers, the arrival centre's steps and the cell's icons join this
-    // tick with their own parts of the cell.
-    if (holder) {
-        engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                        engine::CallFunc::create(this, &Terrain::ActivityTimer));
-        next->setTag(ACTIVITY_ACTION_TAG);
-        holder->runAction(next);
+    // The walkers' step comes here once the city has walkers.
+    if (type == ARRIVAL_CENTER_TYPE) {
+        updateArrivalCenter();
+    } else {
+        updateActivityIcons();
     }
 }
 
@@ -251,8 +257,7 @@ void Terrain::ActivityTimer()
 void Terrain::StartStimulateTimer()
 {
     if (type == ARRIVAL_CENTER_TYPE) {
-        // The arrival light show with a random gender plays here once the
-        // arrival centre has it.
+        runCloneArrivalAnimation(engine::Random::instance().arc4random() % 2 == 0);
         return;
     }
     SharedData* state = game();
@@ -261,7 +266,7 @@ void Terrain::StartStimulateTimer()
     }
     if (stimulateTimer < 1) {
         stimulateTimer = state->ReturnStimulateTimerForTerrain(this);
-        // Icon 4 is taken off here once the cell icons exist.
+        removeIconEvent(STIMULATE_ICON);
         runStimulateAnimation();
     }
     scheduleStimulateStep();
@@ -273,7 +278,7 @@ void Terrain::startStimulateWorkaholicTimer()
         return;
     }
     stimulateTimer = 2 * game()->ReturnStimulateTimerForTerrain(this);
-    // Icon 4 is taken off here once the cell icons exist.
+    removeIconEvent(STIMULATE_ICON);
     scheduleStimulateStep();
     workaholicEffect = true;
 }
@@ -285,10 +290,7 @@ void Terrain::scheduleStimulateStep()
         return;
     }
     holder->stopActionByTag(STIMULATE_ACTION_TAG);
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::StimulateTimerScheduler));
-    next->setTag(STIMULATE_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(everySecond(this, &Terrain::StimulateTimerScheduler, STIMULATE_ACTION_TAG));
 }
 
 void Terrain::StimulateTimerScheduler()
@@ -298,11 +300,12 @@ void Terrain::StimulateTimerScheduler()
     if (stimulateTimer < 1) {
         stimulateTimer = 0;
         workaholicEffect = false;
-        // Idle again: the activity tick shows icon 4 once the cell icons
-        // exist.
+        if (holder) {
+            holder->stopActionByTag(STIMULATE_ACTION_TAG);
+        }
+        // Idle again: the next activity tick shows the stimulate icon.
         return;
     }
-    scheduleStimulateStep();
     coinTick += 1;
     if (coinTick > 1) {
         coinTick = 0;
@@ -322,47 +325,43 @@ void Terrain::runStimulateAnimation()
         building->runAction(engine::Sequence::create(engine::TintTo::create(0.2f, 204, 204, 204),
                                                      engine::TintTo::create(0.2f, 255, 255, 255)));
     }
-    // The sparkles of the cell icons follow here once they exist.
+    runSparkleAnimation();
 }
+
+namespace {
+
+// Where the coin and the heart rise, by the building's size code; other
+// codes use the first row's.
+struct FeedbackPlace {
+    const char* sizeCode;
+    engine::Point coin;
+    engine::Point heart;
+};
+constexpr FeedbackPlace FEEDBACK_PLACES[] = {
+    {"1", {-15, 25}, {-5, 25}},  {"2a", {-40, 30}, {-30, 30}}, {"2b", {15, 35}, {25, 35}},
+    {"3a", {45, 70}, {55, 70}},  {"3b", {-15, 25}, {-5, 25}},  {"4", {-20, 95}, {-10, 95}},
+};
+
+const FeedbackPlace& feedbackPlace(const std::string& sizeCode)
+{
+    for (const FeedbackPlace& place : FEEDBACK_PLACES) {
+        if (sizeCode == place.sizeCode) {
+            return place;
+        }
+    }
+    return FEEDBACK_PLACES[0];
+}
+
+} // namespace
 
 engine::Point Terrain::coinPositionForSize(const std::string& sizeCode)
 {
-    if (sizeCode == "2a") {
-        return {-40, 30};
-    }
-    if (sizeCode == "2b") {
-        return {15, 35};
-    }
-    if (sizeCode == "3a") {
-        return {45, 70};
-    }
-    if (sizeCode == "3b") {
-        return {-15, 25};
-    }
-    if (sizeCode == "4") {
-        return {-20, 95};
-    }
-    return {-15, 25};
+    return feedbackPlace(sizeCode).coin;
 }
 
 engine::Point Terrain::heartPositionForSize(const std::string& sizeCode)
 {
-    if (sizeCode == "2a") {
-        return {-30, 30};
-    }
-    if (sizeCode == "2b") {
-        return {25, 35};
-    }
-    if (sizeCode == "3a") {
-        return {55, 70};
-    }
-    if (sizeCode == "3b") {
-        return {-5, 25};
-    }
-    if (sizeCode == "4") {
-        return {-10, 95};
-    }
-    return {-5, 25};
+    return feedbackPlace(sizeCode).heart;
 }
 
 void Terrain::addCoinsAnimation()
@@ -379,7 +378,8 @@ void Terrain::addCoinsAnimation()
         workaholicEffect = false;
         return;
     }
-    if (!holder) {
+    // Out of view nobody sees the coin: a large city works mostly off screen.
+    if (!holder || !holder->isVisible()) {
         return;
     }
     const engine::Point coinAt = coinPositionForSize(SharedData::getBuildingSizeForBuildingType(type));
@@ -433,7 +433,7 @@ void Terrain::placeIncomeLabel(int income)
 
 void Terrain::replaceCoinAnimation()
 {
-    if (!holder) {
+    if (!holder || !holder->isVisible()) {
         return;
     }
     auto& random = engine::Random::instance();
@@ -447,6 +447,28 @@ void Terrain::replaceCoinAnimation()
     heart->setScale(3.0f);
     holder->addChild(heart, FEEDBACK_Z);
     heart->runAction(engine::Sequence::create(riseAndFade(nullptr), engine::RemoveSelf::create()));
+}
+
+void Terrain::payForTimeAway(float seconds, bool restartTimers)
+{
+    if (stimulateTimer <= 0) {
+        workaholicEffect = false;
+        return;
+    }
+    int worked = 0;
+    if (seconds >= static_cast<float>(stimulateTimer)) {
+        worked = stimulateTimer;
+    } else if (seconds > 0) {
+        worked = static_cast<int>(seconds);
+    }
+    calculateIncome(worked);
+    stimulateTimer -= worked;
+    if (stimulateTimer < 1) {
+        stimulateTimer = 0;
+        workaholicEffect = false;
+    } else if (restartTimers) {
+        scheduleStimulateStep();
+    }
 }
 
 int Terrain::getNextBuildingUpgradeLevelStimulateTime() const

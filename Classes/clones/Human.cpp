@@ -10,7 +10,6 @@
 #include "state/JobFound.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
-#include "state/ValueBox.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
 #include "state/SharedData.h"
@@ -346,11 +345,12 @@ bool Human::moveToResidence()
     // The marked slot, while it is still an empty slot of a finished
     // residence; a stale mark is dropped.
     if (engine::Array* mark = state->getMarkResidenceSlotArray(); mark && mark->count() > 0) {
-        auto* at = mark->count() > 1 ? engine::dynamicCast<ValueBox>(mark->objectAtIndex(0)) : nullptr;
-        auto* slot = mark->count() > 1 ? engine::dynamicCast<engine::Integer>(mark->objectAtIndex(1)) : nullptr;
-        Terrain* cell = at ? state->ReturnTerrainWithLocation(at->getValue()) : nullptr;
-        mark->removeAllObjects();
-        if (cell && slot && cell->isMainCell() && isFinished(cell) && cell->addResident(this, slot->getValue())) {
+        engine::Point at;
+        int slot = Terrain::NO_SLOT;
+        const bool stillFree = Terrain::getMarkedResidenceSlot(at, slot);
+        Terrain::clearResidenceSlotMark();
+        Terrain* cell = stillFree ? state->ReturnTerrainWithLocation(at) : nullptr;
+        if (cell && cell->addResident(this, slot)) {
             return true;
         }
     }

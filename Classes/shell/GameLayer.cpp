@@ -254,6 +254,14 @@ void GameLayer::rebuildSavedCity()
             cell->minusOfflineTiming(static_cast<float>(offline), true);
             addHolder(cell);
         }
+        // The arrivals wait for every cell: a residence later in the city
+        // may have finished while away and hold the new clones.
+        for (engine::Ref* object : *cells) {
+            Terrain* cell = asTerrain(object);
+            if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE && cell->isMainCell()) {
+                cell->catchUpArrivals(static_cast<float>(offline));
+            }
+        }
     }
 
     game->setEmergencyNewsTime(game->getEmergencyNewsTime() + static_cast<float>(offline));

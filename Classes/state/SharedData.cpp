@@ -124,14 +124,22 @@ public:
             engine::assignRetained(indexed, names);
             indexedCount = names->count();
             numbers.clear();
+            asSpelt.clear();
             for (std::size_t i = 0; i < indexedCount; ++i) {
                 if (auto* name = engine::dynamicCast<engine::String>(names->objectAtIndex(i))) {
                     numbers.emplace(folded(name->getStdString()), static_cast<int>(i) + 1);
                 }
             }
         }
+        // The table spells each name the same way every time: remember it
+        // as spelt, so that most look-ups fold nothing.
+        if (const auto spelt = asSpelt.find(jobName); spelt != asSpelt.end()) {
+            return spelt->second;
+        }
         const auto found = numbers.find(folded(jobName));
-        return found == numbers.end() ? 0 : found->second;
+        const int number = found == numbers.end() ? 0 : found->second;
+        asSpelt.emplace(jobName, number);
+        return number;
     }
 
 private:
@@ -146,6 +154,7 @@ private:
     engine::Array* indexed = nullptr;
     std::size_t indexedCount = 0;
     std::unordered_map<std::string, int> numbers;
+    std::unordered_map<std::string, int> asSpelt;
 };
 
 engine::Dictionary* tableOrEmpty(const char* file)

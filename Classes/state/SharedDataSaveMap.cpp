@@ -33,12 +33,26 @@
 
 namespace {
 
-// A residence slot list: a point, then a slot index, repeated; the points
-// read back as boxed points.
+// The residence slot mark: a point, then a slot index; the point reads back
+// as a boxed point. Only the current mark, the first pair, is kept: older
+// saves that piled up earlier marks behind it load with it alone.
 struct ResidenceSlots : saved::List {
+    static constexpr std::size_t CURRENT_MARK = 2;
+    static engine::Array* currentMarkOf(engine::Array* marks)
+    {
+        if (!marks || marks->count() <= CURRENT_MARK) {
+            return marks;
+        }
+        engine::Array* current = engine::Array::create();
+        for (std::size_t i = 0; i < CURRENT_MARK; ++i) {
+            current->addObject(marks->objectAtIndex(i));
+        }
+        return current;
+    }
+    static boost::any write(engine::Array* value) { return saved::List::write(currentMarkOf(value)); }
     static engine::Array* read(const boost::any& value)
     {
-        return SharedData::markResidenceSlotVectorToArray(boost::any_cast<const PlistArray&>(value));
+        return currentMarkOf(SharedData::markResidenceSlotVectorToArray(boost::any_cast<const PlistArray&>(value)));
     }
 };
 

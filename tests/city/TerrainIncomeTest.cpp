@@ -359,4 +359,77 @@ TEST_F(IncomeTest, smallPaymentsPostNoMoneyChange)
     recorder->release();
 }
 
+TEST_F(IncomeTest, theStimulateIconGoesWhileTheCellWorksAndComesBackAfter)
+{
+    Terrain* cell = clinic(0, 3);
+    ASSERT_TRUE(cell->addWorker(cloneFor(cell, 0, 1)));
+    step(1.1);
+    EXPECT_TRUE(cell->isShowingIcon(Terrain::STIMULATE_ICON)) << "an idle workplace with a worker calls";
+    cell->StartStimulateTimer();
+    EXPECT_FALSE(cell->isShowingIcon(Terrain::STIMULATE_ICON));
+    cell->setStimulateTimer(3);
+    step(2.0);
+    EXPECT_FALSE(cell->isShowingIcon(Terrain::STIMULATE_ICON)) << "still working";
+    step(2.0);
+    EXPECT_EQ(cell->getStimulateTimer(), 0);
+    EXPECT_TRUE(cell->isShowingIcon(Terrain::STIMULATE_ICON));
+}
+
+TEST_F(IncomeTest, tappingTheArrivalCenterPlaysItsLightShow)
+{
+    Terrain* centre = commitBuilding(Terrain::ARRIVAL_CENTER_TYPE, 0, 0, 0);
+    EXPECT_EQ(countPictures(centre, "white_beam.png"), 0);
+    centre->StartStimulateTimer();
+    EXPECT_EQ(countPictures(centre, "white_beam.png"), 1);
+    EXPECT_EQ(centre->getStimulateTimer(), 0);
+}
+
+TEST_F(IncomeTest, timeAwayPaysForTheWorkDoneAndTheCountdownGoesOn)
+{
+    struct Case {
+        float away;
+        int workLeft;
+        int secondsPaid;
+    } cases[] = {{30.0f, 70, 30}, {30.7f, 70, 30}, {300.0f, 0, 100}, {0.0f, 100, 0}, {-5.0f, 100, 0}};
+    float x = 0;
+    for (const Case& c : cases) {
+        Terrain* cell = clinic(x, 3);
+        x += 10;
+        ASSERT_TRUE(cell->addWorker(cloneFor(cell, 0, 3)));
+        cell->setStimulateTimer(100);
+        cell->setWorkaholicEffect(true);
+        const double before = game->getMoney();
+        cell->minusOfflineTiming(c.away, true);
+        EXPECT_EQ(cell->getStimulateTimer(), c.workLeft) << c.away;
+        EXPECT_DOUBLE_EQ(game->getMoney() - before, 9.0 * c.secondsPaid) << c.away;
+        EXPECT_EQ(cell->getWorkaholicEffect(), c.workLeft > 0) << c.away;
+        step(1.05);
+        EXPECT_EQ(cell->getStimulateTimer(), c.workLeft > 0 ? c.workLeft - 1 : 0) << "the countdown goes on " << c.away;
+        cell->setStimulateTimer(0);
+    }
+    // Without a running cycle nothing is paid and the doubled effect ends.
+    Terrain* idle = clinic(x, 3);
+    idle->setWorkaholicEffect(true);
+    idle->minusOfflineTiming(60, false);
+    EXPECT_FALSE(idle->getWorkaholicEffect());
+}
+
+TEST_F(IncomeTest, aCellOutOfViewPaysWithoutItsCoin)
+{
+    Terrain* cell = clinic(0, 3);
+    ASSERT_TRUE(cell->addWorker(cloneFor(cell, 0, 1)));
+    cell->setVisibility(false);
+    step(0.5);
+    const double before = game->getMoney();
+    cell->setStimulateTimer(10);
+    cell->StartStimulateTimer();
+    step(4.0);
+    EXPECT_EQ(newCoins(cell), 0);
+    EXPECT_EQ(cell->getIncomeLabel(), nullptr);
+    EXPECT_DOUBLE_EQ(game->getMoney() - before, 4 * 3);
+    cell->setVisibility(true);
+    step(2.0);
+    EXPECT_EQ(newCoins(cell), 1);
+}
+
 } // namespace

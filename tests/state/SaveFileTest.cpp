@@ -184,9 +184,9 @@ TEST_F(SaveFileTest, ConditionalKeysAreWrittenOnceTheirFieldIsSet)
     }
     EXPECT_TRUE(holds<std::string>(map, "owner"));
     EXPECT_TRUE(holds<std::string>(map, "ownerName"));
-    // A point, then its slot index, repeated.
+    // The current mark only: a point, then its slot index.
     const auto& marks = boost::any_cast<const PlistArray&>(map["markResidenceSlotArray"]);
-    ASSERT_EQ(marks.size(), 20u);
+    ASSERT_EQ(marks.size(), 2u);
     EXPECT_TRUE(marks[0].type() == typeid(PlistDictionary));
     EXPECT_TRUE(marks[1].type() == typeid(int));
 

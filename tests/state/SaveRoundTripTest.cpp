@@ -91,7 +91,8 @@ TEST_F(SaveRoundTripTest, ACityChangedInEveryPartLoadsAsItWasSaved)
     EXPECT_EQ(s->getFriendsVisited()->count(), 30u);
     EXPECT_TRUE(s->isFriendVisited("friend29"));
     EXPECT_EQ(s->jobsUnlockDic->count(), jobsKnown);
-    EXPECT_EQ(s->getMarkResidenceSlotArray()->count(), 20u);
+    // Only the current residence slot mark (the first pair) is kept.
+    EXPECT_EQ(s->getMarkResidenceSlotArray()->count(), 2u);
     EXPECT_NE(engine::dynamicCast<ValueBox>(s->getMarkResidenceSlotArray()->objectAtIndex(0)), nullptr);
     auto* spinDate = engine::dynamicCast<engine::String>(s->getMiscSaveDictionary()->objectForKey("lastFreeSpinDate"));
     ASSERT_NE(spinDate, nullptr);

@@ -1,0 +1,398 @@
+// The large city of the save benchmark (5,000 cells, 1,000 clones) loaded
+// after eight hours away, with every cell and clone caught up: the save read
+// and applied (Utilities::loadGame), the city screen built over it (the
+// world layer draws every cell and runs its catch-up: construction, work
+// cycles, arrivals, the tree and event timers), then the first frame after
+// it, and the one-second tick of that city at work.
+//
+// The city is the save benchmark's with every clone housed and at work:
+// 1,000 clones in the slots of the workplaces and of the residences, every
+// workplace in a work cycle long enough to outlast the absence, and an
+// Arrival Center with its three pads empty and beds to spare, so the
+// absence brings three clones.
+
+#include "../tests/state/SaveCity.h"
+
+#include "city/Terrain.h"
+#include "engine/backends/sdl/SdlImageCodec.h"
+#include "engine/backends/sdl/SdlTextRasterizer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundDisposal.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "platform/desktop/DesktopHost.h"
+#include "shell/MainGameLayer.h"
+#include "shell/MainLoopRules.h"
+#include "shell/StartLoadingLayer.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kCells = 5000;
+constexpr int kClones = 1000;
+constexpr double kFrame = 1.0 / 60;
+constexpr double kSavedAt = 1'773'489'600.0;
+constexpr double kAway = 8 * 3600.0;
+// Longer than the absence: every work cycle is still running after it.
+constexpr int kWorkCycle = 100000;
+
+std::vector<Terrain*> mainBuildings(SharedData* game, bool residences)
+{
+    std::vector<Terrain*> cells;
+    for (Ref* object : *game->getAllTerrain()) {
+        auto* cell = static_cast<Terrain*>(object);
+        if (cell->getType() > 0 && cell->isMainCell() && cell->isResidence() == residences &&
+            cell->getType() != Terrain::ARRIVAL_CENTER_TYPE) {
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+// Every clone of the save benchmark's city lives in a residence and works
+// in a workplace; every building is finished and every workplace working.
+void putTheCityToWork(SharedData* game)
+{
+    const std::vector<Terrain*> workplaces = mainBuildings(game, false);
+    const std::vector<Terrain*> residences = mainBuildings(game, true);
+    for (Terrain* cell : workplaces) {
+        cell->setHumanSlot(Dictionary::create());
+        cell->setBuildTime(600.0f);
+        cell->setBuildTimeCounter(601.0f);
+        cell->setStimulateTimer(kWorkCycle);
+        cell->setWorkerSlot(std::max(cell->getWorkerSlot(), 2));
+    }
+    for (Terrain* cell : residences) {
+        cell->setHumanSlot(Dictionary::create());
+        cell->setBuildTime(600.0f);
+        cell->setBuildTimeCounter(601.0f);
+    }
+    std::size_t work = 0;
+    std::size_t home = 0;
+    int workSlot = 0;
+    int homeSlot = 0;
+    for (Ref* object : *game->getAllHuman()) {
+        auto* clone = static_cast<Human*>(object);
+        while (work < workplaces.size() && workSlot >= workplaces[work]->getWorkerSlot()) {
+            ++work;
+            workSlot = 0;
+        }
+        while (home < residences.size() && homeSlot >= residences[home]->getWorkerSlot()) {
+            ++home;
+            homeSlot = 0;
+        }
+        if (work == workplaces.size() || home == residences.size()) {
+            std::fprintf(stderr, "CatchUpBench: the city has no room for every clone at work\n");
+            std::abort();
+        }
+        clone->setProfession(3);
+        clone->setExpectedProfession(3);
+        workplaces[work]->getHumanSlot()->setObject(clone, workSlot++);
+        clone->setWorkPlace(workplaces[work]->getLocation());
+        residences[home]->getHumanSlot()->setObject(clone, homeSlot++);
+        clone->setResidence(residences[home]->getLocation());
+    }
+    // The Arrival Center: pads empty, the next clone half a minute away.
+    Terrain* centre = workplaces.front();
+    centre->setType(Terrain::ARRIVAL_CENTER_TYPE);
+    centre->setHumanSlot(Dictionary::create());
+    centre->setStimulateTimer(0);
+    centre->setEventTime(30);
+    game->setMarkResidenceSlotArray(Array::create());
+}
+
+int arrivalsOnPads(SharedData* game)
+{
+    int pads = 0;
+    for (Ref* object : *game->getAllTerrain()) {
+        auto* cell = static_cast<Terrain*>(object);
+        if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE && cell->isMainCell()) {
+            for (int pad = Terrain::FIRST_ARRIVAL_PAD; pad <= Terrain::LAST_ARRIVAL_PAD; ++pad) {
+                pads += cell->getArrivalPadHuman(pad) ? 1 : 0;
+            }
+        }
+    }
+    return pads;
+}
+
+int workingCells(SharedData* game)
+{
+    int working = 0;
+    for (Ref* object : *game->getAllTerrain()) {
+        working += static_cast<Terrain*>(object)->getStimulateTimer() > 0 ? 1 : 0;
+    }
+    return working;
+}
+
+// The device with the city saved eight hours before the clock's time.
+class Device {
+public:
+    Device()
+    {
+        Clock::instance().useVirtualTime(kSavedAt);
+        std::string pattern = (std::filesystem::temp_directory_path() / "gf-catchup-bench-XXXXXX").string();
+        directory_ = ::mkdtemp(pattern.data());
+        FileUtils::getInstance().setWritablePath(directory_);
+        FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
+        ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
+        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
+        platform::Host::setCurrent(&host_);
+        Director* director = Director::getInstance();
+        director->purge();
+        director->setRenderer(&renderer_);
+        director->setDesignResolutionSize(320, 480);
+        StartLoadingLayer::loadSpriteSheets();
+
+        SharedData::forceKill();
+        SharedData* game = SharedData::getInstance();
+        savecity::build(game, kCells, kClones);
+        putTheCityToWork(game);
+        game->setTutorialBOOL(false);
+        // A backup of the day is made: the day's copy stays away.
+        game->getMiscSaveDictionary()->setObject(Double::create(kSavedAt + kAway),
+                                                 MainLoopRules::LASTAUTOSAVEDATE_KEY);
+        Utilities::setFirstRun(true);
+        AutoreleasePool::current().drain();
+        if (!Utilities::saveGame()) {
+            std::fprintf(stderr, "CatchUpBench: the city could not be saved\n");
+            std::abort();
+        }
+        SharedData::forceKill();
+        AutoreleasePool::current().drain();
+    }
+
+    ~Device()
+    {
+        unload();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+        TextRenderer::getInstance().setRasterizer(nullptr);
+        ImageCodec::setInstance(nullptr);
+        platform::Host::setCurrent(nullptr);
+        std::error_code error;
+        std::filesystem::remove_all(directory_, error);
+    }
+
+    // Back to the moment the player opens the game, nothing loaded.
+    void unload()
+    {
+        Director* director = Director::getInstance();
+        director->purge();
+        director->setRenderer(&renderer_);
+        director->setDesignResolutionSize(320, 480);
+        AutoreleasePool::current().drain();
+        SharedData::forceKill();
+        AutoreleasePool::current().drain();
+        BackgroundDisposal::flush();
+        Clock::instance().setWallTime(kSavedAt + kAway);
+    }
+
+    // The save loaded and the city screen shown over it, as the loading
+    // screen hands over: every cell drawn and caught up.
+    bool load()
+    {
+        using Steady = std::chrono::steady_clock;
+        const Steady::time_point start = Steady::now();
+        if (!Utilities::loadGame("")) {
+            return false;
+        }
+        const Steady::time_point loaded = Steady::now();
+        SharedData* game = SharedData::getInstance();
+        Director* director = Director::getInstance();
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        screen_ = MainGameLayer::create();
+        scene->addChild(screen_);
+        const Steady::time_point built = Steady::now();
+        director->step(0);
+        // The loop's save (every 30 ticks) is timed by the save benchmark.
+        game->setTutorialBOOL(true);
+        const Steady::time_point shown = Steady::now();
+        auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        phases_[0] += ms(loaded - start);
+        phases_[1] += ms(built - loaded);
+        phases_[2] += ms(shown - built);
+        ++loads_;
+        return true;
+    }
+
+    // Milliseconds on average per load: the save read and applied, the city
+    // screen built (every cell drawn and caught up), its first step.
+    void reportPhases(benchmark::State& state)
+    {
+        if (loads_ > 0) {
+            state.counters["save_ms"] = phases_[0] / loads_;
+            state.counters["screen_ms"] = phases_[1] / loads_;
+            state.counters["enter_ms"] = phases_[2] / loads_;
+        }
+        phases_[0] = phases_[1] = phases_[2] = 0;
+        loads_ = 0;
+    }
+
+private:
+    platform::DesktopHost host_;
+    HeadlessRenderer renderer_;
+    std::string directory_;
+    MainGameLayer* screen_ = nullptr;
+    double phases_[3] = {0, 0, 0};
+    int loads_ = 0;
+};
+
+Device& device()
+{
+    static Device instance;
+    return instance;
+}
+
+// Three clones came to each Arrival Center while away, and the work cycles
+// still run.
+bool caughtUp()
+{
+    SharedData* game = SharedData::getInstance();
+    if (arrivalsOnPads(game) >= 3 && workingCells(game) > 0) {
+        return true;
+    }
+    std::fprintf(stderr, "CatchUpBench: %d clones on the pads, %d cells working\n", arrivalsOnPads(game),
+                 workingCells(game));
+    return false;
+}
+
+void BM_LoadAfterEightHoursAway(benchmark::State& state)
+{
+    Device& d = device();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.unload();
+        state.ResumeTiming();
+        if (!d.load()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.PauseTiming();
+        if (!caughtUp()) {
+            state.SkipWithError("the city was not caught up");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    SharedData* game = SharedData::getInstance();
+    d.reportPhases(state);
+    state.counters["arrivals"] = arrivalsOnPads(game);
+    state.counters["cells"] = static_cast<double>(game->getAllTerrain()->count());
+    state.counters["clones"] = static_cast<double>(game->getAllHuman()->count());
+    state.counters["working_cells"] = workingCells(game);
+}
+BENCHMARK(BM_LoadAfterEightHoursAway)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FirstFrameAfterTheLoad(benchmark::State& state)
+{
+    Device& d = device();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.unload();
+        if (!d.load()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.ResumeTiming();
+        Director::getInstance()->step(kFrame);
+    }
+}
+BENCHMARK(BM_FirstFrameAfterTheLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+long long workLeft(SharedData* game)
+{
+    long long left = 0;
+    for (Ref* object : *game->getAllTerrain()) {
+        left += static_cast<Terrain*>(object)->getStimulateTimer();
+    }
+    return left;
+}
+
+// The city at work a few seconds after the load: the frame in which the
+// one-second timers fire, every workplace's tick paying its income and every
+// work cycle counting down, with the city screen's one-second loop.
+void BM_OneSecondTickOfTheCityAtWork(benchmark::State& state)
+{
+    Device& d = device();
+    d.unload();
+    if (!d.load()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    Director* director = Director::getInstance();
+    SharedData* game = SharedData::getInstance();
+    for (int i = 0; i < 180; ++i) {
+        director->step(kFrame);
+    }
+    // On to the frame just after the timers fired.
+    const long long start = workLeft(game);
+    for (int i = 0; i < 120 && workLeft(game) == start; ++i) {
+        director->step(kFrame);
+    }
+    const int working = workingCells(game);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 59; ++i) {
+            director->step(kFrame);
+        }
+        const long long left = workLeft(game);
+        const double money = game->getMoney();
+        state.ResumeTiming();
+        director->step(kFrame);
+        state.PauseTiming();
+        if (left - workLeft(game) != working || game->getMoney() <= money) {
+            state.SkipWithError("the work cycles did not tick together");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["working_cells"] = working;
+    state.counters["working_clones"] = kClones;
+}
+BENCHMARK(BM_OneSecondTickOfTheCityAtWork)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// An ordinary frame of the same city, for comparison.
+void BM_OrdinaryFrameOfTheCityAtWork(benchmark::State& state)
+{
+    Device& d = device();
+    d.unload();
+    if (!d.load()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    Director* director = Director::getInstance();
+    for (int i = 0; i < 180; ++i) {
+        director->step(kFrame);
+    }
+    for (auto _ : state) {
+        director->step(kFrame);
+    }
+}
+BENCHMARK(BM_OrdinaryFrameOfTheCityAtWork)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
