@@ -55,10 +55,9 @@ PATTERNS += [
     {"format": "Tree%i_winter.png", "table": "LandScape.plist", "keys_of": "Tree"},
 ]
 
-# Cell icons and tree rewards (TerrainIcons.cpp): the turning coin of the
-# reward feedback and the two sparkles.
+# Cell icons and tree rewards (TerrainIcons.cpp): the two sparkles (the
+# reward's coin turns as the income coin does).
 PATTERNS += [
-    {"format": "coin_%03d.png", "range": [1, 4]},
     {"format": "sparkle_%03d.png", "range": [1, 2]},
 ]
 

@@ -358,8 +358,6 @@ public:
     // The grown reward's withering, and the wait ticks of the reward cycle.
     static constexpr int TREE_REWARD_EXPIRY_TAG = 5;
     static constexpr int TREE_REWARD_CYCLE_TAG = 1602;
-    // The "+n" label of a tree's coin feedback, made at its first coins.
-    static constexpr int REWARD_LABEL_TAG = 1603;
     // Kinds of addCollectRewardAnimation.
     static constexpr int COIN_FEEDBACK = 3333;
     static constexpr int ZENIUM_FEEDBACK = 3334;

@@ -29,6 +29,7 @@
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -280,22 +281,25 @@ void Terrain::addIconEvent(int icon)
     if (isVisiting() && icon != TREE_REWARD_ICON && icon != GIFT_ICON) {
         return;
     }
+    // A flag counts while its icon stands: a holder drawn again keeps the
+    // flags that drawing does not clear, and its icons must come back.
+    const bool newJobOrZenium = isShowingIcon(NEW_JOB_ICON) || isShowingIcon(ZENIUM_ICON);
     switch (icon) {
     case HOUSE_ICON:
-        if (iconEventBool1) {
+        if (iconEventBool1 && isShowingIcon(icon)) {
             return;
         }
         iconEventBool1 = true;
         break;
     case CLONE_ICON:
-        if (iconEventBool2) {
+        if (iconEventBool2 && isShowingIcon(icon)) {
             return;
         }
         iconEventBool2 = true;
         break;
     case NEW_JOB_ICON:
     case ZENIUM_ICON:
-        if (iconEventBool3) {
+        if (iconEventBool3 && newJobOrZenium) {
             return;
         }
         iconEventBool3 = true;
@@ -510,7 +514,10 @@ void Terrain::startTreeRewardGen()
         }
         treeRewardTimeCounter = 0;
         treeRewardTime = static_cast<float>(trees->getTreeRewardTime());
-        next = engine::Sequence::create(engine::DelayTime::create(1.0f),
+        // The wait is counted in whole seconds from 1; a city holds
+        // thousands of trees, so it runs as one delay rather than a tick a
+        // second (the tree is looked at when it ends).
+        next = engine::Sequence::create(engine::DelayTime::create(std::max(1.0f, treeRewardTime)),
                                         engine::CallFunc::create(this, &Terrain::updateTreeRewardTimer));
     }
     next->setTag(TREE_REWARD_CYCLE_TAG);
@@ -523,14 +530,7 @@ void Terrain::updateTreeRewardTimer()
         rewardIndex = -1;
         return;
     }
-    treeRewardTimeCounter += 1;
-    if (treeRewardTimeCounter < treeRewardTime) {
-        engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                        engine::CallFunc::create(this, &Terrain::updateTreeRewardTimer));
-        next->setTag(TREE_REWARD_CYCLE_TAG);
-        holder->runAction(next);
-        return;
-    }
+    treeRewardTimeCounter = std::max(1.0f, treeRewardTime);
     TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist();
     if (!trees || !trees->isRollSuccess()) {
         startTreeRewardGen();
@@ -652,7 +652,8 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     if (!holder) {
         return;
     }
-    const std::string text = "+" + std::to_string(amount);
+    std::string text(1, '+');
+    text += std::to_string(amount);
     if (kind == ZENIUM_FEEDBACK) {
         engine::AudioEngine::getInstance().playEffect("correct_03.mp3");
         engine::Sprite* zenium = engine::Sprite::createWithSpriteFrameName("Zenium.png");
@@ -673,18 +674,18 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     coin->setAnchorPoint(engine::Point(0.5f, 0));
     coin->setPosition(engine::Point(5, 25));
     holder->addChild(coin, 999);
-    auto* label = dynamic_cast<engine::LabelTTF*>(holder->getChildByTag(REWARD_LABEL_TAG));
-    if (!label) {
-        label = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
-        label->setScale(1 / contentScale());
-        holder->addChild(label, 999, REWARD_LABEL_TAG);
+    // The cell's income label, which a tree has to itself.
+    if (!incomeLabel) {
+        incomeLabel = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
+        incomeLabel->setScale(1 / contentScale());
+        holder->addChild(incomeLabel, 999);
     }
-    label->stopAllActions();
-    label->setString(text);
-    label->setPosition(coin->getPosition() + engine::Point(32, 6));
-    label->setOpacity(255);
+    incomeLabel->stopAllActions();
+    incomeLabel->setString(text);
+    incomeLabel->setPosition(coin->getPosition() + engine::Point(32, 6));
+    incomeLabel->setOpacity(255);
     coin->runAction(rewardRise(true, true));
-    label->runAction(rewardRise(false, false));
+    incomeLabel->runAction(rewardRise(false, false));
 }
 
 void Terrain::runSparkleAnimation()

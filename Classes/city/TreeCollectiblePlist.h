@@ -86,7 +86,8 @@ public:
     void treeRewardTimeTick(float dt);
     // The catch-up of a loaded city for the seconds it was closed: restarts
     // the running events from their saved timers (a negative time away
-    // counts as none), sets the season, then ends whatever ran out.
+    // counts as none; high spirit gives the land its bonus again), sets the
+    // season, then ends whatever ran out.
     void minusOfflineTiming(double seconds);
 
     // Seconds left, truncated toward zero.

@@ -297,8 +297,11 @@ MainGameLayer::TapOutcome MainGameLayer::placementTap(Terrain* cell)
         return TapOutcome::Done;
     }
     if (step == kTutorialStimulate) {
-        // Only the mine's stimulate icon reacts; the icons and the work
-        // cycle they start come with the cell icons.
+        // Only the mine's stimulate icon reacts.
+        if (cell->getType() == kTutorialMineType && cell->getIconEventStimulateAvailable()) {
+            cell->removeIconEvent(Terrain::STIMULATE_ICON);
+            cell->StartStimulateTimer();
+        }
         return TapOutcome::Done;
     }
     if (const int free = game->getScheduledFreeBuilding(); free > 0) {

@@ -134,7 +134,9 @@ bool MainGameLayer::idleTap(Terrain* cell)
 bool MainGameLayer::cellIconTap(Terrain* cell)
 {
     if (cell->getIconEventStimulateAvailable()) {
-        // Starting the work cycle comes with the cell's income.
+        // The icon goes with the tap, so that a second tap starts nothing.
+        cell->removeIconEvent(Terrain::STIMULATE_ICON);
+        cell->StartStimulateTimer();
         return true;
     }
     if (cell->getRewardIndex() >= 0) {

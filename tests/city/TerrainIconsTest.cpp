@@ -277,6 +277,16 @@ TEST_F(TerrainIconsTest, TypeIconsWhenABuildingStands)
     EXPECT_FALSE(standing(1001, 12, 0)->isShowingIcon(Terrain::NEW_JOB_ICON)) << "a residence";
 }
 
+TEST_F(TerrainIconsTest, ACellDrawnAgainShowsItsTypeIconAgain)
+{
+    Terrain* control = standing(77);
+    ASSERT_TRUE(control->isShowingIcon(Terrain::NEW_JOB_ICON));
+    control->CreateTerrain();
+    world->addChild(control->getHolder());
+    EXPECT_TRUE(control->isShowingIcon(Terrain::NEW_JOB_ICON));
+    EXPECT_EQ(iconNodes(control, Terrain::NEW_JOB_ICON), 1);
+}
+
 TEST_F(TerrainIconsTest, TheGenepoolCallsWhileAnyOfItsJobsIsUndiscovered)
 {
     for (int key : {150, 151, 152, 153, 154, 160, 161, 162, 163, 164, 165, 166, 167, 168}) {

@@ -267,7 +267,7 @@ TEST_F(TreeRewardCycleTest, CollectionShowsTheCoinsAndTheZeniumRising)
     Terrain* tree = grownTree();
     tree->collectReward();
     engine::Node* holder = tree->getHolder();
-    auto* label = dynamic_cast<engine::LabelTTF*>(holder->getChildByTag(Terrain::REWARD_LABEL_TAG));
+    engine::LabelTTF* label = tree->getIncomeLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "+100");
     EXPECT_EQ(label->getPosition(), engine::Point(37, 31));

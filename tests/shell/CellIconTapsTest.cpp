@@ -87,6 +87,35 @@ TEST_F(CellIconTapsTest, ATapOnATreeWithAGrownRewardCollectsIt)
     EXPECT_EQ(popupsAsked, std::vector<int>{5});
 }
 
+TEST_F(CellIconTapsTest, ATapOnAWorkplaceAskingToWorkStartsItsCycle)
+{
+    Terrain* cinema = builtAt(20, 20, 12);
+    cinema->addIconEvent(Terrain::STIMULATE_ICON);
+    tapCell(cinema);
+    EXPECT_TRUE(popupsAsked.empty());
+    EXPECT_GT(cinema->getStimulateTimer(), 0);
+    EXPECT_FALSE(cinema->isShowingIcon(Terrain::STIMULATE_ICON)) << "a second tap starts nothing";
+    tapCell(cinema);
+    EXPECT_EQ(popupsAsked, std::vector<int>{5});
+}
+
+TEST_F(CellIconTapsTest, AtTheTutorialsWorkStepOnlyTheMinesIconReacts)
+{
+    Terrain* mine = builtAt(20, 20, 40);
+    Terrain* cinema = builtAt(22, 20, 12);
+    game()->setTutorialCount(21);
+    cinema->addIconEvent(Terrain::STIMULATE_ICON);
+    game()->setTutorialBOOL(true);
+    mine->addIconEvent(Terrain::STIMULATE_ICON);
+    tapCell(cinema);
+    EXPECT_EQ(cinema->getStimulateTimer(), 0);
+    tapCell(mine);
+    EXPECT_GT(mine->getStimulateTimer(), 0);
+    EXPECT_FALSE(mine->isShowingIcon(Terrain::STIMULATE_ICON));
+    EXPECT_TRUE(popupsAsked.empty());
+    game()->setTutorialBOOL(false);
+}
+
 TEST_F(CellIconTapsTest, TakingAFriendsGiftHidesItsIcon)
 {
     auto& defaults = engine::UserDefault::getInstance();
