@@ -88,12 +88,6 @@ std::string entryText(engine::Dictionary* entry, const char* key)
     return text ? text->getStdString() : std::string();
 }
 
-engine::Color3B colourOf(int code)
-{
-    return engine::Color3B(static_cast<unsigned char>(code & 0xFF), static_cast<unsigned char>((code >> 8) & 0xFF),
-                           static_cast<unsigned char>((code >> 16) & 0xFF));
-}
-
 } // namespace
 
 bool BuildingInfo::holdsGroundContent(const Terrain* cell)
@@ -164,7 +158,7 @@ bool BuildingInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* deleg
         return true;
     }
     const int buildingType = terrain->getType();
-    themeColor = colourOf(game->ReturnBuildingColorCode(buildingType));
+    themeColor = Utilities::unpackColor(game->ReturnBuildingColorCode(buildingType));
     addFlipSwitch(buildingType);
     if (buildingType <= 0 && holdsGroundContent(terrain)) {
         createOtherPage();

@@ -4,6 +4,7 @@
 
 #include "city/Terrain.h"
 
+#include "city/CachedAnimation.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -14,8 +15,6 @@
 #include "engine/base/String.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
-#include "engine/render/AnimationCache.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
@@ -81,21 +80,7 @@ engine::Sprite* frameSprite(const std::string& frame)
 
 engine::Animation* arrivalLightAnimation()
 {
-    auto& cache = engine::AnimationCache::getInstance();
-    if (engine::Animation* kept = cache.animationByName("arrival_light")) {
-        return kept;
-    }
-    std::vector<engine::SpriteFrame*> frames;
-    for (int n : {1, 1, 2, 3, 3, 2}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "arrival_lights_%03d.png", n);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
-            frames.push_back(frame);
-        }
-    }
-    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.1f);
-    cache.addAnimation(animation, "arrival_light");
-    return animation;
+    return cachedAnimation("arrival_light", "arrival_lights_%03d.png", {1, 1, 2, 3, 3, 2}, 0.1f);
 }
 
 } // namespace

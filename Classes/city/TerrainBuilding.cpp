@@ -3,6 +3,7 @@
 
 #include "city/Terrain.h"
 
+#include "city/CachedAnimation.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -13,7 +14,6 @@
 #include "engine/base/String.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
@@ -109,21 +109,7 @@ void setFrame(engine::Sprite* sprite, const std::string& frameName)
 
 engine::Animation* constructionAnimation()
 {
-    auto& cache = engine::AnimationCache::getInstance();
-    if (engine::Animation* kept = cache.animationByName("constructionAnimation")) {
-        return kept;
-    }
-    std::vector<engine::SpriteFrame*> frames;
-    for (int n : {1, 2, 2, 3, 3, 4, 4, 5, 5, 1, 1}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "ConstructionYard_%i.png", n);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
-            frames.push_back(frame);
-        }
-    }
-    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.1f);
-    cache.addAnimation(animation, "constructionAnimation");
-    return animation;
+    return cachedAnimation("constructionAnimation", "ConstructionYard_%i.png", {1, 2, 2, 3, 3, 4, 4, 5, 5, 1, 1}, 0.1f);
 }
 
 } // namespace

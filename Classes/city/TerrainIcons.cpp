@@ -16,7 +16,6 @@
 #include "engine/base/String.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -139,25 +138,6 @@ bool genepoolHasNewJobs()
     return false;
 }
 
-engine::Animation* incomeCoinsAnimation()
-{
-    auto& cache = engine::AnimationCache::getInstance();
-    if (engine::Animation* kept = cache.animationByName("income_coins")) {
-        return kept;
-    }
-    std::vector<engine::SpriteFrame*> frames;
-    for (int n = 1; n <= 4; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "coin_%03d.png", n);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
-            frames.push_back(frame);
-        }
-    }
-    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.1f);
-    cache.addAnimation(animation, "income_coins");
-    return animation;
-}
-
 // The rise, drop, rest and fade of a reward's picture and label.
 engine::Action* rewardRise(bool animateCoin, bool removeAfter)
 {
@@ -165,8 +145,8 @@ engine::Action* rewardRise(bool animateCoin, bool removeAfter)
     FiniteTimeAction* up = MoveBy::create(0.4f, Point(0, 30));
     FiniteTimeAction* down = MoveBy::create(0.2f, Point(0, -10));
     if (animateCoin) {
-        up = Spawn::create(Animate::create(incomeCoinsAnimation()), up);
-        down = Spawn::create(Animate::create(incomeCoinsAnimation()), down);
+        up = Spawn::create(Animate::create(Terrain::incomeCoinsAnimation()), up);
+        down = Spawn::create(Animate::create(Terrain::incomeCoinsAnimation()), down);
     }
     if (removeAfter) {
         return Sequence::create(up, down, DelayTime::create(0.35f), FadeOut::create(0.4f), RemoveSelf::create());

@@ -3,6 +3,7 @@
 
 #include "city/Terrain.h"
 
+#include "city/CachedAnimation.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -11,9 +12,7 @@
 #include "engine/base/Integer.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/LabelTTF.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
@@ -72,21 +71,7 @@ engine::Action* everySecond(Terrain* cell, void (Terrain::*step)(), int tag)
 
 engine::Animation* Terrain::incomeCoinsAnimation()
 {
-    auto& cache = engine::AnimationCache::getInstance();
-    if (engine::Animation* kept = cache.animationByName("income_coins")) {
-        return kept;
-    }
-    std::vector<engine::SpriteFrame*> frames;
-    for (int n = 1; n <= 4; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "coin_%03d.png", n);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
-            frames.push_back(frame);
-        }
-    }
-    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.1f);
-    cache.addAnimation(animation, "income_coins");
-    return animation;
+    return cachedAnimation("income_coins", "coin_%03d.png", {1, 2, 3, 4}, 0.1f);
 }
 
 // ---- slots ----

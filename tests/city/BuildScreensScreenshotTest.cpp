@@ -14,43 +14,10 @@
 
 namespace {
 
-class CatalogueScreenshotTest : public buildtest::BuildScreensTest {
+class CatalogueScreenshotTest : public shottest::OffscreenCityTest<buildtest::BuildScreensTest> {
 protected:
-    void SetUp() override
-    {
-        BuildScreensTest::SetUp();
-        // The sheets again, now for the renderer that draws them.
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-        rebuildCity();
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        BuildScreensTest::TearDown();
-        shottest::stopOffscreen(renderer);
-    }
-
-    engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
-    // Pixel at a design point (origin bottom left; one pixel per point).
-    static engine::Color4B at(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
-    static bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
-    {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
-    }
     // The light row art under a category's tint.
-    static engine::Color4B tinted(int category)
-    {
-        const int packed = SharedData::GetCategoryColor(category);
-        auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
-        return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF),
-                255};
-    }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    static engine::Color4B tinted(int category) { return shottest::lightRowTinted(SharedData::GetCategoryColor(category)); }
 };
 
 TEST_F(CatalogueScreenshotTest, RowsShowInTheirCategoryColoursInsideTheWindowOnly)

@@ -21,12 +21,6 @@
 
 namespace actiontest {
 
-// Keeps the messages of the general alerts posted.
-class AlertLog : public engine::Ref {
-public:
-    std::vector<std::string> messages;
-};
-
 class BuildingActionsTest : public buildtest::BuildScreensTest {
 protected:
     void SetUp() override
@@ -34,20 +28,11 @@ protected:
         BuildScreensTest::SetUp();
         game()->setTimeElapsed(10);
         step(1.1);
-        alertLog = new AlertLog();
-        engine::NotificationCenter::getInstance().addObserver(
-            alertLog,
-            [this](engine::Ref* payload) {
-                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
-                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
-                alertLog->messages.push_back(text ? text->getStdString() : std::string());
-            },
-            "addGeneralAlertWithMessage");
+        alertLog = popuptest::GeneralAlerts::start();
     }
     void TearDown() override
     {
-        engine::NotificationCenter::getInstance().removeObserver(alertLog, "addGeneralAlertWithMessage");
-        alertLog->release();
+        alertLog->stop();
         PopupSwitchTable::clearMakers();
         BuildScreensTest::TearDown();
     }
@@ -112,7 +97,7 @@ protected:
         return yes && yes->isVisible();
     }
 
-    AlertLog* alertLog = nullptr;
+    popuptest::GeneralAlerts* alertLog = nullptr;
 };
 
 } // namespace actiontest

@@ -22,11 +22,6 @@
 
 namespace celltest {
 
-class AlertRecorder : public engine::Ref {
-public:
-    std::vector<std::string> messages;
-};
-
 class CellTest : public popuptest::PopupTest {
 protected:
     void SetUp() override
@@ -40,20 +35,11 @@ protected:
         game->setAllTerrain(engine::Array::create());
         world = engine::Layer::create();
         scene->addChild(world);
-        alerts = new AlertRecorder();
-        engine::NotificationCenter::getInstance().addObserver(
-            alerts,
-            [this](engine::Ref* payload) {
-                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
-                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
-                alerts->messages.push_back(text ? text->getStdString() : std::string());
-            },
-            "addGeneralAlertWithMessage");
+        alerts = popuptest::GeneralAlerts::start();
     }
     void TearDown() override
     {
-        engine::NotificationCenter::getInstance().removeObserver(alerts, "addGeneralAlertWithMessage");
-        alerts->release();
+        alerts->stop();
         world->removeFromParentAndCleanup(true);
         PopupTest::TearDown();
     }
@@ -88,7 +74,7 @@ protected:
 
     SharedData* game = nullptr;
     engine::Layer* world = nullptr;
-    AlertRecorder* alerts = nullptr;
+    popuptest::GeneralAlerts* alerts = nullptr;
 };
 
 } // namespace celltest

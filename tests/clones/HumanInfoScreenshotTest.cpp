@@ -13,39 +13,10 @@
 
 namespace {
 
-class HumanInfoScreenshotTest : public humaninfotest::HumanInfoTest {
+class HumanInfoScreenshotTest : public shottest::OffscreenCityTest<humaninfotest::HumanInfoTest> {
 protected:
-    void SetUp() override
-    {
-        HumanInfoTest::SetUp();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-        rebuildCity();
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        HumanInfoTest::TearDown();
-        shottest::stopOffscreen(renderer);
-    }
-    engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
-    static engine::Color4B at(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
-    static bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
-    {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
-    }
     // The light bar art under a tint.
-    static engine::Color4B tinted(int packed)
-    {
-        auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
-        return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF),
-                255};
-    }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    static engine::Color4B tinted(int packed) { return shottest::lightRowTinted(packed); }
 };
 
 TEST_F(HumanInfoScreenshotTest, RowsShowInTheirColoursAndTheBarFillsToTheSplicesProgress)

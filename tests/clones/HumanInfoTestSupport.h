@@ -25,11 +25,6 @@
 
 namespace humaninfotest {
 
-class AlertLog : public engine::Ref {
-public:
-    std::vector<std::string> messages;
-};
-
 class HumanInfoTest : public buildtest::BuildScreensTest {
 protected:
     void SetUp() override
@@ -38,22 +33,13 @@ protected:
         game = SharedData::getInstance();
         game->setAllTerrain(engine::Array::create());
         game->setAllHuman(engine::Array::create());
-        alerts = new AlertLog();
-        engine::NotificationCenter::getInstance().addObserver(
-            alerts,
-            [this](engine::Ref* payload) {
-                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
-                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
-                alerts->messages.push_back(text ? text->getStdString() : std::string());
-            },
-            "addGeneralAlertWithMessage");
+        alerts = popuptest::GeneralAlerts::start();
         scientist = game->ReturnJobTypeNumber("Scientist");
     }
     void TearDown() override
     {
         HumanInfo::setSpliceLabMaker({});
-        engine::NotificationCenter::getInstance().removeObserver(alerts, "addGeneralAlertWithMessage");
-        alerts->release();
+        alerts->stop();
         BuildScreensTest::TearDown();
     }
 
@@ -147,7 +133,7 @@ protected:
     int indexOf(Human* who) const { return static_cast<int>(game->getAllHuman()->indexOfObject(who)); }
 
     SharedData* game = nullptr;
-    AlertLog* alerts = nullptr;
+    popuptest::GeneralAlerts* alerts = nullptr;
     int scientist = 0;
 };
 

@@ -5,12 +5,15 @@
 
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -70,5 +73,51 @@ inline engine::Image* shoot(engine::Director& director, engine::SdlRenderer& ren
     EXPECT_NE(picture, nullptr);
     return picture;
 }
+
+// Pixel at a design point (origin bottom left; one pixel per point).
+inline engine::Color4B pixelAt(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }
+
+inline bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The light row art under a packed tint.
+inline engine::Color4B lightRowTinted(int packed)
+{
+    auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
+    return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF), 255};
+}
+
+// A city screen fixture drawn off screen: the sheets loaded again for the
+// renderer that draws them, and the city rebuilt on them.
+template <class CityFixture>
+class OffscreenCityTest : public CityFixture {
+protected:
+    void SetUp() override
+    {
+        CityFixture::SetUp();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        renderer = startOffscreen(this->director());
+        ASSERT_NE(renderer, nullptr);
+        this->rebuildCity();
+    }
+    void TearDown() override
+    {
+        this->director().setRenderer(nullptr);
+        CityFixture::TearDown();
+        stopOffscreen(renderer);
+    }
+
+    engine::Image* shoot() { return shottest::shoot(this->director(), *renderer); }
+    static engine::Color4B at(engine::Image* picture, int x, int y) { return pixelAt(picture, x, y); }
+    static bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+    {
+        return nearColour(a, b, tolerance);
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
 
 } // namespace shottest

@@ -6,9 +6,12 @@
 
 #include "shell/ShellTestSupport.h"
 
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/services/SilentAudio.h"
 #include "shell/BackButtonHandler.h"
 #include "state/SharedData.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace popuptest {
 
@@ -59,6 +63,32 @@ protected:
     }
 
     engine::SilentAudio* audio = nullptr;
+};
+
+// Keeps the messages of the general alerts posted from start() to stop().
+class GeneralAlerts : public engine::Ref {
+public:
+    static GeneralAlerts* start()
+    {
+        auto* alerts = new GeneralAlerts();
+        engine::NotificationCenter::getInstance().addObserver(
+            alerts,
+            [alerts](engine::Ref* payload) {
+                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
+                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
+                alerts->messages.push_back(text ? text->getStdString() : std::string());
+            },
+            "addGeneralAlertWithMessage");
+        return alerts;
+    }
+    // Stops listening and lets the recorder go.
+    void stop()
+    {
+        engine::NotificationCenter::getInstance().removeObserver(this, "addGeneralAlertWithMessage");
+        release();
+    }
+
+    std::vector<std::string> messages;
 };
 
 } // namespace popuptest
