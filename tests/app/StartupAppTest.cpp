@@ -6,6 +6,7 @@
 #include "engine/services/UserDefault.h"
 #include "engine/TempDir.h"
 #include "city/Terrain.h"
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -119,7 +120,7 @@ protected:
 
     std::string data() const { return dir.path() + "data/"; }
 
-    int play(const std::string& name, const std::string& script)
+    int play(const std::string& name, const std::string& script, double clock = 1'700'000'000.0)
     {
         app::AppOptions o;
         o.headless = true;
@@ -128,7 +129,7 @@ protected:
         o.scriptFile = dir.write(name + ".txt", script);
         o.windowWidth = 320;
         o.windowHeight = 480;
-        o.clockEpoch = 1'700'000'000.0;
+        o.clockEpoch = clock;
         o.seed = 7;
         return app::runDesktopApp(o, "glimmerfolk");
     }
@@ -605,4 +606,140 @@ TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAndRoadAreSoAfterARestart)
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();
+}
+
+// The living city as a player walks it. A new city builds a second house;
+// its first arrivals wait on the Arrival Center's pads, which its page
+// shows, and a pad's clone opens its popup. The splicing lab that gives a
+// blank clone its job is a later screen, so between two runs the save is
+// given what a splice would: the clone's job and a finished workplace that
+// asks for it. The clone popup's workplace list then puts the clone to
+// work, a tap on the workplace's icon starts its cycle, the coins rise,
+// and after a restart an hour later the clone is still at work and the
+// cycle's coins are caught up.
+TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARestart)
+{
+    constexpr double kStart = 1'700'000'000.0;
+    ASSERT_EQ(play("arrive", "6.6 tap-text YES\n"
+                             "6.8 tap-text ACCEPT\n"
+                             "7.3 tap-text ENGLISH\n"
+                             "9.5 tap-text NEW GAME\n"
+                             "9.8 tap-text OK\n"
+                             // A second Pod Cottage, so that clones have room to come.
+                             "11.5 tap 130 360\n"
+                             "12.0 tap-text BUILD\n"
+                             "12.9 tap-text RESIDENTIAL\n"
+                             "13.7 tap-text POD COTTAGE\n"
+                             "14.5 tap-text BUILD\n"
+                             "14.9 tap 130 360\n"
+                             "15.5 tap-frame Yes.png\n"
+                             "16.5 expect-text 14,500\n"
+                             // The Arrival Center's page lists the clones on its pads.
+                             "1000 tap 100 240\n"
+                             "1001 expect-text ARRIVAL CENTER\n"
+                             // The first pad's clone, blank until it is spliced;
+                             // its splice button opens the lab, a later screen.
+                             "1001 tap 80 200\n"
+                             "1002 expect-text TABULA RASA\n"
+                             "1002 expect-text SPLICE ME!\n"
+                             "1003 quit\n",
+                   kStart),
+              0);
+
+    // What a splice would give the blank arrivals: the baker's job, and
+    // the creamery that asks for bakers finished on an empty cell.
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+    files.setWritablePath(data());
+    engine::UserDefault::purgeSharedUserDefault();
+    ASSERT_TRUE(Utilities::loadGame(""));
+    SharedData* game = SharedData::getInstance();
+    Terrain* empty = nullptr;
+    for (engine::Ref* object : *game->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (!empty && cell->getType() == 0 && cell->getTree() == 0 && cell->getRoad() == 0 &&
+                   cell->isMainCell() && cell->getLocation().x > 1) {
+            empty = cell;
+        }
+    }
+    ASSERT_NE(empty, nullptr);
+    int blank = 0;
+    for (engine::Ref* object : *game->getAllHuman()) {
+        auto* clone = engine::dynamicCast<Human>(object);
+        if (clone && clone->getProfession() == 0) {
+            clone->setProfession(game->ReturnJobTypeNumber("Baker"));
+            ++blank;
+        }
+    }
+    ASSERT_GT(blank, 0);
+    empty->setType(6);
+    empty->setStatus(2);
+    const engine::Point workplace = empty->getLocation();
+    ASSERT_TRUE(Utilities::saveGame());
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+
+    ASSERT_EQ(play("work", "8.5 tap-text CONTINUE\n"
+                           "8.8 tap-text OK\n"
+                           "10.5 tap 100 240\n"
+                           "11.0 tap 80 200\n"
+                           "11.5 expect-text FROSTBERRY CREAMERY\n"
+                           "11.6 tap-text FROSTBERRY CREAMERY\n"
+                           // Its stimulate icon starts the creamery's work cycle.
+                           "12.5 tap 310 289\n"
+                           "60 quit\n",
+                   kStart + 1100),
+              0);
+
+    // Where the clone works and what the city holds, as saved.
+    const auto saved = [&](double& money, int& working) {
+        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+        files.setWritablePath(data());
+        engine::UserDefault::purgeSharedUserDefault();
+        ASSERT_TRUE(Utilities::loadGame(""));
+        SharedData* loaded = SharedData::getInstance();
+        money = loaded->getMoney();
+        working = 0;
+        for (engine::Ref* object : *loaded->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            if (cell->getLocation() == workplace && cell->getType() == 6) {
+                for (int slot = 0; slot < 3; ++slot) {
+                    auto* worker = engine::dynamicCast<Human>(cell->getHumanSlot()
+                                                                  ? cell->getHumanSlot()->objectForKey(slot)
+                                                                  : nullptr);
+                    working += worker && worker->getProfession() == loaded->ReturnJobTypeNumber("Baker") ? 1 : 0;
+                }
+            }
+        }
+        SharedData::forceKill();
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::AutoreleasePool::current().drain();
+    };
+    double afterWork = 0;
+    int working = 0;
+    saved(afterWork, working);
+    EXPECT_EQ(working, 1);
+    EXPECT_GT(afterWork, 14'500);
+
+    // An hour later the clone is still at work and the hour is paid.
+    ASSERT_EQ(play("later", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 dump " + dir.path() + "later.json\n"
+                            "10.6 quit\n",
+                   kStart + 1100 + 60 + 3600),
+              0);
+    double later = 0;
+    saved(later, working);
+    EXPECT_EQ(working, 1);
+    // Quit a minute into the creamery's stimulated cycle: the catch-up pays
+    // the rest of that cycle, not an hour of it.
+    EXPECT_GT(later, afterWork);
+    EXPECT_LT(later - afterWork, 3600);
+    // The city shows the caught-up coins, with thousands marks.
+    std::string coins = std::to_string(static_cast<long long>(later));
+    for (int at = static_cast<int>(coins.size()) - 3; at > 0; at -= 3) {
+        coins.insert(static_cast<std::size_t>(at), ",");
+    }
+    EXPECT_NE(readAll(dir.path() + "later.json").find("\"" + coins + "\""), std::string::npos) << coins;
 }
