@@ -165,15 +165,21 @@ protected:
         engine::AutoreleasePool::current().drain();
     }
 
-    // Loads what the app saved into the game state and says what stands
-    // where: "road", "tree N" or "building N" by grid point.
-    bool readSave(std::map<std::pair<float, float>, std::string>& standing)
+    // Loads what the app saved into the game state.
+    bool loadSave()
     {
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
         files.setWritablePath(data());
         engine::UserDefault::purgeSharedUserDefault();
-        if (!Utilities::loadGame("")) {
+        return Utilities::loadGame("");
+    }
+
+    // Loads what the app saved into the game state and says what stands
+    // where: "road", "tree N" or "building N" by grid point.
+    bool readSave(std::map<std::pair<float, float>, std::string>& standing)
+    {
+        if (!loadSave()) {
             return false;
         }
         for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
@@ -515,11 +521,7 @@ TEST_F(StartupAppTest, AHouseAndRoadsBuiltThroughTheMenusAreThereAfterARestart)
               0);
 
     // The save holds the house and the two roads where the fingers put them.
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-    files.setWritablePath(data());
-    engine::UserDefault::purgeSharedUserDefault();
-    ASSERT_TRUE(Utilities::loadGame(""));
+    ASSERT_TRUE(loadSave());
     std::vector<std::pair<float, float>> roads;
     Terrain* house = nullptr;
     for (engine::Ref* object : *SharedData::getInstance()->getAllTerrain()) {
@@ -648,11 +650,7 @@ TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARes
 
     // What a splice would give the blank arrivals: the baker's job, and
     // the creamery that asks for bakers finished on an empty cell.
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-    files.setWritablePath(data());
-    engine::UserDefault::purgeSharedUserDefault();
-    ASSERT_TRUE(Utilities::loadGame(""));
+    ASSERT_TRUE(loadSave());
     SharedData* game = SharedData::getInstance();
     Terrain* empty = nullptr;
     for (engine::Ref* object : *game->getAllTerrain()) {
@@ -694,10 +692,7 @@ TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARes
 
     // Where the clone works and what the city holds, as saved.
     const auto saved = [&](double& money, int& working) {
-        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-        files.setWritablePath(data());
-        engine::UserDefault::purgeSharedUserDefault();
-        ASSERT_TRUE(Utilities::loadGame(""));
+        ASSERT_TRUE(loadSave());
         SharedData* loaded = SharedData::getInstance();
         money = loaded->getMoney();
         working = 0;
