@@ -95,6 +95,25 @@ struct SharedData::CellIndex {
         return array == cells && count == n && moves == Terrain::locationChanges() &&
                first == (n ? cells->objectAtIndex(0) : nullptr) && last == (n ? cells->objectAtIndex(n - 1) : nullptr);
     }
+    // Cells only appended since the index was made (a completed building's
+    // new ground, a placement) are added rather than the whole index made
+    // again: with no removal, the old last cell is still where it was.
+    bool extend(const engine::Array* cells)
+    {
+        const std::size_t n = cells->count();
+        if (array != cells || moves != Terrain::locationChanges() || count == 0 || n <= count ||
+            first != cells->objectAtIndex(0) || last != cells->objectAtIndex(count - 1)) {
+            return false;
+        }
+        for (std::size_t i = count; i < n; ++i) {
+            if (auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i))) {
+                at.emplace(key(cell->getLocation()), static_cast<std::uint32_t>(i));
+            }
+        }
+        count = n;
+        last = cells->objectAtIndex(n - 1);
+        return true;
+    }
     void rebuild(const engine::Array* cells)
     {
         at.clear();
@@ -130,7 +149,7 @@ long SharedData::indexOfTerrainWithLocation(const engine::Point& location) const
     if (!cellIndex_) {
         cellIndex_ = std::make_shared<CellIndex>();
     }
-    if (!cellIndex_->describes(allTerrain)) {
+    if (!cellIndex_->describes(allTerrain) && !cellIndex_->extend(allTerrain)) {
         cellIndex_->rebuild(allTerrain);
     }
     const auto found = cellIndex_->at.find(CellIndex::key(location));

@@ -98,6 +98,45 @@ TEST_F(CellsTest, LookUpAgreesWithAWalkOverTheCellsThroughEveryChange)
     }
 }
 
+TEST_F(CellsTest, LookUpAgreesWithAWalkAfterSeveralChangesAtOnce)
+{
+    // Appends after a removal, or several appends, between two look-ups.
+    auto agrees = [this](const char* after) {
+        for (int x = -4; x <= 4; ++x) {
+            for (int y = -4; y <= 4; ++y) {
+                const engine::Point p(static_cast<float>(x), static_cast<float>(y));
+                Terrain* walked = nullptr;
+                for (engine::Ref* object : *state->getAllTerrain()) {
+                    if (static_cast<Terrain*>(object)->getLocation() == p) {
+                        walked = static_cast<Terrain*>(object);
+                        break;
+                    }
+                }
+                ASSERT_EQ(state->ReturnTerrainWithLocation(p), walked) << after << " at " << x << "," << y;
+            }
+        }
+    };
+    std::mt19937 chance(11);
+    auto grid = [&chance] { return static_cast<float>(std::uniform_int_distribution<int>(-4, 4)(chance)); };
+    for (int round = 0; round < 200; ++round) {
+        const int changes = std::uniform_int_distribution<int>(1, 4)(chance);
+        for (int i = 0; i < changes; ++i) {
+            engine::Array* cells = state->getAllTerrain();
+            const int what = std::uniform_int_distribution<int>(0, 3)(chance);
+            if (what <= 1 || cells->count() < 2) {
+                addCell(grid(), grid());
+            } else if (what == 2) {
+                cells->removeObjectAtIndex(std::uniform_int_distribution<std::size_t>(0, cells->count() - 2)(chance));
+            } else {
+                static_cast<Terrain*>(cells->objectAtIndex(
+                                          std::uniform_int_distribution<std::size_t>(0, cells->count() - 1)(chance)))
+                    ->setLocation({grid(), grid()});
+            }
+        }
+        agrees("a burst of changes");
+    }
+}
+
 struct FootprintCase {
     const char* code;
     std::vector<engine::Point> offsets;
