@@ -212,9 +212,10 @@ bool placeStrip(Terrain& cell, const Strip& strip, bool neighbourUpdate, bool re
     } else {
         strip.draw(cell, kPlaced, builtFlags(neighbours, strip));
     }
-    if (!neighbourUpdate) {
-        // A neighbour not drawn yet (a city being loaded) joins this piece
-        // when it is drawn itself.
+    // A city being loaded has every piece's field set before any is drawn,
+    // so each piece is right when drawn: its neighbours need no re-tiling.
+    // Otherwise a neighbour not drawn yet joins this piece when it is drawn.
+    if (!neighbourUpdate && !SharedData::getInstance()->getLoadGame()) {
         for (Terrain* next : neighbours) {
             if (next && next->getHolder() && carries(*next, strip)) {
                 strip.clear(*next);

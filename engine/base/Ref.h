@@ -57,12 +57,20 @@ private:
 // Nothing derives from a final class, so for one (the boxed values and the
 // containers) the object is a T exactly when its own type is T: a type
 // comparison, where dynamic_cast would search the class tree. Tables and
-// saves make this test for every value they hold.
+// saves make this test for every value they hold. Any other class takes the
+// same comparison first, since most objects tested are of the very class
+// asked for (the city's cells, walked every second), and only searches the
+// tree when it fails.
 template <typename T>
 T* dynamicCast(Ref* object)
 {
     if constexpr (std::is_final_v<T>) {
         return object && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+    } else if constexpr (requires(Ref* base) { static_cast<T*>(base); }) {
+        if (!object) {
+            return nullptr;
+        }
+        return typeid(*object) == typeid(T) ? static_cast<T*>(object) : dynamic_cast<T*>(object);
     } else {
         return dynamic_cast<T*>(object);
     }

@@ -326,6 +326,65 @@ TEST_F(TerrainTilesTest, LoadedStripsJoinWhateverOrderTheirCellsAreDrawnIn)
     }
 }
 
+// A loaded city draws each piece once, with no re-tiling of neighbours
+// already drawn: every road and river piece must come out as when the same
+// strips are laid one by one in play.
+TEST_F(TerrainTilesTest, LoadedStripsShowThePiecesTheyShowWhenLaidInPlay)
+{
+    state()->setIsFlowerShopBuilt(true);
+    const char* const layout[] = {
+        "RRR.W",
+        "R.WWW",
+        "RRW.R",
+        ".RWWR",
+        "RRRRR",
+    };
+    const int size = 5;
+    // The played city lies well away from the loaded one so they never touch.
+    const float playedX = 20;
+    std::vector<Terrain*> loaded;
+    state()->setLoadGame(true);
+    // Drawn in an order that is neither row nor column order.
+    for (int i = 0; i < size * size; ++i) {
+        const int at = (i * 7) % (size * size);
+        const char kind = layout[at / size][at % size];
+        if (kind == '.') {
+            continue;
+        }
+        Terrain* cell = Terrain::create();
+        cell->setLocation({static_cast<float>(at % size), static_cast<float>(at / size)});
+        cell->setStatus(2);
+        (cell->*(kind == 'R' ? &Terrain::setRoad : &Terrain::setRiver))(1);
+        SharedData::addTerrainToAllTerrainArray(cell);
+        loaded.push_back(cell);
+    }
+    for (Terrain* cell : loaded) {
+        cell->CreateTerrain();
+        world->addChild(cell->getHolder());
+    }
+    state()->setLoadGame(false);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            Terrain* cell = cellAt(playedX + static_cast<float>(x), static_cast<float>(y));
+            if (layout[y][x] == 'R') {
+                cell->AddRoadWithReplacement(false, false);
+            } else if (layout[y][x] == 'W') {
+                cell->AddRiverWithReplacement(false, false);
+            }
+        }
+    }
+    for (Terrain* cell : loaded) {
+        const engine::Point at = cell->getLocation();
+        Terrain* played = state()->ReturnTerrainWithLocation({playedX + at.x, at.y});
+        ASSERT_NE(played, nullptr);
+        for (int tag : {Terrain::ROAD_TAG, Terrain::RIVER_TAG, Terrain::RIVER_OVERLAY_TAG, Terrain::RIVER_WATER_TAG}) {
+            EXPECT_EQ(pictureAt(cell, tag), pictureAt(played, tag)) << at.x << "," << at.y << " tag " << tag;
+            EXPECT_EQ(countTagged(cell, tag), countTagged(played, tag)) << at.x << "," << at.y << " tag " << tag;
+        }
+        EXPECT_EQ(cell->getSpriteFileName(), played->getSpriteFileName()) << at.x << "," << at.y;
+    }
+}
+
 // ---- previews -------------------------------------------------------------
 
 TEST_F(TerrainTilesTest, RoadPreviewJoinsPreviewsButNotBuiltRoads)

@@ -57,8 +57,19 @@ TEST(Ref, AssignRetainedSwapsAndToleratesTheSameObject)
     EXPECT_EQ(deaths, 2);
 }
 
-// The test of a final class compares types; of any other, it walks the tree.
+// The test of a final class compares types; of any other, it compares
+// types first and walks the tree when they differ.
 struct Derived : Tracked {
+    using Tracked::Tracked;
+};
+
+// The object's Ref part does not start the object: casting must move the
+// pointer.
+struct Other {
+    virtual ~Other() = default;
+    int padding = 7;
+};
+struct Mixed : Other, Tracked {
     using Tracked::Tracked;
 };
 
@@ -81,7 +92,23 @@ TEST(Ref, DynamicCastTellsKindsApart)
     EXPECT_EQ(engine::dynamicCast<Tracked>(base), derived);
     EXPECT_EQ(engine::dynamicCast<Derived>(base), derived);
     EXPECT_EQ(engine::dynamicCast<engine::Integer>(base), nullptr);
+    EXPECT_EQ(engine::dynamicCast<Mixed>(base), nullptr);
+    EXPECT_EQ(engine::dynamicCast<Tracked>(static_cast<engine::Ref*>(nullptr)), nullptr);
     derived->release();
+
+    Tracked* plain = new Tracked(&deaths);
+    EXPECT_EQ(engine::dynamicCast<Tracked>(static_cast<engine::Ref*>(plain)), plain);
+    EXPECT_EQ(engine::dynamicCast<Derived>(static_cast<engine::Ref*>(plain)), nullptr);
+    plain->release();
+
+    Mixed* mixed = new Mixed(&deaths);
+    engine::Ref* mixedBase = mixed;
+    ASSERT_NE(static_cast<void*>(mixedBase), static_cast<void*>(mixed));
+    EXPECT_EQ(engine::dynamicCast<Mixed>(mixedBase), mixed);
+    EXPECT_EQ(engine::dynamicCast<Mixed>(mixedBase)->padding, 7);
+    EXPECT_EQ(engine::dynamicCast<Tracked>(mixedBase), static_cast<Tracked*>(mixed));
+    EXPECT_EQ(engine::dynamicCast<Derived>(mixedBase), nullptr);
+    mixed->release();
     engine::AutoreleasePool::current().drain();
 }
 
