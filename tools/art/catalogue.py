@@ -816,16 +816,15 @@ def popups_sheet(tables):
     # hints, so it is dark.
     yield "AddStructure_Bg.png", lambda: S.panel(300, 400, (44, 52, 78, 255), RIM, radius=10,
                                                  inner=(58, 68, 100, 255))
-    # The chooser, the build confirmation and the building popup tint their
-    # panels in bright category colours and write white titles, hints and
-    # yellow prices on them, so the panels are mid-grey and their boxes a
-    # little lighter: the tints come out deep enough to read on.
-    for name in ("TerrainBG.png", "PlainBg.png"):
-        yield name, lambda: S.panel(300, 400, (118, 118, 124, 255), RIM, radius=10, inner=(128, 128, 134, 255))
-    for name, w, h in (
-                       ("TradeBG.png", 280, 360), ("CharacterSplicebg.png", 300, 400),
-                       ("CharacterSplicingBG2.png", 300, 400), ("Gallery_BG_tile.png", 300, 420),
-                       ("JobAvailableBG.png", 280, 380)):
+    # The chooser, the build confirmation, the building popup and the clone
+    # pages tint their panels in bright category and level colours and write
+    # white titles, hints and yellow prices on them, so the panels are
+    # mid-grey and their boxes a little lighter: the tints come out deep
+    # enough to read on.
+    for name, w, h in (("TerrainBG.png", 300, 400), ("PlainBg.png", 300, 400), ("CharacterSplicebg.png", 300, 400),
+                       ("CharacterSplicingBG2.png", 300, 400), ("JobAvailableBG.png", 280, 380)):
+        yield name, lambda w=w, h=h: S.panel(w, h, (118, 118, 124, 255), RIM, radius=10, inner=(128, 128, 134, 255))
+    for name, w, h in (("TradeBG.png", 280, 360), ("Gallery_BG_tile.png", 300, 420)):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
     yield "BusinessBg.png", lambda: S.panel(280, 200, (150, 150, 156, 255), RIM, radius=10)
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
@@ -836,7 +835,7 @@ def popups_sheet(tables):
     yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (200, 220, 245, 200), (120, 140, 180, 255))
     yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (160, 190, 230, 230), (100, 120, 170, 255))
     yield "CharacterSplicingPortrait.png", lambda: S.panel(80, 80, LIGHT, RIM, radius=6)
-    yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (220, 225, 235, 255), RIM, radius=8)
+    yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
     yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (150, 150, 156, 255), RIM, radius=8)
     yield "TutorialBox.png", lambda: S.panel(300, 110, (250, 248, 235, 255), (120, 100, 70, 255), radius=10)
     yield "NotificationBar.png", lambda: S.bar(320, 70, (40, 50, 80, 235), (240, 190, 50, 255))
