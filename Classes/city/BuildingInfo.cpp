@@ -343,10 +343,13 @@ void BuildingInfo::beforeClose()
     }
 }
 
-void BuildingInfo::createSpecialPage(int)
+void BuildingInfo::createSpecialPage(int type)
 {
-    // The special buildings' own content (hotel, altar, mothership, town
-    // hall and the rest) joins the first page here as each is built.
+    // The special buildings' own content (hotel, altar, mothership and the
+    // rest) joins the first page here as each is built.
+    if (type == TOWN_HALL_TYPE) {
+        createTownHallPage();
+    }
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

@@ -218,6 +218,14 @@ protected:
 public:
     // ---- end of pages ----
 
+    // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
+    static constexpr int TOWN_HALL_TYPE = 67;
+    static constexpr int HINT_BADGE_TAG = 7101;
+    static constexpr int HINT_BADGE_LABEL_TAG = 7102;
+    // Help, shop and settings; the last two only once their screens exist.
+    void createTownHallPage();
+    // ---- end of the town hall's page ----
+
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);

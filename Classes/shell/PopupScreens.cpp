@@ -4,6 +4,7 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -16,6 +17,7 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    HintScreens::registerPopups();
 }
 
 } // namespace PopupScreens
