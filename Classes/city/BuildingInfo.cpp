@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingTypes.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Dictionary.h"
@@ -347,7 +348,7 @@ void BuildingInfo::createSpecialPage(int type)
 {
     // The special buildings' own content (hotel, altar, mothership and the
     // rest) joins the first page here as each is built.
-    if (type == TOWN_HALL_TYPE) {
+    if (type == building::TOWN_HALL) {
         createTownHallPage();
     }
 }

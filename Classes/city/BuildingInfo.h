@@ -219,7 +219,6 @@ public:
     // ---- end of pages ----
 
     // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
-    static constexpr int TOWN_HALL_TYPE = 67;
     static constexpr int HINT_BADGE_TAG = 7101;
     static constexpr int HINT_BADGE_LABEL_TAG = 7102;
     // Help, shop and settings; the last two only once their screens exist.

@@ -7,6 +7,7 @@
 #include "HumanInfoTestSupport.h"
 
 #include "city/BuildingInfo.h"
+#include "city/BuildingTypes.h"
 #include "city/ExpandTerrainPlist.h"
 #include "clones/CityHintInfo.h"
 #include "clones/HintInfo.h"
@@ -55,7 +56,7 @@ protected:
     static void setLandUse(int used) { SharedData::getInstance()->getExpandTerrainPlist()->setTotalLandUse(used); }
     static HintsPlist* hints() { return SharedData::getInstance()->getHintsPlist(); }
 
-    Terrain* townHall() { return standing(BuildingInfo::TOWN_HALL_TYPE, 4, 4); }
+    Terrain* townHall() { return standing(building::TOWN_HALL, 4, 4); }
     // A finger on the cell, the camera brought over it first.
     void tapOnMap(Terrain* cell)
     {
