@@ -346,11 +346,11 @@ void BuildingInfo::beforeClose()
 
 void BuildingInfo::createSpecialPage(int type)
 {
-    // The special buildings' own content (hotel, altar, mothership and the
-    // rest) joins the first page here as each is built.
     if (type == building::TOWN_HALL) {
         createTownHallPage();
     }
+    // The special buildings' own content (hotel, altar, mothership, town
+    // hall and the rest) joins the first page here as each is built.
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

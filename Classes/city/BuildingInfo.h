@@ -218,13 +218,6 @@ protected:
 public:
     // ---- end of pages ----
 
-    // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
-    static constexpr int HINT_BADGE_TAG = 7101;
-    static constexpr int HINT_BADGE_LABEL_TAG = 7102;
-    // Help, shop and settings; the last two only once their screens exist.
-    void createTownHallPage();
-    // ---- end of the town hall's page ----
-
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);
@@ -237,6 +230,13 @@ public:
     void buildingUpgrade(engine::Ref* sender = nullptr);
     void confirmBuildingUpgrade();
     // ---- end of actions ----
+
+    // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
+    static constexpr int HINT_BADGE_TAG = 7101;
+    static constexpr int HINT_BADGE_LABEL_TAG = 7102;
+    // Help, shop and settings; the last two only once their screens exist.
+    void createTownHallPage();
+    // ---- end of the town hall's page ----
 
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.
