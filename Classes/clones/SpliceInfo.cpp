@@ -50,21 +50,6 @@ NoSwallowMenu* listMenu(engine::Node* parent, const engine::Point& at)
     return menu;
 }
 
-template <typename T>
-void assign(T*& field, T* value)
-{
-    if (field == value) {
-        return;
-    }
-    if (value) {
-        value->retain();
-    }
-    if (field) {
-        field->release();
-    }
-    field = value;
-}
-
 } // namespace
 
 SpliceInfo* SpliceInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
@@ -81,17 +66,18 @@ void SpliceInfo::registerLab()
 
 SpliceInfo::~SpliceInfo()
 {
-    assign<engine::Sprite>(spliceSprite, nullptr);
-    assign<engine::Sprite>(leftSelectedSprite, nullptr);
-    assign<engine::Sprite>(rightSelectedSprite, nullptr);
-    assign<PointArrayAdd>(leftMenu2Position, nullptr);
-    assign<PointArrayAdd>(rightMenu2Position, nullptr);
-    assign<PointArrayAdd>(menu1Position, nullptr);
+    const std::initializer_list<engine::Ref*> held{spliceSprite, leftSelectedSprite, rightSelectedSprite,
+                                                   leftMenu2Position, rightMenu2Position, menu1Position};
+    for (engine::Ref* object : held) {
+        if (object) {
+            object->release();
+        }
+    }
 }
 
-void SpliceInfo::setSpliceSprite(engine::Sprite* sprite) { assign(spliceSprite, sprite); }
-void SpliceInfo::setLeftSelectedSprite(engine::Sprite* sprite) { assign(leftSelectedSprite, sprite); }
-void SpliceInfo::setRightSelectedSprite(engine::Sprite* sprite) { assign(rightSelectedSprite, sprite); }
+void SpliceInfo::setSpliceSprite(engine::Sprite* sprite) { engine::assignRetained(spliceSprite, sprite); }
+void SpliceInfo::setLeftSelectedSprite(engine::Sprite* sprite) { engine::assignRetained(leftSelectedSprite, sprite); }
+void SpliceInfo::setRightSelectedSprite(engine::Sprite* sprite) { engine::assignRetained(rightSelectedSprite, sprite); }
 
 bool SpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
 {
@@ -185,9 +171,9 @@ void SpliceInfo::createGenericUI()
 
 void SpliceInfo::resetPositionArrays()
 {
-    assign<PointArrayAdd>(leftMenu2Position, PointArrayAdd::create(kPositionsCapacity));
-    assign<PointArrayAdd>(rightMenu2Position, PointArrayAdd::create(kPositionsCapacity));
-    assign<PointArrayAdd>(menu1Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(leftMenu2Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(rightMenu2Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(menu1Position, PointArrayAdd::create(kPositionsCapacity));
 }
 
 void SpliceInfo::getAvailableJob()
