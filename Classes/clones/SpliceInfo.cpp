@@ -25,6 +25,7 @@ namespace {
 constexpr int kLabType = 8;
 constexpr int kPortraitZ = 4;
 constexpr int kTextZ = 4;
+constexpr float kTipWidth = 280;
 constexpr int kSpliceButtonZ = 99;
 constexpr int kTutorialLayerZ = 29;
 constexpr std::uint8_t kTutorialLayerOpacity = 124;
@@ -88,8 +89,11 @@ bool SpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegat
     createGenericUI();
     const engine::Point c = getCenter();
 
+    // Wide enough for one line: two would reach into the lists' band above
+    // or the frame below.
     PixelatedLabel* tip = PixelatedLabel::create(_("TIP: TRY SPLICING TWO OF THE SAME TYPE OF GENE"), constants::STD_FONT(),
-                                                 12, {200, 50}, engine::TextHAlignment::Center);
+                                                 12, {kTipWidth, 50}, engine::TextHAlignment::Center,
+                                                 engine::TextVAlignment::Center);
     tip->setPosition(c + engine::Point(-3, -190));
     tip->setOpacity(100);
     addChild(tip, kTextZ);
