@@ -65,6 +65,14 @@ TEST_F(SpliceListsTest, TheLabOpensFromTheClonePopupAndItsBackButtonReturnsThere
     ASSERT_TRUE(tapText("SPLICE ME!"));
     step(0.1);
     ASSERT_NE(lab(), nullptr);
+    // The phone's back key goes back the same way.
+    backKey();
+    step(0.2);
+    EXPECT_EQ(lab(), nullptr);
+    EXPECT_TRUE(info->isVisible());
+    ASSERT_TRUE(tapText("SPLICE ME!"));
+    step(0.1);
+    ASSERT_NE(lab(), nullptr);
 
     // The close button ends the lab and the clone popup under it.
     press(lab()->getCloseBtn()->getChildren().front());
