@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kCycleZ = 10;
+constexpr int kFormulaZ = 5;
 constexpr float kEnableDelay = 0.05f;
 constexpr int kEnableActionTag = 0x6a13;
 
@@ -204,9 +205,10 @@ void GalleryJobCard::addFormula()
     }
     const auto [first, second] = formulaOf(cardNumber);
     const engine::Point c = getCenter();
-    addChild(label(first.empty() ? std::string() : upperTranslated(first), 16, c + engine::Point(0, 125)), 3);
-    addChild(label("+", 16, c + engine::Point(0, 114)), 3);
-    addChild(label(second.empty() ? std::string() : upperTranslated(second), 16, c + engine::Point(0, 103)), 3);
+    // Over the figure, whose head reaches the lower name.
+    addChild(label(first.empty() ? std::string() : upperTranslated(first), 16, c + engine::Point(0, 125)), kFormulaZ);
+    addChild(label("+", 16, c + engine::Point(0, 114)), kFormulaZ);
+    addChild(label(second.empty() ? std::string() : upperTranslated(second), 16, c + engine::Point(0, 103)), kFormulaZ);
 }
 
 std::vector<std::string> GalleryJobCard::nameLines(const std::string& name)
