@@ -255,6 +255,30 @@ TEST_F(GalleryTest, TheSecretPageTintsAndExplainsItselfOnTheFirstVisit)
     EXPECT_EQ(gallery->getChildByTag(GalleryMenu::kBannerTag), nullptr) << "once per saved game";
 }
 
+TEST_F(GalleryTest, ThePagesNeverTurnPastEitherEnd)
+{
+    cutTable(4);
+    seenGalleryBefore();
+    misc()->setObject(engine::Integer::create(1), JobsGalleryMenu::FIRST_SECRET_PAGE_KEY);
+    JobsGalleryMenu* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    SlidingMenuGrid* grid = gallery->getGrid();
+    gallery->goPreviousPage();
+    step(1);
+    EXPECT_EQ(grid->getCurrentPage(), 0);
+    EXPECT_EQ(grid->getPosition(), gallery->getCentre() + engine::Point(-98, 148));
+    const int last = grid->getPageCount();
+    for (int i = 0; i <= last + 1; ++i) {
+        swipeGrid(-150);
+        step(1);
+    }
+    EXPECT_EQ(grid->getCurrentPage(), last);
+    gallery->goNextPage();
+    step(1);
+    EXPECT_EQ(grid->getCurrentPage(), last);
+    EXPECT_EQ(pageLabel(gallery), std::to_string(last + 1) + "/1");
+}
+
 TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
 {
     cutTable(4);
