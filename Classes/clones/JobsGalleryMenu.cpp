@@ -389,6 +389,10 @@ void JobsGalleryMenu::closeSelf()
     city->showGallery(nullptr);
     if (city->getPopupLayer() == this) {
         GalleryMenu::closeSelf();
+        // As the toggle would: the land watch takes touches again.
+        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag))) {
+            landWatch->setTouchEnabled(true);
+        }
     }
     release();
 }

@@ -255,6 +255,26 @@ TEST_F(GalleryTest, TheSecretPageTintsAndExplainsItselfOnTheFirstVisit)
     EXPECT_EQ(gallery->getChildByTag(GalleryMenu::kBannerTag), nullptr) << "once per saved game";
 }
 
+TEST_F(GalleryTest, CardsPastTheFirstPageAreDrawnWithinFramesOfOpening)
+{
+    cutTable(60);
+    seenGalleryBefore();
+    found(2, 1);
+    found(45, 2, {3});
+    found(228, 1);
+    city->showGallery(nullptr);
+    auto* gallery = shown<JobsGalleryMenu>();
+    ASSERT_NE(gallery, nullptr);
+    const auto drawn = [&](int job) { return picturesUnder(itemFor(gallery, job)).count(std::to_string(job) + "M_L.png") > 0; };
+    EXPECT_TRUE(drawn(2)) << "the first page at once";
+    step(0.2);
+    EXPECT_TRUE(drawn(45));
+    EXPECT_TRUE(drawn(228));
+    auto* count = dynamic_cast<PixelatedLabel*>(itemFor(gallery, 45)->getChildren().back());
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "x2");
+}
+
 TEST_F(GalleryTest, ThePagesNeverTurnPastEitherEnd)
 {
     cutTable(4);
@@ -306,10 +326,14 @@ TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
     ASSERT_NE(gallery, nullptr);
     city->addChild(DropdownUI::createDropdownWithText(std::string("?"), 2, 1, false, nullptr),
                    MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
+    auto* landWatch = dynamic_cast<engine::Menu*>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag));
+    ASSERT_NE(landWatch, nullptr);
+    EXPECT_FALSE(landWatch->isTouchEnabled());
     gallery->onBackTap();
     step(0.2);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(page(), 0);
+    EXPECT_TRUE(landWatch->isTouchEnabled());
 }
 
 TEST_F(GalleryTest, WithItsScreenRegisteredTheAnimalButtonOpensIt)
