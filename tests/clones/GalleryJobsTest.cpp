@@ -224,6 +224,8 @@ TEST_F(GalleryTest, TheSecretPageTintsAndExplainsItselfOnTheFirstVisit)
     JobsGalleryMenu* gallery = openGallery();
     ASSERT_NE(gallery, nullptr);
     engine::Node* background = gallery->getBackground();
+    ASSERT_NE(dynamic_cast<engine::Sprite*>(background), nullptr);
+    EXPECT_EQ(static_cast<engine::Sprite*>(background)->getPictureName(), "Gallery_BG_tile.png");
     gallery->goNextPage();
     step(1);
     EXPECT_EQ(pageLabel(gallery), "2/2");
