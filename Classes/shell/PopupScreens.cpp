@@ -6,6 +6,7 @@
 #include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
+#include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -17,6 +18,7 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    SpliceInfo::registerLab();
     JobsGalleryMenu::registerInSwitch();
 }
 
