@@ -6,6 +6,7 @@
 #include "clones/CloneScreens.h"
 #include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
+#include "clones/JobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -20,6 +21,7 @@ void registerAll()
     CloneScreens::registerPopups();
     HintScreens::registerPopups();
     SpliceInfo::registerLab();
+    JobsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens
