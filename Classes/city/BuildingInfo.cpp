@@ -343,10 +343,11 @@ void BuildingInfo::beforeClose()
     }
 }
 
-void BuildingInfo::createSpecialPage(int)
+void BuildingInfo::createSpecialPage(int type)
 {
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
+    addShortcutPage(type);
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)
