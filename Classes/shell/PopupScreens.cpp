@@ -5,6 +5,7 @@
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
+#include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -18,6 +19,7 @@ void registerAll()
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
     SecretJobInfo::registerInSwitch();
+    JobsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens
