@@ -258,6 +258,14 @@ void SecretJobInfo::EnableMenu()
     previousPageMenu->setTouchEnabled(true);
 }
 
+void SecretJobInfo::onBackTap()
+{
+    if (narrator) {
+        return;
+    }
+    PopupUIBase::onBackTap();
+}
+
 void SecretJobInfo::addTutorial()
 {
     if (tutorialStep >= lastTutorialStep) {

@@ -40,6 +40,8 @@ public:
     bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
     void EnableMenu() override;
     void DisableMenu() override;
+    // While the narrator talks the back key waits for its Next.
+    void onBackTap() override;
 
     void goNextPage(engine::Ref* sender = nullptr);
     void goPreviousPage(engine::Ref* sender = nullptr);

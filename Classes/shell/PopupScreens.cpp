@@ -4,6 +4,7 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/CreditsGalleryMenu.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
@@ -20,6 +21,7 @@ void registerAll()
     CloneScreens::registerPopups();
     SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
+    CreditsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

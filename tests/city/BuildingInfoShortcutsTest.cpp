@@ -4,6 +4,7 @@
 
 #include "BuildingInfoTestSupport.h"
 
+#include "clones/JobsGalleryMenu.h"
 #include "engine/render/LabelTTF.h"
 
 #include <optional>
@@ -115,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK", 14, -117,
                                    true, -121, true}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BuildingInfoTest, ThePortraitGallerysViewOpensTheJobsGallery)
+{
+    BuildingInfo* info = tapOn(builtAt(20, 20, 17));
+    ASSERT_NE(info, nullptr);
+    const long taps = timesPlayed("tap_03.mp3");
+    ASSERT_TRUE(tapText("VIEW"));
+    step(0.2);
+    EXPECT_NE(shown<JobsGalleryMenu>(), nullptr);
+    EXPECT_EQ(page(), 12);
+    EXPECT_GE(timesPlayed("tap_03.mp3"), taps + 1);
+}
 
 TEST_F(BuildingInfoTest, AnOrdinaryWorkplaceHasNoShortcutPage)
 {

@@ -5,8 +5,10 @@
 #include "city/BuildingInfoTestSupport.h"
 
 #include "clones/SecretJobInfo.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Clock.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -263,6 +265,24 @@ TEST_F(SecretJobInfoTest, TheFirstVisitIsNarratedInThreeStepsThenRemembered)
     EXPECT_EQ(page(), 24);
 }
 
+TEST_F(SecretJobInfoTest, TheBackKeyDoesNotCutTheNarratorShort)
+{
+    SecretJobInfo* list = openList();
+    ASSERT_NE(list, nullptr);
+    backKey();
+    step(0.2);
+    EXPECT_EQ(shown<SecretJobInfo>(), list);
+    EXPECT_EQ(list->getTutorialStep(), 1);
+    ASSERT_NE(narratorBanner(list), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        answerBanner(list);
+    }
+    // Once it has spoken the back key closes the list.
+    backKey();
+    step(0.2);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+}
+
 TEST_F(SecretJobInfoTest, TheNarratorFlagIsSavedWithTheGame)
 {
     SecretJobInfo* list = openList();
@@ -282,11 +302,7 @@ TEST_F(SecretJobInfoTest, TheNarratorFlagIsSavedWithTheGame)
 TEST_F(SecretJobInfoTest, TheRoadFromTheHideoutsPopupLeadsToTheList)
 {
     narratorSeen();
-    Terrain* hideout = builtAt(20, 20, kHideout);
-    step(0.2);
-    city->handleTerrainTap(hideout);
-    step(0.2);
-    BuildingInfo* info = shown<BuildingInfo>();
+    BuildingInfo* info = tapOn(builtAt(20, 20, kHideout));
     ASSERT_NE(info, nullptr);
     EXPECT_NE(findText(info, "ZENARA'S BEST KEPT SECRETS"), nullptr);
     EXPECT_NE(findText(info, "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?"), nullptr);
@@ -321,27 +337,9 @@ TEST_F(SecretJobInfoTest, TheEndOfTheNarrationLetsTheCityShowTheNextQueuedClone)
     EXPECT_EQ(game()->getQueueNewHuman()->queueSize(), 0);
 }
 
-} // namespace
-
-#include "engine/backends/sdl/SdlRenderer.h"
-#include "engine/render/Image.h"
-
-#include <cstdlib>
-
-namespace {
-
 class SecretJobInfoScreenshotTest : public shottest::OffscreenCityTest<SecretJobInfoTest> {
 protected:
-    engine::Image* shootAs(const char* name)
-    {
-        engine::Image* shot = shoot();
-        if (shot) {
-            if (const char* keep = std::getenv("GF_KEEP_SHOTS")) {
-                shot->saveToPng(std::string(keep) + "/" + name);
-            }
-        }
-        return shot;
-    }
+    engine::Image* shootAs(const char* name) { return shottest::kept(shoot(), name); }
     // Some pixel of the row's band, left of centre, is of the colour.
     static bool rowShows(engine::Image* shot, const engine::Point& c, int k, const engine::Color4B& colour)
     {
@@ -392,10 +390,9 @@ TEST_F(SecretJobInfoScreenshotTest, TheListShowsNamedGreenAndLockedRowsOnTheHide
 TEST_F(SecretJobInfoScreenshotTest, TheHideoutsPopupShowsItsShortcut)
 {
     Terrain* hideout = builtAt(20, 20, kHideout);
-    step(1.1);
-    city->handleTerrainTap(hideout);
-    step(0.6);
-    ASSERT_NE(shown<BuildingInfo>(), nullptr);
+    step(0.9);
+    ASSERT_NE(tapOn(hideout), nullptr);
+    step(0.4);
     ASSERT_NE(shootAs("secret-hideout-building.png"), nullptr);
 }
 

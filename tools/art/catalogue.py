@@ -146,6 +146,15 @@ def text_art(w, h, text, colour, shadow=(60, 30, 10, 255)):
     return img
 
 
+def zenara_logo():
+    # Stacked, so the buttons cards put left of it (gift, egg, share) stay
+    # clear of its letters.
+    img = new(80, 30)
+    draw_centred(img, "ZENARA", (0, 0, 80, 16), (200, 220, 255, 255), largest=2, shadow=(30, 40, 80, 255))
+    draw_centred(img, "CORP", (0, 18, 80, 28), (150, 180, 240, 255), largest=1, shadow=(30, 40, 80, 255))
+    return img
+
+
 def titled_panel(w, h, fill, rim, title):
     img = S.panel(w, h, fill, rim, inner=S.shade(rim, 1.2))
     draw_centred(img, title, (10, 10, w - 10, 34), WHITE, largest=3, shadow=S.shade(fill, 0.5))
@@ -520,11 +529,13 @@ def easter_sheet(tables):
 
 
 def egg(shell, band):
-    img = new(20, 26)
+    # Screens show eggs twice over, beside buttons and titles: kept small.
+    img = new(12, 16)
     d = ImageDraw.Draw(img)
-    d.ellipse((1, 1, 18, 24), fill=shell)
-    d.rectangle((2, 11, 17, 14), fill=band)
-    d.point((6, 6), fill=WHITE)
+    d.ellipse((0, 0, 11, 15), fill=shell)
+    d.rectangle((1, 7, 10, 8), fill=band)
+    d.point((3, 3), fill=WHITE)
+    d.point((4, 3), fill=WHITE)
     return img
 
 
@@ -996,7 +1007,7 @@ def popups_sheet(tables):
     yield "MissionRewardList.png", lambda: on_panel(64, 64, PURPLE, scaled(figure(False, (40, 30, 60, 255)), 2))
     yield "MissionRewardList2.png", lambda: on_panel(64, 64, BLUE, scaled(figure(False), 2))
     yield "PremiumMissionRewardPreview.png", lambda: titled_panel(200, 120, GOLD, S.shade(GOLD, 0.6), "PREMIUM")
-    yield "ZenaraCorp.png", lambda: text_art(130, 24, "ZENARA CORP", (200, 220, 255, 255), shadow=(30, 40, 80, 255))
+    yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
     yield "NewSticker.png", lambda: banner_text(40, 16, RED, "NEW")
