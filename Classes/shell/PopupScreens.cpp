@@ -5,9 +5,11 @@
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
 #include "clones/CreditsGalleryMenu.h"
+#include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
+#include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -19,6 +21,8 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    HintScreens::registerPopups();
+    SpliceInfo::registerLab();
     SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
     CreditsGalleryMenu::registerInSwitch();
