@@ -28,9 +28,11 @@
 #include "state/Translation.h"
 #include "state/ValueBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -144,7 +146,7 @@ void Terrain::setBuildingTime(int buildingType)
         // placement is paid for: a cancelled preview keeps it.
         return;
     }
-    type = expectedType;
+    setType(expectedType);
     if (!single) {
         engine::Array* others = game()->ReturnPairedTerrainsWithLocation(location, getWorldLayer());
         for (engine::Ref* object : *others) {
@@ -253,7 +255,7 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
     status = 2;
     if (Terrain* main = game()->ReturnTerrainWithLocation(mainCell)) {
         buildTime = main->getBuildTime();
-        type = main->getType();
+        setType(main->getType());
     }
     if (type > 1100 || type == 109) {
         setGroundImage(ROAD_GROUND);
@@ -463,13 +465,71 @@ void Terrain::loopConstructionAnimation()
     }
 }
 
+namespace {
+
+// The countdown chain calling CountDownTimer, and its cell, if any.
+struct CountdownCall {
+    const Terrain* cell = nullptr;
+    engine::Action* chain = nullptr;
+};
+CountdownCall countdownCaller;
+
+// The construction countdown: CountDownTimer once a second, as a one-second
+// delay followed by a call, made again by each call that is not the last,
+// would run it: each second is counted from the frame after the call, what
+// the frame had left over dropped. One object serves the whole
+// construction, so a city of builds allocates nothing when its chains fire.
+// It holds the cell, as a call action does.
+class CountdownChain final : public engine::Action {
+public:
+    static CountdownChain* create(Terrain* cell)
+    {
+        auto* chain = new CountdownChain(cell);
+        chain->autorelease();
+        return chain;
+    }
+    ~CountdownChain() override { cell_->release(); }
+
+    CountdownChain* clone() const override
+    {
+        CountdownChain* copy = create(cell_);
+        copy->setTag(getTag());
+        return copy;
+    }
+    bool isDone() const override { return false; }
+    void startWithTarget(engine::Node* target) override
+    {
+        Action::startWithTarget(target);
+        elapsed_ = 0;
+    }
+    void step(float dt) override
+    {
+        elapsed_ += std::max(0.0f, dt);
+        if (elapsed_ + engine::kActionTimeEpsilon < DELAY) {
+            return;
+        }
+        elapsed_ = 0;
+        const CountdownCall outer = std::exchange(countdownCaller, CountdownCall{cell_, this});
+        cell_->CountDownTimer();
+        countdownCaller = outer;
+    }
+
+private:
+    explicit CountdownChain(Terrain* cell) : cell_(cell) { cell_->retain(); }
+    static constexpr float DELAY = 1.0f;
+    Terrain* cell_;
+    double elapsed_ = 0;
+};
+
+} // namespace
+
 void Terrain::scheduleCountDown()
 {
-    if (!holder) {
+    // A countdown from its own chain: the chain runs on.
+    if (!holder || countdownCaller.cell == this) {
         return;
     }
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::CountDownTimer));
+    engine::Action* next = CountdownChain::create(this);
     next->setTag(COUNTDOWN_ACTION_TAG);
     holder->runAction(next);
 }
@@ -499,6 +559,10 @@ void Terrain::CountDownTimer()
         return;
     }
     if (!isMainCell()) {
+        // The chain's last second.
+        if (countdownCaller.cell == this && holder) {
+            holder->stopAction(countdownCaller.chain);
+        }
         return;
     }
     if (building) {
@@ -712,7 +776,7 @@ void Terrain::DeleteCurrentTerrain()
         if (usesRoadGround(type)) {
             setGroundImage(PLAIN_GROUND);
         }
-        type = 0;
+        setType(0);
     } else if (road >= 1) {
         removeHolderChild(ROAD_TAG);
         road = 0;
