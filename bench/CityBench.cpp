@@ -203,9 +203,11 @@ void BM_CityFrame(benchmark::State& state)
     HeadlessRenderer renderer;
     City city(&renderer, state.range(0) == 1);
     Director* director = Director::getInstance();
+    GF_COLLECT();
     for (auto _ : state) {
         director->step(kFrame);
     }
+    GF_COLLECT();
     state.counters["countdowns"] = city.countdowns();
     state.counters["visible_cells"] = city.visibleHolders();
 }

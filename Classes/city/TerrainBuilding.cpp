@@ -4,6 +4,7 @@
 #include "city/Terrain.h"
 
 #include "city/CachedAnimation.h"
+#include "city/CellTimer.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -28,11 +29,9 @@
 #include "state/Translation.h"
 #include "state/ValueBox.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -467,71 +466,23 @@ void Terrain::loopConstructionAnimation()
 
 namespace {
 
-// The countdown chain calling CountDownTimer, and its cell, if any.
-struct CountdownCall {
-    const Terrain* cell = nullptr;
-    engine::Action* chain = nullptr;
-};
-CountdownCall countdownCaller;
-
-// The construction countdown: CountDownTimer once a second, as a one-second
-// delay followed by a call, made again by each call that is not the last,
-// would run it: each second is counted from the frame after the call, what
-// the frame had left over dropped. One object serves the whole
-// construction, so a city of builds allocates nothing when its chains fire.
-// It holds the cell, as a call action does.
-class CountdownChain final : public engine::Action {
-public:
-    static CountdownChain* create(Terrain* cell)
-    {
-        auto* chain = new CountdownChain(cell);
-        chain->autorelease();
-        return chain;
-    }
-    ~CountdownChain() override { cell_->release(); }
-
-    CountdownChain* clone() const override
-    {
-        CountdownChain* copy = create(cell_);
-        copy->setTag(getTag());
-        return copy;
-    }
-    bool isDone() const override { return false; }
-    void startWithTarget(engine::Node* target) override
-    {
-        Action::startWithTarget(target);
-        elapsed_ = 0;
-    }
-    void step(float dt) override
-    {
-        elapsed_ += std::max(0.0f, dt);
-        if (elapsed_ + engine::kActionTimeEpsilon < DELAY) {
-            return;
-        }
-        elapsed_ = 0;
-        const CountdownCall outer = std::exchange(countdownCaller, CountdownCall{cell_, this});
-        cell_->CountDownTimer();
-        countdownCaller = outer;
-    }
-
-private:
-    explicit CountdownChain(Terrain* cell) : cell_(cell) { cell_->retain(); }
-    static constexpr float DELAY = 1.0f;
-    Terrain* cell_;
-    double elapsed_ = 0;
-};
+// The running countdown of the cell, when it is the one counting.
+CellTimer* countdownCalling(const Terrain* cell)
+{
+    CellTimer* timer = CellTimer::calling();
+    return timer && timer->getCell() == cell && timer->getTag() == Terrain::COUNTDOWN_ACTION_TAG ? timer : nullptr;
+}
 
 } // namespace
 
 void Terrain::scheduleCountDown()
 {
-    // A countdown from its own chain: the chain runs on.
-    if (!holder || countdownCaller.cell == this) {
+    // A second counted by the running countdown: it runs on.
+    if (!holder || countdownCalling(this)) {
         return;
     }
-    engine::Action* next = CountdownChain::create(this);
-    next->setTag(COUNTDOWN_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(CellTimer::create(this, &Terrain::CountDownTimer, CellTimer::Seconds::MadeAgain,
+                                        COUNTDOWN_ACTION_TAG));
 }
 
 void Terrain::callBlockCountDownTimer()
@@ -560,8 +511,8 @@ void Terrain::CountDownTimer()
     }
     if (!isMainCell()) {
         // The chain's last second.
-        if (countdownCaller.cell == this && holder) {
-            holder->stopAction(countdownCaller.chain);
+        if (CellTimer* countdown = countdownCalling(this); countdown && holder) {
+            holder->stopAction(countdown);
         }
         return;
     }
