@@ -4,7 +4,10 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
+#include "clones/JobsGalleryMenu.h"
+#include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -16,6 +19,9 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    HintScreens::registerPopups();
+    SpliceInfo::registerLab();
+    JobsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

@@ -400,7 +400,7 @@ def character_sheet(tables):
     yield "MaleCloneMission.png", lambda: figure(False, (90, 90, 110, 255))
     yield "FemaleCloneMission.png", lambda: figure(True, (90, 90, 110, 255))
     yield "SplicingClone.png", lambda: figure(False, (120, 200, 230, 180))
-    yield "HintPerson.png", lambda: scaled(figure(False, (230, 170, 60, 255)), 2)
+    yield "HintPerson.png", vacant_person
     yield "build-moar-house.png", more_houses
 
 
@@ -575,6 +575,27 @@ def gallery_sheet(tables):
     yield "Card_Scroll_button.png", lambda: S.arrow(24, 36, ORANGE)
     yield "Card_Scroll_pressed.png", lambda: S.arrow(24, 36, ORANGE, pressed=True)
     yield "Gallery_New_Banner.png", lambda: banner_text(40, 14, RED, "NEW")
+    yield from gallery_frame_art()
+
+
+def gallery_frame_art():
+    # The galleries lay this tile edge to edge over the whole window.
+    yield "Gallery_BG_tile.png", gallery_tile
+
+
+def gallery_tile():
+    size = 48
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, size - 1, size - 1), fill=(54, 66, 100, 255))
+    # A faint lattice and a dot at each crossing: the pattern joins itself on
+    # every edge.
+    line = (62, 76, 114, 255)
+    d.line((0, 0, size - 1, 0), fill=line)
+    d.line((0, 0, 0, size - 1), fill=line)
+    half = size // 2
+    d.rectangle((half - 1, half - 1, half, half), fill=(74, 90, 132, 255))
+    return img
 
 
 def banner_text(w, h, colour, text):
@@ -603,7 +624,7 @@ def hint_sheet(tables):
     for i, name in enumerate(seen):
         word = name.split("_")[-1]
         if "Footer" in name:
-            draw = lambda i=i, w=word: S.badge(40, 40, S.hue(i * 37, 0.55, 0.8), w[:4])
+            draw = lambda i=i, w=word: S.badge(56, 56, S.hue(i * 37, 0.55, 0.8), w[:4])
         else:
             draw = lambda i=i, w=word: hint_picture(i, w)
         yield name, draw
@@ -616,6 +637,47 @@ def hint_picture(i, word):
     clone = scaled(figure(i % 2 == 1), 3)
     img.alpha_composite(clone, (16, 110 - clone.height - 6))
     draw_centred(img, word, (70, 30, 192, 80), WHITE, largest=3, shadow=(40, 40, 60, 255))
+    return img
+
+
+# ---- the vacant-position hint
+
+def vacant_person():
+    """The job nobody holds yet: a clone's outline in a dashed frame, with a
+    question mark where the face would be."""
+    body = scaled(figure(False, (230, 170, 60, 255)), 2)
+    w, h = body.width + 28, body.height + 20
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    rim = (255, 214, 120, 255)
+    for x in range(4, w - 4, 8):
+        d.line((x, 1, min(x + 4, w - 5), 1), fill=rim, width=2)
+        d.line((x, h - 2, min(x + 4, w - 5), h - 2), fill=rim, width=2)
+    for y in range(4, h - 4, 8):
+        d.line((1, y, 1, min(y + 4, h - 5)), fill=rim, width=2)
+        d.line((w - 2, y, w - 2, min(y + 4, h - 5)), fill=rim, width=2)
+    img.alpha_composite(body, ((w - body.width) // 2, h - body.height - 8))
+    draw_centred(img, "?", (w // 2 - 8, 12, w // 2 + 8, 30), (90, 50, 10, 255), largest=2)
+    return img
+
+
+def reveal_cover():
+    """The lid over a formula: a striped purple plate with room for the
+    popup's own price text."""
+    from PIL import Image
+    w, h = 214, 56
+    img = S.panel(w, h, PURPLE, S.shade(PURPLE, 0.55), radius=8)
+    stripes = new(w, h)
+    d = ImageDraw.Draw(stripes)
+    for x in range(-h, w, 14):
+        d.line((x, h, x + h, 0), fill=S.shade(PURPLE, 0.88), width=5)
+    # Only inside the rim.
+    inside = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(inside).rounded_rectangle((4, 4, w - 5, h - 5), radius=5, fill=255)
+    clipped = new(w, h)
+    clipped.paste(stripes, (0, 0), inside)
+    img.alpha_composite(clipped)
+    ImageDraw.Draw(img).rounded_rectangle((3, 3, w - 4, h - 4), radius=5, outline=S.shade(PURPLE, 1.35))
     return img
 
 
@@ -635,7 +697,7 @@ def level_up_sheet(tables):
                                ("GIFTpacket", (220, 80, 160, 255), "GIFT"), ("LOVEpacket", (240, 90, 120, 255), "LOVE"),
                                ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
         yield name + ".png", lambda c=colour, m=mark: packet(c, m)
-    yield "RevealIdentity.png", lambda: S.button(200, 40, PURPLE, "REVEAL")
+    yield "RevealIdentity.png", reveal_cover
     yield "NewJobSlider.png", lambda: slider_knob()
     yield "NewJobSlidetoReveal.png", lambda: slide_track()
 
@@ -759,8 +821,9 @@ def always_on_screen_sheet(tables):
         yield "startile_%d.png" % i, lambda i=i: star_tile(i)
     for i in range(1, 7):
         yield "snowflake_%d.png" % i, lambda i=i: flake(i)
-    yield "THButton_help.png", lambda: S.badge(32, 32, TEAL, "?")
-    yield "THButton_notification.png", lambda: S.badge(32, 32, ORANGE, "!")
+    # As large as the shop's button, which shares their row.
+    yield "THButton_help.png", lambda: S.badge(44, 44, TEAL, "?")
+    yield "THButton_notification.png", lambda: S.badge(44, 44, ORANGE, "!")
     yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, BLUE, "TH")
     yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, LIGHT)
     yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, TEAL, "?")
@@ -810,6 +873,27 @@ def white_square(size):
     return img
 
 
+# ---- the splicing lab's button: the result's badge sits in its middle, the
+# caption under it, between the two 70-point portraits.
+def splice_button(pressed=False):
+    img = S.button(56, 54, PURPLE, pressed=pressed)
+    draw_centred(img, "SPLICE", (3, 41 + pressed, 53, 51 + pressed), WHITE, largest=1, shadow=S.shade(PURPLE, 0.4))
+    return img
+
+
+def splice_lab_frames():
+    # The lists' rows stand 28 points apart in two columns 120 points apart.
+    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, LIGHT, RIM, radius=5)
+    yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(100, 30, GOLD, width=3, radius=5)
+    yield "Splice_normal.png", lambda: splice_button()
+    yield "Splice_pressed.png", lambda: splice_button(True)
+    for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW!"),
+                               ("Splice_OldCombo", BLUE, "OLD"), ("Splice_AnimalCombo", ORANGE, "ANIMAL"),
+                               ("Splice_EasterCombo", (230, 120, 200, 255), "EGG!"),
+                               ("Splice_SuperSecretCombo", (70, 40, 110, 255), "SECRET!")):
+        yield name + ".png", lambda c=colour, t=text: banner_text(48, 26, c, t)
+
+
 def popups_sheet(tables):
     # Panels are light so the colours screens tint them with show true.
     # The build catalogues' panel is shown untinted under white titles and
@@ -824,7 +908,7 @@ def popups_sheet(tables):
     for name, w, h in (("TerrainBG.png", 300, 400), ("PlainBg.png", 300, 400), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("JobAvailableBG.png", 280, 380)):
         yield name, lambda w=w, h=h: S.panel(w, h, (118, 118, 124, 255), RIM, radius=10, inner=(128, 128, 134, 255))
-    for name, w, h in (("TradeBG.png", 280, 360), ("Gallery_BG_tile.png", 300, 420)):
+    for name, w, h in (("TradeBG.png", 280, 360),):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
     yield "BusinessBg.png", lambda: S.panel(280, 200, (150, 150, 156, 255), RIM, radius=10)
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
@@ -851,16 +935,10 @@ def popups_sheet(tables):
     # The clone popup's splice box covers the page's lower half under the
     # progress texts; its frame holds the bar and the time left.
     yield "SpliceBox.png", lambda: S.panel(240, 170, (46, 62, 104, 255), (120, 150, 210, 255), radius=8)
-    yield "SpliceCharacterjobbox.png", lambda: S.panel(120, 40, LIGHT, RIM, radius=6)
-    yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(120, 40, GOLD, width=3, radius=6)
     yield "Spliceloadingbar.png", lambda: S.bar(160, 12, (90, 200, 120, 255), (40, 120, 70, 255))
     yield "Splicingframe.png", lambda: S.frame_only(184, 48, (120, 120, 140, 255), width=3)
     yield "SplicinginSpaceport.png", lambda: on_panel(120, 80, (90, 120, 180, 255), scaled(figure(False), 2), "SPLICING")
-    for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW COMBO!"),
-                               ("Splice_OldCombo", BLUE, "OLD COMBO"), ("Splice_AnimalCombo", ORANGE, "ANIMAL COMBO"),
-                               ("Splice_EasterCombo", (230, 120, 200, 255), "EGG COMBO"),
-                               ("Splice_SuperSecretCombo", PURPLE, "SECRET COMBO!")):
-        yield name + ".png", lambda c=colour, t=text: banner_text(200, 36, c, t)
+    yield from splice_lab_frames()
     yield "BuildingJobCloneLocked.png", lambda: on_panel(44, 44, GREY, lock(24))
     yield "CurrentlyEmployed.png", lambda: banner_text(60, 16, GREEN, "WORKING")
     yield "UnderConstruction.png", lambda: banner_text(60, 16, ORANGE, "BUILDING")
@@ -878,7 +956,6 @@ def popups_sheet(tables):
     yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, ORANGE, "GET MORE")
     yield from button_pair("Free.png", "FreePressed.png", 70, 32, GREEN, "FREE")
     yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 70, 28, BLUE, "NEXT")
-    yield from button_pair("Splice_normal.png", "Splice_pressed.png", 100, 36, PURPLE, "SPLICE")
     yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
     yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
     yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")
