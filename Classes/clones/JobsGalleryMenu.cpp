@@ -425,6 +425,26 @@ void JobsGalleryMenu::hideCardCycleButtons()
     if (previousCardMenu) {
         previousCardMenu->setVisible(false);
     }
+    showFrameControls(true);
+}
+
+void JobsGalleryMenu::showFrameControls(bool shown)
+{
+    for (engine::Node* node : {static_cast<engine::Node*>(pageLabel), static_cast<engine::Node*>(closeMenu),
+                               static_cast<engine::Node*>(animalButtonMenu)}) {
+        if (node) {
+            node->setVisible(shown);
+        }
+    }
+    if (shown) {
+        GalleryMenu::updateArrows();
+        return;
+    }
+    for (engine::Node* node : {nextArrowMenu, previousArrowMenu}) {
+        if (node) {
+            node->setVisible(false);
+        }
+    }
 }
 
 void JobsGalleryMenu::itemClick(engine::Ref* sender)
@@ -439,6 +459,7 @@ void JobsGalleryMenu::itemClick(engine::Ref* sender)
     }
     DisableMenu();
     addChild(card, kCardZ, kCardTag);
+    showFrameControls(false);
     for (int i = 0; i < static_cast<int>(items->count()); ++i) {
         auto* candidate = engine::dynamicCast<engine::MenuItem>(items->objectAtIndex(i));
         if (candidate && candidate->getTag() == item->getTag()) {

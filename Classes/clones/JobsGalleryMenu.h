@@ -84,6 +84,9 @@ private:
     void fillNextPage(float dt);
     void stepCard(int direction);
     void showBanner(const std::string& text, bool withDelegate);
+    // The page number, page arrows, close and animal buttons sit where an
+    // open card has its own buttons: they give way while it is open.
+    void showFrameControls(bool shown);
 
     engine::Menu* animalButtonMenu = nullptr; // children
     engine::Array* items = nullptr;           // retained

@@ -231,11 +231,16 @@ TEST_F(GalleryJobCardTest, TheCloseButtonGivesTheGalleryBackAndTheBackKeyClosesT
     GalleryJobCard* card = tapCard(3);
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(gallery->getCloseMenu()->isTouchEnabled());
+    // The card's own buttons take the place of the gallery's page controls.
+    EXPECT_FALSE(gallery->getCloseMenu()->isVisible());
+    EXPECT_FALSE(gallery->getPageLabel()->isVisible());
     backKey();
     step(0.1);
     EXPECT_EQ(openCard(gallery), nullptr);
     EXPECT_EQ(shown<JobsGalleryMenu>(), gallery);
     EXPECT_TRUE(gallery->getCloseMenu()->isTouchEnabled());
+    EXPECT_TRUE(gallery->getCloseMenu()->isVisible());
+    EXPECT_TRUE(gallery->getPageLabel()->isVisible());
     press(itemFor(gallery, 3));
     step(0.1);
     ASSERT_NE(openCard(gallery), nullptr);
