@@ -230,10 +230,13 @@ public:
     // 1; 0 for a name that is no job). A type without an entry leaves the
     // slots as they are.
     void CreateHumanSlot(engine::Dictionary* buildingTable);
+    // The same from the type's entry itself (null for none).
+    void createHumanSlotFromEntry(engine::Dictionary* entry);
     // Income figures of a main cell: the sum of the levels of the clones in
     // slots 0 to workerSlot - 1, and the building's "Native Production
     // Multiplier" (0 when the type has no entry).
     void updateProductionFigures(engine::Dictionary* buildingTable);
+    void updateProductionFiguresFromEntry(engine::Dictionary* entry);
 
     // ---- Income, work cycles and slots (TerrainIncome.cpp) ----
     // Slot numbers run from 0 to workerSlot - 1; "none" is -1.
