@@ -30,6 +30,7 @@ public:
     static std::string catalogueForIndex(int index);
     static const std::vector<std::string>& buttonTitles();
 
+    using ActionSheet::init;
     virtual bool init(engine::Ref* target, Selector selector);
     void clickedButton(ActionSheet* sheet, int index) override;
 

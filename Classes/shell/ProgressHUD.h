@@ -28,6 +28,7 @@ public:
     // Hides every HUD child of the node at once; returns how many there were.
     static int hideAllHUDs(engine::Node* node, bool animated);
 
+    using engine::Node::init;
     virtual bool init(const std::string& text);
     virtual bool init(engine::Node* content);
 

@@ -15,6 +15,7 @@ class FiniteTimeAction;
 class SplashScreenLayer : public engine::LayerColor {
 public:
     static SplashScreenLayer* create(const engine::Color4B& colour);
+    using engine::LayerColor::initWithColor;
     bool initWithColor(const engine::Color4B& colour);
     void addSplashImage(const std::string& name) { images_.push_back(name); }
     const std::vector<std::string>& getSplashImages() const { return images_; }

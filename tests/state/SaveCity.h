@@ -166,8 +166,10 @@ inline void build(SharedData* state, int cells, int clones)
         state->jobsUnlockDic->setObject(JobFound::createWithJobFound(job + 1, job % 50), job);
     }
     for (int type : types.workplaces) {
-        state->getBuildingUnlockDic()->setObject(engine::String::create("B" + std::to_string(type)),
-                                                 std::to_string(type));
+        // Appended rather than "B" + text: GCC 12 sees a false overlap there.
+        std::string unlock = "B";
+        unlock += std::to_string(type);
+        state->getBuildingUnlockDic()->setObject(engine::String::create(unlock), std::to_string(type));
         state->getNumBuildingDict()->setObject(engine::Integer::create(1 + type % 3), std::to_string(type));
     }
     engine::Array* marks = state->getMarkResidenceSlotArray();
