@@ -218,6 +218,15 @@ protected:
 public:
     // ---- end of pages ----
 
+    // ---- shortcut pages (BuildingInfoShortcuts.cpp) ----
+    // The headline, text and button of a page that leads to another screen
+    // (the clone gallery, the most wanted list, the secret jobs); false for
+    // a type without one. The button shows only once its screen is built.
+    bool addShortcutPage(int type);
+    void openMostWantedGallery(engine::Ref* sender = nullptr);
+    void showSecretJobInfo(engine::Ref* sender = nullptr);
+    // ---- end of shortcut pages ----
+
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);
@@ -230,6 +239,13 @@ public:
     void buildingUpgrade(engine::Ref* sender = nullptr);
     void confirmBuildingUpgrade();
     // ---- end of actions ----
+
+    // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
+    static constexpr int HINT_BADGE_TAG = 7101;
+    static constexpr int HINT_BADGE_LABEL_TAG = 7102;
+    // Help, shop and settings; the last two only once their screens exist.
+    void createTownHallPage();
+    // ---- end of the town hall's page ----
 
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.

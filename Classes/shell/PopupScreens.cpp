@@ -4,7 +4,11 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/CreditsGalleryMenu.h"
+#include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
+#include "clones/JobsGalleryMenu.h"
+#include "clones/SecretJobInfo.h"
 #include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -17,7 +21,11 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    HintScreens::registerPopups();
     SpliceInfo::registerLab();
+    SecretJobInfo::registerInSwitch();
+    JobsGalleryMenu::registerInSwitch();
+    CreditsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens
