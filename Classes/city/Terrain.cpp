@@ -122,7 +122,11 @@ void Terrain::setHumanSlot(engine::Dictionary* value)
 
 void Terrain::CreateHumanSlot(engine::Dictionary* buildingTable)
 {
-    engine::Dictionary* entry = buildingEntry(buildingTable, type);
+    createHumanSlotFromEntry(buildingEntry(buildingTable, type));
+}
+
+void Terrain::createHumanSlotFromEntry(engine::Dictionary* entry)
+{
     if (!entry) {
         return;
     }
@@ -140,6 +144,11 @@ void Terrain::CreateHumanSlot(engine::Dictionary* buildingTable)
 
 void Terrain::updateProductionFigures(engine::Dictionary* buildingTable)
 {
+    updateProductionFiguresFromEntry(buildingEntry(buildingTable, type));
+}
+
+void Terrain::updateProductionFiguresFromEntry(engine::Dictionary* entry)
+{
     int rate = 0;
     for (int slot = 0; humanSlot && slot < workerSlot; ++slot) {
         if (auto* human = engine::dynamicCast<Human>(humanSlot->objectForKey(slot))) {
@@ -147,7 +156,7 @@ void Terrain::updateProductionFigures(engine::Dictionary* buildingTable)
         }
     }
     setTotalProductionRate(rate);
-    setBaseIncomeValue(records::tableInt(buildingEntry(buildingTable, type), "Native Production Multiplier"));
+    setBaseIncomeValue(records::tableInt(entry, "Native Production Multiplier"));
 }
 
 namespace {
@@ -315,7 +324,7 @@ TerrainFields Deserializer::readTerrain(const PlistDictionary& map)
 // finished-building flags of the game state (not saved: every finished
 // building sets its own again), the hints as objects, the slots of the
 // building's entry and their clones, and a main cell's production figures.
-void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f)
+void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f, BuildingEntries* entries)
 {
     cell->initVariablesForReading();
     Terrain::SavedTable::get().apply(*cell, f);
@@ -328,10 +337,18 @@ void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f)
         host->finishedBuildingLoaded(cell->getType());
     }
     cell->setHintUnlockStatus(integerArray(f.hintUnlockStatus));
-    engine::Dictionary* buildingTable = host->buildingTable();
-    cell->CreateHumanSlot(buildingTable);
+    const int type = cell->getType();
+    engine::Dictionary* entry = nullptr;
+    if (!entries) {
+        entry = buildingEntry(host->buildingTable(), type);
+    } else if (auto [known, added] = entries->try_emplace(type, nullptr); added) {
+        entry = known->second = buildingEntry(host->buildingTable(), type);
+    } else {
+        entry = known->second;
+    }
+    cell->createHumanSlotFromEntry(entry);
     Terrain::SavedTable::applySlots(cell, f.humanSlot);
     if (cell->isMainCell()) {
-        cell->updateProductionFigures(buildingTable);
+        cell->updateProductionFiguresFromEntry(entry);
     }
 }

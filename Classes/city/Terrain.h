@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "state/Serializable.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -229,10 +230,13 @@ public:
     // 1; 0 for a name that is no job). A type without an entry leaves the
     // slots as they are.
     void CreateHumanSlot(engine::Dictionary* buildingTable);
+    // The same from the type's entry itself (null for none).
+    void createHumanSlotFromEntry(engine::Dictionary* entry);
     // Income figures of a main cell: the sum of the levels of the clones in
     // slots 0 to workerSlot - 1, and the building's "Native Production
     // Multiplier" (0 when the type has no entry).
     void updateProductionFigures(engine::Dictionary* buildingTable);
+    void updateProductionFiguresFromEntry(engine::Dictionary* entry);
 
     // ---- Income, work cycles and slots (TerrainIncome.cpp) ----
     // Slot numbers run from 0 to workerSlot - 1; "none" is -1.
@@ -514,18 +518,27 @@ public:
     // retains it (the holder) or only stores it (sprites live on the holder).
     engine::Node* getHolder() const { return holder; }
     void setHolder(engine::Node* value);
-    engine::Sprite* getTerrain() const { return terrain; }
+    // The ground, floor and selection outline and fill are made only when
+    // first shown or asked for here (a city holds thousands of cells, most
+    // showing two of the four), in the state and draw order they would have
+    // had if made with the holder.
+    engine::Sprite* getTerrain() const { return groundSprite(GROUND); }
     void setTerrain(engine::Sprite* value) { terrain = value; }
-    engine::Sprite* getSelectionSquare() const { return selectionSquare; }
+    engine::Sprite* getSelectionSquare() const { return groundSprite(SQUARE); }
     void setSelectionSquare(engine::Sprite* value) { selectionSquare = value; }
-    engine::Sprite* getSelectionFill() const { return selectionFill; }
+    engine::Sprite* getSelectionFill() const { return groundSprite(FILL); }
+    // The outline only if made, for passes over every cell.
+    engine::Sprite* madeSelectionSquare() const { return selectionSquare; }
+    // Gives the cells' outlines the colour (those made, and those made
+    // later); only those that differ are touched.
+    static void colourSelectionSquares(engine::Array* cells, engine::Color3B colour);
     engine::Sprite* getBuilding() const { return building; }
     void setBuilding(engine::Sprite* value) { building = value; }
     engine::Sprite* getBuildingOverlay1() const { return buildingOverlay1; }
     void setBuildingOverlay1(engine::Sprite* value) { buildingOverlay1 = value; }
     engine::Sprite* getBuildingOverlay2() const { return buildingOverlay2; }
     void setBuildingOverlay2(engine::Sprite* value) { buildingOverlay2 = value; }
-    engine::Sprite* getFloor() const { return floor; }
+    engine::Sprite* getFloor() const { return groundSprite(FLOOR); }
     void setFloor(engine::Sprite* value) { floor = value; }
     engine::Sprite* getIdleAnimationSprite() const { return idleAnimationSprite; }
     bool getIsPairedCell() const { return isPairedCell; }
@@ -589,15 +602,33 @@ protected:
     // The defaults of initVariables that are not containers.
     void initPlainDefaults();
 
+    // The four sprites made on demand, in the order they arrive on the holder.
+    enum GroundSprite : std::uint8_t { GROUND, FILL, SQUARE, FLOOR, GROUND_SPRITES };
+    // The sprite, made now if the holder was drawn and it is not made yet.
+    engine::Sprite* groundSprite(GroundSprite which) const;
+    // Shows or hides one of them; a hidden one not made yet stays unmade,
+    // as does the fill, which is clear until it flashes.
+    void showGroundSprite(GroundSprite which, bool visible);
+    engine::Sprite*& groundSpriteSlot(GroundSprite which) const;
+
     // Drawing. The holder is retained; the sprites are its children.
     engine::Node* holder = nullptr;
-    engine::Sprite* terrain = nullptr;
-    engine::Sprite* selectionSquare = nullptr;
-    engine::Sprite* selectionFill = nullptr;
+    mutable engine::Sprite* terrain = nullptr;
+    mutable engine::Sprite* selectionSquare = nullptr;
+    mutable engine::Sprite* selectionFill = nullptr;
+    mutable engine::Sprite* floor = nullptr;
+    // For the four not made yet: the holder's arrival numbers kept for them
+    // (0: the holder was not drawn by CreateTerrain, nothing is made), which
+    // of them would be visible (a bit each), the pictures they would show,
+    // and the outlines' colouring when drawn.
+    std::uint64_t groundArrival = 0;
+    std::uint8_t groundShown = 0;
+    const char* groundFrame = PLAIN_GROUND;
+    const char* floorFrame = nullptr;
+    unsigned squareColouring = 0;
     engine::Sprite* building = nullptr;
     engine::Sprite* buildingOverlay1 = nullptr;
     engine::Sprite* buildingOverlay2 = nullptr;
-    engine::Sprite* floor = nullptr;
     engine::Sprite* idleAnimationSprite = nullptr;
     engine::Action* flashTint = nullptr;
     engine::Action* restoreTint = nullptr;

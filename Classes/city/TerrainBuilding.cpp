@@ -293,12 +293,8 @@ void Terrain::AddBuilding()
         return;
     }
     status = 2;
-    if (selectionSquare) {
-        selectionSquare->setVisible(false);
-    }
-    if (selectionFill) {
-        selectionFill->setVisible(false);
-    }
+    showGroundSprite(SQUARE, false);
+    showGroundSprite(FILL, false);
     // A building saved in its last second of construction (the counter at
     // its build time) still completes, with its alert and flags.
     const bool lastSecondSaved = game()->getLoadGame() && buildTime > 0 && buildTimeCounter == buildTime;
@@ -321,9 +317,7 @@ void Terrain::AddBuilding()
     showBuildingImage();
 
     engine::Dictionary* entry = buildingEntry(type);
-    if (floor) {
-        floor->setVisible(entryText(entry, "Use Terrain Tile?") != "NO");
-    }
+    showGroundSprite(FLOOR, entryText(entry, "Use Terrain Tile?") != "NO");
     baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
     // The idle animation comes with the walkers and idle animations.
     flipOrSetBuilding(false);
@@ -428,11 +422,11 @@ void Terrain::runBuildingConstructionAnimation()
             Spawn::create(MoveTo::create(0.3f, Point(0, 29)), ScaleTo::create(0.3f, 1.0f),
                           TintTo::create(0.8f, 255, 255, 255))));
     };
-    if (terrain) {
-        drop(terrain, false);
+    if (Sprite* ground = getTerrain()) {
+        drop(ground, false);
     }
-    if (floor) {
-        drop(floor, true);
+    if (Sprite* floorSprite = getFloor()) {
+        drop(floorSprite, true);
     }
 
     if (!building) {

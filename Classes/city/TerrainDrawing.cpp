@@ -4,6 +4,7 @@
 #include "city/Terrain.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "shell/PixelatedSprite.h"
@@ -14,18 +15,90 @@ namespace {
 constexpr engine::Color3B WHITE{255, 255, 255};
 constexpr engine::Color3B BLACK{0, 0, 0};
 
-engine::Sprite* addSprite(engine::Node* holder, const char* frame, engine::Point position, int z,
-                          std::uint8_t opacity = 255)
+constexpr std::uint8_t shownBit(int which)
 {
+    return static_cast<std::uint8_t>(1u << which);
+}
+
+// The outlines' colour from the city screen's land count, and how many
+// times it was given: an outline made later takes it if it was given after
+// its cell was drawn, as it would have been had the outline been made then.
+engine::Color3B squareColour = WHITE;
+unsigned squareColourings = 0;
+
+} // namespace
+
+engine::Sprite*& Terrain::groundSpriteSlot(GroundSprite which) const
+{
+    switch (which) {
+    case GROUND:
+        return terrain;
+    case FILL:
+        return selectionFill;
+    case SQUARE:
+        return selectionSquare;
+    default:
+        return floor;
+    }
+}
+
+engine::Sprite* Terrain::groundSprite(GroundSprite which) const
+{
+    engine::Sprite*& slot = groundSpriteSlot(which);
+    if (slot || groundArrival == 0 || !holder) {
+        return slot;
+    }
+    struct Look {
+        engine::Point position;
+        int z;
+        std::uint8_t opacity;
+    };
+    static constexpr Look looks[GROUND_SPRITES] = {
+        {{0, 29}, -1, 255}, {{0, 0}, 1, 0}, {{0, 0}, 1, 51}, {{0, 29}, 1, 255}};
+    static const char* const frames[GROUND_SPRITES] = {nullptr, "SelectionSquareFill.png", "SelectionSquare.png",
+                                                       nullptr};
+    const char* frame = which == GROUND ? groundFrame : which == FLOOR ? floorFrame : frames[which];
     engine::Sprite* sprite = PixelatedSprite::createWithSpriteFrameName(frame);
-    sprite->setPosition(position);
-    sprite->setColor(WHITE);
-    sprite->setOpacity(opacity);
-    holder->addChild(sprite, z);
+    const Look& look = looks[which];
+    sprite->setPosition(look.position);
+    sprite->setColor(which == SQUARE && squareColouring < squareColourings ? squareColour : WHITE);
+    sprite->setOpacity(look.opacity);
+    sprite->setVisible((groundShown & shownBit(which)) != 0);
+    holder->addChildArrivedAt(sprite, look.z, groundArrival + which);
+    slot = sprite;
     return sprite;
 }
 
-} // namespace
+void Terrain::showGroundSprite(GroundSprite which, bool visible)
+{
+    if (engine::Sprite* sprite = groundSpriteSlot(which)) {
+        sprite->setVisible(visible);
+        return;
+    }
+    if (groundArrival == 0) {
+        return;
+    }
+    groundShown = static_cast<std::uint8_t>(visible ? groundShown | shownBit(which) : groundShown & ~shownBit(which));
+    if (visible && which != FILL) {
+        groundSprite(which);
+    }
+}
+
+void Terrain::colourSelectionSquares(engine::Array* cells, engine::Color3B colour)
+{
+    squareColour = colour;
+    ++squareColourings;
+    if (!cells) {
+        return;
+    }
+    for (engine::Ref* object : *cells) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        engine::Sprite* square = cell ? cell->madeSelectionSquare() : nullptr;
+        if (square && square->getColor() != colour) {
+            square->setColor(colour);
+        }
+    }
+}
 
 Terrain* Terrain::createWithNumber(engine::Point point)
 {
@@ -58,6 +131,9 @@ bool Terrain::isEmptyTerrain() const
     if (selectionSquare) {
         return selectionSquare->isVisible();
     }
+    if (groundArrival != 0) {
+        return (groundShown & shownBit(SQUARE)) != 0;
+    }
     return status == 0;
 }
 
@@ -84,8 +160,10 @@ void Terrain::removeSprite(engine::Sprite*& sprite)
 void Terrain::setHolder(engine::Node* value)
 {
     if (value != holder) {
-        // The income label was a child of the old holder.
+        // The income label was a child of the old holder, and the ground
+        // sprites not made yet were the old holder's to make.
         incomeLabel = nullptr;
+        groundArrival = 0;
     }
     engine::assignRetained(holder, value);
 }
@@ -119,15 +197,11 @@ void Terrain::showLandSprites(bool active)
     if (holder) {
         holder->setVisible(true);
     }
-    for (engine::Sprite* sprite : {terrain, floor}) {
-        if (sprite) {
-            sprite->setVisible(active);
-        }
+    for (GroundSprite which : {GROUND, FLOOR}) {
+        showGroundSprite(which, active);
     }
-    for (engine::Sprite* sprite : {selectionSquare, selectionFill}) {
-        if (sprite) {
-            sprite->setVisible(!active);
-        }
+    for (GroundSprite which : {SQUARE, FILL}) {
+        showGroundSprite(which, !active);
     }
 }
 
@@ -153,16 +227,24 @@ void Terrain::CreateTerrain()
     buildingOverlay2 = nullptr;
     idleAnimationSprite = nullptr;
 
-    terrain = addSprite(holder, PLAIN_GROUND, {0, 29}, -1);
-    selectionFill = addSprite(holder, "SelectionSquareFill.png", {0, 0}, 1, 0);
-    selectionSquare = addSprite(holder, "SelectionSquare.png", {0, 0}, 1, 51);
+    // The ground, fill, outline and floor take their places in the holder's
+    // draw order now; each is made when first shown.
+    terrain = selectionFill = selectionSquare = floor = nullptr;
+    groundArrival = engine::Node::reserveArrivals(GROUND_SPRITES);
+    groundFrame = PLAIN_GROUND;
     const bool winter = SharedData::getInstance()->getCurrentSeason() == 4;
-    floor = addSprite(holder, winter ? "GroundTileBig_2.png" : "GroundTileBig_1.png", {0, 29}, 1);
-
+    floorFrame = winter ? "GroundTileBig_2.png" : "GroundTileBig_1.png";
+    squareColouring = squareColourings;
+    groundShown = shownBit(GROUND) | shownBit(FILL) | shownBit(SQUARE) | shownBit(FLOOR);
     if (status == 0) {
-        showAsPlaceholder();
+        groundShown = shownBit(FILL) | shownBit(SQUARE);
     } else if (status == 1 || status == 2) {
-        showAsActiveLand();
+        groundShown = shownBit(GROUND) | shownBit(FLOOR);
+    }
+    for (GroundSprite which : {GROUND, SQUARE, FLOOR}) {
+        if (groundShown & shownBit(which)) {
+            groundSprite(which);
+        }
     }
 
     if (type > 0) {
@@ -200,11 +282,21 @@ void Terrain::setVisibility(bool visible)
 
 void Terrain::setGroundImage(const std::string& frameName)
 {
-    if (!terrain) {
+    if (!terrain && groundArrival != 0) {
+        // The two usual grounds are only noted for a ground not made yet.
+        for (const char* usual : {PLAIN_GROUND, ROAD_GROUND}) {
+            if (frameName == usual) {
+                groundFrame = usual;
+                return;
+            }
+        }
+    }
+    engine::Sprite* ground = getTerrain();
+    if (!ground) {
         return;
     }
     if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(frameName)) {
-        terrain->setDisplayFrame(frame);
+        ground->setDisplayFrame(frame);
     }
 }
 
@@ -222,14 +314,15 @@ void Terrain::runBuildingSelectedAnimation()
     }
     makeTintActions();
     if (isEmptyTerrain()) {
-        if (!selectionFill) {
+        engine::Sprite* fill = getSelectionFill();
+        if (!fill) {
             return;
         }
-        selectionFill->stopAllActions();
-        selectionFill->setVisible(true);
-        selectionFill->setOpacity(51);
-        selectionFill->setColor(BLACK);
-        selectionFill->runAction(engine::Sequence::create(
+        fill->stopAllActions();
+        fill->setVisible(true);
+        fill->setOpacity(51);
+        fill->setColor(BLACK);
+        fill->runAction(engine::Sequence::create(
             static_cast<engine::FiniteTimeAction*>(restoreTint), engine::TintTo::create(0.3f, 0, 0, 0),
             engine::CallFunc::create(this, &Terrain::callBlockSelectionSquareFlash)));
         return;
@@ -247,7 +340,7 @@ void Terrain::runBuildingSelectedAnimation()
             }
         }
         if (!target) {
-            target = water > 0 ? holder->getChildByTag(WATER_TAG) : floor;
+            target = water > 0 ? holder->getChildByTag(WATER_TAG) : getFloor();
         }
     }
     if (target) {
@@ -260,6 +353,6 @@ void Terrain::callBlockSelectionSquareFlash()
 {
     if (selectionFill) {
         selectionFill->setOpacity(0);
-        selectionFill->setVisible(false);
     }
+    showGroundSprite(FILL, false);
 }

@@ -600,7 +600,7 @@ void Terrain::changeBuildingSeason()
 
 void Terrain::changeFloorSeason()
 {
-    if (!floor) {
+    if (!getFloor()) {
         return;
     }
     const int season = currentSeason();

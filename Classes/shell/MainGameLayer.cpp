@@ -678,15 +678,7 @@ void MainGameLayer::updateTerrainCountLabel(engine::Ref*)
     // differ are touched, as a city holds thousands of cells.
     const Color3B colour = ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit);
     landMaxLabel_->setColor(colour);
-    if (Array* cells = game->getAllTerrain()) {
-        for (Ref* object : *cells) {
-            auto* cell = dynamicCast<Terrain>(object);
-            Sprite* square = cell ? cell->getSelectionSquare() : nullptr;
-            if (square && square->getColor() != colour) {
-                square->setColor(colour);
-            }
-        }
-    }
+    Terrain::colourSelectionSquares(game->getAllTerrain(), colour);
 
     bool unlocked = false;
     if (Dictionary* residences = game->getResidenceUnlockDict()) {

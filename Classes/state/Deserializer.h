@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -103,7 +104,10 @@ public:
     // engine object and may run on any thread, and making the cell from what
     // was read, on the main thread. visit(Terrain*) is the two in turn.
     static TerrainFields readTerrain(const PlistDictionary& map);
-    static void applyTerrain(Terrain* cell, const TerrainFields& fields);
+    // `entries`, when given, keeps the building table's entry of each type
+    // met, for a city's thousands of cells of a few dozen types.
+    using BuildingEntries = std::unordered_map<int, engine::Dictionary*>;
+    static void applyTerrain(Terrain* cell, const TerrainFields& fields, BuildingEntries* entries = nullptr);
 
     // `v` holds an array of integers; a new autoreleased array of Integer
     // objects, each keeping the low 32 bits.

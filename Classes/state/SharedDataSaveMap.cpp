@@ -307,9 +307,10 @@ engine::Array* SharedData::deserializeTerrain(const PlistArray& cells)
         }
     });
     engine::Array* all = allTerrain ? allTerrain : engine::Array::create();
+    Deserializer::BuildingEntries entries;
     for (const TerrainFields& cellFields : fields) {
         Terrain* cell = Terrain::create();
-        Deserializer::applyTerrain(cell, cellFields);
+        Deserializer::applyTerrain(cell, cellFields, &entries);
         all->addObject(cell);
     }
     return all;

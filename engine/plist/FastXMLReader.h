@@ -487,8 +487,8 @@ private:
         char closing[kMaxLayoutIndent + 10] = "\n";
         std::memset(closing + 1, '\t', indent);
         std::memcpy(closing + 1 + indent, "</array>", 8);
-        const char* found = static_cast<const char*>(
-            ::memmem(_p, static_cast<std::size_t>(_end - _p), closing, indent + 9));
+        // Probed at its '/', which starts no line of another indent.
+        const char* found = findText(_p, _end, closing, indent + 9, indent + 2);
         if (!found) {
             return false;
         }

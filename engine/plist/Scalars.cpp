@@ -3,12 +3,60 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string>
 
 namespace engine::plist {
+
+const char* findText(const char* from, const char* end, const char* needle, std::size_t n, std::size_t probe)
+{
+    if (end - from < static_cast<std::ptrdiff_t>(n)) {
+        return nullptr;
+    }
+    if (n < 2 || probe == 0 || probe >= n) {
+        return static_cast<const char*>(::memmem(from, static_cast<std::size_t>(end - from), needle, n));
+    }
+    using Lane = unsigned char __attribute__((vector_size(16)));
+    constexpr std::size_t kLane = sizeof(Lane);
+    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kBlock = kLane * kLanes;
+    const std::size_t starts = static_cast<std::size_t>(end - from) - n + 1;
+    const Lane first = Lane{} + static_cast<unsigned char>(needle[0]);
+    const Lane probed = Lane{} + static_cast<unsigned char>(needle[probe]);
+    std::size_t i = 0;
+    // Every place in a block is a possible start of the needle, so the
+    // probe's loads stay inside the text.
+    for (; i + kBlock <= starts; i += kBlock) {
+        Lane any{};
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            Lane at;
+            Lane ahead;
+            std::memcpy(&at, from + i + lane * kLane, kLane);
+            std::memcpy(&ahead, from + i + lane * kLane + probe, kLane);
+            any |= (at == first) & (ahead == probed);
+        }
+        std::uint64_t words[2];
+        std::memcpy(words, &any, sizeof words);
+        if ((words[0] | words[1]) == 0) {
+            continue;
+        }
+        for (std::size_t k = i; k < i + kBlock; ++k) {
+            if (from[k] == needle[0] && from[k + probe] == needle[probe] && std::memcmp(from + k, needle, n) == 0) {
+                return from + k;
+            }
+        }
+    }
+    for (; i < starts; ++i) {
+        if (std::memcmp(from + i, needle, n) == 0) {
+            return from + i;
+        }
+    }
+    return nullptr;
+}
 
 long long parseXMLInteger(const char* text, const char* end)
 {

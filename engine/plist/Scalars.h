@@ -40,6 +40,13 @@ void appendUTF8(std::uint32_t code, std::string& out);
 // Big-endian UTF-16 code units as UTF-8; throws on an unpaired surrogate.
 void appendUTF16BigEndian(const unsigned char* units, std::size_t count, std::string& out);
 
+// The first place of `needle` (n >= 2 bytes) in [from, end), or null, as
+// memmem finds it, but quicker where the needle's first byte and its byte
+// at `probe` (1 to n - 1) seldom stand that far apart in the text: blocks
+// of text are tested for the two at once before any comparison. Long
+// property lists are searched for their closing lines with it.
+const char* findText(const char* from, const char* end, const char* needle, std::size_t n, std::size_t probe);
+
 // "YYYY-MM-DDTHH:MM:SSZ" of whole seconds since 1970, in UTC.
 std::string xmlDateText(long long secondsSince1970);
 

@@ -13,10 +13,11 @@ namespace engine {
 
 namespace {
 
+std::uint64_t arrivalCounter = 0;
+
 std::uint64_t nextArrival()
 {
-    static std::uint64_t counter = 0;
-    return ++counter;
+    return ++arrivalCounter;
 }
 
 std::uint8_t combine(std::uint8_t own, std::uint8_t parent)
@@ -295,6 +296,22 @@ void Node::addChild(Node* child, int z, int tag)
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
+    }
+}
+
+std::uint64_t Node::reserveArrivals(std::uint64_t count)
+{
+    const std::uint64_t first = arrivalCounter + 1;
+    arrivalCounter += count;
+    return first;
+}
+
+void Node::addChildArrivedAt(Node* child, int z, std::uint64_t arrival)
+{
+    addChild(child, z);
+    if (child && child->parent_ == this && arrival != 0) {
+        child->orderOfArrival_ = arrival;
+        reorderDirty_ = true;
     }
 }
 

@@ -138,6 +138,12 @@ public:
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);
+    // Arrival numbers taken now for `count` children added later with
+    // addChildArrivedAt, which then draw where they would have, had they been
+    // added now (a map cell makes some of its sprites only when first shown).
+    // Returns the first of the `count` consecutive numbers.
+    static std::uint64_t reserveArrivals(std::uint64_t count);
+    void addChildArrivedAt(Node* child, int z, std::uint64_t arrival);
     // The first child in draw order with the tag, or null.
     Node* getChildByTag(int tag) const;
     // In draw order: z ascending, equal z in order of arrival. Copy the

@@ -53,6 +53,29 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{11, 13, 14, 10, 12}));
 }
 
+TEST_F(NodeTest, AChildAddedWithAKeptArrivalDrawsWhereItWouldHaveArrived)
+{
+    Node* parent = Node::create();
+    parent->addChild(Node::create(), 1, 10);
+    const std::uint64_t kept = Node::reserveArrivals(2);
+    parent->addChild(Node::create(), 1, 11);
+    parent->addChild(Node::create(), 0, 12);
+    Node* second = Node::create();
+    second->setTag(21);
+    parent->addChildArrivedAt(second, 1, kept + 1);
+    Node* first = Node::create();
+    first->setTag(20);
+    parent->addChildArrivedAt(first, 1, kept);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{12, 10, 20, 21, 11}));
+    EXPECT_EQ(first->getParent(), parent);
+
+    // Refused as addChild refuses it: a child with a parent stays where it is.
+    Node* other = Node::create();
+    other->addChildArrivedAt(first, 0, kept);
+    EXPECT_EQ(first->getParent(), parent);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+}
+
 TEST_F(NodeTest, ChildByTagFindsTheFirstInDrawOrder)
 {
     Node* parent = Node::create();

@@ -338,6 +338,43 @@ TEST_F(TerrainRecordTest, SecondaryCellGetsNoProductionFigures)
     EXPECT_EQ(loaded->getBaseIncomeValue(), 0);
 }
 
+// A city's cells are read keeping each type's building entry: every cell
+// comes out as it does read on its own, whatever came before it.
+TEST_F(TerrainRecordTest, CellsReadWithTheirTypesEntriesKeptLoadAsReadAlone)
+{
+    struct Saved {
+        int type;
+        bool secondary;
+    } saved[] = {{12, false}, {0, false}, {12, true}, {77, false}, {12, false}, {0, false}, {77, false}};
+    Deserializer::BuildingEntries entries;
+    long long id = 70100;
+    for (const Saved& c : saved) {
+        Terrain* cell = Terrain::create();
+        cell->setType(c.type);
+        if (c.secondary) {
+            cell->setPairedTerrain(engine::Point(1, 1));
+        }
+        PlistDictionary map = throughXml(cell->toMap());
+        map["humanSlot"] = PlistDictionary{{"0", throughXml(clone(++id, 2))}};
+        Terrain* alone = load<Terrain>(map);
+        ASSERT_NE(alone, nullptr);
+        Terrain* shared = Terrain::create();
+        Deserializer::applyTerrain(shared, Deserializer::readTerrain(map), &entries);
+        EXPECT_EQ(shared->getWorkerSlot(), alone->getWorkerSlot()) << c.type;
+        EXPECT_EQ(shared->getBaseIncomeValue(), alone->getBaseIncomeValue()) << c.type;
+        EXPECT_EQ(shared->getTotalProductionRate(), alone->getTotalProductionRate()) << c.type;
+        ASSERT_EQ(shared->getHumanSlotJob()->count(), alone->getHumanSlotJob()->count()) << c.type;
+        for (int slot = 0; slot < alone->getWorkerSlot(); ++slot) {
+            auto job = [slot](Terrain* t) {
+                auto* number = engine::dynamicCast<engine::Integer>(t->getHumanSlotJob()->objectForKey(slot));
+                return number ? number->getValue() : -1;
+            };
+            EXPECT_EQ(job(shared), job(alone)) << c.type << " slot " << slot;
+        }
+    }
+    EXPECT_EQ(entries.size(), 3u) << "one look-up per type";
+}
+
 TEST_F(TerrainRecordTest, TypeWithoutTableEntryHasNoIncome)
 {
     Terrain* cell = Terrain::create();
