@@ -134,3 +134,10 @@ PATTERNS += [
     {"format": "%iM_L.png", "range": [0, 390]},
     {"format": "%iF_L.png", "range": [0, 390]},
 ]
+
+# The splicing lab's portraits of the two picked genes: a job's outfit
+# front without level prefix (1 to 390) for the male and the female look.
+PATTERNS += [
+    {"format": "%iM.png", "range": [1, 390]},
+    {"format": "%iF.png", "range": [1, 390]},
+]

@@ -2,6 +2,7 @@
 
 #include "city/Terrain.h"
 #include "city/VacationSystem.h"
+#include "clones/SpliceRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -447,6 +448,8 @@ bool Human::removeFromCity()
             rooms->removeObjectForKey(guestRoom);
         }
     }
+    // A splice that will never end gives back the land it reserved.
+    SpliceRules::releaseLandOf(this);
     removeFromResidenceAndJob();
 
     JobFound* record = jobRecord(profession);

@@ -4,6 +4,7 @@
 #include "city/LandScapeSelectionMenu.h"
 #include "city/Terrain.h"
 #include "clones/PacketPopupBase.h"
+#include "clones/SpliceInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/input/Touch.h"
@@ -28,9 +29,11 @@
 // While the building catalogue or the landscape menu is open, one finger
 // drags and flings its list instead.
 //
+// The splicing lab's four lists follow drags and flings the same way while
+// it is open: the half of the screen the finger is on picks the side.
+//
 // Still to come with their screens: the friend list (tag 47) and the trade
-// popup (tag 48) take the first touch of every callback before the city;
-// the lists of the splice screen follow drags and flings while it is open.
+// popup (tag 48) take the first touch of every callback before the city.
 // A packet's knob follows the finger and takes its release.
 
 namespace {
@@ -44,6 +47,10 @@ constexpr int kOtherGalleriesPage = 19;
 constexpr int kPacketPage = 10;
 constexpr int kCataloguePage = 2;
 constexpr int kLandscapePage = 3;
+constexpr int kSpliceLabPage = 7;
+constexpr int kDerivedLabPage = 21;
+// Releases left of this x fling the lab's left lists.
+constexpr float kLabMiddleX = 160;
 constexpr float kShortestHold = 0.04f;
 constexpr int kIdleAdjustment = 200;
 
@@ -224,8 +231,10 @@ void MainGameLayer::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
             touchLastPoint_ = point;
             game->updateTerrainVisibilityAccordingTo(gameLayer_->getScale());
         } else if (gameUIPopUp_) {
-            dragPopupList(engine::Point(0, point.y - touchLastPoint_.y));
+            const engine::Point step(0, point.y - touchLastPoint_.y);
+            // The lab picks its side by where the finger is now.
             touchLastPoint_ = point;
+            dragPopupList(step);
             if (auto* packet = engine::dynamicCast<PacketPopupBase>(popupLayer_)) {
                 packet->MoveSlider(point);
             }
@@ -283,6 +292,8 @@ bool MainGameLayer::releaseTouches(const engine::TouchSet& touches)
             continue;
         }
         if (gameUIPopUp_) {
+            // The lab picks its side by where the finger lifted.
+            touchLastPoint_ = point;
             flingPopupList(touchBeganPoint_.y - point.y);
             if (auto* packet = engine::dynamicCast<PacketPopupBase>(popupLayer_)) {
                 packet->MoveSliderBack();
@@ -400,9 +411,36 @@ void MainGameLayer::callBlockUpdateTerrainVisibility() { callBlockPanCamera(); }
 
 void MainGameLayer::stopTheTrees(engine::Ref*) { dropDownNotificationWithText(_("NO MORE TREES TO TAP!")); }
 
+namespace {
+
+// The lab the lists of pages 7 and 21 belong to: the city screen's child
+// with tag 45 on page 7, its popup layer's on page 21.
+SpliceInfo* spliceLab(MainGameLayer& city, engine::Node* popupLayer, int page)
+{
+    if (page == kSpliceLabPage) {
+        return dynamic_cast<SpliceInfo*>(city.getChildByTag(MainGameLayer::kSpliceScreenTag));
+    }
+    if (page == kDerivedLabPage && popupLayer) {
+        return dynamic_cast<SpliceInfo*>(popupLayer->getChildByTag(MainGameLayer::kSpliceScreenTag));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void MainGameLayer::dragPopupList(const engine::Point& delta)
 {
     const int page = SharedData::getInstance()->getCurrentUIPage();
+    if (SpliceInfo* lab = spliceLab(*this, popupLayer_, page)) {
+        const bool left = touchLastPoint_.x < screenCentre_.x;
+        const bool categories = (left ? lab->getLeftCurrentState() : lab->getRightCurrentState()) == 1;
+        if (left) {
+            categories ? lab->MoveLeftMenu1(delta) : lab->MoveLeftMenu2(delta);
+        } else {
+            categories ? lab->MoveRightMenu1(delta) : lab->MoveRightMenu2(delta);
+        }
+        return;
+    }
     if (page == kCataloguePage) {
         if (auto* catalogue = dynamic_cast<BuildingSelectionMenu*>(popupLayer_)) {
             if (catalogue->getCurrentState() == 0) {
@@ -425,6 +463,20 @@ void MainGameLayer::dragPopupList(const engine::Point& delta)
 void MainGameLayer::flingPopupList(float rise)
 {
     const int page = SharedData::getInstance()->getCurrentUIPage();
+    if (SpliceInfo* lab = spliceLab(*this, popupLayer_, page)) {
+        if (rise != 0) {
+            const int speed = static_cast<int>(rise / std::max(onScreenTime_, kShortestHold) * 0.03f);
+            const bool left = touchLastPoint_.x < kLabMiddleX;
+            const bool categories = (left ? lab->getLeftCurrentState() : lab->getRightCurrentState()) == 1;
+            if (left) {
+                categories ? lab->BounceLeftMenu1(rise, speed) : lab->BounceLeftMenu2(rise, speed);
+            } else {
+                categories ? lab->BounceRightMenu1(rise, speed) : lab->BounceRightMenu2(rise, speed);
+            }
+        }
+        onScreenTime_ = 0;
+        return;
+    }
     if (page != kCataloguePage && page != kLandscapePage) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
+#include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -16,6 +17,7 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    SpliceInfo::registerLab();
 }
 
 } // namespace PopupScreens

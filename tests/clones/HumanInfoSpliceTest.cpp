@@ -90,6 +90,7 @@ TEST_F(SpliceTest, ABlankCloneIsOfferedTheLabOnlyWhenTheLabIsThere)
     EXPECT_TRUE(info->getLocations().empty());
 
     // No lab built: the bar answers with its tap and nothing more.
+    HumanInfo::setSpliceLabMaker({});
     ASSERT_TRUE(tapText("SPLICE ME!"));
     EXPECT_TRUE(info->isVisible());
     EXPECT_EQ(city->getChildByTag(MainGameLayer::kSpliceScreenTag), nullptr);

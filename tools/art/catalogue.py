@@ -810,6 +810,27 @@ def white_square(size):
     return img
 
 
+# ---- the splicing lab's button: the result's badge sits in its middle, the
+# caption under it, between the two 70-point portraits.
+def splice_button(pressed=False):
+    img = S.button(56, 54, PURPLE, pressed=pressed)
+    draw_centred(img, "SPLICE", (3, 41 + pressed, 53, 51 + pressed), WHITE, largest=1, shadow=S.shade(PURPLE, 0.4))
+    return img
+
+
+def splice_lab_frames():
+    # The lists' rows stand 28 points apart in two columns 120 points apart.
+    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, LIGHT, RIM, radius=5)
+    yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(100, 30, GOLD, width=3, radius=5)
+    yield "Splice_normal.png", lambda: splice_button()
+    yield "Splice_pressed.png", lambda: splice_button(True)
+    for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW!"),
+                               ("Splice_OldCombo", BLUE, "OLD"), ("Splice_AnimalCombo", ORANGE, "ANIMAL"),
+                               ("Splice_EasterCombo", (230, 120, 200, 255), "EGG!"),
+                               ("Splice_SuperSecretCombo", (70, 40, 110, 255), "SECRET!")):
+        yield name + ".png", lambda c=colour, t=text: banner_text(48, 26, c, t)
+
+
 def popups_sheet(tables):
     # Panels are light so the colours screens tint them with show true.
     # The build catalogues' panel is shown untinted under white titles and
@@ -851,16 +872,10 @@ def popups_sheet(tables):
     # The clone popup's splice box covers the page's lower half under the
     # progress texts; its frame holds the bar and the time left.
     yield "SpliceBox.png", lambda: S.panel(240, 170, (46, 62, 104, 255), (120, 150, 210, 255), radius=8)
-    yield "SpliceCharacterjobbox.png", lambda: S.panel(120, 40, LIGHT, RIM, radius=6)
-    yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(120, 40, GOLD, width=3, radius=6)
     yield "Spliceloadingbar.png", lambda: S.bar(160, 12, (90, 200, 120, 255), (40, 120, 70, 255))
     yield "Splicingframe.png", lambda: S.frame_only(184, 48, (120, 120, 140, 255), width=3)
     yield "SplicinginSpaceport.png", lambda: on_panel(120, 80, (90, 120, 180, 255), scaled(figure(False), 2), "SPLICING")
-    for name, colour, text in (("Splice_NoCombo", GREY, "NO COMBO"), ("Splice_NewCombo", GREEN, "NEW COMBO!"),
-                               ("Splice_OldCombo", BLUE, "OLD COMBO"), ("Splice_AnimalCombo", ORANGE, "ANIMAL COMBO"),
-                               ("Splice_EasterCombo", (230, 120, 200, 255), "EGG COMBO"),
-                               ("Splice_SuperSecretCombo", PURPLE, "SECRET COMBO!")):
-        yield name + ".png", lambda c=colour, t=text: banner_text(200, 36, c, t)
+    yield from splice_lab_frames()
     yield "BuildingJobCloneLocked.png", lambda: on_panel(44, 44, GREY, lock(24))
     yield "CurrentlyEmployed.png", lambda: banner_text(60, 16, GREEN, "WORKING")
     yield "UnderConstruction.png", lambda: banner_text(60, 16, ORANGE, "BUILDING")
@@ -878,7 +893,6 @@ def popups_sheet(tables):
     yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, ORANGE, "GET MORE")
     yield from button_pair("Free.png", "FreePressed.png", 70, 32, GREEN, "FREE")
     yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 70, 28, BLUE, "NEXT")
-    yield from button_pair("Splice_normal.png", "Splice_pressed.png", 100, 36, PURPLE, "SPLICE")
     yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
     yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
     yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")

@@ -1,0 +1,48 @@
+// The lab drawn by the SDL software renderer off screen with two genes
+// picked: the portraits in their rows' colours, the job lists under them
+// and the result in the splice button.
+
+#include "SpliceInfoTestSupport.h"
+
+#include "engine/render/Image.h"
+
+#include <cstdlib>
+
+namespace {
+
+class SpliceInfoScreenshotTest : public shottest::OffscreenCityTest<splicetest::SpliceLabTest> {};
+
+TEST_F(SpliceInfoScreenshotTest, TwoPickedGenesShowTheirPortraitsAndTheNewResult)
+{
+    know(clerk);
+    SpliceInfo* open = openLab();
+    ASSERT_NE(open, nullptr);
+    pick(0, "ADMINISTRAT..", "MAYOR");
+    pick(1, "TECHNICAL", "MECHANIC");
+    step(0.5);
+    ASSERT_EQ(open->getSpliceOK(), engineer);
+    engine::Image* shot = shoot();
+    ASSERT_NE(shot, nullptr);
+    if (const char* keep = std::getenv("GF_KEEP_SHOTS")) {
+        shot->saveToPng(std::string(keep) + "/splice-lab.png");
+    }
+    const engine::Point c = open->getCenter();
+    // The portrait frames take the colours of the picked rows.
+    auto tintOf = [](engine::MenuItemSprite* row) { return row->getNormalImage()->getColor(); };
+    const engine::Color3B left = tintOf(row(0, true, "MAYOR"));
+    const engine::Color3B right = tintOf(row(1, true, "MECHANIC"));
+    EXPECT_NE(left, right) << "two categories, two colours";
+    auto differs = [](const engine::Color4B& a, const engine::Color4B& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+    };
+    // The figures stand out from their frames' middles.
+    const engine::Color4B leftFigure = at(shot, static_cast<int>(c.x) - 75, static_cast<int>(c.y) + 110);
+    const engine::Color4B leftFrameEdge = at(shot, static_cast<int>(c.x) - 75 - 40, static_cast<int>(c.y) + 110);
+    EXPECT_TRUE(differs(leftFigure, leftFrameEdge));
+    // The job rows are drawn in their category's colour below the result.
+    const engine::Color4B leftRow = at(shot, static_cast<int>(c.x) - 60 - 40, static_cast<int>(c.y) - 240 + 248 - 28);
+    const engine::Color4B rightRow = at(shot, static_cast<int>(c.x) + 60 - 40, static_cast<int>(c.y) - 240 + 248 - 28);
+    EXPECT_TRUE(differs(leftRow, rightRow)) << "the two lists in their own colours";
+}
+
+} // namespace
