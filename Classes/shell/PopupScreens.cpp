@@ -6,6 +6,7 @@
 #include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/SpliceInfo.h"
+#include "clones/JobsGalleryMenu.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -18,6 +19,7 @@ void registerAll()
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
     SpliceInfo::registerLab();
+    JobsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

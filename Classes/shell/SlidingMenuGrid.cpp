@@ -95,6 +95,8 @@ void SlidingMenuGrid::buildGrid(int columns, int rows)
     int z = 1;
     int column = 0;
     int row = 0;
+    // Counted from the last page break: a break starts the count afresh, so
+    // a part page before it never makes a later full page look empty.
     int placed = 0;
     for (engine::Ref* object : *items_) {
         if (auto* item = dynamic_cast<engine::MenuItem*>(object)) {
@@ -113,6 +115,7 @@ void SlidingMenuGrid::buildGrid(int columns, int rows)
                 if (placed % kItemsPerMarkedPage != 0) {
                     ++pageCount_;
                 }
+                placed = 0;
                 ++markerCount_;
                 column = 0;
                 row = 0;

@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TheTwentyFirstItemStartsPageTwo", {21}, 4, 5, 1, {309, 0}},
         LayoutCase{"ABreakStartsANewPage", {7, -1, 3}, 4, 5, 1, {309 + 2 * 70, 0}},
         LayoutCase{"ABreakAfterAFullPageAddsNoEmptyPage", {20, -1, 1}, 4, 5, 1, {309, 0}},
+        LayoutCase{"APartPageBeforeABreakKeepsTheLastPageAfterIt", {18, -1, 20, -2, 2}, 4, 5, 2, {2 * 309 + 70, 0}},
         LayoutCase{"ARestartGoesBackToTheTopLeftOfThePage", {3, -2, 2}, 4, 5, 0, {70, 0}},
         LayoutCase{"FullPagesOfSixteenCountByTwenty", {16}, 4, 4, 1, {3 * 70, -3 * 70}}),
     [](const auto& info) { return std::string(info.param.name); });

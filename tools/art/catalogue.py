@@ -575,6 +575,27 @@ def gallery_sheet(tables):
     yield "Card_Scroll_button.png", lambda: S.arrow(24, 36, ORANGE)
     yield "Card_Scroll_pressed.png", lambda: S.arrow(24, 36, ORANGE, pressed=True)
     yield "Gallery_New_Banner.png", lambda: banner_text(40, 14, RED, "NEW")
+    yield from gallery_frame_art()
+
+
+def gallery_frame_art():
+    # The galleries lay this tile edge to edge over the whole window.
+    yield "Gallery_BG_tile.png", gallery_tile
+
+
+def gallery_tile():
+    size = 48
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, size - 1, size - 1), fill=(54, 66, 100, 255))
+    # A faint lattice and a dot at each crossing: the pattern joins itself on
+    # every edge.
+    line = (62, 76, 114, 255)
+    d.line((0, 0, size - 1, 0), fill=line)
+    d.line((0, 0, 0, size - 1), fill=line)
+    half = size // 2
+    d.rectangle((half - 1, half - 1, half, half), fill=(74, 90, 132, 255))
+    return img
 
 
 def banner_text(w, h, colour, text):
@@ -845,7 +866,7 @@ def popups_sheet(tables):
     for name, w, h in (("TerrainBG.png", 300, 400), ("PlainBg.png", 300, 400), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("JobAvailableBG.png", 280, 380)):
         yield name, lambda w=w, h=h: S.panel(w, h, (118, 118, 124, 255), RIM, radius=10, inner=(128, 128, 134, 255))
-    for name, w, h in (("TradeBG.png", 280, 360), ("Gallery_BG_tile.png", 300, 420)):
+    for name, w, h in (("TradeBG.png", 280, 360),):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
     yield "BusinessBg.png", lambda: S.panel(280, 200, (150, 150, 156, 255), RIM, radius=10)
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)

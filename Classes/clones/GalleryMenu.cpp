@@ -1,0 +1,210 @@
+#include "clones/GalleryMenu.h"
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemImage.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "shell/SlidingMenuGrid.h"
+#include "state/SharedData.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kEnableActionTag = 0x6a11;
+
+engine::Menu* buttonMenu(engine::MenuItem* item)
+{
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(engine::Point());
+    return menu;
+}
+
+void setMenuTouch(engine::Menu* menu, bool enabled)
+{
+    if (menu) {
+        menu->setTouchEnabled(enabled);
+    }
+}
+
+} // namespace
+
+GalleryMenu* GalleryMenu::createBackground(const std::string& tile, const std::string& arrow,
+                                           const std::string& pressedArrow)
+{
+    auto* frame = new GalleryMenu();
+    if (!frame->initBackground(tile, arrow, pressedArrow)) {
+        delete frame;
+        return nullptr;
+    }
+    frame->autorelease();
+    return frame;
+}
+
+bool GalleryMenu::initBackground(const std::string& tile, const std::string& arrow, const std::string& pressedArrow)
+{
+    if (!Layer::init()) {
+        return false;
+    }
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("galleryspritesheet.plist",
+                                                                    "galleryspritesheet.pvr.ccz");
+    centre = SharedData::getInstance()->getCenterPoint();
+    winSize = engine::Director::getInstance()->getWinSize();
+    addTiledBackground(tile);
+
+    auto* next = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goNextPage(); });
+    next->setPosition(centre + engine::Point(58, -200));
+    nextArrowMenu = buttonMenu(next);
+    addChild(nextArrowMenu, 2);
+
+    auto* previous = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goPreviousPage(); });
+    previous->setScaleX(-1);
+    previous->setPosition(centre + engine::Point(-58, -200));
+    previousArrowMenu = buttonMenu(previous);
+    previousArrowMenu->setVisible(false);
+    addChild(previousArrowMenu, 2);
+
+    auto* close = engine::MenuItemImage::create("Gallery_Close_Button.png", "Gallery_Close_Pressed.png",
+                                                [this](engine::Ref*) { closeSelf(); });
+    close->setPosition(centre + engine::Point(115, -181));
+    closeMenu = buttonMenu(close);
+    addChild(closeMenu, 3);
+    return true;
+}
+
+// The engine draws no repeating textures: the tile is laid edge to edge
+// over the window under one node, which carries the tint for all of them.
+void GalleryMenu::addTiledBackground(const std::string& tile)
+{
+    auto* background = engine::Sprite::create();
+    background->setCascadeColorEnabled(true);
+    background->setCascadeOpacityEnabled(true);
+    background->setContentSize(winSize);
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setPosition(centre);
+    background->setColor({255, 255, 255});
+    addChild(background, -1, kBackgroundTag);
+
+    PixelatedSprite* probe = PixelatedSprite::createWithSpriteFrameName(tile);
+    const engine::Size size = probe->getContentSize();
+    if (size.width < 1 || size.height < 1) {
+        return;
+    }
+    const int columns = static_cast<int>(std::ceil(winSize.width / size.width));
+    const int rows = static_cast<int>(std::ceil(winSize.height / size.height));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            PixelatedSprite* piece = column == 0 && row == 0 ? probe : PixelatedSprite::createWithSpriteFrameName(tile);
+            piece->setAnchorPoint({0, 0});
+            piece->setPosition(column * size.width, row * size.height);
+            background->addChild(piece, 0);
+        }
+    }
+}
+
+engine::Node* GalleryMenu::getBackground() const { return getChildByTag(kBackgroundTag); }
+
+int GalleryMenu::regularPageCount() const
+{
+    if (!grid) {
+        return 1;
+    }
+    const int regular = grid->getPageCount() - grid->getMarkerCount() + 1;
+    return regular < 1 ? 1 : regular;
+}
+
+bool GalleryMenu::isSecretPage(int page) const { return page >= regularPageCount(); }
+
+void GalleryMenu::updatePageNo()
+{
+    if (!pageLabel || !grid) {
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%i/%i", grid->getCurrentPage() + 1, regularPageCount());
+    pageLabel->setString(text);
+}
+
+void GalleryMenu::updateArrows()
+{
+    if (!grid) {
+        return;
+    }
+    const int page = grid->getCurrentPage();
+    if (nextArrowMenu) {
+        nextArrowMenu->setVisible(page + 1 < regularPageCount());
+    }
+    if (previousArrowMenu) {
+        previousArrowMenu->setVisible(page > 0);
+    }
+}
+
+void GalleryMenu::goNextPage()
+{
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    if (grid) {
+        grid->gotoPage(grid->getCurrentPage() + 1, true);
+    }
+}
+
+void GalleryMenu::goPreviousPage()
+{
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    if (grid) {
+        grid->gotoPage(grid->getCurrentPage() - 1, true);
+    }
+}
+
+void GalleryMenu::DisableMenu()
+{
+    stopActionByTag(kEnableActionTag);
+    setMenuTouch(nextArrowMenu, false);
+    setMenuTouch(previousArrowMenu, false);
+    setMenuTouch(closeMenu, false);
+    if (grid) {
+        grid->setTouchEnabled(false);
+    }
+}
+
+void GalleryMenu::EnableMenu()
+{
+    stopActionByTag(kEnableActionTag);
+    engine::Action* later = engine::Sequence::createWithTwoActions(
+        engine::DelayTime::create(kEnableDelay), engine::CallFunc::create([this] { confirmEnableMenu(); }));
+    later->setTag(kEnableActionTag);
+    runAction(later);
+}
+
+void GalleryMenu::confirmEnableMenu()
+{
+    if (grid) {
+        grid->setTouchEnabled(true);
+    }
+    setMenuTouch(nextArrowMenu, true);
+    setMenuTouch(previousArrowMenu, true);
+    setMenuTouch(closeMenu, true);
+}
+
+void GalleryMenu::tappedOk() { EnableMenu(); }
+
+void GalleryMenu::closeSelf()
+{
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    SharedData::getInstance()->setCurrentUIPage(0);
+    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        city->removeGameUIPopUp();
+    }
+}
+
+void GalleryMenu::onBackTap() { closeSelf(); }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "shell/BackButtonHandlerLayer.h"
+#include "shell/SlidingMenuGridDelegate.h"
+
+#include <string>
+
+namespace engine {
+class Menu;
+class Node;
+} // namespace engine
+
+class PixelatedLabel;
+class SlidingMenuGrid;
+
+// The frame every collection screen shares: the tiled background, the page
+// arrows under the card grid, the page number and the close button, and the
+// switching of its controls while a card or banner lies over it. A gallery
+// builds its grid and page label after initBackground and hands them over
+// with setGrid and setPageLabel.
+class GalleryMenu : public Quillmarsh::BackButtonHandlerLayer, public SlidingMenuGridDelegate {
+public:
+    static constexpr int kBackgroundTag = 1;
+    // Cards and banners over a gallery; the banner's tag is the city's.
+    static constexpr int kBannerZ = 31;
+    static constexpr int kBannerTag = 401;
+    static constexpr float kEnableDelay = 0.05f;
+
+    // A bare frame: no grid, no page label. Null when the frame cannot be made.
+    static GalleryMenu* createBackground(const std::string& tile, const std::string& arrow,
+                                         const std::string& pressedArrow);
+
+    // Page numbers count the regular pages only: the pages past the last
+    // marker the grid holds are hidden.
+    void updatePageNo() override;
+    void updateArrows() override;
+    virtual void DisableMenu();
+    virtual void EnableMenu();
+    virtual void confirmEnableMenu();
+    virtual void closeSelf();
+    void onBackTap() override;
+    virtual bool initBackground(const std::string& tile, const std::string& arrow, const std::string& pressedArrow);
+
+    void goNextPage();
+    void goPreviousPage();
+    // A banner's "Yes" over the gallery.
+    void tappedOk();
+    // Galleries with a tinted background override these.
+    virtual void backgroundTintTo() {}
+    virtual void backgroundTintBack() {}
+
+    // The number of regular pages, and whether a page index is one of them.
+    int regularPageCount() const;
+    bool isSecretPage(int page) const;
+
+    PixelatedLabel* getPageLabel() const { return pageLabel; }
+    void setPageLabel(PixelatedLabel* label) { pageLabel = label; }
+    SlidingMenuGrid* getGrid() const { return grid; }
+    void setGrid(SlidingMenuGrid* cards) { grid = cards; }
+    engine::Menu* getNextArrowMenu() const { return nextArrowMenu; }
+    engine::Menu* getPreviousArrowMenu() const { return previousArrowMenu; }
+    engine::Menu* getCloseMenu() const { return closeMenu; }
+    engine::Node* getBackground() const;
+    const engine::Point& getCentre() const { return centre; }
+    const engine::Size& getWinSize() const { return winSize; }
+
+protected:
+    // Children, not retained.
+    PixelatedLabel* pageLabel = nullptr;
+    SlidingMenuGrid* grid = nullptr;
+    engine::Menu* nextArrowMenu = nullptr;
+    engine::Menu* previousArrowMenu = nullptr;
+    engine::Point centre;
+    engine::Size winSize;
+    engine::Menu* closeMenu = nullptr;
+
+private:
+    void addTiledBackground(const std::string& tile);
+};

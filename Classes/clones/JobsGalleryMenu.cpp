@@ -1,0 +1,520 @@
+#include "clones/JobsGalleryMenu.h"
+
+#include "clones/GalleryJobCard.h"
+#include "clones/Human.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/TintTo.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemImage.h"
+#include "engine/services/AudioEngine.h"
+#include "shell/DropdownUI.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "shell/PopupSwitchTable.h"
+#include "shell/SlidingMenuGrid.h"
+#include "state/Constants.h"
+#include "state/JobFound.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTintActionTag = 0x6a12;
+constexpr float kTintSeconds = 0.5f;
+constexpr int kSecretRanges[][2] = {{227, 240}, {257, 264}};
+// Gallery positions outside this range belong to jobs the gallery never lists.
+constexpr int kLowestPosition = 0;
+constexpr int kHighestPosition = 1000;
+constexpr int kCycleZ = 10;
+
+engine::Dictionary* jobEntry(int job)
+{
+    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
+    return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
+}
+
+// The job's gallery position ("0"); -1 when the table does not give one.
+int galleryPosition(int job)
+{
+    engine::Dictionary* entry = jobEntry(job);
+    engine::Ref* value = entry ? entry->objectForKey("0") : nullptr;
+    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
+        return number->getValue();
+    }
+    if (auto* text = engine::dynamicCast<engine::String>(value)) {
+        return Utilities::intKey(text->getStdString());
+    }
+    return -1;
+}
+
+int jobCount()
+{
+    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
+    return jobs ? static_cast<int>(jobs->count()) : 0;
+}
+
+engine::Menu* menuOf(engine::MenuItem* item)
+{
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(engine::Point());
+    return menu;
+}
+
+engine::Color3B unpack(int packed)
+{
+    return {static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
+            static_cast<unsigned char>((packed >> 16) & 0xFF)};
+}
+
+engine::MenuItem* firstItem(engine::Menu* menu)
+{
+    if (!menu || menu->getChildren().empty()) {
+        return nullptr;
+    }
+    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
+}
+
+bool isMarker(engine::Ref* object) { return engine::dynamicCast<engine::Integer>(object) != nullptr; }
+
+} // namespace
+
+void JobsGalleryMenu::registerInSwitch()
+{
+    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, engine::Ref*,
+                                            PopupUIBaseDelegate*) -> engine::Node* { return JobsGalleryMenu::create(); });
+}
+
+JobsGalleryMenu* JobsGalleryMenu::create()
+{
+    auto* gallery = new JobsGalleryMenu();
+    if (!gallery->init()) {
+        delete gallery;
+        return nullptr;
+    }
+    gallery->autorelease();
+    return gallery;
+}
+
+JobsGalleryMenu::~JobsGalleryMenu()
+{
+    if (items) {
+        items->release();
+    }
+    if (unfilled) {
+        unfilled->release();
+    }
+}
+
+bool JobsGalleryMenu::isSecretJob(int job)
+{
+    for (const auto& range : kSecretRanges) {
+        if (job >= range[0] && job <= range[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+JobFound* JobsGalleryMenu::recordOf(int job)
+{
+    SharedData* game = SharedData::getInstance();
+    if (job < 1 || !game->jobsUnlockDic) {
+        return nullptr;
+    }
+    return engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(job - 1));
+}
+
+Human* JobsGalleryMenu::mainCloneOf(const JobFound* record)
+{
+    engine::Array* clones = SharedData::getInstance()->getAllHuman();
+    if (!record || !clones) {
+        return nullptr;
+    }
+    const int index = record->getHumanIndex();
+    // A stale index (a clone deleted since) means no card, never a read past the list.
+    if (index < 0 || index >= static_cast<int>(clones->count())) {
+        return nullptr;
+    }
+    return engine::dynamicCast<Human>(clones->objectAtIndex(index));
+}
+
+Human* JobsGalleryMenu::shownCloneOf(const JobFound* record)
+{
+    Human* shown = mainCloneOf(record);
+    if (!shown) {
+        return nullptr;
+    }
+    if (engine::Array* duplicates = record->getDuplicatedJobArray()) {
+        for (engine::Ref* object : *duplicates) {
+            auto* clone = engine::dynamicCast<Human>(object);
+            // Strictly higher: on a tie the one met first stays.
+            if (clone && clone->getLevel() > shown->getLevel()) {
+                shown = clone;
+            }
+        }
+    }
+    return shown;
+}
+
+bool JobsGalleryMenu::initBackground(const std::string&, const std::string&, const std::string&) { return true; }
+
+bool JobsGalleryMenu::init()
+{
+    if (!GalleryMenu::initBackground("Gallery_BG_tile.png", "Gallery_Arrow_button.png", "Gallery_Arrow_pressed.png")) {
+        return false;
+    }
+    // The "JobCollectionMenuAccessed" analytics event with the player's level goes here once analytics are built.
+    const engine::Point c = centre;
+    items = engine::Array::create();
+    items->retain();
+    unfilled = engine::Array::create();
+    unfilled->retain();
+
+    const int jobs = jobCount();
+    for (int job = 1; job <= jobs; ++job) {
+        if (isSecretJob(job)) {
+            continue;
+        }
+        JobFound* record = recordOf(job);
+        if (!record) {
+            const int position = galleryPosition(job);
+            if (position >= kLowestPosition && position <= kHighestPosition) {
+                items->addObject(createLockedItem());
+            }
+        } else if (engine::MenuItem* card = createJobItem(job, record)) {
+            items->addObject(card);
+        }
+    }
+    items->addObject(engine::Integer::create(SlidingMenuGrid::kPageBreak));
+
+    int sinceMarker = 0;
+    for (const auto& range : kSecretRanges) {
+        for (int job = range[0]; job <= range[1]; ++job) {
+            if (sinceMarker >= kCardsPerPage) {
+                items->addObject(engine::Integer::create(SlidingMenuGrid::kPageRestart));
+                sinceMarker = 0;
+            }
+            // A found secret job whose clone is gone keeps its place, locked.
+            engine::MenuItem* card = createJobItem(job, recordOf(job));
+            items->addObject(card ? card : createLockedItem());
+            ++sinceMarker;
+        }
+    }
+
+    Utilities::setScale(items, kItemScale);
+    grid = SlidingMenuGrid::menuWithArray(items, kColumns, kRows, c + engine::Point(-98, 148), engine::Point(65, 65));
+    grid->setDelegate(this);
+    addChild(grid, 2);
+
+    pageLabel = PixelatedLabel::create("", constants::STD_FONT(), 24);
+    pageLabel->setPosition(c + engine::Point(0, -205));
+    addChild(pageLabel, 2);
+    updatePageNo();
+    GalleryMenu::updateArrows();
+
+    // The animal gallery is offered only once it can open.
+    if (PopupSwitchTable::maker(kAnimalGalleryId)) {
+        auto* animals = engine::MenuItemImage::create("Animal_Button.png", "Animal_Button_Pressed.png",
+                                                      [this](engine::Ref*) { animalGallery(); });
+        animals->setPosition(c + engine::Point(-109, -200));
+        animalButtonMenu = menuOf(animals);
+        addChild(animalButtonMenu, 2);
+    }
+    // The close button makes room for the animal button on the left.
+    if (engine::MenuItem* close = firstItem(closeMenu)) {
+        close->setPosition(c + engine::Point(109, -200));
+    }
+
+    engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary();
+    if (misc && !misc->objectForKey(FIRST_OPEN_KEY)) {
+        showBanner(_("WELCOME TO THE GALLERY! IT KEEPS TRACK OF ALL THE JOBS FOUND SO FAR, AND HOW YOU CREATED "
+                     "THEM. FEEL FREE TO TELL YOUR FRIENDS!"),
+                   true);
+        misc->setObject(engine::Integer::create(1), FIRST_OPEN_KEY);
+    }
+    createCardCycleButtons();
+
+    // The first page is drawn now; the rest follow a page a frame, off screen.
+    for (int i = 0; i < kCardsPerPage && unfilled->count() > 0; ++i) {
+        fillJobItem(engine::dynamicCast<engine::MenuItem>(unfilled->objectAtIndex(0)));
+        unfilled->removeObjectAtIndex(0);
+    }
+    if (unfilled->count() > 0) {
+        schedule([this](float dt) { fillNextPage(dt); }, "fillNextPage");
+    }
+    return true;
+}
+
+engine::MenuItem* JobsGalleryMenu::createLockedItem() const
+{
+    auto* box = engine::MenuItemImage::create("CharacterSplicebox.png", "CharacterSplicebox.png");
+    box->setTag(kLockedTag);
+    PixelatedSprite* lock = PixelatedSprite::createWithSpriteFrameName("BuildingJobCloneLocked.png");
+    lock->setPosition(35, 35);
+    box->addChild(lock, 1);
+    return box;
+}
+
+engine::MenuItem* JobsGalleryMenu::createJobItem(int job, const JobFound* record)
+{
+    Human* shown = shownCloneOf(record);
+    if (!shown) {
+        return nullptr;
+    }
+    auto* box = engine::MenuItemImage::create("CharacterSplicebox.png", "CharacterSplicebox.png",
+                                              [this](engine::Ref* sender) { itemClick(sender); });
+    box->setTag(job);
+    // Only the box takes the level's tint, not the figure inside it.
+    if (engine::Node* image = box->getNormalImage()) {
+        image->setColor(unpack(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
+    }
+    if (engine::Node* image = box->getSelectedImage()) {
+        image->setColor(unpack(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
+    }
+    // Opening the gallery clears the unseen jobs right after: the NEW
+    // banner cannot wait for the item's page to be drawn.
+    if (engine::Dictionary* fresh = SharedData::getInstance()->getJobsNewInGalleryDic()) {
+        auto* marked = engine::dynamicCast<engine::Integer>(fresh->objectForKey(job));
+        if (marked && marked->getValue() == job) {
+            PixelatedSprite* banner = PixelatedSprite::createWithSpriteFrameName("Gallery_New_Banner.png");
+            banner->setPosition(36.5f, 61);
+            box->addChild(banner, 4);
+        }
+    }
+    unfilled->addObject(box);
+    return box;
+}
+
+void JobsGalleryMenu::fillJobItem(engine::MenuItem* item) const
+{
+    if (!item) {
+        return;
+    }
+    const int job = item->getTag();
+    const JobFound* record = recordOf(job);
+    Human* shown = shownCloneOf(record);
+    if (!shown) {
+        return;
+    }
+    GalleryJobCard::addCloneLook(item, engine::Point(35, 35), kLookScale, shown, job, -1);
+    if (!isSecretJob(job)) {
+        engine::Array* duplicates = record->getDuplicatedJobArray();
+        char count[16];
+        std::snprintf(count, sizeof count, "x%i", (duplicates ? static_cast<int>(duplicates->count()) : 0) + 1);
+        PixelatedLabel* label = PixelatedLabel::create(count, constants::STD_FONT(), 14, engine::Size(40, 40),
+                                                       engine::TextHAlignment::Right);
+        label->setPosition(43, 43);
+        item->addChild(label, 4);
+    }
+}
+
+void JobsGalleryMenu::fillNextPage(float)
+{
+    for (int i = 0; i < kCardsPerPage && unfilled && unfilled->count() > 0; ++i) {
+        fillJobItem(engine::dynamicCast<engine::MenuItem>(unfilled->objectAtIndex(0)));
+        unfilled->removeObjectAtIndex(0);
+    }
+    if (!unfilled || unfilled->count() == 0) {
+        unschedule("fillNextPage");
+    }
+}
+
+void JobsGalleryMenu::fillAllPages()
+{
+    while (unfilled && unfilled->count() > 0) {
+        fillNextPage(0);
+    }
+}
+
+void JobsGalleryMenu::showBanner(const std::string& text, bool withDelegate)
+{
+    DropdownUI* banner =
+        DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, 4, false, withDelegate ? this : nullptr);
+    if (!banner) {
+        return;
+    }
+    banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tappedOk(); }, nullptr));
+    removeChildByTag(kBannerTag);
+    addChild(banner, kBannerZ, kBannerTag);
+    DisableMenu();
+}
+
+void JobsGalleryMenu::updateArrows()
+{
+    if (grid) {
+        const int page = grid->getCurrentPage();
+        engine::Node* background = getBackground();
+        if (isSecretPage(page)) {
+            engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary();
+            if (misc && !misc->objectForKey(FIRST_SECRET_PAGE_KEY)) {
+                showBanner(_("A SECRET PAGE! WITH SECRET JOBS! MAYBE THE SECRET HIDEOUT WILL HELP YOU FIND THEM?"),
+                           false);
+                misc->setObject(engine::Integer::create(1), FIRST_SECRET_PAGE_KEY);
+            }
+            if (background) {
+                background->stopActionByTag(kTintActionTag);
+                engine::Action* tint = engine::TintTo::create(kTintSeconds, 255, 150, 255);
+                tint->setTag(kTintActionTag);
+                background->runAction(tint);
+            }
+        } else if (page == regularPageCount() - 1 && background) {
+            background->stopActionByTag(kTintActionTag);
+            engine::Action* tint = engine::TintTo::create(kTintSeconds, 255, 255, 255);
+            tint->setTag(kTintActionTag);
+            background->runAction(tint);
+        }
+    }
+    GalleryMenu::updateArrows();
+}
+
+void JobsGalleryMenu::DisableMenu()
+{
+    GalleryMenu::DisableMenu();
+    if (animalButtonMenu) {
+        animalButtonMenu->setTouchEnabled(false);
+    }
+}
+
+void JobsGalleryMenu::EnableMenu() { GalleryMenu::EnableMenu(); }
+
+void JobsGalleryMenu::confirmEnableMenu()
+{
+    GalleryMenu::confirmEnableMenu();
+    if (animalButtonMenu) {
+        animalButtonMenu->setTouchEnabled(true);
+    }
+}
+
+void JobsGalleryMenu::closeSelf()
+{
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    if (!city) {
+        GalleryMenu::closeSelf();
+        return;
+    }
+    retain();
+    // The city's gallery toggle closes it, unless something on the city
+    // holds the toggle back: the close button must close all the same.
+    city->showGallery(nullptr);
+    if (city->getPopupLayer() == this) {
+        GalleryMenu::closeSelf();
+    }
+    release();
+}
+
+void JobsGalleryMenu::createCardCycleButtons()
+{
+    const engine::Point c = centre;
+    auto* next = engine::MenuItemImage::create("Card_Scroll_button.png", "Card_Scroll_pressed.png",
+                                               [this](engine::Ref*) { goNextCard(); });
+    next->setPosition(c + engine::Point(103, 0));
+    nextCardMenu = menuOf(next);
+    nextCardMenu->setVisible(false);
+    addChild(nextCardMenu, kCycleZ);
+
+    auto* previous = engine::MenuItemImage::create("Card_Scroll_button.png", "Card_Scroll_pressed.png",
+                                                   [this](engine::Ref*) { goPreviousCard(); });
+    previous->setScaleX(-1);
+    previous->setPosition(c + engine::Point(-103, 0));
+    previousCardMenu = menuOf(previous);
+    previousCardMenu->setVisible(false);
+    addChild(previousCardMenu, kCycleZ);
+}
+
+void JobsGalleryMenu::hideCardCycleButtons()
+{
+    if (nextCardMenu) {
+        nextCardMenu->setVisible(false);
+    }
+    if (previousCardMenu) {
+        previousCardMenu->setVisible(false);
+    }
+}
+
+void JobsGalleryMenu::itemClick(engine::Ref* sender)
+{
+    auto* item = engine::dynamicCast<engine::MenuItem>(sender);
+    if (!item || !items) {
+        return;
+    }
+    GalleryJobCard* card = GalleryJobCard::createPopup(-1, false, nullptr, item);
+    if (!card) {
+        return;
+    }
+    DisableMenu();
+    addChild(card, kCardZ, kCardTag);
+    for (int i = 0; i < static_cast<int>(items->count()); ++i) {
+        auto* candidate = engine::dynamicCast<engine::MenuItem>(items->objectAtIndex(i));
+        if (candidate && candidate->getTag() == item->getTag()) {
+            currentCardIndex = i;
+            break;
+        }
+    }
+    if (nextCardMenu) {
+        nextCardMenu->setVisible(true);
+    }
+    if (previousCardMenu) {
+        previousCardMenu->setVisible(true);
+    }
+}
+
+void JobsGalleryMenu::updateCard(engine::MenuItem* item)
+{
+    if (!item) {
+        return;
+    }
+    GalleryJobCard* card = GalleryJobCard::createPopup(-1, false, nullptr, item);
+    if (!card) {
+        return;
+    }
+    removeChildByTag(kCardTag);
+    addChild(card, kCardZ, kCardTag);
+}
+
+void JobsGalleryMenu::stepCard(int direction)
+{
+    const int count = items ? static_cast<int>(items->count()) : 0;
+    if (count == 0) {
+        return;
+    }
+    int index = currentCardIndex;
+    for (int tried = 0; tried < count; ++tried) {
+        index = ((index + direction) % count + count) % count;
+        engine::Ref* object = items->objectAtIndex(index);
+        auto* item = engine::dynamicCast<engine::MenuItem>(object);
+        if (isMarker(object) || !item || item->getTag() < 0) {
+            continue;
+        }
+        currentCardIndex = index;
+        updateCard(item);
+        return;
+    }
+}
+
+void JobsGalleryMenu::goNextCard() { stepCard(1); }
+
+void JobsGalleryMenu::goPreviousCard() { stepCard(-1); }
+
+void JobsGalleryMenu::animalGallery()
+{
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(kEnableDelay),
+                                                     engine::CallFunc::create(this, &JobsGalleryMenu::callMainGameLayer)));
+}
+
+void JobsGalleryMenu::callMainGameLayer()
+{
+    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        city->switchPopupLayers(kAnimalGalleryId, nullptr);
+    }
+}
