@@ -12,6 +12,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "city/BuildingTypes.h"
+#include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -737,4 +738,138 @@ TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARes
         coins.insert(static_cast<std::size_t>(at), ",");
     }
     EXPECT_NE(readAll(dir.path() + "later.json").find("\"" + coins + "\""), std::string::npos) << coins;
+}
+
+// The splicing road as a player walks it. A new city waits for its first
+// arrivals; the clone on the Arrival Center's first pad opens its popup,
+// SPLICE ME! the lab, where the two jobs a new city knows are picked (the
+// Mayor as one gene, the Mechanic as the other) and spliced. The player
+// quits while the splice runs and comes back later: the time away finishes
+// it, the packet slides open on the new job's card, its free workplace is
+// placed, and the jobs gallery shows the job, whose card gives its formula.
+// After one more restart the gallery and the card still show it.
+TEST_F(StartupAppTest, TwoKnownJobsSplicedInTheLabMakeANewJobTheGalleryKeepsAfterRestarts)
+{
+    constexpr double kStart = 1'700'000'000.0;
+    // The gallery's hot spot over the jobs counter, its first card row's
+    // third card (job 3) and the first-visit hint's NEXT, in design points.
+    const std::string gallery = "160 469";
+    const std::string thirdCard = "192 388";
+    ASSERT_EQ(play("lab", "6.6 tap-text YES\n"
+                          "6.8 tap-text ACCEPT\n"
+                          "7.3 tap-text ENGLISH\n"
+                          "9.5 tap-text NEW GAME\n"
+                          "9.8 tap-text OK\n"
+                          // A second Pod Cottage, so that clones have room to come.
+                          "11.5 tap 130 360\n"
+                          "12.0 tap-text BUILD\n"
+                          "12.9 tap-text RESIDENTIAL\n"
+                          "13.7 tap-text POD COTTAGE\n"
+                          "14.5 tap-text BUILD\n"
+                          "14.9 tap 130 360\n"
+                          "15.5 tap-frame Yes.png\n"
+                          // The first pad's blank clone, and its lab.
+                          "1000 tap 100 240\n"
+                          "1001 tap 80 200\n"
+                          "1002 expect-text TABULA RASA\n"
+                          "1002 tap-text SPLICE ME!\n"
+                          "1003 expect-text SELECT GENETIC MATERIAL\n"
+                          // Each column shows both categories; once one
+                          // side lists its jobs, the other category is the
+                          // other side's.
+                          "1003.5 tap-text ADMINISTRAT..\n"
+                          "1004 tap-text TECHNICAL\n"
+                          "1004.5 tap-text MAYOR\n"
+                          "1005 tap-text MECHANIC\n"
+                          "1005.5 tap-frame Splice_normal.png\n"
+                          "1006.5 expect-text SPLICING...\n"
+                          "1007 quit\n",
+                   kStart),
+              0);
+
+    // The save holds the running splice: the clone's job to be, and its
+    // length.
+    const int engineer = [&] {
+        EXPECT_TRUE(loadSave());
+        SharedData* game = SharedData::getInstance();
+        const int job = game->ReturnJobTypeNumber("Engineer");
+        int splicing = 0;
+        for (engine::Ref* object : *game->getAllHuman()) {
+            auto* clone = engine::dynamicCast<Human>(object);
+            if (clone && clone->getExpectedProfession() == job && clone->getBuildTime() > 0) {
+                ++splicing;
+            }
+        }
+        EXPECT_EQ(splicing, 1);
+        EXPECT_EQ(game->jobsUnlockDic->objectForKey(job - 1), nullptr);
+        SharedData::forceKill();
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::AutoreleasePool::current().drain();
+        return job;
+    }();
+    ASSERT_EQ(engineer, 3);
+
+    // A few minutes later (the splice takes 15 s): the packet is up once
+    // the city has caught up; its knob slid to the end opens the card.
+    ASSERT_EQ(play("reveal", "8.5 tap-text CONTINUE\n"
+                             "8.8 tap-text OK\n"
+                             "13.0 drag 63 80 260 80 0.6\n"
+                             "15.0 expect-text GENETIC MATCH FOUND\n"
+                             "15.0 expect-text ENGINEER\n"
+                             // Closed, the card leaves the Zenium Mine, the
+                             // job's free workplace, to be placed.
+                             "15.5 tap 265 410\n"
+                             "16.5 tap 190 170\n"
+                             "17.0 tap 190 170\n"
+                             "17.5 tap-frame Yes.png\n"
+                             "18.5 tap " + gallery + "\n"
+                             "19.5 tap 299 385\n"
+                             "20.0 tap " + thirdCard + "\n"
+                             "21.0 expect-text ENGINEER\n"
+                             "21.0 expect-text MAYOR\n"
+                             "21.0 expect-text MECHANIC\n"
+                             "21.5 quit\n",
+                   kStart + 1200),
+              0);
+    ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 tap " + gallery + "\n"
+                            "11.5 tap " + thirdCard + "\n"
+                            "12.5 expect-text ENGINEER\n"
+                            "12.5 expect-text MAYOR\n"
+                            "12.5 expect-text MECHANIC\n"
+                            "12.6 quit\n",
+                   kStart + 1300),
+              0);
+
+    // The discovery as saved: the job's record points at the clone that
+    // spliced it, now an engineer, and the mine stands.
+    ASSERT_TRUE(loadSave());
+    SharedData* game = SharedData::getInstance();
+    auto* found = engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(engineer - 1));
+    ASSERT_NE(found, nullptr);
+    ASSERT_GE(found->getHumanIndex(), 0);
+    ASSERT_LT(found->getHumanIndex(), static_cast<int>(game->getAllHuman()->count()));
+    auto* spliced = engine::dynamicCast<Human>(game->getAllHuman()->objectAtIndex(found->getHumanIndex()));
+    ASSERT_NE(spliced, nullptr);
+    EXPECT_EQ(spliced->getProfession(), engineer);
+    EXPECT_EQ(spliced->getExpectedProfession(), 0);
+    EXPECT_EQ(spliced->getJobTypeAmount(), 1);
+    EXPECT_EQ(game->getJobsFound(), 3);
+    auto entry = [](engine::Dictionary* table, int key, const char* field) {
+        auto* record = engine::dynamicCast<engine::Dictionary>(table->objectForKey(std::to_string(key)));
+        auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(field)) : nullptr;
+        return text ? text->getStdString() : std::string();
+    };
+    const std::string mine = entry(game->getJobsDictionary(), engineer, "Workplace 1 (Free Unlock)");
+    ASSERT_FALSE(mine.empty());
+    int mines = 0;
+    for (engine::Ref* object : *game->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        mines += cell && cell->getType() > 0 && entry(game->getBuildingDictionary(), cell->getType(), "Name") == mine;
+    }
+    EXPECT_EQ(mines, 1) << mine;
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
 }

@@ -120,7 +120,8 @@ TEST_F(JobFormulaIndexTest, ANameIsTheJobNumberTheGameStateGivesIt)
     const std::vector<JobFormulaIndex::Formula>& all = JobFormulaIndex::formulas();
     ASSERT_EQ(all.size(), game->getJobsDictionary()->count());
     for (const JobFormulaIndex::Formula& f : all) {
-        auto* record = engine::dynamicCast<engine::Dictionary>(game->getJobsDictionary()->objectForKey(std::to_string(f.job)));
+        auto* record =
+            engine::dynamicCast<engine::Dictionary>(game->getJobsDictionary()->objectForKey(std::to_string(f.job)));
         ASSERT_NE(record, nullptr) << f.job;
         auto text = [record](const char* key) {
             auto* s = engine::dynamicCast<engine::String>(record->objectForKey(key));
