@@ -873,3 +873,115 @@ TEST_F(StartupAppTest, TwoKnownJobsSplicedInTheLabMakeANewJobTheGalleryKeepsAfte
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();
 }
+
+// A restless player in the splicing lab and the jobs gallery of a new city
+// whose first arrivals wait on the Arrival Center's pads: each round opens
+// the lab from a pad's clone (its SPLICE ME!, or the splice under way) or
+// the gallery from the jobs counter, then taps, drags and back keys over
+// it, picking genes, scrolling the lists, splicing, paging and opening
+// cards, and closes what is open. The run ends cleanly and leaves a save
+// that loads.
+TEST_F(StartupAppTest, ARandomPlayerInTheLabAndTheGalleryLeavesASaveThatLoads)
+{
+    std::mt19937 chance(20261229);
+    auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
+    std::ostringstream script;
+    script << "6.6 tap-text YES\n6.8 tap-text ACCEPT\n7.3 tap-text ENGLISH\n9.5 tap-text NEW GAME\n9.8 tap-text OK\n"
+              // A second Pod Cottage, so that clones have room to come.
+              "11.5 tap 130 360\n12.0 tap-text BUILD\n12.9 tap-text RESIDENTIAL\n13.7 tap-text POD COTTAGE\n"
+              "14.5 tap-text BUILD\n14.9 tap 130 360\n15.5 tap-frame Yes.png\n"
+              // Both screens are reached: the lab from the first pad, then the gallery.
+              "1000 tap 100 240\n1001 tap 80 200\n1002 tap-text SPLICE ME!\n"
+              "1003 expect-text SELECT GENETIC MATERIAL\n1003.5 key back\n1004 key back\n"
+              "1005 tap 160 469\n1006 expect-text 1/18\n1006.5 key back\n";
+    double t = 1007;
+    for (int round = 0; round < 200; ++round) {
+        const bool lab = chance() % 5 < 3;
+        t += 0.4;
+        if (lab) {
+            // The Arrival Center, a pad's clone, and the bar under its name.
+            script << t << " tap 100 240\n" << t + 0.5 << " tap " << (chance() % 2 ? 80 : 160) << " 200\n"
+                   << t + 1.0 << " tap 160 240\n";
+            t += 1.5;
+            if (chance() % 2) {
+                // Most times a gene on each side: a category row of each
+                // column, then the first job row of each list.
+                for (int x : {100, 220}) {
+                    script << t << " tap " << x << ' ' << 249 - 28 * static_cast<int>(chance() % 2) << '\n';
+                    t += 0.3;
+                }
+                for (int x : {100, 220}) {
+                    script << t << " tap " << x << " 221\n";
+                    t += 0.3;
+                }
+            }
+        } else {
+            script << t << " tap 160 469\n";
+            t += 0.8;
+        }
+        const int actions = (lab ? 4 : 2) + static_cast<int>(chance() % 10);
+        for (int i = 0; i < actions; ++i) {
+            t += between(0.1f, 0.4f);
+            script << t << ' ';
+            const float kind = between(0, 1);
+            if (kind < 0.3f && lab) {
+                // A row of one of the lab's lists, 28 points apart from the
+                // top one; a new city's lists are short.
+                script << "tap " << (chance() % 2 ? 100 : 220) + between(-30, 30) << ' '
+                       << 249 - 28 * static_cast<int>(chance() % 3) << '\n';
+            } else if (kind < 0.45f) {
+                // Anywhere on the lab, or on the gallery's cards.
+                script << "tap " << between(30, 290) << ' ' << between(lab ? 60.0f : 96.0f, lab ? 360.0f : 420.0f)
+                       << '\n';
+            } else if (kind < 0.7f) {
+                // A list scrolled up or down, or the gallery swiped a page.
+                const float d = between(0.1f, 0.4f);
+                if (lab) {
+                    const float x = chance() % 2 ? 100.0f : 220.0f;
+                    const float y = between(90, 270);
+                    script << "drag " << x << ' ' << y << ' ' << x << ' ' << y + between(-120, 120) << ' ' << d << '\n';
+                } else {
+                    const float y = between(120, 400);
+                    const bool left = chance() % 2;
+                    script << "drag " << (left ? 260 : 60) << ' ' << y << ' ' << (left ? 60 : 260) << ' ' << y << ' '
+                           << d << '\n';
+                }
+                t += d;
+            } else if (kind < 0.85f) {
+                // The splice button, or the gallery's next-page arrow.
+                script << (lab ? "tap 160 340\n" : "tap 218 40\n");
+            } else if (kind < 0.93f) {
+                script << "tap " << between(0, 320) << ' ' << between(0, 480) << '\n';
+            } else {
+                // Back, and Cancel should the city ask whether to leave.
+                script << "key back\n" << t + 0.05 << " tap 228 177\n";
+                t += 0.05;
+            }
+        }
+        // Close whatever is open; should the city ask whether to leave,
+        // Cancel.
+        t += 0.3;
+        script << t << " key back\n" << t + 0.05 << " key back\n" << t + 0.3 << " tap 228 177\n";
+        t += 0.3;
+    }
+    script << t + 1 << " dump " << dir.path() << "end.json\n" << t + 1.1 << " quit\n";
+    ASSERT_EQ(play("lab-monkey", script.str()), 0);
+    const std::string end = readAll(dir.path() + "end.json");
+    EXPECT_NE(end.find("\"MainGameScene\""), std::string::npos) << end.substr(0, 300);
+
+    ASSERT_TRUE(loadSave());
+    SharedData* game = SharedData::getInstance();
+    EXPECT_GE(game->getAllHuman()->count(), 4u);
+    // The rounds got as far as a splice and its discovery.
+    EXPECT_GE(game->getJobsFound(), 3);
+    // Every clone being spliced is spliced into a job the jobs table has.
+    for (engine::Ref* object : *game->getAllHuman()) {
+        auto* clone = engine::dynamicCast<Human>(object);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_GE(clone->getExpectedProfession(), 0);
+        EXPECT_LE(clone->getExpectedProfession(), static_cast<int>(game->getJobsDictionary()->count()));
+    }
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
