@@ -109,6 +109,21 @@ void furnishPopupCity(SharedData* game)
     }
 }
 
+// The first run of a new city as a script: terms, language, NEW GAME, and
+// a second Pod Cottage so that clones have room to come; done by 16 s.
+const std::string kNewCityWithTwoCottages = "6.6 tap-text YES\n"
+                                            "6.8 tap-text ACCEPT\n"
+                                            "7.3 tap-text ENGLISH\n"
+                                            "9.5 tap-text NEW GAME\n"
+                                            "9.8 tap-text OK\n"
+                                            "11.5 tap 130 360\n"
+                                            "12.0 tap-text BUILD\n"
+                                            "12.9 tap-text RESIDENTIAL\n"
+                                            "13.7 tap-text POD COTTAGE\n"
+                                            "14.5 tap-text BUILD\n"
+                                            "14.9 tap 130 360\n"
+                                            "15.5 tap-frame Yes.png\n";
+
 // The game as a player starts it: the real app, headless, from a script, on
 // a data folder of the test's own.
 class StartupAppTest : public ::testing::Test {
@@ -623,19 +638,7 @@ TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAndRoadAreSoAfterARestart)
 TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARestart)
 {
     constexpr double kStart = 1'700'000'000.0;
-    ASSERT_EQ(play("arrive", "6.6 tap-text YES\n"
-                             "6.8 tap-text ACCEPT\n"
-                             "7.3 tap-text ENGLISH\n"
-                             "9.5 tap-text NEW GAME\n"
-                             "9.8 tap-text OK\n"
-                             // A second Pod Cottage, so that clones have room to come.
-                             "11.5 tap 130 360\n"
-                             "12.0 tap-text BUILD\n"
-                             "12.9 tap-text RESIDENTIAL\n"
-                             "13.7 tap-text POD COTTAGE\n"
-                             "14.5 tap-text BUILD\n"
-                             "14.9 tap 130 360\n"
-                             "15.5 tap-frame Yes.png\n"
+    ASSERT_EQ(play("arrive", kNewCityWithTwoCottages +
                              "16.5 expect-text 14,500\n"
                              // The Arrival Center's page lists the clones on its pads.
                              "1000 tap 100 240\n"
@@ -755,19 +758,7 @@ TEST_F(StartupAppTest, TwoKnownJobsSplicedInTheLabMakeANewJobTheGalleryKeepsAfte
     // third card (job 3) and the first-visit hint's NEXT, in design points.
     const std::string gallery = "160 469";
     const std::string thirdCard = "192 388";
-    ASSERT_EQ(play("lab", "6.6 tap-text YES\n"
-                          "6.8 tap-text ACCEPT\n"
-                          "7.3 tap-text ENGLISH\n"
-                          "9.5 tap-text NEW GAME\n"
-                          "9.8 tap-text OK\n"
-                          // A second Pod Cottage, so that clones have room to come.
-                          "11.5 tap 130 360\n"
-                          "12.0 tap-text BUILD\n"
-                          "12.9 tap-text RESIDENTIAL\n"
-                          "13.7 tap-text POD COTTAGE\n"
-                          "14.5 tap-text BUILD\n"
-                          "14.9 tap 130 360\n"
-                          "15.5 tap-frame Yes.png\n"
+    ASSERT_EQ(play("lab", kNewCityWithTwoCottages +
                           // The first pad's blank clone, and its lab.
                           "1000 tap 100 240\n"
                           "1001 tap 80 200\n"
@@ -886,12 +877,9 @@ TEST_F(StartupAppTest, ARandomPlayerInTheLabAndTheGalleryLeavesASaveThatLoads)
     std::mt19937 chance(20261229);
     auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
     std::ostringstream script;
-    script << "6.6 tap-text YES\n6.8 tap-text ACCEPT\n7.3 tap-text ENGLISH\n9.5 tap-text NEW GAME\n9.8 tap-text OK\n"
-              // A second Pod Cottage, so that clones have room to come.
-              "11.5 tap 130 360\n12.0 tap-text BUILD\n12.9 tap-text RESIDENTIAL\n13.7 tap-text POD COTTAGE\n"
-              "14.5 tap-text BUILD\n14.9 tap 130 360\n15.5 tap-frame Yes.png\n"
-              // Both screens are reached: the lab from the first pad, then the gallery.
-              "1000 tap 100 240\n1001 tap 80 200\n1002 tap-text SPLICE ME!\n"
+    script << kNewCityWithTwoCottages
+           // Both screens are reached: the lab from the first pad, then the gallery.
+           << "1000 tap 100 240\n1001 tap 80 200\n1002 tap-text SPLICE ME!\n"
               "1003 expect-text SELECT GENETIC MATERIAL\n1003.5 key back\n1004 key back\n"
               "1005 tap 160 469\n1006 expect-text 1/18\n1006.5 key back\n";
     double t = 1007;
