@@ -149,6 +149,12 @@ TEST_F(JobFormulaIndexTest, FollowsTheGameStateToANewTable)
     EXPECT_EQ(JobFormulaIndex::jobForPair(1, 1), 3);
     EXPECT_EQ(JobFormulaIndex::formulas().size(), 4u);
 
+    // A job added to the same table is seen too.
+    const Table more = makeTable({{"Twin Wrench", "Mechanic", "Mechanic"}});
+    table.jobs->setObject(more.jobs->objectForKey("1"), "5");
+    table.names->addObject(more.names->objectAtIndex(0));
+    EXPECT_EQ(JobFormulaIndex::jobForPair(2, 2), 5);
+
     // A fresh game loads the real table again, and the index follows it.
     gftest::endGame();
     gftest::startFreshGame();
