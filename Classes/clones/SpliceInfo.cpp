@@ -25,6 +25,7 @@ namespace {
 constexpr int kLabType = 8;
 constexpr int kPortraitZ = 4;
 constexpr int kTextZ = 4;
+constexpr float kTipWidth = 280;
 constexpr int kSpliceButtonZ = 99;
 constexpr int kTutorialLayerZ = 29;
 constexpr std::uint8_t kTutorialLayerOpacity = 124;
@@ -50,21 +51,6 @@ NoSwallowMenu* listMenu(engine::Node* parent, const engine::Point& at)
     return menu;
 }
 
-template <typename T>
-void assign(T*& field, T* value)
-{
-    if (field == value) {
-        return;
-    }
-    if (value) {
-        value->retain();
-    }
-    if (field) {
-        field->release();
-    }
-    field = value;
-}
-
 } // namespace
 
 SpliceInfo* SpliceInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
@@ -81,17 +67,18 @@ void SpliceInfo::registerLab()
 
 SpliceInfo::~SpliceInfo()
 {
-    assign<engine::Sprite>(spliceSprite, nullptr);
-    assign<engine::Sprite>(leftSelectedSprite, nullptr);
-    assign<engine::Sprite>(rightSelectedSprite, nullptr);
-    assign<PointArrayAdd>(leftMenu2Position, nullptr);
-    assign<PointArrayAdd>(rightMenu2Position, nullptr);
-    assign<PointArrayAdd>(menu1Position, nullptr);
+    const std::initializer_list<engine::Ref*> held{spliceSprite, leftSelectedSprite, rightSelectedSprite,
+                                                   leftMenu2Position, rightMenu2Position, menu1Position};
+    for (engine::Ref* object : held) {
+        if (object) {
+            object->release();
+        }
+    }
 }
 
-void SpliceInfo::setSpliceSprite(engine::Sprite* sprite) { assign(spliceSprite, sprite); }
-void SpliceInfo::setLeftSelectedSprite(engine::Sprite* sprite) { assign(leftSelectedSprite, sprite); }
-void SpliceInfo::setRightSelectedSprite(engine::Sprite* sprite) { assign(rightSelectedSprite, sprite); }
+void SpliceInfo::setSpliceSprite(engine::Sprite* sprite) { engine::assignRetained(spliceSprite, sprite); }
+void SpliceInfo::setLeftSelectedSprite(engine::Sprite* sprite) { engine::assignRetained(leftSelectedSprite, sprite); }
+void SpliceInfo::setRightSelectedSprite(engine::Sprite* sprite) { engine::assignRetained(rightSelectedSprite, sprite); }
 
 bool SpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
 {
@@ -102,8 +89,11 @@ bool SpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegat
     createGenericUI();
     const engine::Point c = getCenter();
 
+    // Wide enough for one line: two would reach into the lists' band above
+    // or the frame below.
     PixelatedLabel* tip = PixelatedLabel::create(_("TIP: TRY SPLICING TWO OF THE SAME TYPE OF GENE"), constants::STD_FONT(),
-                                                 12, {200, 50}, engine::TextHAlignment::Center);
+                                                 12, {kTipWidth, 50}, engine::TextHAlignment::Center,
+                                                 engine::TextVAlignment::Center);
     tip->setPosition(c + engine::Point(-3, -190));
     tip->setOpacity(100);
     addChild(tip, kTextZ);
@@ -185,9 +175,9 @@ void SpliceInfo::createGenericUI()
 
 void SpliceInfo::resetPositionArrays()
 {
-    assign<PointArrayAdd>(leftMenu2Position, PointArrayAdd::create(kPositionsCapacity));
-    assign<PointArrayAdd>(rightMenu2Position, PointArrayAdd::create(kPositionsCapacity));
-    assign<PointArrayAdd>(menu1Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(leftMenu2Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(rightMenu2Position, PointArrayAdd::create(kPositionsCapacity));
+    engine::assignRetained(menu1Position, PointArrayAdd::create(kPositionsCapacity));
 }
 
 void SpliceInfo::getAvailableJob()

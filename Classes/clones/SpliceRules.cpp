@@ -2,10 +2,10 @@
 
 #include "city/Terrain.h"
 #include "clones/Human.h"
+#include "clones/JobFormulaIndex.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
-#include "progression/MissionSystem.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -25,13 +25,6 @@ engine::Dictionary* jobEntry(int job)
 }
 
 std::string freeWorkplaceName(int job) { return Utilities::getValueSafely(jobEntry(job), "Workplace 1 (Free Unlock)"); }
-
-bool missionDone(int mission)
-{
-    MissionSystem* missions = game()->getMissionSys();
-    engine::Dictionary* done = missions ? missions->getUniqueDoneDict() : nullptr;
-    return done && done->objectForKey(mission);
-}
 
 // Another splice at the cell already reserved the land of this workplace.
 bool reservedAtCell(const Terrain* cell, int job, const std::string& workplace, const Human* exclude)
@@ -55,45 +48,12 @@ bool reservedAtCell(const Terrain* cell, int job, const std::string& workplace, 
 
 } // namespace
 
-int SpliceRules::jobForPair(int left, int right)
-{
-    engine::Dictionary* jobs = game()->getJobsDictionary();
-    const int count = jobs ? static_cast<int>(jobs->count()) : 0;
-    for (int job = 1; job <= count; ++job) {
-        engine::Dictionary* entry = jobEntry(job);
-        const engine::Point parents = game()->Return2JobTypeNumber(Utilities::getValueSafely(entry, "Parent 1"),
-                                                                   Utilities::getValueSafely(entry, "Parent 2"));
-        const int a = static_cast<int>(parents.x);
-        const int b = static_cast<int>(parents.y);
-        if ((a == left && b == right) || (a == right && b == left)) {
-            return job;
-        }
-    }
-    return -1;
-}
+int SpliceRules::jobForPair(int left, int right) { return JobFormulaIndex::jobForPair(left, right); }
 
 std::string SpliceRules::previewForNewResult(int job)
 {
-    struct Gate {
-        int first;
-        int last;
-        int mission; // 0: none; -1: the secret hideout
-        const char* preview;
-    };
-    static constexpr Gate gates[] = {
-        {227, 230, -1, "Splice_EasterCombo.png"},  {231, 235, 9, "Splice_EasterCombo.png"},
-        {236, 240, 10, "Splice_EasterCombo.png"},  {242, 246, 51, "Splice_NewCombo.png"},
-        {247, 256, 52, "Splice_NewCombo.png"},     {274, 286, 57, "Splice_NewCombo.png"},
-        {257, 259, 0, "Splice_SuperSecretCombo.png"}, {260, 264, 53, "Splice_EasterCombo.png"},
-    };
-    for (const Gate& gate : gates) {
-        if (job < gate.first || job > gate.last) {
-            continue;
-        }
-        const bool open = gate.mission == 0 || (gate.mission < 0 ? game()->getIsSecretHideoutBuilt() : missionDone(gate.mission));
-        return open ? gate.preview : std::string();
-    }
-    return "Splice_NewCombo.png";
+    const JobFormulaIndex::ResultClass result = JobFormulaIndex::resultClassOf(job);
+    return JobFormulaIndex::needMet(result) ? result.preview : std::string();
 }
 
 int SpliceRules::freeWorkplaceOf(int job, bool* unlocked)

@@ -30,11 +30,7 @@ protected:
     }
     static std::vector<float> ys(const std::vector<engine::MenuItemSprite*>& rows)
     {
-        std::vector<float> out;
-        for (engine::MenuItemSprite* r : rows) {
-            out.push_back(r->getPositionY());
-        }
-        return out;
+        return rowYs(std::vector<engine::MenuItem*>(rows.begin(), rows.end()));
     }
     // A left-hand drag of the finger by `rise` points in one-point moves.
     void dragLeft(float y, float rise)
@@ -68,7 +64,22 @@ TEST_F(SpliceListsTest, TheLabOpensFromTheClonePopupAndItsBackButtonReturnsThere
     // The clone popup takes taps again: SPLICE ME! opens a new lab.
     ASSERT_TRUE(tapText("SPLICE ME!"));
     step(0.1);
-    EXPECT_NE(lab(), nullptr);
+    ASSERT_NE(lab(), nullptr);
+    // The phone's back key goes back the same way.
+    backKey();
+    step(0.2);
+    EXPECT_EQ(lab(), nullptr);
+    EXPECT_TRUE(info->isVisible());
+    ASSERT_TRUE(tapText("SPLICE ME!"));
+    step(0.1);
+    ASSERT_NE(lab(), nullptr);
+
+    // The close button ends the lab and the clone popup under it.
+    press(lab()->getCloseBtn()->getChildren().front());
+    step(0.2);
+    EXPECT_EQ(lab(), nullptr);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_EQ(page(), 0);
 }
 
 TEST_F(SpliceListsTest, CategoriesWithoutSplicesComeLastDimmedAndLockedOnesAreLeftOut)
@@ -248,6 +259,16 @@ TEST_F(SpliceListsTest, ReleasedListsSnapBackOrToTheirLastRow)
     EXPECT_GT(open->getLeftMenu2Offset(), 28) << "the rows fly on up";
     step(2);
     EXPECT_FALSE(open->isScheduled("UpdateLeftMenu2"));
+    EXPECT_GE(open->getLeftMenu2Offset(), 0);
+    EXPECT_LE(open->getLeftMenu2Offset(), 28 * n - 181);
+
+    // The same through the city screen: a finger on the left half drags the
+    // left job list and its release flings it.
+    open->MoveLeftMenu2({0, static_cast<float>(-open->getLeftMenu2Offset())});
+    drag(100, 120, 100, 220, 20);
+    EXPECT_GE(open->getLeftMenu2Offset(), 100);
+    EXPECT_EQ(open->getRightMenu2Offset(), 0);
+    step(3);
     EXPECT_GE(open->getLeftMenu2Offset(), 0);
     EXPECT_LE(open->getLeftMenu2Offset(), 28 * n - 181);
 }

@@ -46,3 +46,35 @@ TEST_F(SpliceInfoScreenshotTest, TwoPickedGenesShowTheirPortraitsAndTheNewResult
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpliceInfoScreenshotTest, ALongColumnShowsOnlyTheRowsInsideItsBandAboveTheTip)
+{
+    for (std::size_t category = 0; category < game->getJobsCategoryUnlockArray()->count(); ++category) {
+        game->getJobsCategoryUnlockArray()->replaceObjectAtIndex(category, engine::Integer::create(1));
+    }
+    SpliceInfo* open = openLab();
+    ASSERT_NE(open, nullptr);
+    step(0.2);
+    engine::Image* shot = shoot();
+    ASSERT_NE(shot, nullptr);
+    if (const char* keep = std::getenv("GF_KEEP_SHOTS")) {
+        shot->saveToPng(std::string(keep) + "/splice-lab-columns.png");
+    }
+    const auto rows = open->rowsOf(0, false);
+    ASSERT_EQ(rows.size(), 23u);
+    int shown = 0;
+    for (engine::MenuItemSprite* r : rows) {
+        shown += r->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 7) << "rows 248 down to 80 in the lists' space";
+    // Under the last shown row, the panel is bare down to the tip.
+    const engine::Point c = open->getCenter();
+    const engine::Color4B below = at(shot, static_cast<int>(c.x) - 60, static_cast<int>(c.y) - 240 + 80 - 22);
+    const engine::Color4B panel = at(shot, static_cast<int>(c.x), static_cast<int>(c.y) - 240 + 80 - 22);
+    EXPECT_EQ(below.r, panel.r);
+    EXPECT_EQ(below.g, panel.g);
+}
+
+} // namespace
