@@ -36,29 +36,7 @@ constexpr int kFormulaZ = 5;
 constexpr float kEnableDelay = 0.05f;
 constexpr int kEnableActionTag = 0x6a13;
 
-engine::Color3B unpack(int packed)
-{
-    return {static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
-            static_cast<unsigned char>((packed >> 16) & 0xFF)};
-}
-
-engine::Dictionary* jobEntry(int job)
-{
-    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
-    return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
-}
-
-std::string textOf(engine::Dictionary* entry, const char* key)
-{
-    engine::Ref* value = entry ? entry->objectForKey(key) : nullptr;
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return text->getStdString();
-    }
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return std::to_string(number->getValue());
-    }
-    return {};
-}
+std::string textOf(engine::Dictionary* entry, const char* key) { return Utilities::getValueSafely(entry, key); }
 
 std::string upperTranslated(const std::string& text)
 {
@@ -128,6 +106,12 @@ int intOf(engine::Ref* value)
 
 } // namespace
 
+engine::Dictionary* GalleryJobCard::jobEntry(int job)
+{
+    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
+    return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
+}
+
 GalleryJobCard* GalleryJobCard::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, engine::Node* item)
 {
     return createInitialised<GalleryJobCard>(type, showBack, delegate, item);
@@ -167,10 +151,10 @@ bool GalleryJobCard::createJobCard()
     SharedData* game = SharedData::getInstance();
 
     cardBackground = picture("CharacterSplicingBG2.png", c);
-    cardBackground->setColor(unpack(game->ReturnColorCode(cardNumber)));
+    cardBackground->setColor(Utilities::unpackColor(game->ReturnColorCode(cardNumber)));
     addChild(cardBackground, -1);
     cardFrame = picture("CharacterSplicingFrame.png", c);
-    cardFrame->setColor(unpack(SharedData::returnCloneLevelColor(main->getLevel(), 0)));
+    cardFrame->setColor(Utilities::unpackColor(SharedData::returnCloneLevelColor(main->getLevel(), 0)));
     addChild(cardFrame, 1);
     addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
 
@@ -412,10 +396,10 @@ void GalleryJobCard::updateHumanSprite(Human* clone)
     }
     SharedData* game = SharedData::getInstance();
     if (cardBackground) {
-        cardBackground->setColor(unpack(game->ReturnColorCode(cardNumber)));
+        cardBackground->setColor(Utilities::unpackColor(game->ReturnColorCode(cardNumber)));
     }
     if (cardFrame) {
-        cardFrame->setColor(unpack(SharedData::returnCloneLevelColor(clone->getLevel(), 0)));
+        cardFrame->setColor(Utilities::unpackColor(SharedData::returnCloneLevelColor(clone->getLevel(), 0)));
     }
     while (getChildByTag(kCloneTag)) {
         removeChildByTag(kCloneTag);

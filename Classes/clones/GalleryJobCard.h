@@ -56,6 +56,8 @@ public:
     // at z 4, 2 and 3 of the parent.
     static void addCloneLook(engine::Node* parent, const engine::Point& at, float scale, const Human* clone, int job,
                              int tag);
+    // The job's entry in the jobs table; null outside it.
+    static engine::Dictionary* jobEntry(int job);
     // The body picture of a clone of a job.
     static std::string bodyPictureFor(const Human* clone, engine::Dictionary* jobEntry);
     // The job's name split for the card: one to three lines, none for a

@@ -82,29 +82,35 @@ bool GalleryMenu::initBackground(const std::string& tile, const std::string& arr
     return true;
 }
 
-// The engine draws no repeating textures: the tile is laid edge to edge
-// over the window under one node, which carries the tint for all of them.
+// The engine draws no repeating textures: the tile at the centre carries
+// copies of itself edge to edge out to the window's edges, and passes its
+// tint on to them.
 void GalleryMenu::addTiledBackground(const std::string& tile)
 {
-    auto* background = engine::Sprite::create();
+    PixelatedSprite* background = PixelatedSprite::createWithSpriteFrameName(tile);
     background->setCascadeColorEnabled(true);
     background->setCascadeOpacityEnabled(true);
-    background->setContentSize(winSize);
-    background->setAnchorPoint({0.5f, 0.5f});
     background->setPosition(centre);
     background->setColor({255, 255, 255});
     addChild(background, -1, kBackgroundTag);
 
-    PixelatedSprite* probe = PixelatedSprite::createWithSpriteFrameName(tile);
-    const engine::Size size = probe->getContentSize();
+    const engine::Size size = background->getContentSize();
     if (size.width < 1 || size.height < 1) {
         return;
     }
-    const int columns = static_cast<int>(std::ceil(winSize.width / size.width));
-    const int rows = static_cast<int>(std::ceil(winSize.height / size.height));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            PixelatedSprite* piece = column == 0 && row == 0 ? probe : PixelatedSprite::createWithSpriteFrameName(tile);
+    // The window's corners in the centre tile's own space.
+    const engine::Point low = background->convertToNodeSpace(engine::Point());
+    const engine::Point high = background->convertToNodeSpace(engine::Point(winSize.width, winSize.height));
+    const int firstColumn = static_cast<int>(std::floor(low.x / size.width));
+    const int lastColumn = static_cast<int>(std::ceil(high.x / size.width));
+    const int firstRow = static_cast<int>(std::floor(low.y / size.height));
+    const int lastRow = static_cast<int>(std::ceil(high.y / size.height));
+    for (int row = firstRow; row < lastRow; ++row) {
+        for (int column = firstColumn; column < lastColumn; ++column) {
+            if (row == 0 && column == 0) {
+                continue;
+            }
+            PixelatedSprite* piece = PixelatedSprite::createWithSpriteFrameName(tile);
             piece->setAnchorPoint({0, 0});
             piece->setPosition(column * size.width, row * size.height);
             background->addChild(piece, 0);

@@ -37,24 +37,11 @@ constexpr int kLowestPosition = 0;
 constexpr int kHighestPosition = 1000;
 constexpr int kCycleZ = 10;
 
-engine::Dictionary* jobEntry(int job)
-{
-    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
-    return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
-}
-
 // The job's gallery position ("0"); -1 when the table does not give one.
 int galleryPosition(int job)
 {
-    engine::Dictionary* entry = jobEntry(job);
-    engine::Ref* value = entry ? entry->objectForKey("0") : nullptr;
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return number->getValue();
-    }
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return Utilities::intKey(text->getStdString());
-    }
-    return -1;
+    const std::string position = Utilities::getValueSafely(GalleryJobCard::jobEntry(job), "0");
+    return position.empty() ? -1 : Utilities::intKey(position);
 }
 
 int jobCount()
@@ -68,12 +55,6 @@ engine::Menu* menuOf(engine::MenuItem* item)
     engine::Menu* menu = engine::Menu::createWithItem(item);
     menu->setPosition(engine::Point());
     return menu;
-}
-
-engine::Color3B unpack(int packed)
-{
-    return {static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
-            static_cast<unsigned char>((packed >> 16) & 0xFF)};
 }
 
 engine::MenuItem* firstItem(engine::Menu* menu)
@@ -276,10 +257,10 @@ engine::MenuItem* JobsGalleryMenu::createJobItem(int job, const JobFound* record
     box->setTag(job);
     // Only the box takes the level's tint, not the figure inside it.
     if (engine::Node* image = box->getNormalImage()) {
-        image->setColor(unpack(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
+        image->setColor(Utilities::unpackColor(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
     }
     if (engine::Node* image = box->getSelectedImage()) {
-        image->setColor(unpack(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
+        image->setColor(Utilities::unpackColor(SharedData::returnCloneLevelColor(shown->getLevel(), 0)));
     }
     // Opening the gallery clears the unseen jobs right after: the NEW
     // banner cannot wait for the item's page to be drawn.
@@ -408,6 +389,10 @@ void JobsGalleryMenu::closeSelf()
     city->showGallery(nullptr);
     if (city->getPopupLayer() == this) {
         GalleryMenu::closeSelf();
+        // As the toggle would: the land watch takes touches again.
+        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag))) {
+            landWatch->setTouchEnabled(true);
+        }
     }
     release();
 }

@@ -5,8 +5,8 @@
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
 #include "clones/HumanInfo.h"
-#include "clones/SpliceInfo.h"
 #include "clones/JobsGalleryMenu.h"
+#include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
 namespace PopupScreens {

@@ -224,6 +224,8 @@ TEST_F(GalleryTest, TheSecretPageTintsAndExplainsItselfOnTheFirstVisit)
     JobsGalleryMenu* gallery = openGallery();
     ASSERT_NE(gallery, nullptr);
     engine::Node* background = gallery->getBackground();
+    ASSERT_NE(dynamic_cast<engine::Sprite*>(background), nullptr);
+    EXPECT_EQ(static_cast<engine::Sprite*>(background)->getPictureName(), "Gallery_BG_tile.png");
     gallery->goNextPage();
     step(1);
     EXPECT_EQ(pageLabel(gallery), "2/2");
@@ -255,6 +257,50 @@ TEST_F(GalleryTest, TheSecretPageTintsAndExplainsItselfOnTheFirstVisit)
     EXPECT_EQ(gallery->getChildByTag(GalleryMenu::kBannerTag), nullptr) << "once per saved game";
 }
 
+TEST_F(GalleryTest, CardsPastTheFirstPageAreDrawnWithinFramesOfOpening)
+{
+    cutTable(60);
+    seenGalleryBefore();
+    found(2, 1);
+    found(45, 2, {3});
+    found(228, 1);
+    city->showGallery(nullptr);
+    auto* gallery = shown<JobsGalleryMenu>();
+    ASSERT_NE(gallery, nullptr);
+    const auto drawn = [&](int job) { return picturesUnder(itemFor(gallery, job)).count(std::to_string(job) + "M_L.png") > 0; };
+    EXPECT_TRUE(drawn(2)) << "the first page at once";
+    step(0.2);
+    EXPECT_TRUE(drawn(45));
+    EXPECT_TRUE(drawn(228));
+    auto* count = dynamic_cast<PixelatedLabel*>(itemFor(gallery, 45)->getChildren().back());
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "x2");
+}
+
+TEST_F(GalleryTest, ThePagesNeverTurnPastEitherEnd)
+{
+    cutTable(4);
+    seenGalleryBefore();
+    misc()->setObject(engine::Integer::create(1), JobsGalleryMenu::FIRST_SECRET_PAGE_KEY);
+    JobsGalleryMenu* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    SlidingMenuGrid* grid = gallery->getGrid();
+    gallery->goPreviousPage();
+    step(1);
+    EXPECT_EQ(grid->getCurrentPage(), 0);
+    EXPECT_EQ(grid->getPosition(), gallery->getCentre() + engine::Point(-98, 148));
+    const int last = grid->getPageCount();
+    for (int i = 0; i <= last + 1; ++i) {
+        swipeGrid(-150);
+        step(1);
+    }
+    EXPECT_EQ(grid->getCurrentPage(), last);
+    gallery->goNextPage();
+    step(1);
+    EXPECT_EQ(grid->getCurrentPage(), last);
+    EXPECT_EQ(pageLabel(gallery), std::to_string(last + 1) + "/1");
+}
+
 TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
 {
     cutTable(4);
@@ -282,10 +328,14 @@ TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
     ASSERT_NE(gallery, nullptr);
     city->addChild(DropdownUI::createDropdownWithText(std::string("?"), 2, 1, false, nullptr),
                    MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
+    auto* landWatch = dynamic_cast<engine::Menu*>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag));
+    ASSERT_NE(landWatch, nullptr);
+    EXPECT_FALSE(landWatch->isTouchEnabled());
     gallery->onBackTap();
     step(0.2);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(page(), 0);
+    EXPECT_TRUE(landWatch->isTouchEnabled());
 }
 
 TEST_F(GalleryTest, WithItsScreenRegisteredTheAnimalButtonOpensIt)
