@@ -289,8 +289,8 @@ TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
 }
 
 // A few thousand random taps, drags, pinches and back keys over a continued
-// city, as a restless player would: the run ends cleanly and leaves a save
-// that loads.
+// city, as a restless player would, with a visit to the jobs gallery now and
+// then: the run ends cleanly and leaves a save that loads.
 TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 {
     // Ground to build on and coins to build with: the taps reach the build
@@ -305,6 +305,14 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
     float panX = 0;
     float panY = 0;
     for (int i = 0; i < 3000; ++i) {
+        if (i % 250 == 125) {
+            // Now and then the jobs gallery from the counter over the map
+            // (the top bar does not pan), past its first-visit hint to the
+            // first card, and back to the city.
+            script << t + 0.1 << " tap 160 469\n" << t + 1.0 << " tap 299 385\n" << t + 1.4 << " tap 62 388\n"
+                   << t + 2.0 << " key back\n" << t + 2.3 << " key back\n" << t + 2.35 << " tap 228 177\n";
+            t += 2.4;
+        }
         t += between(0.02f, 0.3f);
         script << t << ' ';
         const float kind = between(0, 1);
