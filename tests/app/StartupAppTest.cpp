@@ -308,7 +308,8 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
         if (i % 250 == 125) {
             // Now and then the jobs gallery from the counter over the map
             // (the top bar does not pan), past its first-visit hint to the
-            // first card, and back to the city.
+            // first card (a given job, with no clone to show: it opens no
+            // card), and back to the city.
             script << t + 0.1 << " tap 160 469\n" << t + 1.0 << " tap 299 385\n" << t + 1.4 << " tap 62 388\n"
                    << t + 2.0 << " key back\n" << t + 2.3 << " key back\n" << t + 2.35 << " tap 228 177\n";
             t += 2.4;
