@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingTypes.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Dictionary.h"
@@ -343,8 +344,11 @@ void BuildingInfo::beforeClose()
     }
 }
 
-void BuildingInfo::createSpecialPage(int)
+void BuildingInfo::createSpecialPage(int type)
 {
+    if (type == building::TOWN_HALL) {
+        createTownHallPage();
+    }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
 }

@@ -231,6 +231,13 @@ public:
     void confirmBuildingUpgrade();
     // ---- end of actions ----
 
+    // ---- the town hall's page (BuildingInfoTownHall.cpp) ----
+    static constexpr int HINT_BADGE_TAG = 7101;
+    static constexpr int HINT_BADGE_LABEL_TAG = 7102;
+    // Help, shop and settings; the last two only once their screens exist.
+    void createTownHallPage();
+    // ---- end of the town hall's page ----
+
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.
     static bool holdsGroundContent(const Terrain* cell);

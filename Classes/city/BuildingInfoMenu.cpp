@@ -386,9 +386,10 @@ void BuildingInfo::showHelp(engine::Ref*)
     }
     if (index == -1) {
         index = 0;
+    } else if (terrain) {
+        // The due page is about to be read: the hall stops calling for it.
+        terrain->removeIconEvent(Terrain::HINT_ICON);
     }
-    // Otherwise the cell's hint icon is taken off here once the cell icons
-    // are drawn.
     if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
         city->switchPopupLayers(kCityHintPopup, engine::Integer::create(index));
     }

@@ -13,6 +13,12 @@ class HintsPlist : public engine::Ref {
 public:
     static constexpr const char* TABLE_FILE = "Hints.plist";
     static constexpr const char* LAND_USE_TRIGGER_KEY = "Land Use Trigger";
+    static constexpr const char* TITLE_KEY = "Title";
+    static constexpr const char* HEADER_KEY = "Header";
+    static constexpr const char* IMAGE_KEY = "Image";
+    static constexpr const char* BODY_KEY = "Body";
+    static constexpr const char* FOOTER_IMAGE_KEY = "Footer Image";
+    static constexpr const char* FOOTER_TEXT_KEY = "Footer Text";
 
     // Reads the table; a missing table is logged and read as empty.
     static HintsPlist* createHintsPlist();

@@ -4,6 +4,7 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
@@ -18,6 +19,7 @@ void registerAll()
     HumanInfo::registerInSwitch();
     BuildingInfo::registerInSwitch();
     CloneScreens::registerPopups();
+    HintScreens::registerPopups();
     SpliceInfo::registerLab();
     JobsGalleryMenu::registerInSwitch();
 }

@@ -17,20 +17,6 @@ constexpr int kGenomeSpire = 1;
 
 class PlayTest : public HumanInfoTest {
 protected:
-    // A finished building drawn on the city's world layer, as placing and
-    // finishing it leaves it.
-    Terrain* standing(int type, float x, float y)
-    {
-        Terrain* cell = game->CreateTerrain({x, y}, city->getGameLayer());
-        cell->setType(type);
-        cell->setBuildTime(0);
-        cell->setBuildTimeCounter(0);
-        for (engine::Ref* object : *game->ReturnPairedTerrainsWithLocation(cell->getLocation(), city->getGameLayer())) {
-            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
-        }
-        cell->AddBuilding();
-        return cell;
-    }
     Human* cloneAt(int index) const { return engine::dynamicCast<Human>(game->getAllHuman()->objectAtIndex(static_cast<std::size_t>(index))); }
 };
 

@@ -17,6 +17,7 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/services/NotificationCenter.h"
 #include "shell/DropdownUI.h"
+#include "shell/GameLayer.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 
@@ -135,6 +136,21 @@ protected:
     SharedData* game = nullptr;
     popuptest::GeneralAlerts* alerts = nullptr;
     int scientist = 0;
+
+    // A finished building drawn on the city's world layer, as placing and
+    // finishing it leaves it.
+    Terrain* standing(int type, float x, float y)
+    {
+        Terrain* cell = game->CreateTerrain({x, y}, city->getGameLayer());
+        cell->setType(type);
+        cell->setBuildTime(0);
+        cell->setBuildTimeCounter(0);
+        for (engine::Ref* object : *game->ReturnPairedTerrainsWithLocation(cell->getLocation(), city->getGameLayer())) {
+            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
+        }
+        cell->AddBuilding();
+        return cell;
+    }
 };
 
 } // namespace humaninfotest

@@ -400,7 +400,7 @@ def character_sheet(tables):
     yield "MaleCloneMission.png", lambda: figure(False, (90, 90, 110, 255))
     yield "FemaleCloneMission.png", lambda: figure(True, (90, 90, 110, 255))
     yield "SplicingClone.png", lambda: figure(False, (120, 200, 230, 180))
-    yield "HintPerson.png", lambda: scaled(figure(False, (230, 170, 60, 255)), 2)
+    yield "HintPerson.png", vacant_person
     yield "build-moar-house.png", more_houses
 
 
@@ -624,7 +624,7 @@ def hint_sheet(tables):
     for i, name in enumerate(seen):
         word = name.split("_")[-1]
         if "Footer" in name:
-            draw = lambda i=i, w=word: S.badge(40, 40, S.hue(i * 37, 0.55, 0.8), w[:4])
+            draw = lambda i=i, w=word: S.badge(56, 56, S.hue(i * 37, 0.55, 0.8), w[:4])
         else:
             draw = lambda i=i, w=word: hint_picture(i, w)
         yield name, draw
@@ -637,6 +637,47 @@ def hint_picture(i, word):
     clone = scaled(figure(i % 2 == 1), 3)
     img.alpha_composite(clone, (16, 110 - clone.height - 6))
     draw_centred(img, word, (70, 30, 192, 80), WHITE, largest=3, shadow=(40, 40, 60, 255))
+    return img
+
+
+# ---- the vacant-position hint
+
+def vacant_person():
+    """The job nobody holds yet: a clone's outline in a dashed frame, with a
+    question mark where the face would be."""
+    body = scaled(figure(False, (230, 170, 60, 255)), 2)
+    w, h = body.width + 28, body.height + 20
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    rim = (255, 214, 120, 255)
+    for x in range(4, w - 4, 8):
+        d.line((x, 1, min(x + 4, w - 5), 1), fill=rim, width=2)
+        d.line((x, h - 2, min(x + 4, w - 5), h - 2), fill=rim, width=2)
+    for y in range(4, h - 4, 8):
+        d.line((1, y, 1, min(y + 4, h - 5)), fill=rim, width=2)
+        d.line((w - 2, y, w - 2, min(y + 4, h - 5)), fill=rim, width=2)
+    img.alpha_composite(body, ((w - body.width) // 2, h - body.height - 8))
+    draw_centred(img, "?", (w // 2 - 8, 12, w // 2 + 8, 30), (90, 50, 10, 255), largest=2)
+    return img
+
+
+def reveal_cover():
+    """The lid over a formula: a striped purple plate with room for the
+    popup's own price text."""
+    from PIL import Image
+    w, h = 214, 56
+    img = S.panel(w, h, PURPLE, S.shade(PURPLE, 0.55), radius=8)
+    stripes = new(w, h)
+    d = ImageDraw.Draw(stripes)
+    for x in range(-h, w, 14):
+        d.line((x, h, x + h, 0), fill=S.shade(PURPLE, 0.88), width=5)
+    # Only inside the rim.
+    inside = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(inside).rounded_rectangle((4, 4, w - 5, h - 5), radius=5, fill=255)
+    clipped = new(w, h)
+    clipped.paste(stripes, (0, 0), inside)
+    img.alpha_composite(clipped)
+    ImageDraw.Draw(img).rounded_rectangle((3, 3, w - 4, h - 4), radius=5, outline=S.shade(PURPLE, 1.35))
     return img
 
 
@@ -656,7 +697,7 @@ def level_up_sheet(tables):
                                ("GIFTpacket", (220, 80, 160, 255), "GIFT"), ("LOVEpacket", (240, 90, 120, 255), "LOVE"),
                                ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
         yield name + ".png", lambda c=colour, m=mark: packet(c, m)
-    yield "RevealIdentity.png", lambda: S.button(200, 40, PURPLE, "REVEAL")
+    yield "RevealIdentity.png", reveal_cover
     yield "NewJobSlider.png", lambda: slider_knob()
     yield "NewJobSlidetoReveal.png", lambda: slide_track()
 
@@ -780,8 +821,9 @@ def always_on_screen_sheet(tables):
         yield "startile_%d.png" % i, lambda i=i: star_tile(i)
     for i in range(1, 7):
         yield "snowflake_%d.png" % i, lambda i=i: flake(i)
-    yield "THButton_help.png", lambda: S.badge(32, 32, TEAL, "?")
-    yield "THButton_notification.png", lambda: S.badge(32, 32, ORANGE, "!")
+    # As large as the shop's button, which shares their row.
+    yield "THButton_help.png", lambda: S.badge(44, 44, TEAL, "?")
+    yield "THButton_notification.png", lambda: S.badge(44, 44, ORANGE, "!")
     yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, BLUE, "TH")
     yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, LIGHT)
     yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, TEAL, "?")
