@@ -393,6 +393,7 @@ void JobsGalleryMenu::closeSelf()
         if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag))) {
             landWatch->setTouchEnabled(true);
         }
+        city->callBlockUpdateTerrainVisibility();
     }
     release();
 }

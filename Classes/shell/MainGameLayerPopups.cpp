@@ -152,6 +152,8 @@ void MainGameLayer::showGallery(engine::Ref*)
         }
         removeChildByTag(kSecondLevelTag);
         removeChildByTag(kSpliceScreenTag);
+        // The gallery covers the window: the city under it is not drawn.
+        game->hideAllTerrain();
         switchPopupLayers(kJobsGallery, nullptr);
         if (engine::Dictionary* unseen = game->getJobsNewInGalleryDic()) {
             unseen->removeAllObjects();
@@ -167,6 +169,7 @@ void MainGameLayer::showGallery(engine::Ref*)
     }
     game->setCurrentUIPage(0);
     removeGameUIPopUp();
+    callBlockUpdateTerrainVisibility();
 }
 
 void MainGameLayer::showSpecialEventInfo(engine::Ref* sender)

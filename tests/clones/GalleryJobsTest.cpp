@@ -3,6 +3,7 @@
 
 #include "GalleryTestSupport.h"
 
+#include "city/Terrain.h"
 #include "engine/base/Integer.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
@@ -307,11 +308,18 @@ TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
     seenGalleryBefore();
     found(3, 1);
     game->getJobsNewInGalleryDic()->setObject(engine::Integer::create(3), 3);
+    // A cell in the view is drawn unless the gallery covers the city.
+    Terrain* hall = game->CreateTerrain(engine::Point(0, 0), city->getGameLayer());
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(hall->getHolder(), nullptr);
+    city->callBlockUpdateTerrainVisibility();
+    ASSERT_TRUE(hall->getHolder()->isVisible());
     press(city->getGalleryHotSpot());
     step(0.2);
     auto* gallery = shown<JobsGalleryMenu>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(page(), 12);
+    EXPECT_FALSE(hall->getHolder()->isVisible());
     EXPECT_TRUE(picturesUnder(itemFor(gallery, 3)).count("Gallery_New_Banner.png"));
     EXPECT_EQ(game->getJobsNewInGalleryDic()->count(), 0u);
     // The animal gallery is not offered while it cannot open.
@@ -322,6 +330,7 @@ TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
     step(0.2);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(page(), 0);
+    EXPECT_TRUE(hall->getHolder()->isVisible());
 
     // Something on the city that holds the toggle back does not hold the close button.
     gallery = openGallery();
@@ -336,6 +345,7 @@ TEST_F(GalleryTest, TheHudOpensItAndItsCloseButtonClosesIt)
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_TRUE(landWatch->isTouchEnabled());
+    EXPECT_TRUE(hall->getHolder()->isVisible());
 }
 
 TEST_F(GalleryTest, WithItsScreenRegisteredTheAnimalButtonOpensIt)
