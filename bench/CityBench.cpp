@@ -39,6 +39,15 @@
 
 #include <SDL.h>
 
+// Under callgrind only the timed frames are counted
+// (valgrind --tool=callgrind --collect-atstart=no).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GF_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define GF_COLLECT() ((void)0)
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -194,9 +203,11 @@ void BM_CityFrame(benchmark::State& state)
     HeadlessRenderer renderer;
     City city(&renderer, state.range(0) == 1);
     Director* director = Director::getInstance();
+    GF_COLLECT();
     for (auto _ : state) {
         director->step(kFrame);
     }
+    GF_COLLECT();
     state.counters["countdowns"] = city.countdowns();
     state.counters["visible_cells"] = city.visibleHolders();
 }
@@ -216,7 +227,9 @@ void BM_CityFrameWhenAllTimersFire(benchmark::State& state)
         }
         const double before = city.builtSeconds();
         state.ResumeTiming();
+        GF_COLLECT();
         director->step(kFrame);
+        GF_COLLECT();
         state.PauseTiming();
         const bool together = city.builtSeconds() - before >= chains;
         state.ResumeTiming();

@@ -57,6 +57,10 @@ JOB_EGGS = {1: "8-7-7", 2: "8-8-8", 3: "8-9-9"}
 
 # Groups without workplaces of their own borrow those of another group.
 WORKPLACE_GROUP_FALLBACK = {"Special": "Curious"}
+# The first page of these buildings shows three worker rows above the page
+# that leads to their screen (clone gallery, most wanted, secret jobs).
+SHORTCUT_PAGE_WORKPLACES = {17, 56, 95}
+SHORTCUT_PAGE_SLOTS = 3
 
 
 def load(name):
@@ -223,7 +227,8 @@ def build_jobs(src, buildings, workplace_names, first_names):
         if n in workplace:
             continue
         g = WORKPLACE_GROUP_FALLBACK.get(groups[n], groups[n])
-        candidates = [b for b in by_group.get(g, []) if b not in (60, 67)]
+        candidates = [b for b in by_group.get(g, []) if b not in (60, 67)
+                      and not (b in SHORTCUT_PAGE_WORKPLACES and load_count[b] >= SHORTCUT_PAGE_SLOTS)]
         if not candidates:
             raise SystemExit("buildings.json: no workplace employs group %s (job %d)" % (g, n))
         best = min(candidates, key=lambda b: (load_count[b], candidates.index(b)))
@@ -317,6 +322,8 @@ def build_buildings(src, jobs_src, first_names):
         cells = int(code[0])
         jobs_here = employs.get(bid, [])
         slots = {60: 1, 67: 1}.get(bid, min(6, max(len(jobs_here), {1: 3, 2: 4, 3: 5, 4: 6}[cells])))
+        if bid in SHORTCUT_PAGE_WORKPLACES:
+            slots = SHORTCUT_PAGE_SLOTS
         order = first_job.get(bid, 300)
         rec = {
             "No": str(bid),

@@ -351,6 +351,7 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
+    addShortcutPage(type);
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

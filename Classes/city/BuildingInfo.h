@@ -218,6 +218,15 @@ protected:
 public:
     // ---- end of pages ----
 
+    // ---- shortcut pages (BuildingInfoShortcuts.cpp) ----
+    // The headline, text and button of a page that leads to another screen
+    // (the clone gallery, the most wanted list, the secret jobs); false for
+    // a type without one. The button shows only once its screen is built.
+    bool addShortcutPage(int type);
+    void openMostWantedGallery(engine::Ref* sender = nullptr);
+    void showSecretJobInfo(engine::Ref* sender = nullptr);
+    // ---- end of shortcut pages ----
+
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);

@@ -440,7 +440,14 @@ public:
     virtual int getStatus() const { return status; }
     virtual void setStatus(int value) { status = value; }
     virtual int getType() const { return type; }
-    virtual void setType(int value) { type = value; }
+    virtual void setType(int value)
+    {
+        type = value;
+        ++retypedCells();
+    }
+    // How many times a cell's type has been set; the game state's list of
+    // residences is made again when it changes.
+    static unsigned long long typeChanges() { return retypedCells(); }
     virtual int getExpectedType() const { return expectedType; }
     virtual void setExpectedType(int value) { expectedType = value; }
     virtual int getRoad() const { return road; }
@@ -550,6 +557,11 @@ protected:
     Terrain() = default;
 
     static unsigned long long& movedCells()
+    {
+        static unsigned long long count = 0;
+        return count;
+    }
+    static unsigned long long& retypedCells()
     {
         static unsigned long long count = 0;
         return count;

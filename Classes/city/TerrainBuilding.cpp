@@ -4,6 +4,7 @@
 #include "city/Terrain.h"
 
 #include "city/CachedAnimation.h"
+#include "city/CellTimer.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -144,7 +145,7 @@ void Terrain::setBuildingTime(int buildingType)
         // placement is paid for: a cancelled preview keeps it.
         return;
     }
-    type = expectedType;
+    setType(expectedType);
     if (!single) {
         engine::Array* others = game()->ReturnPairedTerrainsWithLocation(location, getWorldLayer());
         for (engine::Ref* object : *others) {
@@ -253,7 +254,7 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
     status = 2;
     if (Terrain* main = game()->ReturnTerrainWithLocation(mainCell)) {
         buildTime = main->getBuildTime();
-        type = main->getType();
+        setType(main->getType());
     }
     if (type > 1100 || type == 109) {
         setGroundImage(ROAD_GROUND);
@@ -463,15 +464,25 @@ void Terrain::loopConstructionAnimation()
     }
 }
 
+namespace {
+
+// The running countdown of the cell, when it is the one counting.
+CellTimer* countdownCalling(const Terrain* cell)
+{
+    CellTimer* timer = CellTimer::calling();
+    return timer && timer->getCell() == cell && timer->getTag() == Terrain::COUNTDOWN_ACTION_TAG ? timer : nullptr;
+}
+
+} // namespace
+
 void Terrain::scheduleCountDown()
 {
-    if (!holder) {
+    // A second counted by the running countdown: it runs on.
+    if (!holder || countdownCalling(this)) {
         return;
     }
-    engine::Action* next = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                    engine::CallFunc::create(this, &Terrain::CountDownTimer));
-    next->setTag(COUNTDOWN_ACTION_TAG);
-    holder->runAction(next);
+    holder->runAction(CellTimer::create(this, &Terrain::CountDownTimer, CellTimer::Seconds::MadeAgain,
+                                        COUNTDOWN_ACTION_TAG));
 }
 
 void Terrain::callBlockCountDownTimer()
@@ -499,6 +510,10 @@ void Terrain::CountDownTimer()
         return;
     }
     if (!isMainCell()) {
+        // The chain's last second.
+        if (CellTimer* countdown = countdownCalling(this); countdown && holder) {
+            holder->stopAction(countdown);
+        }
         return;
     }
     if (building) {
@@ -712,7 +727,7 @@ void Terrain::DeleteCurrentTerrain()
         if (usesRoadGround(type)) {
             setGroundImage(PLAIN_GROUND);
         }
-        type = 0;
+        setType(0);
     } else if (road >= 1) {
         removeHolderChild(ROAD_TAG);
         road = 0;

@@ -4,6 +4,7 @@
 #include "city/Terrain.h"
 
 #include "city/CachedAnimation.h"
+#include "city/CellTimer.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -54,17 +55,6 @@ engine::FiniteTimeAction* riseAndFade(engine::Animation* during)
         drop = engine::Spawn::create(drop, engine::Animate::create(during));
     }
     return engine::Sequence::create(rise, drop, engine::DelayTime::create(0.35f), engine::FadeOut::create(0.4f));
-}
-
-// A step of the cell once a second for as long as the holder runs it: one
-// action made once, so that thousands of working cells allocate nothing
-// on their ticks.
-engine::Action* everySecond(Terrain* cell, void (Terrain::*step)(), int tag)
-{
-    engine::Action* repeat = engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create(cell, step)));
-    repeat->setTag(tag);
-    return repeat;
 }
 
 } // namespace
@@ -220,7 +210,7 @@ void Terrain::startActivityTimer()
     if (!holder || holder->getActionByTag(ACTIVITY_ACTION_TAG)) {
         return;
     }
-    holder->runAction(everySecond(this, &Terrain::ActivityTimer, ACTIVITY_ACTION_TAG));
+    holder->runAction(CellTimer::create(this, &Terrain::ActivityTimer, CellTimer::Seconds::Repeated, ACTIVITY_ACTION_TAG));
 }
 
 void Terrain::ActivityTimer()
@@ -275,7 +265,8 @@ void Terrain::scheduleStimulateStep()
         return;
     }
     holder->stopActionByTag(STIMULATE_ACTION_TAG);
-    holder->runAction(everySecond(this, &Terrain::StimulateTimerScheduler, STIMULATE_ACTION_TAG));
+    holder->runAction(CellTimer::create(this, &Terrain::StimulateTimerScheduler, CellTimer::Seconds::Repeated,
+                                        STIMULATE_ACTION_TAG));
 }
 
 void Terrain::StimulateTimerScheduler()

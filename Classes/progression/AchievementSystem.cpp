@@ -3,6 +3,8 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/HeartRewardSystem.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
@@ -79,6 +81,79 @@ int AchievementSystem::getTier3CloneTarget()
         tier3TargetKnown = true;
     }
     return tier3CloneTarget;
+}
+
+int AchievementSystem::targetOf(int id)
+{
+    switch (id) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 31: case 41: case 42: case 43: case 51: case 57:
+    case 58: case 68: case 77:
+        return 20;
+    case 8:
+        return 150;
+    case 10: case 11: case 12: case 13: case 44: {
+        const int tier = id == 44 ? 5 : id - 9;
+        HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+        return hearts ? hearts->getAnimalTierCount(tier) : 0;
+    }
+    case 14: case 16: case 18: case 49: case 55: case 61: case 65: case 70:
+        return 5;
+    case 15: case 21:
+        return 30;
+    case 17: case 19: case 29: case 38: case 56: case 66: case 69: case 71: case 74:
+        return 50;
+    case 27: case 63: case 64: case 73:
+        return 10;
+    case 40:
+        return 7;
+    case 48:
+        return 14;
+    case 50:
+        return 100;
+    case 52: case 76:
+        return 500;
+    case 62:
+        return 60;
+    case 59:
+        return getTier3CloneTarget();
+    default:
+        return 1;
+    }
+}
+
+int AchievementSystem::checkCondition(int id, int value)
+{
+    if (isAchievementUnlock(id)) {
+        return 0;
+    }
+    const int target = targetOf(id);
+    // An empty target (an animal tier without animals) is reached by any
+    // count above 0, never divided by.
+    const float share = target > 0 ? static_cast<float>(value) / static_cast<float>(target) * 100.0f
+                                   : (value > 0 ? 100.0f : 0.0f);
+    int percent = static_cast<int>(share);
+    if (percent >= 100) {
+        percent = 100;
+    }
+    submitAchievement(id, percent);
+    if (!isAchievementUnlock(id)) {
+        return 0;
+    }
+    lastUnlockedId = id;
+    auto* entry = achievementDict
+                      ? engine::dynamicCast<engine::Dictionary>(achievementDict->objectForKey(std::to_string(id)))
+                      : nullptr;
+    if (entry && records::tableInt(entry, "Zenium") > 0) {
+        rewardClaimDict->setObject(engine::String::create("n"), id);
+    }
+    engine::NotificationCenter::getInstance().postNotification("achievementUnlock", engine::Integer::create(id));
+    return 0;
+}
+
+void AchievementSystem::setVisitCredit()
+{
+    visitCredit = true;
+    checkCondition(33, 1);
 }
 
 void AchievementSystem::submitAchievement(int id, int percent)

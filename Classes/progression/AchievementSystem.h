@@ -77,6 +77,13 @@ public:
     // Sets each one-time flag from the unlocked state of its achievement.
     void checkStatus();
     int getTier3CloneTarget();
+    // The progress step: the percent of the achievement's target that
+    // `value` reaches, stored unless the achievement is already unlocked; an
+    // unlock that carries Zenium leaves its reward waiting and is announced
+    // with "achievementUnlock". Returns 0.
+    int checkCondition(int id, int value);
+    // The value an achievement counts up to.
+    int targetOf(int id);
     int getLastUnlockedId() const { return lastUnlockedId; }
 
     // Saved objects.
@@ -139,6 +146,8 @@ public:
     virtual bool getChangeBackgroundOnce() const { return changeBackgroundOnce; }
     virtual bool getNewsOffOnce() const { return newsOffOnce; }
     virtual bool getVisitCredit() const { return visitCredit; }
+    // The credits gallery was opened: achievement 33.
+    virtual void setVisitCredit();
     virtual bool getVisitAchievement() const { return visitAchievement; }
     virtual bool getVisitBizCenter() const { return visitBizCenter; }
     virtual bool getAchievement36Once() const { return achievement36Once; }

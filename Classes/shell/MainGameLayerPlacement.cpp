@@ -18,6 +18,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/SpinRewardSystem.h"
 #include "shell/DropdownUI.h"
+#include "shell/NarratorFace.h"
 #include "shell/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -1015,27 +1016,5 @@ void MainGameLayer::showEndGameNarrator()
     }
     gameUIPopUp_ = true;
     disableTouch();
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("narrator.plist");
-    const float height = Director::getInstance()->getVisibleSize().height;
-    PixelatedSprite* box = PixelatedSprite::createWithSpriteFrameName("narrator_box.png");
-    box->setPosition(45, height - 110);
-    addChild(box, kBannerZ, kTutorialHandTag);
-    PixelatedSprite* mouth = PixelatedSprite::createWithSpriteFrameName("mouth_shape_2.png");
-    mouth->setPosition(box->getPosition() + Point(8, -14));
-    addChild(mouth, kBannerZ, kNarratorMouthTag);
-    // Twelve mouth shapes, never the same twice running, then the rest shape.
-    std::vector<FiniteTimeAction*> frames;
-    int last = 0;
-    for (int i = 0; i < 12; ++i) {
-        int shape = 0;
-        do {
-            shape = static_cast<int>(engine::Random::instance().arc4random() % 5) + 1;
-        } while (shape == last);
-        last = shape;
-        const std::string name = "mouth_shape_" + std::to_string(shape) + ".png";
-        frames.push_back(CallFunc::create([mouth, name] { mouth->setSpriteFrame(SpriteFrameCache::getInstance().spriteFrameByName(name)); }));
-        frames.push_back(DelayTime::create(0.17f));
-    }
-    frames.push_back(CallFunc::create([mouth] { mouth->setSpriteFrame(SpriteFrameCache::getInstance().spriteFrameByName("mouth_shape_2.png")); }));
-    mouth->runAction(Sequence::create(frames));
+    NarratorFace::addTo(this, kBannerZ, kTutorialHandTag, kNarratorMouthTag);
 }

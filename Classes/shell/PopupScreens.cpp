@@ -4,9 +4,11 @@
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/CloneScreens.h"
+#include "clones/CreditsGalleryMenu.h"
 #include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
+#include "clones/SecretJobInfo.h"
 #include "clones/SpliceInfo.h"
 #include "shell/PopupSwitchTable.h"
 
@@ -21,7 +23,9 @@ void registerAll()
     CloneScreens::registerPopups();
     HintScreens::registerPopups();
     SpliceInfo::registerLab();
+    SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
+    CreditsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

@@ -562,6 +562,9 @@ protected:
     struct CellIndex;
     mutable std::shared_ptr<CellIndex> cellIndex_;
     long indexOfCellByWalk(const engine::Point& location) const;
+    // The residences among the cells, for the free-bed count.
+    struct ResidenceIndex;
+    mutable std::shared_ptr<ResidenceIndex> residenceIndex_;
 
     // The building record of a type, or null.
     engine::Dictionary* buildingRecord(int type) const;

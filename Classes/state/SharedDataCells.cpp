@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -300,15 +301,69 @@ engine::Array* SharedData::getTownStatsInfo() const
     return info;
 }
 
+// The cells whose type is a residence. A cell joins or leaves the list only
+// when the array changes or a cell's type is set, which the array's and
+// Terrain's change counts tell; everything else a bed count reads (main
+// cell, construction, beds, residents) is read afresh on every count. The
+// array is held, so that its address cannot come back as another array's.
+struct SharedData::ResidenceIndex {
+    engine::Array* array = nullptr;
+    unsigned long long arrayChanges = 0;
+    unsigned long long typeChanges = 0;
+    std::vector<Terrain*> residences;
+
+    ResidenceIndex() = default;
+    ResidenceIndex(const ResidenceIndex&) = delete;
+    ResidenceIndex& operator=(const ResidenceIndex&) = delete;
+    ~ResidenceIndex() { hold(nullptr); }
+
+    void hold(engine::Array* cells)
+    {
+        if (cells) {
+            cells->retain();
+        }
+        if (array) {
+            array->release();
+        }
+        array = cells;
+    }
+    bool describes(const engine::Array* cells) const
+    {
+        return array == cells && arrayChanges == cells->changes() && typeChanges == Terrain::typeChanges();
+    }
+    void rebuild(engine::Array* cells)
+    {
+        hold(cells);
+        arrayChanges = cells->changes();
+        typeChanges = Terrain::typeChanges();
+        residences.clear();
+        forEachCell(cells, [&](Terrain* cell) {
+            if (building::isResidence(cell->getType())) {
+                residences.push_back(cell);
+            }
+        });
+    }
+};
+
 int SharedData::checkResidenceVacancy() const
 {
     int free = 0;
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        if (building::isResidence(cell->getType()) && cell->isMainCell() && cell->getBuildTimeCounter() >= cell->getBuildTime()) {
-            const int residents = cell->getHumanSlot() ? static_cast<int>(cell->getHumanSlot()->count()) : 0;
-            free += cell->getWorkerSlot() - residents;
+    if (allTerrain) {
+        if (!residenceIndex_) {
+            residenceIndex_ = std::make_shared<ResidenceIndex>();
         }
-    });
+        if (!residenceIndex_->describes(allTerrain)) {
+            residenceIndex_->rebuild(allTerrain);
+        }
+        for (Terrain* cell : residenceIndex_->residences) {
+            // The type again: a cell made over in place stops counting at once.
+            if (building::isResidence(cell->getType()) && cell->isMainCell() &&
+                cell->getBuildTimeCounter() >= cell->getBuildTime()) {
+                const engine::Dictionary* residents = cell->getHumanSlot();
+                free += cell->getWorkerSlot() - (residents ? static_cast<int>(residents->count()) : 0);
+            }
+        }
+    }
     // One bed is held for the clone being placed.
     if (markResidenceSlotArray && markResidenceSlotArray->count() > 0) {
         free -= 1;

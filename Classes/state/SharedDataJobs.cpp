@@ -14,8 +14,10 @@
 #include "state/JobFound.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -393,13 +395,50 @@ std::string SharedData::returnCloneLevelSpritePrefix(int level)
     return "";
 }
 
+namespace {
+
+constexpr long FIRST_NAME_PICKS = 75;
+
+// The first-name table's male and female names by pick (empty where it has
+// none), read once for each place it is found: every splice that finishes
+// names its clone from it, several a second in a large city.
+const std::vector<std::array<std::string, 2>>* firstNameTable()
+{
+    static std::string readFrom;
+    static std::vector<std::array<std::string, 2>> table;
+    const std::string path = engine::FileUtils::getInstance().fullPathForFilename("FirstName.plist");
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (path != readFrom) {
+        engine::Dictionary* names = engine::FileUtils::getInstance().dictionaryWithContentsOfFile("FirstName.plist");
+        if (!names) {
+            return nullptr;
+        }
+        table.assign(FIRST_NAME_PICKS + 1, {});
+        for (long pick = 1; pick <= FIRST_NAME_PICKS; ++pick) {
+            auto* record = engine::dynamicCast<engine::Dictionary>(names->objectForKey(std::to_string(pick)));
+            for (std::size_t sex = 0; sex < 2 && record; ++sex) {
+                if (auto* name = engine::dynamicCast<engine::String>(record->objectForKey(sex == 0 ? "MALE" : "FEMALE"))) {
+                    table[static_cast<std::size_t>(pick)][sex] = name->getStdString();
+                }
+            }
+        }
+        readFrom = path;
+    }
+    return &table;
+}
+
+} // namespace
+
 std::string SharedData::ReturnRandomFirstName(bool male)
 {
-    engine::Dictionary* names = engine::FileUtils::getInstance().dictionaryWithContentsOfFile("FirstName.plist");
-    const long pick = engine::Random::instance().lrand48() % 75 + 1;
-    auto* record = names ? engine::dynamicCast<engine::Dictionary>(names->objectForKey(std::to_string(pick))) : nullptr;
-    auto* name = record ? engine::dynamicCast<engine::String>(record->objectForKey(male ? "MALE" : "FEMALE")) : nullptr;
-    return name ? name->getStdString() : std::string();
+    const std::vector<std::array<std::string, 2>>* names = firstNameTable();
+    const long pick = engine::Random::instance().lrand48() % FIRST_NAME_PICKS + 1;
+    if (!names || pick < 1 || pick > FIRST_NAME_PICKS) {
+        return std::string();
+    }
+    return (*names)[static_cast<std::size_t>(pick)][male ? 0 : 1];
 }
 
 int SharedData::ReturnColorCode2(int category)

@@ -223,6 +223,10 @@ std::string notificationFireTime(long long secondsFromNow);
 bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu, MissionSystem* missions);
 // The same with the game state's missions.
 bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu);
+// The egg number an item's "Event" ("mission-key-egg") still hides; 0 once
+// that mission is done or its requirement recorded, and for an "Event"
+// without three parts.
+int hiddenEasterEgg(const std::string& event, MissionSystem* missions);
 
 void setBuildingSFXOnce(bool played);
 bool getBuildingSFXOnce();

@@ -192,6 +192,32 @@ bool foundEasterEgg(engine::Dictionary* item, engine::Node* menu)
     return foundEasterEgg(item, menu, SharedData::getInstance()->getMissionSys());
 }
 
+int hiddenEasterEgg(const std::string& event, MissionSystem* missions)
+{
+    std::vector<std::string> parts;
+    for (std::string& part : split(event, std::string("-"))) {
+        if (!part.empty()) {
+            parts.push_back(std::move(part));
+        }
+    }
+    if (parts.size() < 3) {
+        return 0;
+    }
+    const int missionId = intKey(parts[0]);
+    if (missions) {
+        engine::Dictionary* done = missions->getUniqueDoneDict();
+        if (done && done->objectForKey(missionId)) {
+            return 0;
+        }
+        engine::Dictionary* required = missions->getMissionReqDoneDict();
+        auto* cells = required ? engine::dynamicCast<engine::Dictionary>(required->objectForKey(missionId)) : nullptr;
+        if (cells && cells->objectForKey(parts[1])) {
+            return 0;
+        }
+    }
+    return intKey(parts[2]);
+}
+
 void setBuildingSFXOnce(bool played)
 {
     buildingSFXPlayed = played;

@@ -70,6 +70,7 @@ void Array::addObject(Ref* object)
     }
     object->retain();
     objects_.push_back(object);
+    ++changes_;
 }
 
 void Array::addObjectsFromArray(const Array* other)
@@ -93,6 +94,7 @@ void Array::insertObject(Ref* object, std::size_t index)
     object->retain();
     index = std::min(index, objects_.size());
     objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(index), object);
+    ++changes_;
 }
 
 void Array::replaceObjectAtIndex(std::size_t index, Ref* object)
@@ -102,6 +104,7 @@ void Array::replaceObjectAtIndex(std::size_t index, Ref* object)
     }
     object->retain();
     Ref* old = std::exchange(objects_[index], object);
+    ++changes_;
     old->autorelease();
 }
 
@@ -109,6 +112,7 @@ void Array::exchangeObjectAtIndex(std::size_t first, std::size_t second)
 {
     if (first < objects_.size() && second < objects_.size()) {
         std::swap(objects_[first], objects_[second]);
+        ++changes_;
     }
 }
 
@@ -124,6 +128,7 @@ void Array::removeObjectAtIndex(std::size_t index)
     }
     Ref* object = objects_[index];
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++changes_;
     object->autorelease();
 }
 
@@ -138,6 +143,7 @@ void Array::removeAllObjects()
 {
     std::vector<Ref*> removed;
     removed.swap(objects_);
+    ++changes_;
     for (Ref* object : removed) {
         object->autorelease();
     }
@@ -146,6 +152,7 @@ void Array::removeAllObjects()
 void Array::sort(const std::function<bool(Ref*, Ref*)>& less)
 {
     std::stable_sort(objects_.begin(), objects_.end(), less);
+    ++changes_;
 }
 
 Array* Array::copy() const

@@ -84,8 +84,13 @@ public:
 
     const std::vector<Ref*>& data() const { return objects_; }
 
+    // Counts the changes made to the array (adds, removals, replacements,
+    // moves), so that an index built over it can tell it is still current.
+    unsigned long long changes() const { return changes_; }
+
 private:
     std::vector<Ref*> objects_;
+    unsigned long long changes_ = 0;
 };
 
 } // namespace engine

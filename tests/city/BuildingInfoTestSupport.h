@@ -73,6 +73,15 @@ protected:
         auto* text = dynamic_cast<const engine::LabelTTF*>(label);
         return text ? text->getString() : std::string();
     }
+    // The popup of the cell, opened by the city's own tap on it; null when
+    // the tap opened something else.
+    BuildingInfo* tapOn(Terrain* cell)
+    {
+        step(0.2);
+        city->handleTerrainTap(cell);
+        step(0.2);
+        return shown<BuildingInfo>();
+    }
 };
 
 } // namespace binfotest

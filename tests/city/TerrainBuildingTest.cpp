@@ -8,6 +8,8 @@
 #include "engine/base/Integer.h"
 #include "progression/HeartRewardSystem.h"
 
+#include <vector>
+
 namespace {
 
 using celltest::CellTest;
@@ -36,6 +38,36 @@ TEST_F(CellTest, constructionCompletesOnTheFirstTickPastItsBuildTimeAndAlertsLat
     EXPECT_EQ(alerts->messages[0], "BUILDING COMPLETED: Pod Cottage");
     step(5);
     EXPECT_EQ(alerts->messages.size(), 1u);
+}
+
+// Each second of construction is counted from the frame after the last
+// count, what a long frame had left over dropped, by one countdown per
+// cell that ends with the build, on the main cell and its other cells.
+TEST_F(CellTest, theCountdownCountsASecondFromTheFrameAfterEachCount)
+{
+    auto countdowns = [](Terrain* cell) {
+        int running = 0;
+        cell->getHolder()->getActionByTag(Terrain::COUNTDOWN_ACTION_TAG) ? ++running : 0;
+        return running;
+    };
+    Terrain* duplex = commitBuilding(1002, 0, 0, 6); // size "2a": (0, 1) too
+    Terrain* other = find(0, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(duplex->getBuildTimeCounter(), 1);
+    EXPECT_EQ(countdowns(duplex), 1);
+    // Frames of 0.45 s: a second is over on every third frame.
+    const std::vector<int> expected = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5};
+    for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+        director().step(0.45);
+        EXPECT_EQ(duplex->getBuildTimeCounter(), expected[frame]) << "frame " << frame + 1;
+    }
+    step(3);
+    ASSERT_TRUE(duplex->isBuilt());
+    EXPECT_EQ(countdowns(duplex), 0);
+    EXPECT_EQ(countdowns(other), 0) << "the other cell's countdown ends with the build";
+    const float counted = other->getBuildTimeCounter();
+    step(3);
+    EXPECT_EQ(other->getBuildTimeCounter(), counted);
 }
 
 TEST_F(CellTest, theConstructionEffectDropsTheYardAndGrowsTheArea)

@@ -5,10 +5,12 @@
 
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Integer.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/services/UserDefault.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -154,6 +156,32 @@ TEST_F(IncomeTest, aSixtySecondCycleShowsTwentyNineCoinsAndPaysEverySecond)
     step(5.0);
     EXPECT_EQ(newCoins(cell), 0);
     EXPECT_DOUBLE_EQ(game->getMoney() - before, 60 * 9) << "an idle workplace pays nothing";
+}
+
+// The work cycle's once-a-second step keeps the time of a repeated
+// one-second delay and call through frames short and long: what a frame
+// leaves over counts towards the next second, a long frame steps several
+// times.
+TEST_F(IncomeTest, theWorkCycleStepsWhenARepeatedDelayAndCallWould)
+{
+    Terrain* cell = clinic(0, 3);
+    ASSERT_TRUE(cell->addWorker(cloneFor(cell, 0, 1)));
+    constexpr int CYCLE = 400;
+    cell->setStimulateTimer(CYCLE);
+    cell->StartStimulateTimer();
+    int calls = 0;
+    engine::Node* reference = engine::Node::create();
+    world->addChild(reference);
+    reference->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(1.0f), engine::CallFunc::create([&calls] { ++calls; }))));
+    std::mt19937 chance(31);
+    std::uniform_real_distribution<float> frame(0.0f, 2.6f);
+    for (int i = 0; i < 200 && cell->getStimulateTimer() > 0; ++i) {
+        const float dt = i % 7 == 0 ? 1.0f / 60 : frame(chance);
+        director().step(dt);
+        ASSERT_EQ(CYCLE - cell->getStimulateTimer(), calls) << "frame " << i << " of " << dt << " s";
+    }
+    EXPECT_GT(calls, 100);
 }
 
 TEST_F(IncomeTest, theIncomeLabelSitsBesideTheCoinAndTakesTheBankColour)

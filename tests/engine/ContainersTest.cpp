@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,41 @@ TEST_F(Containers, ArraySortIsStableAndExchangeAndReplaceWork)
     array->replaceObjectAtIndex(1, Integer::create(9));
     array->replaceObjectAtIndex(7, Integer::create(9)); // out of range: nothing
     EXPECT_EQ(values(array), (std::vector<int>{3, 9, 2, 1}));
+}
+
+// Indexes over an array trust it while its change count stands: every
+// edit counts, and reads and refused edits do not.
+TEST_F(Containers, ArrayCountsEveryChangeAndNothingElse)
+{
+    Array* array = Array::create();
+    Integer* kept = Integer::create(1);
+    array->addObject(kept);
+    array->addObject(Integer::create(2));
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+        bool changes;
+    };
+    const std::vector<Edit> edits = {
+        {"add", [&] { array->addObject(Integer::create(3)); }, true},
+        {"add null", [&] { array->addObject(nullptr); }, false},
+        {"insert", [&] { array->insertObject(Integer::create(4), 1); }, true},
+        {"replace", [&] { array->replaceObjectAtIndex(0, Integer::create(5)); }, true},
+        {"replace out of range", [&] { array->replaceObjectAtIndex(99, Integer::create(5)); }, false},
+        {"exchange", [&] { array->exchangeObjectAtIndex(0, 1); }, true},
+        {"sort", [&] { array->sort([](Ref*, Ref*) { return false; }); }, true},
+        {"remove absent", [&] { array->removeObject(kept); }, false},
+        {"remove at", [&] { array->removeObjectAtIndex(0); }, true},
+        {"remove last", [&] { array->removeLastObject(); }, true},
+        {"reads", [&] { (void)array->objectAtIndex(0); (void)array->containsObject(kept); (void)array->copy(); }, false},
+        {"add from array", [&] { array->addObjectsFromArray(Array::createWithObject(Integer::create(6))); }, true},
+        {"remove all", [&] { array->removeAllObjects(); }, true},
+    };
+    for (const Edit& edit : edits) {
+        const unsigned long long before = array->changes();
+        edit.run();
+        EXPECT_EQ(array->changes() != before, edit.changes) << edit.name;
+    }
 }
 
 TEST_F(Containers, DictionaryIteratesInInsertionOrderAndReSetKeepsThePlace)

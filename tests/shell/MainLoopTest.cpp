@@ -447,6 +447,25 @@ TEST_F(CityLoopTest, LabelsFollowTheBalancesOnTheNextTick)
               std::to_string(game->getJobsNewInGalleryDic()->count()));
 }
 
+// The money label is rewritten every second, but its text is drawn again
+// only on a second in which the balance shown changed.
+TEST_F(CityLoopTest, MoneyLabelIsDrawnAgainOnlyWhenItsTextChanges)
+{
+    SharedData* game = SharedData::getInstance();
+    step(1.1);
+    engine::LabelTTF* label = city->getMoneyLabel();
+    const unsigned int drawn = label->getRenderCount();
+    const double money = game->getMoney();
+    step(3.0);
+    ASSERT_EQ(game->getMoney(), money);
+    EXPECT_EQ(label->getRenderCount(), drawn);
+    game->gainMoney(7, false);
+    step(1.0);
+    EXPECT_EQ(label->getRenderCount(), drawn + 1);
+    step(2.0);
+    EXPECT_EQ(label->getRenderCount(), drawn + 1);
+}
+
 TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
 {
     buildScreens({0, 5});

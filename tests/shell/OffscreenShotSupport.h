@@ -120,4 +120,15 @@ protected:
     std::unique_ptr<engine::SdlRenderer> renderer;
 };
 
+// The shot, written also as `name` into the folder $GF_KEEP_SHOTS names
+// when it is set, to be looked at.
+inline engine::Image* kept(engine::Image* shot, const std::string& name)
+{
+    const char* folder = std::getenv("GF_KEEP_SHOTS");
+    if (shot && folder) {
+        shot->saveToPng(std::string(folder) + "/" + name);
+    }
+    return shot;
+}
+
 } // namespace shottest

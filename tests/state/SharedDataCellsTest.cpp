@@ -5,7 +5,12 @@
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "city/BuildingTypes.h"
 
+#include <iterator>
 #include <random>
 
 namespace {
@@ -226,6 +231,105 @@ TEST_F(CellsTest, VacancyCountsFinishedMainResidencesAndTheReservedBed)
     EXPECT_EQ(state->checkResidenceVacancy(), -1);
     state->getMarkResidenceSlotArray()->removeAllObjects();
     EXPECT_EQ(state->checkResidenceVacancy(), 0);
+}
+
+// The free-bed count reads a list of the city's residences: through any
+// sequence of what a city does to its houses and their beds, it answers as
+// the walk over every cell does.
+TEST_F(CellsTest, VacancyAgreesWithAWalkOverTheCellsThroughEverySlotChange)
+{
+    auto walk = [this] {
+        int free = 0;
+        if (engine::Array* cells = state->getAllTerrain()) {
+            for (engine::Ref* object : *cells) {
+                auto* cell = engine::dynamicCast<Terrain>(object);
+                if (cell && building::isResidence(cell->getType()) && cell->isMainCell() &&
+                    cell->getBuildTimeCounter() >= cell->getBuildTime()) {
+                    free += cell->getWorkerSlot() - (cell->getHumanSlot() ? static_cast<int>(cell->getHumanSlot()->count()) : 0);
+                }
+            }
+        }
+        engine::Array* mark = state->getMarkResidenceSlotArray();
+        return mark && mark->count() > 0 ? free - 1 : free;
+    };
+    std::mt19937 chance(23);
+    auto pick = [&chance](int n) { return std::uniform_int_distribution<int>(0, n - 1)(chance); };
+    auto anyCell = [&]() -> Terrain* {
+        engine::Array* cells = state->getAllTerrain();
+        if (!cells || cells->count() == 0) {
+            return nullptr;
+        }
+        return static_cast<Terrain*>(cells->objectAtIndex(static_cast<std::size_t>(pick(static_cast<int>(cells->count())))));
+    };
+    auto newResidence = [&](bool finished) {
+        Terrain* cell = Terrain::create();
+        cell->setType(1001 + pick(3));
+        cell->setWorkerSlot(1 + pick(6));
+        cell->setBuildTime(100);
+        cell->setBuildTimeCounter(finished ? 100 : 0);
+        for (int i = pick(cell->getWorkerSlot() + 1); i > 0; --i) {
+            cell->addResident(Human::create(), i - 1);
+        }
+        return cell;
+    };
+    const char* const names[] = {"a house built",       "construction done",  "a move-in",       "a move-out",
+                                 "a house retyped",      "a house demolished", "a cell removed",  "an upgrade",
+                                 "a cell paired",        "a cell unpaired",    "beds cleared",    "slots replaced",
+                                 "a cell replaced",      "cells exchanged",    "a cell inserted", "a bed reserved",
+                                 "the reserve released", "a city loaded",      "the city cleared"};
+    for (int step = 0; step < 3000; ++step) {
+        const int what = pick(static_cast<int>(std::size(names)));
+        Terrain* cell = anyCell();
+        engine::Array* cells = state->getAllTerrain();
+        switch (what) {
+        case 0: SharedData::addTerrainToAllTerrainArray(newResidence(pick(2) == 0)); break;
+        case 1: if (cell) cell->setBuildTimeCounter(cell->getBuildTime()); break;
+        case 2:
+            if (cell && cell->getHumanSlot()) {
+                cell->getHumanSlot()->setObject(Human::create(), pick(8));
+            }
+            break;
+        case 3: if (cell && cell->getHumanSlot()) cell->clearSlot(pick(8)); break;
+        case 4: if (cell) cell->setType(pick(2) == 0 ? 7 : 1002); break;
+        case 5: if (cell) cell->setType(0); break;
+        case 6: if (cell) cells->removeObject(cell); break;
+        case 7: if (cell) cell->setWorkerSlot(cell->getWorkerSlot() + 1 + pick(3)); break;
+        case 8: if (cell) cell->setPairedTerrain({0, 0}); break;
+        case 9: if (cell) cell->setPairedTerrain(Terrain::NO_LOCATION); break;
+        case 10: if (cell && cell->getHumanSlot()) cell->getHumanSlot()->removeAllObjects(); break;
+        case 11: if (cell) cell->setHumanSlot(pick(3) == 0 ? nullptr : newResidence(true)->getHumanSlot()); break;
+        case 12:
+            if (cell) {
+                cells->replaceObjectAtIndex(cells->indexOfObject(cell), newResidence(true));
+            }
+            break;
+        case 13:
+            if (cells && cells->count() > 1) {
+                cells->exchangeObjectAtIndex(0, static_cast<std::size_t>(pick(static_cast<int>(cells->count()))));
+            }
+            break;
+        case 14:
+            if (cells) {
+                cells->insertObject(newResidence(true), static_cast<std::size_t>(pick(static_cast<int>(cells->count()) + 1)));
+            }
+            break;
+        case 15: state->getMarkResidenceSlotArray()->addObject(engine::Integer::create(pick(3))); break;
+        case 16: state->getMarkResidenceSlotArray()->removeAllObjects(); break;
+        case 17: {
+            engine::Array* loaded = engine::Array::create();
+            for (int i = pick(6); i > 0; --i) {
+                loaded->addObject(newResidence(pick(2) == 0));
+            }
+            state->setAllTerrain(loaded);
+            break;
+        }
+        default: state->setAllTerrain(pick(2) == 0 ? nullptr : engine::Array::create()); break;
+        }
+        ASSERT_EQ(state->checkResidenceVacancy(), walk()) << "after " << names[what] << " (step " << step << ")";
+        if (step % 100 == 99) {
+            engine::AutoreleasePool::current().drain();
+        }
+    }
 }
 
 TEST_F(CellsTest, PopulationAndTownStats)

@@ -3,11 +3,15 @@
 #include "SharedDataTestSupport.h"
 
 #include "engine/base/Array.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/services/FileUtils.h"
 #include "clones/Human.h"
 #include "state/JobFound.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -195,6 +199,25 @@ TEST_F(FreshGameTest, RandomFirstNamesComeFromTheTable)
     engine::Random::instance().seed(11);
     EXPECT_FALSE(SharedData::ReturnRandomFirstName(true).empty());
     EXPECT_FALSE(SharedData::ReturnRandomFirstName(false).empty());
+}
+
+// The names are read from the table once: each pick still gives the
+// table's name of that number, for either sex, call after call.
+TEST_F(FreshGameTest, RandomFirstNamesAreTheTablesNameOfEachPick)
+{
+    engine::Dictionary* table = engine::FileUtils::getInstance().dictionaryWithContentsOfFile("FirstName.plist");
+    ASSERT_NE(table, nullptr);
+    for (const bool male : {true, false, true}) {
+        for (int call = 0; call < 40; ++call) {
+            engine::Random::instance().seed(static_cast<std::uint64_t>(100 + call));
+            const long pick = engine::Random::instance().lrand48() % 75 + 1;
+            auto* record = engine::dynamicCast<engine::Dictionary>(table->objectForKey(std::to_string(pick)));
+            ASSERT_NE(record, nullptr) << pick;
+            auto* name = engine::dynamicCast<engine::String>(record->objectForKey(male ? "MALE" : "FEMALE"));
+            engine::Random::instance().seed(static_cast<std::uint64_t>(100 + call));
+            EXPECT_EQ(SharedData::ReturnRandomFirstName(male), name ? name->getStdString() : std::string()) << pick;
+        }
+    }
 }
 
 TEST_F(FreshGameTest, CompensationFlagIsStored)

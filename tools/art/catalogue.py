@@ -146,6 +146,15 @@ def text_art(w, h, text, colour, shadow=(60, 30, 10, 255)):
     return img
 
 
+def zenara_logo():
+    # Stacked, so the buttons cards put left of it (gift, egg, share) stay
+    # clear of its letters.
+    img = new(80, 30)
+    draw_centred(img, "ZENARA", (0, 0, 80, 16), (200, 220, 255, 255), largest=2, shadow=(30, 40, 80, 255))
+    draw_centred(img, "CORP", (0, 18, 80, 28), (150, 180, 240, 255), largest=1, shadow=(30, 40, 80, 255))
+    return img
+
+
 def titled_panel(w, h, fill, rim, title):
     img = S.panel(w, h, fill, rim, inner=S.shade(rim, 1.2))
     draw_centred(img, title, (10, 10, w - 10, 34), WHITE, largest=3, shadow=S.shade(fill, 0.5))
@@ -520,11 +529,13 @@ def easter_sheet(tables):
 
 
 def egg(shell, band):
-    img = new(20, 26)
+    # Screens show eggs twice over, beside buttons and titles: kept small.
+    img = new(12, 16)
     d = ImageDraw.Draw(img)
-    d.ellipse((1, 1, 18, 24), fill=shell)
-    d.rectangle((2, 11, 17, 14), fill=band)
-    d.point((6, 6), fill=WHITE)
+    d.ellipse((0, 0, 11, 15), fill=shell)
+    d.rectangle((1, 7, 10, 8), fill=band)
+    d.point((3, 3), fill=WHITE)
+    d.point((4, 3), fill=WHITE)
     return img
 
 
@@ -605,10 +616,116 @@ def banner_text(w, h, colour, text):
 
 
 def credit_sheet(tables):
+    # Tiles draw the pictures 3.1 times over and the card 10 times: they
+    # are small pixel portraits on a clear ground.
     credits = load(tables, "Credits.plist")
     for i, key in enumerate(sorted(credits, key=int)):
         image = credits[key]["Image"]
-        yield image + ".png", lambda i=i: S.portrait(56, 56, S.hue(i * 53, 0.35, 0.8), i)
+        yield image + ".png", lambda i=i, image=image: credit_face(i, image)
+
+
+CREDIT_SKINS = [(240, 200, 160, 255), (214, 160, 118, 255), (170, 112, 76, 255), (120, 80, 56, 255),
+                (250, 214, 184, 255)]
+CREDIT_HAIR = [(60, 40, 30, 255), (200, 150, 60, 255), (30, 30, 36, 255), (150, 70, 40, 255),
+               (210, 210, 215, 255), (90, 60, 140, 255)]
+
+
+def credit_face(i, image):
+    """An 18 x 18 head and shoulders; the mascots get faces of their own."""
+    img = new(18, 18)
+    d = ImageDraw.Draw(img)
+    if image.endswith("Mascot"):
+        return credit_dog(img, d)
+    if image.endswith("Cat"):
+        return credit_cat(img, d)
+    if image.endswith("Robot"):
+        return credit_robot(img, d)
+    skin = CREDIT_SKINS[i % len(CREDIT_SKINS)]
+    hair = CREDIT_HAIR[(i * 7 + 3) % len(CREDIT_HAIR)]
+    shirt = S.hue(i * 67 + 10, 0.6, 0.75)
+    style = i % 5
+    # Shoulders and collar.
+    d.rectangle((3, 14, 14, 17), fill=shirt)
+    d.rectangle((2, 15, 15, 17), fill=shirt)
+    d.rectangle((7, 13, 10, 14), fill=skin)
+    d.point((8, 14), fill=WHITE)
+    d.point((9, 14), fill=WHITE)
+    # Hair behind the head for the long styles.
+    if style in (1, 3):
+        d.rectangle((4, 4, 13, 13), fill=hair)
+    d.rectangle((5, 4, 12, 12), fill=skin)
+    d.point((5, 4), fill=(0, 0, 0, 0) if style not in (1, 3) else hair)
+    d.point((12, 4), fill=(0, 0, 0, 0) if style not in (1, 3) else hair)
+    # Hair on top.
+    if style == 4:
+        d.rectangle((5, 3, 12, 4), fill=hair)  # short crop
+    elif style == 2:
+        d.rectangle((4, 2, 13, 4), fill=shirt)  # a cap in the shirt's colour
+        d.rectangle((11, 4, 14, 4), fill=S.shade(shirt, 0.7))
+    else:
+        d.rectangle((4, 2, 13, 5), fill=hair)
+        d.point((7, 6), fill=hair)
+    if style == 3:
+        d.rectangle((6, 1, 11, 2), fill=hair)  # a bun
+    # Eyes, glasses on every third face, mouth.
+    eye = (30, 30, 40, 255)
+    d.point((7, 8), fill=eye)
+    d.point((10, 8), fill=eye)
+    if i % 3 == 1:
+        frame = (70, 70, 80, 255)
+        d.rectangle((6, 7, 8, 9), outline=frame)
+        d.rectangle((9, 7, 11, 9), outline=frame)
+    d.line((7, 11, 10, 11), fill=(170, 70, 70, 255))
+    if i % 4 == 2 and style not in (1, 3):
+        d.rectangle((6, 11, 11, 12), fill=hair)  # a beard
+        d.line((7, 11, 10, 11), fill=(170, 70, 70, 255))
+    return img
+
+
+def credit_dog(img, d):
+    fur, ear = (205, 160, 100, 255), (140, 95, 55, 255)
+    d.rectangle((4, 4, 13, 13), fill=fur)
+    d.rectangle((2, 4, 4, 10), fill=ear)
+    d.rectangle((13, 4, 15, 10), fill=ear)
+    d.rectangle((6, 10, 11, 14), fill=(240, 225, 200, 255))
+    d.point((7, 7), fill=(30, 30, 30, 255))
+    d.point((10, 7), fill=(30, 30, 30, 255))
+    d.rectangle((8, 10, 9, 11), fill=(40, 30, 30, 255))
+    d.rectangle((8, 13, 9, 14), fill=(220, 90, 110, 255))
+    d.rectangle((4, 15, 13, 16), fill=RED)
+    d.point((8, 16), fill=GOLD)
+    return img
+
+
+def credit_cat(img, d):
+    fur = (240, 150, 60, 255)
+    d.polygon([(3, 2), (6, 5), (3, 6)], fill=fur)
+    d.polygon([(14, 2), (11, 5), (14, 6)], fill=fur)
+    d.rectangle((3, 5, 14, 14), fill=fur)
+    d.line((5, 6, 5, 8), fill=(200, 100, 30, 255))
+    d.line((12, 6, 12, 8), fill=(200, 100, 30, 255))
+    d.rectangle((6, 8, 7, 9), fill=(90, 170, 60, 255))
+    d.rectangle((10, 8, 11, 9), fill=(90, 170, 60, 255))
+    d.point((8, 11), fill=(230, 110, 130, 255))
+    d.point((9, 11), fill=(230, 110, 130, 255))
+    d.line((1, 11, 4, 11), fill=WHITE)
+    d.line((13, 11, 16, 11), fill=WHITE)
+    d.rectangle((5, 15, 12, 17), fill=fur)
+    return img
+
+
+def credit_robot(img, d):
+    body, dark = (120, 200, 110, 255), (60, 120, 60, 255)
+    d.line((8, 0, 8, 2), fill=dark)
+    d.point((8, 0), fill=RED)
+    d.rectangle((4, 3, 13, 11), fill=body, outline=dark)
+    d.rectangle((6, 5, 7, 7), fill=(255, 240, 120, 255))
+    d.rectangle((10, 5, 11, 7), fill=(255, 240, 120, 255))
+    d.line((6, 9, 11, 9), fill=dark)
+    d.rectangle((5, 12, 12, 17), fill=body, outline=dark)
+    d.point((8, 14), fill=RED)
+    d.point((9, 15), fill=GOLD)
+    return img
 
 
 def hint_sheet(tables):
@@ -921,7 +1038,8 @@ def popups_sheet(tables):
     yield "CharacterSplicingPortrait.png", lambda: S.panel(80, 80, LIGHT, RIM, radius=6)
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
     yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (150, 150, 156, 255), RIM, radius=8)
-    yield "TutorialBox.png", lambda: S.panel(300, 110, (250, 248, 235, 255), (120, 100, 70, 255), radius=10)
+    # The narrator's text is drawn white: the box is dark under it.
+    yield "TutorialBox.png", lambda: S.panel(300, 110, (36, 44, 78, 255), (240, 190, 50, 255), radius=10)
     yield "NotificationBar.png", lambda: S.bar(320, 70, (40, 50, 80, 235), (240, 190, 50, 255))
     yield "ConfirmationBar.png", lambda: S.bar(320, 70, (50, 80, 60, 235), (120, 220, 120, 255))
     yield "OfferBar.png", lambda: banner_text(150, 20, RED, "")
@@ -946,7 +1064,7 @@ def popups_sheet(tables):
     yield "MissionRewardList.png", lambda: on_panel(64, 64, PURPLE, scaled(figure(False, (40, 30, 60, 255)), 2))
     yield "MissionRewardList2.png", lambda: on_panel(64, 64, BLUE, scaled(figure(False), 2))
     yield "PremiumMissionRewardPreview.png", lambda: titled_panel(200, 120, GOLD, S.shade(GOLD, 0.6), "PREMIUM")
-    yield "ZenaraCorp.png", lambda: text_art(130, 24, "ZENARA CORP", (200, 220, 255, 255), shadow=(30, 40, 80, 255))
+    yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
     yield "NewSticker.png", lambda: banner_text(40, 16, RED, "NEW")
@@ -955,7 +1073,8 @@ def popups_sheet(tables):
     yield from button_pair("No.png", "NoPressed.png", 70, 32, RED, "NO")
     yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, ORANGE, "GET MORE")
     yield from button_pair("Free.png", "FreePressed.png", 70, 32, GREEN, "FREE")
-    yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 70, 28, BLUE, "NEXT")
+    # Its centre stands 21 points from the screen's right edge.
+    yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 40, 24, BLUE, "NEXT")
     yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
     yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
     yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")
@@ -981,8 +1100,9 @@ def popups_sheet(tables):
     yield "Expand.png", lambda: S.button(212, 60, (90, 160, 90, 255))
     yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
     yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
-    for name in ("Special Building Button.png", "Special Building Button2.png"):
-        yield name, lambda: S.button(120, 36, (200, 200, 210, 255))
+    yield "Special Building Button2.png", lambda: S.button(120, 36, (200, 200, 210, 255))
+    # The building pages write white captions on it untinted.
+    yield "Special Building Button.png", lambda: S.button(120, 36, (64, 84, 150, 255))
     # Alert views and action sheets draw it untinted under white captions.
     yield "Special Building Button2 centred.png", lambda: S.button(120, 36, (64, 84, 150, 255))
     yield "Trade Cat Button.png", lambda: S.panel(223, 32, LIGHT, RIM, radius=6)

@@ -1,0 +1,123 @@
+#include "city/BuildingInfo.h"
+
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "shell/MainGameLayer.h"
+#include "shell/PixelatedLabel.h"
+#include "shell/PopupSwitchTable.h"
+#include "state/Constants.h"
+#include "state/Translation.h"
+
+#include <algorithm>
+#include <iterator>
+
+// The special pages whose one button leads to another screen of the city.
+
+namespace {
+
+constexpr int kJobsGallery = 40;
+constexpr int kCreditsGallery = 42;
+constexpr int kSecretJobs = 14;
+constexpr int kSpecialButtonStyle = 1;
+constexpr int kHeadlineSize = 14;
+constexpr int kCaptionSize = 12;
+const engine::Color3B kPressedTint{124, 124, 124};
+
+enum class Action { Gallery, MostWanted, SecretJobs };
+
+struct Shortcut {
+    int type;
+    const char* headline;
+    const char* text;
+    const char* caption;
+    Action action;
+    // The screen the button opens; without it the button is not offered.
+    int popupId;
+    float textY;
+    float captionY;
+    bool captionTagged;
+    float menuY;
+    bool menuTagged;
+};
+
+constexpr Shortcut kShortcuts[] = {
+    {17, "WHERE'S WALTER?", "INSPECT ALL YOUR CLONES AT THE TOUCH OF A BUTTON.", "VIEW", Action::Gallery,
+     kJobsGallery, -197, -121, false, -124, false},
+    {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
+     Action::MostWanted, kCreditsGallery, -197, -117, true, -121, false},
+    {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
+     Action::SecretJobs, kSecretJobs, -197, -117, true, -121, true},
+};
+
+const Shortcut* shortcutFor(int type)
+{
+    const auto* found = std::find_if(std::begin(kShortcuts), std::end(kShortcuts),
+                                     [type](const Shortcut& row) { return row.type == type; });
+    return found == std::end(kShortcuts) ? nullptr : found;
+}
+
+} // namespace
+
+bool BuildingInfo::addShortcutPage(int type)
+{
+    const Shortcut* page = shortcutFor(type);
+    if (!page) {
+        return false;
+    }
+    const engine::Point c = getCenter();
+    PixelatedLabel* headline = PixelatedLabel::create(_(page->headline), constants::STD_FONT(), kHeadlineSize);
+    headline->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
+    headline->setPosition(c + engine::Point(0, -25));
+    firstPageNode->addChild(headline, 2);
+    firstPageNode->addChild(make200x300Label(_(page->text), c + engine::Point(0, page->textY)), 2);
+    if (!PopupSwitchTable::maker(page->popupId)) {
+        // Its screen is not built: no button that would open nothing.
+        return true;
+    }
+
+    engine::MenuCallback action;
+    switch (page->action) {
+    case Action::Gallery:
+        action = [](engine::Ref* sender) {
+            if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+                city->showGallery(sender);
+            }
+        };
+        break;
+    case Action::MostWanted:
+        action = engine::menuCallback(this, &BuildingInfo::openMostWantedGallery);
+        break;
+    case Action::SecretJobs:
+        action = engine::menuCallback(this, &BuildingInfo::showSecretJobInfo);
+        break;
+    }
+    engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
+    pressed->setColor(kPressedTint);
+    engine::MenuItemSprite* button =
+        engine::MenuItemSprite::create(returnSpecialBtnSprite(kSpecialButtonStyle), pressed, action);
+    button->setPosition(0, 0);
+    engine::Menu* menu = engine::Menu::createWithItem(button);
+    menu->setPosition(c + engine::Point(0, page->menuY));
+    firstPageNode->addChild(menu, 2, page->menuTagged ? ACTION_MENU_TAG : engine::kInvalidTag);
+    PixelatedLabel* caption = PixelatedLabel::create(_(page->caption), constants::STD_FONT(), kCaptionSize);
+    caption->setPosition(c + engine::Point(0, page->captionY));
+    firstPageNode->addChild(caption, 3, page->captionTagged ? CAPTION_TAG : engine::kInvalidTag);
+    return true;
+}
+
+void BuildingInfo::openMostWantedGallery(engine::Ref*)
+{
+    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        city->switchPopupLayers(kCreditsGallery, nullptr);
+    }
+}
+
+void BuildingInfo::showSecretJobInfo(engine::Ref*)
+{
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        city->switchPopupLayers(kSecretJobs, nullptr);
+    }
+}
