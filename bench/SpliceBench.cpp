@@ -50,8 +50,9 @@ struct Lab {
         const std::size_t matches = picks.size();
         for (std::size_t i = 0; picks.size() < 2 * matches; ++i) {
             const std::uint64_t spread = (i + 1) * 2654435761u;
-            const int left = 1 + static_cast<int>(spread % static_cast<std::uint64_t>(jobs));
-            const int right = 1 + static_cast<int>((spread / static_cast<std::uint64_t>(jobs)) % static_cast<std::uint64_t>(jobs));
+            const auto count = static_cast<std::uint64_t>(jobs);
+            const int left = 1 + static_cast<int>(spread % count);
+            const int right = 1 + static_cast<int>((spread / count) % count);
             if (JobFormulaIndex::jobForPair(left, right) < 0) {
                 picks.emplace_back(left, right);
             }
@@ -108,7 +109,8 @@ void BM_WalkTable(benchmark::State& state)
         int result = -1;
         for (int job = 1; job <= count && result < 0; ++job) {
             auto* record = engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job)));
-            const engine::Point parents = game->Return2JobTypeNumber(textOf(record, "Parent 1"), textOf(record, "Parent 2"));
+            const engine::Point parents =
+                game->Return2JobTypeNumber(textOf(record, "Parent 1"), textOf(record, "Parent 2"));
             const int a = static_cast<int>(parents.x);
             const int b = static_cast<int>(parents.y);
             if ((a == pick.first && b == pick.second) || (a == pick.second && b == pick.first)) {

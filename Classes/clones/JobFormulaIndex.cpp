@@ -120,7 +120,9 @@ const JobFormulaIndex& JobFormulaIndex::current()
     SharedData* game = SharedData::getInstance();
     engine::Dictionary* jobs = game->getJobsDictionary();
     engine::Array* names = game->getJobNameArray();
-    if (!cache.index || cache.jobs != jobs || cache.names != names) {
+    // A table grown or cut in place counts as a new one too.
+    const std::size_t count = jobs ? jobs->count() : 0;
+    if (!cache.index || cache.jobs != jobs || cache.names != names || cache.index->all().size() != count) {
         cache.index = std::make_unique<JobFormulaIndex>(jobs, names);
         cache.hold(jobs, names);
     }

@@ -12,6 +12,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "city/BuildingTypes.h"
+#include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -107,6 +108,21 @@ void furnishPopupCity(SharedData* game)
         }
     }
 }
+
+// The first run of a new city as a script: terms, language, NEW GAME, and
+// a second Pod Cottage so that clones have room to come; done by 16 s.
+const std::string kNewCityWithTwoCottages = "6.6 tap-text YES\n"
+                                            "6.8 tap-text ACCEPT\n"
+                                            "7.3 tap-text ENGLISH\n"
+                                            "9.5 tap-text NEW GAME\n"
+                                            "9.8 tap-text OK\n"
+                                            "11.5 tap 130 360\n"
+                                            "12.0 tap-text BUILD\n"
+                                            "12.9 tap-text RESIDENTIAL\n"
+                                            "13.7 tap-text POD COTTAGE\n"
+                                            "14.5 tap-text BUILD\n"
+                                            "14.9 tap 130 360\n"
+                                            "15.5 tap-frame Yes.png\n";
 
 // The game as a player starts it: the real app, headless, from a script, on
 // a data folder of the test's own.
@@ -273,8 +289,8 @@ TEST_F(StartupAppTest, ASavedCityIsContinuedAndKeptOnQuit)
 }
 
 // A few thousand random taps, drags, pinches and back keys over a continued
-// city, as a restless player would: the run ends cleanly and leaves a save
-// that loads.
+// city, as a restless player would, with a visit to the jobs gallery now and
+// then: the run ends cleanly and leaves a save that loads.
 TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
 {
     // Ground to build on and coins to build with: the taps reach the build
@@ -289,6 +305,15 @@ TEST_F(StartupAppTest, ARandomPlayerLeavesTheCityWithASaveThatLoads)
     float panX = 0;
     float panY = 0;
     for (int i = 0; i < 3000; ++i) {
+        if (i % 250 == 125) {
+            // Now and then the jobs gallery from the counter over the map
+            // (the top bar does not pan), past its first-visit hint to the
+            // first card (a given job, with no clone to show: it opens no
+            // card), and back to the city.
+            script << t + 0.1 << " tap 160 469\n" << t + 1.0 << " tap 299 385\n" << t + 1.4 << " tap 62 388\n"
+                   << t + 2.0 << " key back\n" << t + 2.3 << " key back\n" << t + 2.35 << " tap 228 177\n";
+            t += 2.4;
+        }
         t += between(0.02f, 0.3f);
         script << t << ' ';
         const float kind = between(0, 1);
@@ -622,19 +647,7 @@ TEST_F(StartupAppTest, AMovedHouseAndARemovedHouseAndRoadAreSoAfterARestart)
 TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARestart)
 {
     constexpr double kStart = 1'700'000'000.0;
-    ASSERT_EQ(play("arrive", "6.6 tap-text YES\n"
-                             "6.8 tap-text ACCEPT\n"
-                             "7.3 tap-text ENGLISH\n"
-                             "9.5 tap-text NEW GAME\n"
-                             "9.8 tap-text OK\n"
-                             // A second Pod Cottage, so that clones have room to come.
-                             "11.5 tap 130 360\n"
-                             "12.0 tap-text BUILD\n"
-                             "12.9 tap-text RESIDENTIAL\n"
-                             "13.7 tap-text POD COTTAGE\n"
-                             "14.5 tap-text BUILD\n"
-                             "14.9 tap 130 360\n"
-                             "15.5 tap-frame Yes.png\n"
+    ASSERT_EQ(play("arrive", kNewCityWithTwoCottages +
                              "16.5 expect-text 14,500\n"
                              // The Arrival Center's page lists the clones on its pads.
                              "1000 tap 100 240\n"
@@ -737,4 +750,235 @@ TEST_F(StartupAppTest, ANewCityGetsArrivalsPutsACloneToWorkAndCatchesUpAfterARes
         coins.insert(static_cast<std::size_t>(at), ",");
     }
     EXPECT_NE(readAll(dir.path() + "later.json").find("\"" + coins + "\""), std::string::npos) << coins;
+}
+
+// The splicing road as a player walks it. A new city waits for its first
+// arrivals; the clone on the Arrival Center's first pad opens its popup,
+// SPLICE ME! the lab, where the two jobs a new city knows are picked (the
+// Mayor as one gene, the Mechanic as the other) and spliced. The player
+// quits while the splice runs and comes back later: the time away finishes
+// it, the packet slides open on the new job's card, its free workplace is
+// placed, and the jobs gallery shows the job, whose card gives its formula.
+// After one more restart the gallery and the card still show it.
+TEST_F(StartupAppTest, TwoKnownJobsSplicedInTheLabMakeANewJobTheGalleryKeepsAfterRestarts)
+{
+    constexpr double kStart = 1'700'000'000.0;
+    // The gallery's hot spot over the jobs counter, its first card row's
+    // third card (job 3) and the first-visit hint's NEXT, in design points.
+    const std::string gallery = "160 469";
+    const std::string thirdCard = "192 388";
+    ASSERT_EQ(play("lab", kNewCityWithTwoCottages +
+                          // The first pad's blank clone, and its lab.
+                          "1000 tap 100 240\n"
+                          "1001 tap 80 200\n"
+                          "1002 expect-text TABULA RASA\n"
+                          "1002 tap-text SPLICE ME!\n"
+                          "1003 expect-text SELECT GENETIC MATERIAL\n"
+                          // Each column shows both categories; once one
+                          // side lists its jobs, the other category is the
+                          // other side's.
+                          "1003.5 tap-text ADMINISTRAT..\n"
+                          "1004 tap-text TECHNICAL\n"
+                          "1004.5 tap-text MAYOR\n"
+                          "1005 tap-text MECHANIC\n"
+                          "1005.5 tap-frame Splice_normal.png\n"
+                          "1006.5 expect-text SPLICING...\n"
+                          "1007 quit\n",
+                   kStart),
+              0);
+
+    // The save holds the running splice: the clone's job to be, and its
+    // length.
+    const int engineer = [&] {
+        EXPECT_TRUE(loadSave());
+        SharedData* game = SharedData::getInstance();
+        const int job = game->ReturnJobTypeNumber("Engineer");
+        int splicing = 0;
+        for (engine::Ref* object : *game->getAllHuman()) {
+            auto* clone = engine::dynamicCast<Human>(object);
+            if (clone && clone->getExpectedProfession() == job && clone->getBuildTime() > 0) {
+                ++splicing;
+            }
+        }
+        EXPECT_EQ(splicing, 1);
+        EXPECT_EQ(game->jobsUnlockDic->objectForKey(job - 1), nullptr);
+        SharedData::forceKill();
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::AutoreleasePool::current().drain();
+        return job;
+    }();
+    ASSERT_EQ(engineer, 3);
+
+    // A few minutes later (the splice takes 15 s): the packet is up once
+    // the city has caught up; its knob slid to the end opens the card.
+    ASSERT_EQ(play("reveal", "8.5 tap-text CONTINUE\n"
+                             "8.8 tap-text OK\n"
+                             "13.0 drag 63 80 260 80 0.6\n"
+                             "15.0 expect-text GENETIC MATCH FOUND\n"
+                             "15.0 expect-text ENGINEER\n"
+                             // Closed, the card leaves the Zenium Mine, the
+                             // job's free workplace, to be placed.
+                             "15.5 tap 265 410\n"
+                             "16.5 tap 190 170\n"
+                             "17.0 tap 190 170\n"
+                             "17.5 tap-frame Yes.png\n"
+                             "18.5 tap " + gallery + "\n"
+                             "19.5 tap 299 385\n"
+                             "20.0 tap " + thirdCard + "\n"
+                             "21.0 expect-text ENGINEER\n"
+                             "21.0 expect-text MAYOR\n"
+                             "21.0 expect-text MECHANIC\n"
+                             "21.5 quit\n",
+                   kStart + 1200),
+              0);
+    ASSERT_EQ(play("again", "8.5 tap-text CONTINUE\n"
+                            "8.8 tap-text OK\n"
+                            "10.5 tap " + gallery + "\n"
+                            "11.5 tap " + thirdCard + "\n"
+                            "12.5 expect-text ENGINEER\n"
+                            "12.5 expect-text MAYOR\n"
+                            "12.5 expect-text MECHANIC\n"
+                            "12.6 quit\n",
+                   kStart + 1300),
+              0);
+
+    // The discovery as saved: the job's record points at the clone that
+    // spliced it, now an engineer, and the mine stands.
+    ASSERT_TRUE(loadSave());
+    SharedData* game = SharedData::getInstance();
+    auto* found = engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(engineer - 1));
+    ASSERT_NE(found, nullptr);
+    ASSERT_GE(found->getHumanIndex(), 0);
+    ASSERT_LT(found->getHumanIndex(), static_cast<int>(game->getAllHuman()->count()));
+    auto* spliced = engine::dynamicCast<Human>(game->getAllHuman()->objectAtIndex(found->getHumanIndex()));
+    ASSERT_NE(spliced, nullptr);
+    EXPECT_EQ(spliced->getProfession(), engineer);
+    EXPECT_EQ(spliced->getExpectedProfession(), 0);
+    EXPECT_EQ(spliced->getJobTypeAmount(), 1);
+    EXPECT_EQ(game->getJobsFound(), 3);
+    auto entry = [](engine::Dictionary* table, int key, const char* field) {
+        auto* record = engine::dynamicCast<engine::Dictionary>(table->objectForKey(std::to_string(key)));
+        auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(field)) : nullptr;
+        return text ? text->getStdString() : std::string();
+    };
+    const std::string mine = entry(game->getJobsDictionary(), engineer, "Workplace 1 (Free Unlock)");
+    ASSERT_FALSE(mine.empty());
+    int mines = 0;
+    for (engine::Ref* object : *game->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        mines += cell && cell->getType() > 0 && entry(game->getBuildingDictionary(), cell->getType(), "Name") == mine;
+    }
+    EXPECT_EQ(mines, 1) << mine;
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+}
+
+// A restless player in the splicing lab and the jobs gallery of a new city
+// whose first arrivals wait on the Arrival Center's pads: each round opens
+// the lab from a pad's clone (its SPLICE ME!, or the splice under way) or
+// the gallery from the jobs counter, then taps, drags and back keys over
+// it, picking genes, scrolling the lists, splicing, paging and opening
+// cards, and closes what is open. The run ends cleanly and leaves a save
+// that loads.
+TEST_F(StartupAppTest, ARandomPlayerInTheLabAndTheGalleryLeavesASaveThatLoads)
+{
+    std::mt19937 chance(20261229);
+    auto between = [&chance](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(chance); };
+    std::ostringstream script;
+    script << kNewCityWithTwoCottages
+           // Both screens are reached: the lab from the first pad, then the gallery.
+           << "1000 tap 100 240\n1001 tap 80 200\n1002 tap-text SPLICE ME!\n"
+              "1003 expect-text SELECT GENETIC MATERIAL\n1003.5 key back\n1004 key back\n"
+              "1005 tap 160 469\n1006 expect-text 1/18\n1006.5 key back\n";
+    double t = 1007;
+    for (int round = 0; round < 200; ++round) {
+        const bool lab = chance() % 5 < 3;
+        t += 0.4;
+        if (lab) {
+            // The Arrival Center, a pad's clone, and the bar under its name.
+            script << t << " tap 100 240\n" << t + 0.5 << " tap " << (chance() % 2 ? 80 : 160) << " 200\n"
+                   << t + 1.0 << " tap 160 240\n";
+            t += 1.5;
+            if (chance() % 2) {
+                // Most times a gene on each side: a category row of each
+                // column, then the first job row of each list.
+                for (int x : {100, 220}) {
+                    script << t << " tap " << x << ' ' << 249 - 28 * static_cast<int>(chance() % 2) << '\n';
+                    t += 0.3;
+                }
+                for (int x : {100, 220}) {
+                    script << t << " tap " << x << " 221\n";
+                    t += 0.3;
+                }
+            }
+        } else {
+            script << t << " tap 160 469\n";
+            t += 0.8;
+        }
+        const int actions = (lab ? 4 : 2) + static_cast<int>(chance() % 10);
+        for (int i = 0; i < actions; ++i) {
+            t += between(0.1f, 0.4f);
+            script << t << ' ';
+            const float kind = between(0, 1);
+            if (kind < 0.3f && lab) {
+                // A row of one of the lab's lists, 28 points apart from the
+                // top one; a new city's lists are short.
+                script << "tap " << (chance() % 2 ? 100 : 220) + between(-30, 30) << ' '
+                       << 249 - 28 * static_cast<int>(chance() % 3) << '\n';
+            } else if (kind < 0.45f) {
+                // Anywhere on the lab, or on the gallery's cards.
+                script << "tap " << between(30, 290) << ' ' << between(lab ? 60.0f : 96.0f, lab ? 360.0f : 420.0f)
+                       << '\n';
+            } else if (kind < 0.7f) {
+                // A list scrolled up or down, or the gallery swiped a page.
+                const float d = between(0.1f, 0.4f);
+                if (lab) {
+                    const float x = chance() % 2 ? 100.0f : 220.0f;
+                    const float y = between(90, 270);
+                    script << "drag " << x << ' ' << y << ' ' << x << ' ' << y + between(-120, 120) << ' ' << d << '\n';
+                } else {
+                    const float y = between(120, 400);
+                    const bool left = chance() % 2;
+                    script << "drag " << (left ? 260 : 60) << ' ' << y << ' ' << (left ? 60 : 260) << ' ' << y << ' '
+                           << d << '\n';
+                }
+                t += d;
+            } else if (kind < 0.85f) {
+                // The splice button, or the gallery's next-page arrow.
+                script << (lab ? "tap 160 340\n" : "tap 218 40\n");
+            } else if (kind < 0.93f) {
+                script << "tap " << between(0, 320) << ' ' << between(0, 480) << '\n';
+            } else {
+                // Back, and Cancel should the city ask whether to leave.
+                script << "key back\n" << t + 0.05 << " tap 228 177\n";
+                t += 0.05;
+            }
+        }
+        // Close whatever is open; should the city ask whether to leave,
+        // Cancel.
+        t += 0.3;
+        script << t << " key back\n" << t + 0.05 << " key back\n" << t + 0.3 << " tap 228 177\n";
+        t += 0.3;
+    }
+    script << t + 1 << " dump " << dir.path() << "end.json\n" << t + 1.1 << " quit\n";
+    ASSERT_EQ(play("lab-monkey", script.str()), 0);
+    const std::string end = readAll(dir.path() + "end.json");
+    EXPECT_NE(end.find("\"MainGameScene\""), std::string::npos) << end.substr(0, 300);
+
+    ASSERT_TRUE(loadSave());
+    SharedData* game = SharedData::getInstance();
+    EXPECT_GE(game->getAllHuman()->count(), 4u);
+    // The rounds got as far as a splice and its discovery.
+    EXPECT_GE(game->getJobsFound(), 3);
+    // Every clone being spliced is spliced into a job the jobs table has.
+    for (engine::Ref* object : *game->getAllHuman()) {
+        auto* clone = engine::dynamicCast<Human>(object);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_GE(clone->getExpectedProfession(), 0);
+        EXPECT_LE(clone->getExpectedProfession(), static_cast<int>(game->getJobsDictionary()->count()));
+    }
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
 }

@@ -7,7 +7,9 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "progression/MissionSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +122,8 @@ TEST_F(JobFormulaIndexTest, ANameIsTheJobNumberTheGameStateGivesIt)
     const std::vector<JobFormulaIndex::Formula>& all = JobFormulaIndex::formulas();
     ASSERT_EQ(all.size(), game->getJobsDictionary()->count());
     for (const JobFormulaIndex::Formula& f : all) {
-        auto* record = engine::dynamicCast<engine::Dictionary>(game->getJobsDictionary()->objectForKey(std::to_string(f.job)));
+        auto* record =
+            engine::dynamicCast<engine::Dictionary>(game->getJobsDictionary()->objectForKey(std::to_string(f.job)));
         ASSERT_NE(record, nullptr) << f.job;
         auto text = [record](const char* key) {
             auto* s = engine::dynamicCast<engine::String>(record->objectForKey(key));
@@ -148,6 +151,12 @@ TEST_F(JobFormulaIndexTest, FollowsTheGameStateToANewTable)
     EXPECT_EQ(JobFormulaIndex::jobForPair(1, 1), 3);
     EXPECT_EQ(JobFormulaIndex::formulas().size(), 4u);
 
+    // A job added to the same table is seen too.
+    const Table more = makeTable({{"Twin Wrench", "Mechanic", "Mechanic"}});
+    table.jobs->setObject(more.jobs->objectForKey("1"), "5");
+    table.names->addObject(more.names->objectAtIndex(0));
+    EXPECT_EQ(JobFormulaIndex::jobForPair(2, 2), 5);
+
     // A fresh game loads the real table again, and the index follows it.
     gftest::endGame();
     gftest::startFreshGame();
@@ -164,6 +173,59 @@ TEST_F(JobFormulaIndexTest, AnEmptyTableMatchesNothing)
     game->setJobsDictionary(engine::Dictionary::create());
     game->setJobNameArray(engine::Array::create());
     EXPECT_EQ(JobFormulaIndex::jobForPair(1, 2), -1);
+}
+
+TEST_F(JobFormulaIndexTest, ResultClassesCoverTheirRangesToTheEdges)
+{
+    using Needs = JobFormulaIndex::ResultClass::Needs;
+    struct Case {
+        int job;
+        Needs needs;
+        int mission;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {226, Needs::Nothing, 0, "Splice_NewCombo.png"},      {227, Needs::Hideout, 0, "Splice_EasterCombo.png"},
+        {230, Needs::Hideout, 0, "Splice_EasterCombo.png"},   {231, Needs::Mission, 9, "Splice_EasterCombo.png"},
+        {235, Needs::Mission, 9, "Splice_EasterCombo.png"},   {236, Needs::Mission, 10, "Splice_EasterCombo.png"},
+        {240, Needs::Mission, 10, "Splice_EasterCombo.png"},  {241, Needs::Nothing, 0, "Splice_NewCombo.png"},
+        {242, Needs::Mission, 51, "Splice_NewCombo.png"},     {246, Needs::Mission, 51, "Splice_NewCombo.png"},
+        {247, Needs::Mission, 52, "Splice_NewCombo.png"},     {256, Needs::Mission, 52, "Splice_NewCombo.png"},
+        {257, Needs::Nothing, 0, "Splice_SuperSecretCombo.png"}, {259, Needs::Nothing, 0, "Splice_SuperSecretCombo.png"},
+        {260, Needs::Mission, 53, "Splice_EasterCombo.png"},  {264, Needs::Mission, 53, "Splice_EasterCombo.png"},
+        {265, Needs::Nothing, 0, "Splice_NewCombo.png"},      {273, Needs::Nothing, 0, "Splice_NewCombo.png"},
+        {274, Needs::Mission, 57, "Splice_NewCombo.png"},     {286, Needs::Mission, 57, "Splice_NewCombo.png"},
+        {287, Needs::Nothing, 0, "Splice_NewCombo.png"},      {1, Needs::Nothing, 0, "Splice_NewCombo.png"},
+    };
+    for (const Case& c : cases) {
+        const JobFormulaIndex::ResultClass result = JobFormulaIndex::resultClassOf(c.job);
+        EXPECT_EQ(result.needs, c.needs) << c.job;
+        EXPECT_EQ(result.mission, c.mission) << c.job;
+        EXPECT_STREQ(result.preview, c.preview) << c.job;
+    }
+}
+
+TEST_F(JobFormulaIndexTest, ANeedIsMetByTheHideoutOrItsOwnMissionDone)
+{
+    SharedData* game = SharedData::getInstance();
+    const auto hideout = JobFormulaIndex::resultClassOf(227);
+    const auto mission9 = JobFormulaIndex::resultClassOf(231);
+    const auto mission10 = JobFormulaIndex::resultClassOf(236);
+    EXPECT_TRUE(JobFormulaIndex::needMet(JobFormulaIndex::resultClassOf(241)));
+    EXPECT_FALSE(JobFormulaIndex::needMet(hideout));
+    EXPECT_FALSE(JobFormulaIndex::needMet(mission9));
+
+    game->setIsSecretHideoutBuilt(true);
+    EXPECT_TRUE(JobFormulaIndex::needMet(hideout));
+    EXPECT_FALSE(JobFormulaIndex::needMet(mission9)) << "the hideout opens no mission's jobs";
+
+    game->getMissionSys()->getUniqueDoneDict()->setObject(engine::Integer::create(1), 9);
+    EXPECT_TRUE(JobFormulaIndex::needMet(mission9));
+    EXPECT_FALSE(JobFormulaIndex::needMet(mission10));
+
+    // Without a mission record nothing mission-bound is offered.
+    game->setMissionSys(nullptr);
+    EXPECT_FALSE(JobFormulaIndex::needMet(mission9));
 }
 
 } // namespace

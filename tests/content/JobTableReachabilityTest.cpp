@@ -188,7 +188,7 @@ protected:
     engine::Dictionary* missions = nullptr;
 };
 
-TEST_F(JobTableReachabilityTest, EveryNamedParentIsAJob)
+TEST_F(JobTableReachabilityTest, EveryNamedParentIsAJobTheLabLists)
 {
     std::vector<int> broken;
     for (const JobFormulaIndex::Formula& f : JobFormulaIndex::formulas()) {
@@ -198,6 +198,19 @@ TEST_F(JobTableReachabilityTest, EveryNamedParentIsAJob)
         }
     }
     EXPECT_TRUE(broken.empty()) << "formulas naming no job:" << listed(broken);
+
+    // The lab lists a known job under its "Group": a parent whose group is
+    // no category could never be picked.
+    std::vector<int> unlisted;
+    for (const JobFormulaIndex::Formula& f : JobFormulaIndex::formulas()) {
+        for (int parent : {f.parent1, f.parent2}) {
+            const std::string group = textOf(job(parent), "Group");
+            if (parent > 0 && SharedData::ReturnCategory(SharedData::ReturnCategoryInt(group), false) != group) {
+                unlisted.push_back(parent);
+            }
+        }
+    }
+    EXPECT_TRUE(unlisted.empty()) << "parents in no category of the lab:" << listed(unlisted);
 }
 
 TEST_F(JobTableReachabilityTest, NoTwoFormulasShareAPair)
