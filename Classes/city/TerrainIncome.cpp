@@ -388,7 +388,9 @@ void Terrain::addCoinsAnimation()
 // changed only when the income does.
 void Terrain::placeIncomeLabel(int income)
 {
-    const std::string text = "+" + std::to_string(income);
+    // Appended rather than "+" + text: GCC 12 sees a false overlap there.
+    std::string text = "+";
+    text += std::to_string(income);
     const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
     const engine::Point coinAt = coinPositionForSize(SharedData::getBuildingSizeForBuildingType(type));
     const engine::Point offset = text.size() == 3 ? engine::Point(32, 6) : engine::Point(22, 6);
