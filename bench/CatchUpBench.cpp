@@ -12,6 +12,8 @@
 // Arrival Center with its three pads empty and beds to spare, so the
 // absence brings three clones.
 
+#include "BenchDevice.h"
+
 #include "../tests/state/SaveCity.h"
 
 #include "city/Terrain.h"
@@ -152,18 +154,6 @@ class Device {
 public:
     Device()
     {
-        Clock::instance().useVirtualTime(kSavedAt);
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-catchup-bench-XXXXXX").string();
-        directory_ = ::mkdtemp(pattern.data());
-        FileUtils::getInstance().setWritablePath(directory_);
-        FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
-        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
-        platform::Host::setCurrent(&host_);
-        Director* director = Director::getInstance();
-        director->purge();
-        director->setRenderer(&renderer_);
-        director->setDesignResolutionSize(320, 480);
         StartLoadingLayer::loadSpriteSheets();
 
         SharedData::forceKill();
@@ -184,17 +174,7 @@ public:
         AutoreleasePool::current().drain();
     }
 
-    ~Device()
-    {
-        unload();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        TextRenderer::getInstance().setRasterizer(nullptr);
-        ImageCodec::setInstance(nullptr);
-        platform::Host::setCurrent(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(directory_, error);
-    }
+    ~Device() { unload(); }
 
     // Back to the moment the player opens the game, nothing loaded.
     void unload()
@@ -255,9 +235,8 @@ public:
     MainGameLayer* screen() const { return screen_; }
 
 private:
-    platform::DesktopHost host_;
     HeadlessRenderer renderer_;
-    std::string directory_;
+    BenchDevice device_{kSavedAt, "catchup", &renderer_};
     MainGameLayer* screen_ = nullptr;
     double phases_[3] = {0, 0, 0};
     int loads_ = 0;

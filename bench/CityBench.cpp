@@ -8,6 +8,8 @@
 // The one-second loop of the city screen runs in the frames as in play, but
 // without its autosave (timed by SaveBench) and without the day's backup.
 
+#include "BenchDevice.h"
+
 #include "../tests/state/SaveCity.h"
 
 #include "city/Terrain.h"
@@ -73,20 +75,9 @@ constexpr int kWindowHeight = 960;
 // that none completes while a benchmark runs.
 class City {
 public:
-    City(Renderer* renderer, bool allBuilding)
+    City(Renderer* renderer, bool allBuilding) : device_(1'773'489'600.0, "city", renderer)
     {
-        Clock::instance().useVirtualTime(1'773'489'600.0);
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-city-bench-XXXXXX").string();
-        directory_ = ::mkdtemp(pattern.data());
-        FileUtils::getInstance().setWritablePath(directory_);
-        FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
-        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
-        platform::Host::setCurrent(&host_);
         Director* director = Director::getInstance();
-        director->purge();
-        director->setRenderer(renderer);
-        director->setDesignResolutionSize(320, 480);
         director->setFrameSize(kWindowWidth, kWindowHeight);
         StartLoadingLayer::loadSpriteSheets();
 
@@ -128,19 +119,6 @@ public:
         AutoreleasePool::current().drain();
     }
 
-    ~City()
-    {
-        Director::getInstance()->purge();
-        AutoreleasePool::current().drain();
-        SharedData::forceKill();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        TextRenderer::getInstance().setRasterizer(nullptr);
-        ImageCodec::setInstance(nullptr);
-        platform::Host::setCurrent(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(directory_, error);
-    }
 
     MainGameLayer* screen() const { return screen_; }
     GameLayer* world() const { return screen_->getGameLayer(); }
@@ -181,8 +159,7 @@ public:
     }
 
 private:
-    platform::DesktopHost host_;
-    std::string directory_;
+    BenchDevice device_;
     SharedData* game_ = nullptr;
     MainGameLayer* screen_ = nullptr;
 };

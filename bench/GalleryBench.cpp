@@ -5,6 +5,8 @@
 // which the screen finishes a page a frame after opening. Labels are drawn
 // through the SDL text backend, as in the app.
 
+#include "BenchDevice.h"
+
 #include "clones/Human.h"
 #include "clones/JobsGalleryMenu.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
@@ -43,18 +45,7 @@ class Collection {
 public:
     Collection()
     {
-        Clock::instance().useVirtualTime(1'773'489'600.0);
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-gallery-bench-XXXXXX").string();
-        directory_ = ::mkdtemp(pattern.data());
-        FileUtils::getInstance().setWritablePath(directory_);
-        FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        ImageCodec::setInstance(std::make_unique<SdlImageCodec>());
-        TextRenderer::getInstance().setRasterizer(std::make_unique<SdlTextRasterizer>());
-        platform::Host::setCurrent(&host_);
         Director* director = Director::getInstance();
-        director->purge();
-        director->setRenderer(&renderer_);
-        director->setDesignResolutionSize(320, 480);
         director->setFrameSize(640, 960);
         StartLoadingLayer::loadSpriteSheets();
 
@@ -88,24 +79,10 @@ public:
         JobsGalleryMenu::create();
         AutoreleasePool::current().drain();
     }
-    ~Collection()
-    {
-        Director::getInstance()->purge();
-        AutoreleasePool::current().drain();
-        SharedData::forceKill();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        TextRenderer::getInstance().setRasterizer(nullptr);
-        ImageCodec::setInstance(nullptr);
-        platform::Host::setCurrent(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(directory_, error);
-    }
 
 private:
     HeadlessRenderer renderer_;
-    platform::DesktopHost host_;
-    std::string directory_;
+    BenchDevice device_{1'773'489'600.0, "gallery", &renderer_};
 };
 
 void BM_OpenJobsGalleryFirstPage(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -29,12 +30,7 @@ constexpr int kBuildingInfo = 5;
 const engine::Color3B kFrameTint{115, 115, 115};
 const engine::Color3B kDiscountColour{0, 255, 0};
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
 MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 

@@ -20,6 +20,7 @@
 #include "progression/MissionSystem.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
@@ -45,12 +46,7 @@ std::string upperTranslated(const std::string& text)
     return shown;
 }
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
 PixelatedLabel* boxedLabel(const std::string& text, float size, const engine::Size& box,
                            engine::TextHAlignment alignment, const engine::Point& at)
@@ -60,12 +56,7 @@ PixelatedLabel* boxedLabel(const std::string& text, float size, const engine::Si
     return made;
 }
 
-PixelatedSprite* picture(const std::string& name, const engine::Point& at)
-{
-    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(name);
-    made->setPosition(at);
-    return made;
-}
+using placed::picture;
 
 engine::Menu* menuOf(engine::MenuItem* item)
 {

@@ -12,6 +12,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -28,26 +29,11 @@ constexpr int kConfirmationKind = 0; // the green question bar
 const engine::Color3B kHelpWantedColour{60, 246, 255};
 const engine::Color3B kPressedTint{124, 124, 124};
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
-PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
-    made->setPosition(at);
-    return made;
-}
+using placed::boxed;
 
-PixelatedSprite* picture(const char* name, const engine::Point& at)
-{
-    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(name);
-    made->setPosition(at);
-    return made;
-}
+using placed::picture;
 
 std::string shownName(const std::string& name)
 {

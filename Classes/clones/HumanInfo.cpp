@@ -8,9 +8,9 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
@@ -19,6 +19,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -70,26 +71,11 @@ engine::Color3B unpack(int packed)
             static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
 }
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
-PixelatedLabel* boxedLabel(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
-    made->setPosition(at);
-    return made;
-}
+using placed::boxed;
 
-PixelatedSprite* sprite(const std::string& frame, const engine::Point& at)
-{
-    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(frame);
-    made->setPosition(at);
-    return made;
-}
+using placed::picture;
 
 std::string upper(std::string text)
 {
@@ -279,14 +265,14 @@ void HumanInfo::createJobUI()
     const bool hasJob = job > 0;
     const int level = clone_->getLevel();
 
-    PixelatedSprite* background = sprite("JobAvailableBG.png", c);
+    PixelatedSprite* background = picture("JobAvailableBG.png", c);
     background->setColor(hasJob ? unpack(SharedData::returnCloneLevelColor(level, 0)) : kBlankTint);
     addChild(background, -1);
-    addChild(sprite("JobAvailableBG2.png", c + engine::Point(0, -40)), -2);
+    addChild(picture("JobAvailableBG2.png", c + engine::Point(0, -40)), -2);
 
     // A little above the name line, which our taller figure would touch.
     const engine::Point figure = c + engine::Point(0, 150);
-    PixelatedSprite* body = sprite(clone_->getBody().empty() ? std::string(clone_->getMale() ? "Male1.png" : "Female1.png")
+    PixelatedSprite* body = picture(clone_->getBody().empty() ? std::string(clone_->getMale() ? "Male1.png" : "Female1.png")
                                                              : clone_->getBody(),
                                    figure);
     body->setScale(3);
@@ -294,14 +280,14 @@ void HumanInfo::createJobUI()
     const bool male = clone_->getMale();
     char frame[64];
     std::snprintf(frame, sizeof frame, male ? "%s%iM.png" : "%s%iF.png", SharedData::returnCloneLevelSpritePrefix(level).c_str(), job);
-    PixelatedSprite* clothes = sprite(frame, figure);
+    PixelatedSprite* clothes = picture(frame, figure);
     clothes->setScale(3);
     addChild(clothes, 3);
     std::snprintf(frame, sizeof frame, male ? "%iM_L.png" : "%iF_L.png", job);
-    PixelatedSprite* leg = sprite(frame, figure);
+    PixelatedSprite* leg = picture(frame, figure);
     leg->setScale(3);
     addChild(leg, 4);
-    PixelatedSprite* otherLeg = sprite(frame, figure);
+    PixelatedSprite* otherLeg = picture(frame, figure);
     otherLeg->setScaleX(-3);
     otherLeg->setScaleY(3);
     addChild(otherLeg, 4);
@@ -318,7 +304,7 @@ void HumanInfo::createJobUI()
         const std::vector<std::string> names = Utilities::split(pair ? pair->getStdString() : std::string(), std::string(","));
         const std::string first = names.empty() ? std::string() : upper(_(names[0]));
         const std::string second = names.size() < 2 ? std::string() : upper(_(names[1]));
-        addChild(boxedLabel(first + " + " + second, 12, {200, 40}, c + engine::Point(0, 48)), 3);
+        addChild(boxed(first + " + " + second, 12, {200, 40}, c + engine::Point(0, 48)), 3);
     }
 
     PixelatedLabel* header = label(_("POSSIBLE WORKPLACES:"), 12, c + engine::Point(0, 31));
@@ -327,9 +313,9 @@ void HumanInfo::createJobUI()
     char productivity[64];
     std::snprintf(productivity, sizeof productivity, "%s", Utilities::fillFormat(_("PRODUCTIVITY: %i CPS"), {std::to_string(level)}).c_str());
     addChild(label(productivity, 12, c + engine::Point(0, -108)), 2);
-    addChild(sprite("Coin.png", c + engine::Point(75, -107)), 2);
+    addChild(picture("Coin.png", c + engine::Point(75, -107)), 2);
     const std::string quote = Utilities::getValueSafely(jobEntry(job), "Quote on Discovery");
-    PixelatedLabel* quoteLabel = boxedLabel(quote.empty() ? std::string() : upper(_(quote)), 12, {200, 50}, c + engine::Point(2, -160));
+    PixelatedLabel* quoteLabel = boxed(quote.empty() ? std::string() : upper(_(quote)), 12, {200, 50}, c + engine::Point(2, -160));
     quoteLabel->setOpacity(128);
     addChild(quoteLabel, 3, kQuoteTag);
 
@@ -359,17 +345,17 @@ void HumanInfo::addProgressBox()
 {
     const engine::Point c = getCenter();
     // Over the productivity line and the quote, which a splice has none of.
-    addChild(sprite("SpliceBox.png", c + engine::Point(0, -60)), 3);
+    addChild(picture("SpliceBox.png", c + engine::Point(0, -60)), 3);
     PixelatedLabel* success = label(_("SUCCESS!"), 16, c + engine::Point(0, 10));
     success->setColor(kSuccessColour);
     addChild(success, 3);
     addChild(label(_("GENETIC MATCH FOUND"), 10, c + engine::Point(0, -10)), 3);
-    addChild(sprite("Splicingframe.png", c + engine::Point(0, -90)), 3);
+    addChild(picture("Splicingframe.png", c + engine::Point(0, -90)), 3);
     splicingLabel_ = label(_("SPLICING ..."), 16, c + engine::Point(0, -60));
     addChild(splicingLabel_, 3);
     timeLabel_ = label(_("TIME REMAINING : "), 10, c + engine::Point(0, -100));
     addChild(timeLabel_, 3);
-    progressBar_ = sprite("Spliceloadingbar.png", c + engine::Point(-80, -80));
+    progressBar_ = picture("Spliceloadingbar.png", c + engine::Point(-80, -80));
     progressBar_->setAnchorPoint({0, 0.5f});
     addChild(progressBar_, 4);
     updateProgressBar();
@@ -483,9 +469,9 @@ void HumanInfo::AddWorkToList(const Human::WorkplaceOffer& offer)
     PixelatedLabel* text = label(upper(_(name ? name->getStdString() : std::string())), 14, {110, 20});
     row->addChild(text, 1, kRowLabelTag);
     if (state == State::Employed) {
-        row->addChild(sprite("CurrentlyEmployed.png", {220, 20}), 2, kRowMarkerTag);
+        row->addChild(picture("CurrentlyEmployed.png", {220, 20}), 2, kRowMarkerTag);
     } else if (state == State::UnderConstruction) {
-        row->addChild(sprite("UnderConstruction.png", {220, 20}), 2, kRowMarkerTag);
+        row->addChild(picture("UnderConstruction.png", {220, 20}), 2, kRowMarkerTag);
     }
     if (state == State::Free || state == State::Employed) {
         const engine::Color3B colour = unpack(game()->ReturnBuildingColorCode(offer.type));
@@ -570,7 +556,7 @@ void HumanInfo::createRelocateButton()
     const std::string text = _("MOTHERSHIP: DELETES CLONE FOREVER\n") +
                              (hotel ? _("HOTEL: VACATES CLONE FROM HOUSE & JOB\n") : _("HOTEL: TO BE DISCOVERED!\n")) +
                              (altar ? _("ALTAR: VACATES CLONE TO BE UPGRADED") : _("ALTAR: TO BE DISCOVERED!"));
-    PixelatedLabel* explanation = boxedLabel(text, 11, {280, 50}, c + engine::Point(2, -160));
+    PixelatedLabel* explanation = boxed(text, 11, {280, 50}, c + engine::Point(2, -160));
     explanation->setOpacity(128);
     explanation->setVisible(false);
     addChild(explanation, 3, kExplanationTag);

@@ -15,6 +15,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -30,19 +31,9 @@ const engine::Color3B kFrameTint{0, 200, 229};
 const engine::Color3B kTitleColour{170, 224, 0};
 const engine::Color3B kDiscountColour{0, 255, 0};
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
-PixelatedSprite* picture(const char* name, const engine::Point& at)
-{
-    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(name);
-    made->setPosition(at);
-    return made;
-}
+using placed::picture;
 
 } // namespace
 

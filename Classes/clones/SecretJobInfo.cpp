@@ -1,18 +1,19 @@
 #include "clones/SecretJobInfo.h"
 
+#include "engine/actions/CallFunc.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/actions/CallFunc.h"
 #include "progression/MissionSystem.h"
 #include "shell/DropdownUI.h"
 #include "shell/MainGameLayer.h"
 #include "shell/NarratorFace.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "shell/PopupSwitchTable.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -62,12 +63,7 @@ bool discovered(int job)
     return found && found->objectForKey(job - 1);
 }
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
 engine::Menu* arrowMenu(const engine::MenuCallback& action, const engine::Point& at, bool mirrored)
 {

@@ -15,6 +15,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "shell/PointArrayAdd.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -36,12 +37,7 @@ constexpr std::size_t kPositionsCapacity = 32;
 SharedData* game() { return SharedData::getInstance(); }
 MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
 NoSwallowMenu* listMenu(engine::Node* parent, const engine::Point& at)
 {

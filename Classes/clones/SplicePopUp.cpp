@@ -16,6 +16,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -38,19 +39,9 @@ engine::Color3B unpack(int packed)
             static_cast<unsigned char>((packed >> 16) & 0xFF)};
 }
 
-PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
-{
-    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
-    made->setPosition(at);
-    return made;
-}
+using placed::label;
 
-PixelatedSprite* picture(const std::string& name, const engine::Point& at)
-{
-    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(name);
-    made->setPosition(at);
-    return made;
-}
+using placed::picture;
 
 std::string textOf(engine::Dictionary* entry, const char* key)
 {

@@ -1,0 +1,31 @@
+#include "shell/Placed.h"
+
+#include "shell/PixelatedLabel.h"
+#include "shell/PixelatedSprite.h"
+#include "state/Constants.h"
+
+namespace placed {
+
+PixelatedLabel* label(const std::string& text, float size, const engine::Point& at)
+{
+    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size);
+    made->setPosition(at);
+    return made;
+}
+
+PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at,
+                      engine::TextHAlignment alignment)
+{
+    PixelatedLabel* made = PixelatedLabel::create(text, constants::STD_FONT(), size, box, alignment);
+    made->setPosition(at);
+    return made;
+}
+
+PixelatedSprite* picture(const std::string& frame, const engine::Point& at)
+{
+    PixelatedSprite* made = PixelatedSprite::createWithSpriteFrameName(frame);
+    made->setPosition(at);
+    return made;
+}
+
+} // namespace placed

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/FontDefinition.h"
+
+#include <string>
+
+class PixelatedLabel;
+class PixelatedSprite;
+
+// How the popups build most of what they show: a label in the game font or
+// a sprite from a sheet frame, placed at a point.
+namespace placed {
+
+PixelatedLabel* label(const std::string& text, float size, const engine::Point& at);
+// Wrapped in a box of that size.
+PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at,
+                      engine::TextHAlignment alignment = engine::TextHAlignment::Center);
+PixelatedSprite* picture(const std::string& frame, const engine::Point& at);
+
+} // namespace placed
