@@ -1,5 +1,6 @@
 #include "city/BuildingPaintInfo.h"
 
+#include "city/BuildingAdjustment.h"
 #include "city/Terrain.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -28,14 +29,14 @@ const engine::Color3B kShadowColour{0, 0, 0};
 const engine::Size kShadowOffset{0, -2};
 
 // Modes of the building adjustment for moving each kind of content.
-constexpr int kMoveBuilding = 500;
-constexpr int kMoveDecor = 501;
-constexpr int kMoveTree = 502;
-constexpr int kMoveRoad = 503;
-constexpr int kMoveRiver = 504;
-constexpr int kMoveGrass = 505;
-constexpr int kMoveWater = 506;
-constexpr int kMoveSnow = 507;
+using adjustment::kMoveBuilding;
+using adjustment::kMoveDecor;
+using adjustment::kMoveGrass;
+using adjustment::kMoveRiver;
+using adjustment::kMoveRoad;
+using adjustment::kMoveSnow;
+using adjustment::kMoveTree;
+using adjustment::kMoveWater;
 
 using placed::label;
 

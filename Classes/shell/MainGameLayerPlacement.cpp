@@ -1,5 +1,6 @@
 #include "shell/MainGameLayer.h"
 
+#include "city/BuildingAdjustment.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
@@ -35,25 +36,7 @@
 
 namespace {
 
-namespace mode {
-constexpr int kIdle = 200;
-constexpr int kBuilding = 201;
-constexpr int kRoads = 202;
-constexpr int kTree = 203;
-constexpr int kRivers = 204;
-constexpr int kDecor = 205;
-constexpr int kGrass = 206;
-constexpr int kWater = 207;
-constexpr int kSnow = 208;
-constexpr int kMoveBuilding = 500;
-constexpr int kMoveDecor = 501;
-constexpr int kMoveTree = 502;
-constexpr int kMoveRoad = 503;
-constexpr int kMoveRiver = 504;
-constexpr int kMoveGrass = 505;
-constexpr int kMoveWater = 506;
-constexpr int kMoveSnow = 507;
-} // namespace mode
+namespace mode = adjustment;
 
 // Coin prices of one tile.
 constexpr double kPathTilePrice = 1000;

@@ -1,5 +1,6 @@
 #include "shell/MainGameLayer.h"
 
+#include "city/BuildingAdjustment.h"
 #include "city/BuildingSelectionMenu.h"
 #include "city/LandScapeSelectionMenu.h"
 #include "city/Terrain.h"
@@ -52,7 +53,7 @@ constexpr int kDerivedLabPage = 21;
 // Releases left of this x fling the lab's left lists.
 constexpr float kLabMiddleX = 160;
 constexpr float kShortestHold = 0.04f;
-constexpr int kIdleAdjustment = 200;
+constexpr int kIdleAdjustment = adjustment::kIdle;
 
 Terrain* asTerrain(engine::Ref* object) { return static_cast<Terrain*>(object); }
 
