@@ -1,6 +1,7 @@
 #include "clones/GalleryJobCard.h"
 
 #include "clones/GalleryMenu.h"
+#include "clones/HintRules.h"
 #include "clones/Human.h"
 #include "clones/JobsGalleryMenu.h"
 #include "engine/actions/ActionInterval.h"
@@ -162,14 +163,8 @@ bool GalleryJobCard::createJobCard()
 
 std::pair<std::string, std::string> GalleryJobCard::formulaOf(int job)
 {
-    engine::Array* parents = SharedData::getInstance()->getParentNameArray();
-    if (!parents || job < 1 || job > static_cast<int>(parents->count())) {
-        return {};
-    }
-    auto* both = engine::dynamicCast<engine::String>(parents->objectAtIndex(job - 1));
-    const std::vector<std::string> names = Utilities::split(both ? both->getStdString() : std::string(), ",");
-    // A missing name stays empty: the split may hold fewer than two parts.
-    return {names.size() > 0 ? names[0] : std::string(), names.size() > 1 ? names[1] : std::string()};
+    HintRules::Parents parents = HintRules::formulaParents(job);
+    return {std::move(parents.first), std::move(parents.second)};
 }
 
 void GalleryJobCard::addFormula()

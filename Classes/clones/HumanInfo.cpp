@@ -2,6 +2,7 @@
 
 #include "city/Terrain.h"
 #include "city/VacationSystem.h"
+#include "clones/HintRules.h"
 #include "clones/Human.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Array.h"
@@ -299,11 +300,9 @@ void HumanInfo::createJobUI()
     addChild(nameLabel_, 2);
 
     if (job > 2) {
-        engine::Array* parents = state->getParentNameArray();
-        auto* pair = parents ? engine::dynamicCast<engine::String>(parents->objectAtIndex(static_cast<std::size_t>(job - 1))) : nullptr;
-        const std::vector<std::string> names = Utilities::split(pair ? pair->getStdString() : std::string(), std::string(","));
-        const std::string first = names.empty() ? std::string() : upper(_(names[0]));
-        const std::string second = names.size() < 2 ? std::string() : upper(_(names[1]));
+        const HintRules::Parents parents = HintRules::formulaParents(job);
+        const std::string first = parents.first.empty() ? std::string() : upper(_(parents.first));
+        const std::string second = parents.second.empty() ? std::string() : upper(_(parents.second));
         addChild(boxed(first + " + " + second, 12, {200, 40}, c + engine::Point(0, 48)), 3);
     }
 
