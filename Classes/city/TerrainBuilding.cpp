@@ -348,9 +348,9 @@ void Terrain::showBuildingImage()
     if (!holder) {
         return;
     }
-    const std::string plainName = game()->ReturnBuildingName(type, false)->getStdString();
     const engine::Point position = getBuildingLocationForBuildingType(type);
     if (isResidence()) {
+        const std::string plainName = game()->ReturnBuildingName(type, false)->getStdString();
         removeSprite(buildingOverlay1);
         removeSprite(buildingOverlay2);
         // The residences' sheet draws both layers of every residence name.
@@ -584,8 +584,8 @@ void Terrain::flipOrSetBuilding(bool toggle)
         return;
     }
     engine::Node* target = nullptr;
-    const std::string code = sizeCodeOf(type);
     if (type > 0) {
+        const std::string code = sizeCodeOf(type);
         if (code == "1" || code == "3a" || code == "3b" || code == "4") {
             target = building;
         }

@@ -269,7 +269,8 @@ void GameLayer::rebuildSavedCity()
         spins->minusOfflineTiming(offline);
     }
     game->setLoadGame(false);
-    game->updateTerrainVisibilityAccordingTo(-1.0f);
+    // Which cells show is decided by the city screen, once it has placed
+    // and scaled this layer.
 }
 
 void GameLayer::configureForVisitMode()

@@ -359,6 +359,9 @@ void SharedData::destroy()
     setMarkResidenceSlotArray(nullptr);
     setRoadShadowArray(nullptr);
     setJobPageUnlockAmount(nullptr);
+    // The residence index holds the released city's cell array: let it go
+    // with the city rather than at the next city's first count of beds.
+    residenceIndex_.reset();
     _owner.clear();
     _ownerName.clear();
 

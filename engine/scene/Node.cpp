@@ -311,7 +311,15 @@ void Node::addChildArrivedAt(Node* child, int z, std::uint64_t arrival)
     addChild(child, z);
     if (child && child->parent_ == this && arrival != 0) {
         child->orderOfArrival_ = arrival;
-        reorderDirty_ = true;
+        // Still in draw order when it sorts after the child before it (a
+        // cell's sprites made in the order of their reserved numbers).
+        const std::size_t count = children_.size();
+        if (reorderDirty_ || children_.back() != child) {
+            reorderDirty_ = true;
+        } else if (count > 1) {
+            const Node* before = children_[count - 2];
+            reorderDirty_ = before->zOrder_ > z || (before->zOrder_ == z && before->orderOfArrival_ > arrival);
+        }
     }
 }
 
@@ -457,20 +465,32 @@ namespace {
 template <typename F>
 void forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f)
 {
-    if (children.empty()) {
+    const std::size_t count = children.size();
+    if (count == 0) {
         return;
     }
-    std::vector<Node*> snapshot = children;
-    for (Node* child : snapshot) {
-        child->retain();
+    // Most nodes have a handful of children (a map cell's sprites): their
+    // snapshot stays on the stack instead of a heap copy per node and walk.
+    constexpr std::size_t kOnStack = 8;
+    Node* onStack[kOnStack];
+    std::vector<Node*> onHeap;
+    Node** snapshot = onStack;
+    if (count <= kOnStack) {
+        std::copy(children.begin(), children.end(), onStack);
+    } else {
+        onHeap = children;
+        snapshot = onHeap.data();
     }
-    for (Node* child : snapshot) {
-        if (child->getParent() == parent) {
-            f(child);
+    for (std::size_t i = 0; i < count; ++i) {
+        snapshot[i]->retain();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->getParent() == parent) {
+            f(snapshot[i]);
         }
     }
-    for (Node* child : snapshot) {
-        child->release();
+    for (std::size_t i = 0; i < count; ++i) {
+        snapshot[i]->release();
     }
 }
 

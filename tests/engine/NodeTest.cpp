@@ -5,6 +5,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -74,6 +75,32 @@ TEST_F(NodeTest, AChildAddedWithAKeptArrivalDrawsWhereItWouldHaveArrived)
     other->addChildArrivedAt(first, 0, kept);
     EXPECT_EQ(first->getParent(), parent);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+}
+
+// Children already in draw order are not sorted again, so a kept arrival
+// added after a walk of them has to be placed by its own number.
+TEST_F(NodeTest, AKeptArrivalAddedAfterAWalkOfTheChildrenStillDrawsInPlace)
+{
+    auto tagged = [](int tag) {
+        Node* node = Node::create();
+        node->setTag(tag);
+        return node;
+    };
+    Node* parent = Node::create();
+    const std::uint64_t kept = Node::reserveArrivals(4);
+    parent->addChildArrivedAt(tagged(30), -1, kept);
+    parent->addChildArrivedAt(tagged(32), 1, kept + 2);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{30, 32}));
+    // Same z, an earlier number than the last child's.
+    parent->addChildArrivedAt(tagged(31), 1, kept + 1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{30, 31, 32}));
+    // A lower z than the last child's.
+    parent->addChildArrivedAt(tagged(33), 0, kept + 3);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{30, 33, 31, 32}));
+    // In order: after everything.
+    parent->addChild(tagged(34), 2);
+    parent->addChildArrivedAt(tagged(35), 2, Node::reserveArrivals(1));
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{30, 33, 31, 32, 34, 35}));
 }
 
 TEST_F(NodeTest, ChildByTagFindsTheFirstInDrawOrder)
@@ -178,6 +205,62 @@ TEST_F(NodeTest, AddingToARunningParentEntersAtOnce)
     scene->addChild(node);
     EXPECT_EQ(log, (std::vector<std::string>{"late.onEnter", "late.onEnterTransitionDidFinish"}));
     EXPECT_TRUE(node->isRunning());
+}
+
+// A child whose entering takes a later sibling away and adds another.
+class SiblingChanger : public Node {
+public:
+    static SiblingChanger* create(Node* leaving, Node* arriving)
+    {
+        auto* node = new SiblingChanger();
+        node->leaving_ = leaving;
+        node->arriving_ = arriving;
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override
+    {
+        Node::onEnter();
+        Node* parent = getParent();
+        leaving_->removeFromParent();
+        parent->addChild(arriving_);
+    }
+
+private:
+    Node* leaving_ = nullptr;
+    Node* arriving_ = nullptr;
+};
+
+// The walk goes over the children as they were when it began, with few
+// children or many: the one taken away is not entered (and stays valid),
+// the one added enters once, as it is added.
+TEST_F(NodeTest, AnEnteringChildMayTakeASiblingAwayOrAddOne)
+{
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    director().step(0.1);
+    for (int children : {3, 20}) {
+        log.clear();
+        Node* parent = Node::create();
+        Node* leaving = LoggingNode::create("leaving", &log);
+        Node* arriving = LoggingNode::create("arriving", &log);
+        parent->addChild(SiblingChanger::create(leaving, arriving));
+        for (int i = 1; i < children - 1; ++i) {
+            parent->addChild(Node::create());
+        }
+        parent->addChild(leaving);
+        scene->addChild(parent);
+        auto times = [&](const char* entry) { return std::count(log.begin(), log.end(), std::string(entry)); };
+        EXPECT_EQ(times("leaving.onEnter"), 0) << children << " children";
+        EXPECT_EQ(times("arriving.onEnter"), 1) << children << " children";
+        EXPECT_EQ(leaving->getParent(), nullptr);
+        EXPECT_FALSE(leaving->isRunning());
+        EXPECT_EQ(parent->getChildrenCount(), static_cast<unsigned>(children));
+        for (Node* child : parent->getChildren()) {
+            EXPECT_TRUE(child->isRunning()) << children << " children";
+        }
+        parent->removeFromParent();
+    }
 }
 
 TEST_F(NodeTest, TransformsFollowPositionAnchorScaleAndRotation)
