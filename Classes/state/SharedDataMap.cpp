@@ -92,14 +92,21 @@ void SharedData::updateTerrainVisibilityAccordingTo(float scale)
     const engine::Point margin = visibilityMargins(scale);
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     const engine::Rect visible(-margin.x, -margin.y, window.width + 2 * margin.x, window.height + 2 * margin.y);
+    // The holders share their parent (the world layer): its transform is
+    // worked out once, not once for each of a city's thousands of cells.
+    const engine::Node* transformed = nullptr;
+    engine::AffineTransform toWorld;
     forEachCell(allTerrain, [&](Terrain* cell) {
         engine::Node* holder = cell->getHolder();
         if (!holder) {
             return;
         }
-        const engine::Point world = holder->getParent()
-                                        ? holder->getParent()->convertToWorldSpace(holder->getPosition())
-                                        : holder->getPosition();
+        const engine::Node* parent = holder->getParent();
+        if (parent && parent != transformed) {
+            toWorld = parent->nodeToWorldTransform();
+            transformed = parent;
+        }
+        const engine::Point world = parent ? toWorld.apply(holder->getPosition()) : holder->getPosition();
         cell->setVisibility(visible.containsPoint(world));
     });
 }

@@ -330,6 +330,11 @@ void Node::insertChild(Node* child, int z)
     if (!children_.empty() && children_.back()->zOrder_ > z) {
         reorderDirty_ = true;
     }
+    if (children_.capacity() == 0) {
+        // Room for a map cell's usual sprites at once, rather than growing
+        // through one, two and four.
+        children_.reserve(4);
+    }
     children_.push_back(child);
 }
 

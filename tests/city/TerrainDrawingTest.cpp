@@ -196,6 +196,24 @@ TEST_F(CellTest, cullingKeepsCellsWithinTheZoomsMarginAroundTheWindow)
     EXPECT_FALSE(cell->getHolder()->isVisible());
     game->showAllTerrain();
     EXPECT_TRUE(cell->getHolder()->isVisible());
+
+    // Each cell by its own holder's parent, in whatever order the cells
+    // come: in the world layer, under a layer far off, in none, in the world
+    // layer again.
+    world->setPosition({100, 100});
+    engine::Node* away = engine::Node::create();
+    away->setPosition({-2000, 0});
+    Terrain* moved = cellAt(1, 0);
+    Terrain* loose = cellAt(0, 1);
+    Terrain* last = cellAt(1, 1);
+    moved->getHolder()->removeFromParentAndCleanup(false);
+    away->addChild(moved->getHolder());
+    loose->getHolder()->removeFromParentAndCleanup(false);
+    game->updateTerrainVisibilityAccordingTo(1.0f);
+    EXPECT_TRUE(cell->getHolder()->isVisible());
+    EXPECT_FALSE(moved->getHolder()->isVisible()) << "its own parent's place";
+    EXPECT_TRUE(loose->getHolder()->isVisible()) << "its place alone";
+    EXPECT_TRUE(last->getHolder()->isVisible()) << "the world layer's place again";
 }
 
 TEST_F(CellTest, aCellNotDrawnYetTakesEveryHolderCallAsANoOp)
