@@ -862,8 +862,9 @@ def slide_track():
 
 
 def stimulate_sheet(tables):
-    yield "working.png", lambda: S.badge(24, 24, GREEN, "W")
-    yield "Idle.png", lambda: S.badge(24, 24, GREY, "ZZ")
+    # The building popup writes WORKING or IDLE on these plates.
+    yield "working.png", lambda: S.panel(66, 18, S.shade(GREEN, 0.6), S.shade(GREEN, 0.35), radius=8)
+    yield "Idle.png", lambda: S.panel(66, 18, S.shade(GREY, 0.7), S.shade(GREY, 0.45), radius=8)
     for i in range(1, 5):
         yield "coin_%03d.png" % i, lambda i=i: coin_turn(i)
     yield "sparkle_001.png", lambda: S.sparkle(12, (255, 250, 200, 255), 5)
