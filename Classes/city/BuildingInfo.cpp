@@ -16,6 +16,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupSwitchTable.h"
+#include "shell/Placed.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -33,6 +34,9 @@ constexpr int kArrivalCenter = 60;
 constexpr int kLastWorkplace = 1000;
 constexpr int kTitleSize = 16;
 constexpr int kMottoSize = 10;
+// A long motto steps down to this size to stay clear of the close button.
+constexpr int kSmallestMottoSize = 8;
+constexpr float kMottoRoom = 172;
 
 // Special buildings whose page sits in the description box instead of the
 // business panel.
@@ -261,8 +265,8 @@ void BuildingInfo::addPageTail(int type)
     // A type without a table row gets the frame and the bottom row only.
     engine::Dictionary* entry = buildingEntry(type);
     motto = entryText(entry, "Motto");
-    PixelatedLabel* mottoLabel = PixelatedLabel::create(_(motto.c_str()), constants::STD_FONT(), kMottoSize);
-    mottoLabel->setPosition(c + engine::Point(0, 160));
+    PixelatedLabel* mottoLabel =
+        placed::fitted(_(motto.c_str()), kMottoSize, kSmallestMottoSize, kMottoRoom, c + engine::Point(0, 160));
     firstPageNode->addChild(mottoLabel, 0, MOTTO_TAG);
     createBottomMenuButton(themeColor);
     playBuildingSound(entryText(entry, "Category"));

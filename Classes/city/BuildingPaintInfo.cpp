@@ -129,7 +129,8 @@ bool BuildingPaintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
         layer2_->setVisible(false);
     }
 
-    addChild(label(_(entryText(buildingType_, "Motto").c_str()), 12, c + engine::Point(0, 158)));
+    // A long motto steps down to stay clear of the close button.
+    addChild(placed::fitted(_(entryText(buildingType_, "Motto").c_str()), 12, 8, 172, c + engine::Point(0, 158)));
 
     engine::Sprite* pressed = PixelatedSprite::createWithSpriteFrameName("Special Building Button.png");
     pressed->setColor(kPressedTint);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
 
 class Terrain;
 
@@ -31,6 +32,9 @@ public:
     bool isDone() const override { return false; }
     void startWithTarget(engine::Node* target) override;
     void step(float dt) override;
+    // Nothing happens until the second is up.
+    double quietFor() const override { return PERIOD - engine::kActionTimeEpsilon - elapsed_; }
+    void skip(double seconds) override { elapsed_ += seconds; }
 
     Terrain* getCell() const { return cell_; }
     // The timer whose step is being called, or null.

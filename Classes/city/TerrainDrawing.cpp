@@ -191,12 +191,10 @@ void Terrain::showAsActiveLand()
 }
 
 // Active land shows its ground and floor; a placeholder only its outline
-// (and the fill that flashes on it).
+// (and the fill that flashes on it). The holder's own visibility is the
+// view's culling and is left to it: a cell out of view stays hidden.
 void Terrain::showLandSprites(bool active)
 {
-    if (holder) {
-        holder->setVisible(true);
-    }
     for (GroundSprite which : {GROUND, FLOOR}) {
         showGroundSprite(which, active);
     }

@@ -13,6 +13,16 @@ PixelatedLabel* label(const std::string& text, float size, const engine::Point& 
     return made;
 }
 
+PixelatedLabel* fitted(const std::string& text, float size, float smallest, float width, const engine::Point& at)
+{
+    PixelatedLabel* made = label(text, size, at);
+    while (made->getContentSize().width > width && size - 1 >= smallest) {
+        size -= 1;
+        made = label(text, size, at);
+    }
+    return made;
+}
+
 PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at,
                       engine::TextHAlignment alignment)
 {

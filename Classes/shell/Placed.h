@@ -17,5 +17,8 @@ PixelatedLabel* label(const std::string& text, float size, const engine::Point& 
 PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at,
                       engine::TextHAlignment alignment = engine::TextHAlignment::Center);
 PixelatedSprite* picture(const std::string& frame, const engine::Point& at);
+// One line no wider than `width`: the font steps down a point at a time,
+// to `smallest` at most, until the text fits.
+PixelatedLabel* fitted(const std::string& text, float size, float smallest, float width, const engine::Point& at);
 
 } // namespace placed

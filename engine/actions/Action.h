@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class ActionManager;
 class Node;
 
 constexpr int kInvalidTag = -1;
@@ -37,6 +38,16 @@ public:
     // Progress from 0 to 1 (eases may pass values outside that range).
     virtual void update(float t);
 
+    // Seconds from now during which stepping the action would change
+    // nothing (a delay waiting, an animation between two frames): the
+    // action manager lets it sleep that long instead of stepping it every
+    // frame, and hands it the frames' time with `skip` before its next step,
+    // so it keeps its timing exactly. 0, the default: stepped every frame.
+    virtual double quietFor() const { return 0; }
+    // Moves the action's clock on by `seconds` of quiet frames it was not
+    // stepped in.
+    virtual void skip(double seconds) { (void)seconds; }
+
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
@@ -63,9 +74,21 @@ private:
     // The manager's pass during which the action was added (0: none). First,
     // so that it fills the padding after the reference count.
     std::uint32_t addedInPass_ = 0;
+    // The last pass that looked at the action, asleep or not.
+    std::uint32_t seenInPass_ = 0;
+    // While asleep: the manager's clock when it fell asleep and the clock
+    // at which it must be stepped again.
+    bool asleep_ = false;
+    double sleptAt_ = 0;
+    double wakeAt_ = 0;
+    const ActionManager* sleeper_ = nullptr;
+    double sleptSecondsSlow() const;
 
 protected:
     Action() = default;
+
+    // The frames' time the action has slept through so far (0 awake).
+    double sleptSeconds() const { return asleep_ ? sleptSecondsSlow() : 0; }
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
@@ -87,6 +110,13 @@ public:
     // Containers drive their children through this so that long chains stay
     // exact; the default maps it to `update(localTime / duration)`.
     virtual void updateTime(double localTime);
+    // Seconds from `localTime` (the time of the last `updateTime`) during
+    // which moving the action on would change nothing; 0, the default: none.
+    virtual double quietFrom(double localTime) const
+    {
+        (void)localTime;
+        return 0;
+    }
 
 protected:
     float duration_ = 0;

@@ -28,6 +28,12 @@ void ActionInterval::step(float dt)
     updateTime(isDone() ? static_cast<double>(duration_) : elapsed_);
 }
 
+double ActionInterval::quietFor() const
+{
+    const double quiet = quietFrom(elapsed_);
+    return quiet > 0 ? std::min(quiet, duration_ - kActionTimeEpsilon - elapsed_) : 0;
+}
+
 DelayTime* DelayTime::create(float duration)
 {
     auto* action = new DelayTime();

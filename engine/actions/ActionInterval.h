@@ -23,13 +23,17 @@ class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
 
-    // Seconds since the start, up to a little past the duration.
-    float getElapsed() const { return static_cast<float>(elapsed_); }
-    double getElapsedExact() const { return elapsed_; }
+    // Seconds since the start, up to a little past the duration (the
+    // frames slept through count).
+    float getElapsed() const { return static_cast<float>(getElapsedExact()); }
+    double getElapsedExact() const { return elapsed_ + sleptSeconds(); }
 
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    // What `quietFrom` allows, short of the end.
+    double quietFor() const override;
+    void skip(double seconds) override { elapsed_ += seconds; }
 
     ActionInterval* clone() const override = 0;
 
@@ -43,6 +47,8 @@ public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override { return create(duration_); }
     void update(float) override {}
+    void updateTime(double) override {}
+    double quietFrom(double localTime) const override { return duration_ - kActionTimeEpsilon - localTime; }
 };
 using Delay = DelayTime;
 

@@ -3,8 +3,27 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
+
+namespace {
+
+// Quieter than this, an action is stepped every frame: a sleep of a frame
+// or two saves nothing.
+constexpr double kShortestSleep = 1.0 / 30;
+// A sleeper wakes this much before its quiet time ends, against the
+// rounding of the clock's sums (the clock grows by seconds; its last bit is
+// far below this).
+constexpr double kWakeEarly = 1e-7;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+double Action::sleptSecondsSlow() const
+{
+    return sleeper_ ? sleeper_->sleptSeconds(this) : 0;
+}
 
 ActionManager::ActionManager() = default;
 
@@ -29,10 +48,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         auto created = std::make_unique<Element>();
         created->target = target;
         created->paused = paused;
+        created->slot = elements_.size();
         element = created.get();
         index_.emplace(target, element);
         elements_.push_back(std::move(created));
+        wakeAt_.push_back(0);
+    } else {
+        awaken(element);
     }
+    action->asleep_ = false;
     action->retain();
     element->actions.push_back(action);
     action->addedInPass_ = updating_ ? pass_ : 0;
@@ -42,6 +66,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAt(Element* element, std::size_t index)
 {
     Action* action = element->actions[index];
+    if (action->asleep_) {
+        wake(action, countedClock(element, action));
+    }
     if (updating_) {
         // The pass walks this vector by index: leave a hole.
         punchHole(element, index);
@@ -98,6 +125,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     if (!element) {
         return;
     }
+    wakeAll(element);
     std::vector<Action*> actions;
     actions.swap(element->actions);
     retire(element);
@@ -163,6 +191,9 @@ unsigned int ActionManager::numberOfRunningActionsInTarget(const Node* target) c
 void ActionManager::pauseTarget(Node* target)
 {
     if (Element* element = find(target)) {
+        // A paused target's time stands still: its sleepers take the time
+        // that counted until now.
+        wakeAll(element);
         element->paused = true;
     }
 }
@@ -171,7 +202,43 @@ void ActionManager::resumeTarget(Node* target)
 {
     if (Element* element = find(target)) {
         element->paused = false;
+        awaken(element);
     }
+}
+
+double ActionManager::countedClock(const Element* element, const Action* action) const
+{
+    // Elements the pass has gone by have had this frame, those ahead of it
+    // not yet; in the one it is at, the actions it has looked at.
+    if (!updating_ || element->slot < scanning_) {
+        return clock_;
+    }
+    if (element->slot > scanning_) {
+        return previousClock_;
+    }
+    return action->seenInPass_ == pass_ ? clock_ : previousClock_;
+}
+
+double ActionManager::sleptSeconds(const Action* action) const
+{
+    const Element* element = action->asleep_ ? find(action->getOriginalTarget()) : nullptr;
+    return element ? countedClock(element, action) - action->sleptAt_ : 0;
+}
+
+void ActionManager::wake(Action* action, double upTo)
+{
+    action->asleep_ = false;
+    action->skip(upTo - action->sleptAt_);
+}
+
+void ActionManager::wakeAll(Element* element)
+{
+    for (Action* action : element->actions) {
+        if (action && action->asleep_) {
+            wake(action, countedClock(element, action));
+        }
+    }
+    awaken(element);
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const
@@ -194,8 +261,20 @@ void ActionManager::compact()
     }
     holed_.clear();
     if (deadCount_ > 0) {
-        elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->dead; }),
-                        elements_.end());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (elements_[i]->dead) {
+                continue;
+            }
+            if (kept != i) {
+                elements_[kept] = std::move(elements_[i]);
+                wakeAt_[kept] = wakeAt_[i];
+            }
+            elements_[kept]->slot = kept;
+            ++kept;
+        }
+        elements_.resize(kept);
+        wakeAt_.resize(kept);
         deadCount_ = 0;
     }
 }
@@ -207,22 +286,45 @@ void ActionManager::update(float dt)
         pass_ = 1;
     }
     const std::uint32_t pass = pass_;
+    // Summed as the actions sum their dt.
+    previousClock_ = clock_;
+    clock_ += static_cast<double>(std::max(0.0f, dt));
+    const double now = clock_;
     // Elements and actions appended during the pass land past the loop
     // bounds or carry this pass's stamp; removed ones leave null slots.
     for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (wakeAt_[i] > now) {
+            continue; // every action of the target sleeps
+        }
         Element* element = elements_[i].get();
         if (element->dead || element->paused) {
             continue;
         }
+        scanning_ = i;
+        double wakeAt = kNever;
+        bool awake = false;
         for (std::size_t j = 0; j < element->actions.size(); ++j) {
             Action* action = element->actions[j];
-            if (!action || action->addedInPass_ == pass) {
+            if (!action) {
                 continue;
+            }
+            action->seenInPass_ = pass;
+            if (action->addedInPass_ == pass) {
+                awake = true;
+                continue;
+            }
+            if (action->asleep_) {
+                if (action->wakeAt_ > now) {
+                    wakeAt = std::min(wakeAt, action->wakeAt_);
+                    continue;
+                }
+                wake(action, previousClock_);
             }
             stepping_ = element;
             action->step(dt);
             stepping_ = nullptr;
             if (element->dead || element->paused) {
+                awake = true;
                 break;
             }
             if (element->actions[j] != action) {
@@ -232,8 +334,19 @@ void ActionManager::update(float dt)
                 punchHole(element, j); // compacted after the pass
                 action->stop();
                 action->release();
+                continue;
+            }
+            if (const double quiet = action->quietFor(); quiet >= kShortestSleep) {
+                action->asleep_ = true;
+                action->sleeper_ = this;
+                action->sleptAt_ = now;
+                action->wakeAt_ = now + quiet - kWakeEarly;
+                wakeAt = std::min(wakeAt, action->wakeAt_);
+            } else {
+                awake = true;
             }
         }
+        wakeAt_[i] = awake ? 0 : wakeAt;
     }
     updating_ = false;
     compact();

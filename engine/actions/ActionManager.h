@@ -20,6 +20,15 @@ class Node;
 // next frame. Actions removed during the pass are stopped at once and stay
 // alive until the autorelease pool drains, so a callback may stop the action
 // that runs it.
+//
+// Sleep: an action that says it will stay quiet for a while (`quietFor`: a
+// delay of a timer chain, an animation between frames, a cell's one-second
+// timer) is not stepped until then, and a target whose actions all sleep is
+// passed over without being looked at, so a city of thousands of waiting
+// timers costs a frame little. The manager sums the frames' dt as the
+// actions do (in double, where sums of float frame times are exact) and
+// hands a waking action the time it slept through before stepping it, so it
+// fires in the same frame as if it had been stepped every frame.
 class ActionManager {
 public:
     ActionManager();
@@ -45,14 +54,26 @@ public:
 
     void update(float dt);
 
+    // The frames' time the sleeping action has slept through so far.
+    double sleptSeconds(const Action* action) const;
+
 private:
     struct Element {
         Node* target = nullptr;
         std::vector<Action*> actions; // null slots are removed ones, compacted after a pass
+        std::size_t slot = 0;         // index in elements_ and wakeAt_
         bool paused = false;
         bool dead = false;
         bool holes = false;
     };
+
+    // Steps nothing, but hands every sleeping action of the element the time
+    // it slept through and wakes it.
+    void wakeAll(Element* element);
+    void wake(Action* action, double upTo);
+    // The clock up to which the element's frames have counted.
+    double countedClock(const Element* element, const Action* action) const;
+    void awaken(Element* element) { wakeAt_[element->slot] = 0; }
 
     Element* find(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
@@ -63,6 +84,15 @@ private:
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
+    // By element: the clock before which none of its actions needs a step
+    // (0: look at it every pass). Kept apart so that a pass over sleeping
+    // targets reads one small array.
+    std::vector<double> wakeAt_;
+    // The sum of the frames' dt, and its value before this frame.
+    double clock_ = 0;
+    double previousClock_ = 0;
+    // The element the pass is at.
+    std::size_t scanning_ = 0;
     std::unordered_map<const Node*, Element*> index_;
     // Compaction visits only these: in a frame where every timer chain
     // re-arms, the others are untouched.

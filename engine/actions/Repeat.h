@@ -41,6 +41,9 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    // The round's quiet time: a sleep never passes the end of a round.
+    double quietFor() const override { return inner_->quietFor(); }
+    void skip(double seconds) override { inner_->skip(seconds); }
 
     ActionInterval* getInnerAction() const { return inner_; }
 

@@ -149,6 +149,22 @@ void Sequence::updateTime(double time)
     }
 }
 
+double Sequence::quietFrom(double time) const
+{
+    for (const Step& step : steps_) {
+        if (step.finished) {
+            continue;
+        }
+        // A step yet to start changes things when it starts.
+        if (!step.started) {
+            return 0;
+        }
+        const double end = step.start + step.action->getDuration();
+        return std::min(step.action->quietFrom(time - step.start), end - kActionTimeEpsilon - time);
+    }
+    return 0;
+}
+
 // --- Spawn ------------------------------------------------------------------
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)

@@ -38,6 +38,8 @@ public:
     void stop() override;
     void update(float t) override;
     void updateTime(double time) override;
+    // The running step's quiet time, short of its end.
+    double quietFrom(double time) const override;
 
     std::size_t getActionCount() const { return steps_.size(); }
 

@@ -43,19 +43,21 @@ void Animate::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     currentFrame_ = -1;
+    shownAt_ = -1;
+    sprite_ = dynamic_cast<Sprite*>(target);
     SpriteFrame* original = nullptr;
-    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame()) {
-        original = sprite->displayFrame();
+    if (sprite_ && animation_->getRestoreOriginalFrame()) {
+        original = sprite_->displayFrame();
     }
     assignRetained(originalFrame_, original);
 }
 
 void Animate::stop()
 {
-    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && originalFrame_ &&
-                                                           animation_->getRestoreOriginalFrame()) {
-        sprite->setDisplayFrame(originalFrame_);
+    if (sprite_ && getTarget() && originalFrame_ && animation_->getRestoreOriginalFrame()) {
+        sprite_->setDisplayFrame(originalFrame_);
     }
+    sprite_ = nullptr;
     ActionInterval::stop();
 }
 
@@ -67,10 +69,11 @@ void Animate::update(float t)
 void Animate::updateTime(double localTime)
 {
     const auto& frames = animation_->getFrames();
-    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    Sprite* sprite = getTarget() ? sprite_ : nullptr;
     if (frames.empty() || !sprite) {
         return;
     }
+    shownAt_ = localTime;
     const int count = static_cast<int>(frames.size());
     const double delay = animation_->getDelayPerUnit();
     int index = count - 1;
@@ -84,6 +87,21 @@ void Animate::updateTime(double localTime)
         currentFrame_ = index;
         sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)]);
     }
+}
+
+double Animate::quietFrom(double localTime) const
+{
+    const double delay = animation_->getDelayPerUnit();
+    // Restarted and not moved since, the sprite still shows the frame of
+    // before: the next step changes it.
+    if (!sprite_ || currentFrame_ < 0 || localTime != shownAt_ || animation_->getFrames().empty() || delay <= 0) {
+        return 0;
+    }
+    // The next frame starts at the next multiple of the delay, as
+    // `updateTime` counts it; a little is kept back for the division's
+    // rounding.
+    const double unit = std::floor((localTime + kActionTimeEpsilon) / delay);
+    return (unit + 1) * delay - kActionTimeEpsilon - localTime - kActionTimeEpsilon;
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 namespace engine {
 
 class Animation;
+class Sprite;
 class SpriteFrame;
 
 // Plays an animation on a sprite: frame i of each loop shows from
@@ -24,6 +25,8 @@ public:
     void stop() override;
     void update(float t) override;
     void updateTime(double localTime) override;
+    // Until the next frame is due.
+    double quietFrom(double localTime) const override;
 
     // The frame shown last (-1 before the first).
     int getCurrentFrameIndex() const { return currentFrame_; }
@@ -31,6 +34,10 @@ public:
 private:
     Animation* animation_ = nullptr;
     SpriteFrame* originalFrame_ = nullptr;
+    // The target as a sprite, while running (null on other nodes).
+    Sprite* sprite_ = nullptr;
+    // The time of the last `updateTime` (what the sprite shows).
+    double shownAt_ = -1;
     int currentFrame_ = -1;
 };
 

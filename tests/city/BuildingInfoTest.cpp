@@ -12,6 +12,7 @@
 #include "state/Utilities.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,25 @@ TEST_F(BuildingInfoTest, TheHeaderNamesTheBuildingInItsColourWithItsMottoAndSoun
     EXPECT_EQ(timesPlayed("administration_05.mp3"), 1);
     // The empty slots were given their count from the table.
     EXPECT_EQ(cell->getWorkerSlot(), 4);
+}
+
+// The motto sits on the line of the close button: a long one steps down a
+// size or two to end clear of it, a short one keeps its size.
+TEST_F(BuildingInfoTest, ALongMottoStepsDownToStayClearOfTheCloseButton)
+{
+    for (const auto& [type, shrinks] : {std::pair{kQuillStamp, false}, std::pair{kArrivalCenter, true}}) {
+        BuildingInfo* info = openOn(builtAt(20 + type % 7, 20, type));
+        ASSERT_NE(info, nullptr) << type;
+        auto* motto =
+            dynamic_cast<engine::LabelTTF*>(info->getFirstPageNode()->getChildByTag(BuildingInfo::MOTTO_TAG));
+        ASSERT_NE(motto, nullptr) << type;
+        EXPECT_EQ(motto->getFontSize() < 10, shrinks) << type;
+        EXPECT_GE(motto->getFontSize(), 8) << type;
+        EXPECT_LE(motto->getContentSize().width, 172) << type;
+        EXPECT_EQ(motto->getPosition(), info->getCenter() + engine::Point(0, 160)) << type;
+        info->closeSelf();
+        step(0.2);
+    }
 }
 
 TEST_F(BuildingInfoTest, TheBackgroundBoxFollowsTheKindOfBuilding)

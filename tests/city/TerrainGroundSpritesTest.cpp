@@ -100,6 +100,21 @@ TEST_F(CellTest, aGroundMadeLateShowsThePictureItWasGivenAndTheSeasonOfItsDrawin
     EXPECT_FALSE(cell->getSelectionSquare()->isVisible());
 }
 
+// The view culls cells out of the window by hiding their holders; land made
+// active there (a second after a building off screen starts) stays hidden
+// until the view shows it again, and shows its ground then.
+TEST_F(CellTest, landMadeActiveOutOfViewStaysHiddenUntilTheViewShowsIt)
+{
+    Terrain* cell = drawnCell(world, {0, 0}, 0);
+    cell->setVisibility(false);
+    cell->setBuildableTerrain();
+    EXPECT_FALSE(cell->getHolder()->isVisible());
+    cell->setVisibility(true);
+    ASSERT_NE(cell->getTerrain(), nullptr);
+    EXPECT_TRUE(cell->getTerrain()->isVisible());
+    EXPECT_FALSE(cell->getSelectionSquare()->isVisible());
+}
+
 TEST_F(CellTest, outlinesMadeLateTakeTheColourGivenAfterTheirCellWasDrawn)
 {
     const engine::Color3B red{255, 0, 0};

@@ -1,3 +1,4 @@
+#include "engine/actions/Repeat.h"
 #include "engine/base/Array.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
@@ -114,6 +115,29 @@ TEST_F(AnimateTest, OneActionRunsOnTwoSpritesAndStoppingRestores)
     EXPECT_EQ(a->getTextureRect(), (Rect{0, 0, 40, 10}));
     EXPECT_EQ(AnimationCache::getInstance().animationByName("nothing"), nullptr);
     AnimationCache::getInstance().removeAllAnimations();
+}
+
+// A looping animation sleeps between its frames; it shows each frame on the
+// same frames of the game as one stepped every frame, across rounds and odd
+// frames.
+TEST_F(AnimateTest, ALoopSleepingBetweenFramesShowsTheFramesOfOneSteppedEveryFrame)
+{
+    Sprite* sleeper = Sprite::create("strip.png");
+    Sprite* twin = Sprite::create("strip.png");
+    scene->addChild(sleeper);
+    scene->addChild(twin);
+    sleeper->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f))));
+    twin->runAction(scenetest::NeverSleeps::create(
+        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f)))));
+    int changes = 0;
+    int last = -2;
+    for (int i = 0; i < 900; ++i) {
+        director().step(i % 13 == 0 ? 0.07 : (i % 7 == 0 ? 0.0 : 1.0 / 60));
+        ASSERT_EQ(shown(sleeper), shown(twin)) << "after frame " << i;
+        changes += shown(sleeper) != last ? 1 : 0;
+        last = shown(sleeper);
+    }
+    EXPECT_GT(changes, 100);
 }
 
 TEST_F(AnimateTest, FramesFromAnEngineArraySkipOtherObjects)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
@@ -83,6 +84,38 @@ public:
 private:
     std::string name_;
     std::vector<std::string>* log_ = nullptr;
+};
+
+// Runs an action and steps it every frame: it never sleeps in the action
+// manager, so it is the reference a sleeping action is held to.
+class NeverSleeps final : public engine::Action {
+public:
+    static NeverSleeps* create(engine::Action* inner)
+    {
+        auto* action = new NeverSleeps();
+        inner->retain();
+        action->inner_ = inner;
+        action->autorelease();
+        return action;
+    }
+    ~NeverSleeps() override { inner_->release(); }
+    NeverSleeps* clone() const override { return create(inner_->clone()); }
+    bool isDone() const override { return inner_->isDone(); }
+    void startWithTarget(engine::Node* target) override
+    {
+        Action::startWithTarget(target);
+        inner_->startWithTarget(target);
+    }
+    void stop() override
+    {
+        inner_->stop();
+        Action::stop();
+    }
+    void step(float dt) override { inner_->step(dt); }
+    engine::Action* inner() const { return inner_; }
+
+private:
+    engine::Action* inner_ = nullptr;
 };
 
 } // namespace scenetest

@@ -457,6 +457,17 @@ def animal_sheet(tables):
     yield "AnimalSilhouette.png", silhouette_animal
 
 
+def splice_portrait():
+    """The clone being spliced: a shadow under a question mark until it is revealed."""
+    img = S.panel(80, 80, (34, 48, 86, 255), RIM, radius=6, inner=(46, 66, 112, 255))
+    glow = S.glow(64, 64, (120, 220, 255, 255), strength=90)
+    img.alpha_composite(glow, (8, 14))
+    body = scaled(figure(False, tint=(16, 22, 44, 255)), 2)
+    img.alpha_composite(body, ((80 - body.width) // 2 - 6, 80 - body.height - 5))
+    img.alpha_composite(bubble(22, (170, 224, 0, 255), "?"), (50, 8))
+    return img
+
+
 def silhouette_animal():
     img = S.animal("walk", (60, 60, 70, 255), 1, 0)
     draw_centred(img, "?", (6, 6, 18, 16), WHITE, largest=1)
@@ -851,8 +862,9 @@ def slide_track():
 
 
 def stimulate_sheet(tables):
-    yield "working.png", lambda: S.badge(24, 24, GREEN, "W")
-    yield "Idle.png", lambda: S.badge(24, 24, GREY, "ZZ")
+    # The building popup writes WORKING or IDLE on these plates.
+    yield "working.png", lambda: S.panel(66, 18, S.shade(GREEN, 0.6), S.shade(GREEN, 0.35), radius=8)
+    yield "Idle.png", lambda: S.panel(66, 18, S.shade(GREY, 0.7), S.shade(GREY, 0.45), radius=8)
     for i in range(1, 5):
         yield "coin_%03d.png" % i, lambda i=i: coin_turn(i)
     yield "sparkle_001.png", lambda: S.sparkle(12, (255, 250, 200, 255), 5)
@@ -1035,7 +1047,7 @@ def popups_sheet(tables):
     # points); its marker rides on it.
     yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (200, 220, 245, 200), (120, 140, 180, 255))
     yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (160, 190, 230, 230), (100, 120, 170, 255))
-    yield "CharacterSplicingPortrait.png", lambda: S.panel(80, 80, LIGHT, RIM, radius=6)
+    yield "CharacterSplicingPortrait.png", splice_portrait
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
     yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (150, 150, 156, 255), RIM, radius=8)
     # The narrator's text is drawn white: the box is dark under it.
