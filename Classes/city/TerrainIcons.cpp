@@ -1,5 +1,6 @@
 #include "city/Terrain.h"
 
+#include "city/CellDelay.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/HintsPlist.h"
@@ -485,8 +486,7 @@ void Terrain::startTreeRewardGen()
     holder->stopActionByTag(TREE_REWARD_CYCLE_TAG);
     engine::Action* next = nullptr;
     if (game()->getTutorialBOOL()) {
-        next = engine::Sequence::create(engine::DelayTime::create(60.0f),
-                                        engine::CallFunc::create(this, &Terrain::startTreeRewardGen));
+        next = CellDelay::create(this, 60.0f, &Terrain::startTreeRewardGen);
     } else {
         TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist();
         if (!trees) {
@@ -497,8 +497,7 @@ void Terrain::startTreeRewardGen()
         // The wait is counted in whole seconds from 1; a city holds
         // thousands of trees, so it runs as one delay rather than a tick a
         // second (the tree is looked at when it ends).
-        next = engine::Sequence::create(engine::DelayTime::create(std::max(1.0f, treeRewardTime)),
-                                        engine::CallFunc::create(this, &Terrain::updateTreeRewardTimer));
+        next = CellDelay::create(this, std::max(1.0f, treeRewardTime), &Terrain::updateTreeRewardTimer);
     }
     next->setTag(TREE_REWARD_CYCLE_TAG);
     holder->runAction(next);
@@ -534,8 +533,7 @@ void Terrain::generateTreeReward()
     }
     runSparkleAnimation();
     addIconEvent(TREE_REWARD_ICON);
-    engine::Action* expiry = engine::Sequence::create(engine::DelayTime::create(trees->getTreeRewardLifetime()),
-                                                      engine::CallFunc::create(this, &Terrain::callBlockStartTreeReward));
+    engine::Action* expiry = CellDelay::create(this, trees->getTreeRewardLifetime(), &Terrain::callBlockStartTreeReward);
     expiry->setTag(TREE_REWARD_EXPIRY_TAG);
     holder->runAction(expiry);
 }

@@ -5,6 +5,7 @@
 // grid neighbours carry the same thing, so placing or clearing one re-tiles
 // the neighbours (one level deep: their own neighbours do not change).
 
+#include "city/CellDelay.h"
 #include "city/Terrain.h"
 
 #include "engine/actions/CallFunc.h"
@@ -281,7 +282,7 @@ void startAmbienceTimer(Terrain& cell, void (Terrain::*tick)())
         return;
     }
     const auto wait = static_cast<float>(3 + engine::Random::instance().lrand48() % 5);
-    holder->runAction(engine::Sequence::create(engine::DelayTime::create(wait), engine::CallFunc::create(&cell, tick)));
+    holder->runAction(CellDelay::create(&cell, wait, tick));
 }
 
 bool hasOwnWinterArt(int decor)
