@@ -464,6 +464,15 @@ struct KeyOrderCase {
 
 class PlistKeyOrderTest : public ::testing::TestWithParam<KeyOrderCase> {};
 
+// The root as the one-pass reader and as the document reader read it.
+std::vector<boost::any> readOnBothPaths(const std::string& text)
+{
+    std::vector<boost::any> roots(2);
+    Plist::readPlistValue(text.data(), static_cast<long long>(text.size()), roots[0]);
+    Plist::readPlistValueThroughDocument(text.data(), static_cast<long long>(text.size()), roots[1]);
+    return roots;
+}
+
 TEST_P(PlistKeyOrderTest, SortedWithTheLaterValueOfARepeatedKey)
 {
     const auto& c = GetParam();
@@ -471,9 +480,7 @@ TEST_P(PlistKeyOrderTest, SortedWithTheLaterValueOfARepeatedKey)
         plistText("<dict><key>m</key><integer>-1</integer><key>inner</key><dict>" + c.entries +
                   "</dict><key>m</key><integer>-2</integer><key>after</key><dict><key>z</key><integer>0</integer>"
                   "</dict></dict>");
-    for (auto read : {Plist::readPlistValue, Plist::readPlistValueThroughDocument}) {
-        boost::any root;
-        read(text.data(), static_cast<long long>(text.size()), root);
+    for (const boost::any& root : readOnBothPaths(text)) {
         const auto& outer = boost::any_cast<const PlistDictionary&>(root);
         ASSERT_EQ(outer.size(), 3u);
         EXPECT_EQ(boost::any_cast<long long>(outer.at("m")), -2);
@@ -521,9 +528,7 @@ TEST_P(PlistNumberTextTest, ReadsTheNumberOnBothPaths)
 {
     const auto& c = GetParam();
     const std::string text = plistText("<dict><key>v</key>" + c.element + "</dict>");
-    for (auto read : {Plist::readPlistValue, Plist::readPlistValueThroughDocument}) {
-        boost::any root;
-        read(text.data(), static_cast<long long>(text.size()), root);
+    for (const boost::any& root : readOnBothPaths(text)) {
         const boost::any& value = boost::any_cast<const PlistDictionary&>(root).at("v");
         ASSERT_EQ(value.type(), c.expected.type());
         if (value.type() == typeid(double)) {
