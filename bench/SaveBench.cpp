@@ -7,12 +7,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundDisposal.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Parallel.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "state/Constants.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
+#include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
 #include <benchmark/benchmark.h>
@@ -207,6 +209,47 @@ void BM_LoadSaveFile(benchmark::State& state)
     state.counters["RSS_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_LoadSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The phases of a load, to see where its time goes: the file read,
+// unscrambled and parsed into the save map (on every thread, then on one),
+// and that map applied to a state already reset. Trees are freed off the
+// clock, as the load hands them to the worker.
+void BM_LoadPhases(benchmark::State& state)
+{
+    city();
+    const int phase = static_cast<int>(state.range(0));
+    const std::string path = constants::savePath();
+    if (phase == 1) {
+        engine::parallel::setMaxParts(1);
+    }
+    const PlistDictionary saved = SharedData::decryptToMap(path.c_str());
+    for (auto _ : state) {
+        if (phase < 2) {
+            PlistDictionary map = SharedData::decryptToMap(path.c_str());
+            benchmark::DoNotOptimize(map);
+            state.PauseTiming();
+            PlistDictionary().swap(map);
+            state.ResumeTiming();
+            continue;
+        }
+        state.PauseTiming();
+        PlistDictionary map = saved;
+        SharedData::forceKill();
+        SharedData::getInstance();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+        SharedData::getInstance()->fromMap(map);
+        state.PauseTiming();
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+        PlistDictionary().swap(map);
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    engine::parallel::setMaxParts(8);
+    static const char* const names[] = {"read and parse", "read and parse, one thread", "applied"};
+    state.SetLabel(names[phase]);
+}
+BENCHMARK(BM_LoadPhases)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

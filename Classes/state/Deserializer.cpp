@@ -67,9 +67,16 @@ void Deserializer::visit(engine::Color3B* color)
 
 engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
 {
+    // Every saved object is looked up under these two long keys: made once,
+    // not as a text of their own for each of the thousands of objects.
+    static const std::string classNameKey = Serializable::CLASSNAME_KEY;
+    static const std::string objectIdKey = Serializable::OBJECTID_KEY;
+    static const std::string noClassName;
     SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
-    const std::string className = checkedValue(m, Serializable::CLASSNAME_KEY);
-    const auto idEntry = m.find(Serializable::OBJECTID_KEY);
+    const auto classEntry = m.find(classNameKey);
+    const std::string& className =
+        classEntry == m.end() ? noClassName : boost::any_cast<const std::string&>(classEntry->second);
+    const auto idEntry = m.find(objectIdKey);
     const bool hasId = idEntry != m.end();
     const long long id = hasId ? boost::any_cast<long long>(idEntry->second) : -1;
 

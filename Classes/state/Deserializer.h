@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -152,16 +153,28 @@ public:
     {
         auto it = map.begin();
         for (const auto& [name, slot] : sorted) {
-            while (it != map.end() && std::string_view(it->first) < name) {
+            int order = -1;
+            while (it != map.end() && (order = compareKeys(it->first, name)) < 0) {
                 ++it;
             }
             if (it == map.end()) {
                 break;
             }
-            if (std::string_view(it->first) == name) {
+            if (order == 0) {
                 at[slot] = &it->second;
             }
         }
+    }
+
+    // Byte order, as the dictionary sorts its keys. Most keys of one
+    // dictionary differ in their first byte, which then settles it without
+    // a call (a load walks thousands of dictionaries).
+    static int compareKeys(std::string_view a, std::string_view b)
+    {
+        if (!a.empty() && !b.empty() && a[0] != b[0]) {
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+        }
+        return a.compare(b);
     }
 
 private:

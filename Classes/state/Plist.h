@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/any.hpp>
+#include <boost/container/flat_map.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,11 @@
 
 // The value tree every save is made of: a dictionary sorted by key (byte
 // order), arrays, and leaves held as exactly the types listed in Plist.
-using PlistDictionary = std::map<std::string, boost::any>;
+// A dictionary is one block of its entries in key order: a save holds
+// thousands of small ones, and a node for each entry cost more to make, walk
+// and free than the entries themselves. Inserting moves the entries after
+// it, so no reference into a dictionary outlives an insertion into it.
+using PlistDictionary = boost::container::flat_map<std::string, boost::any>;
 using PlistArray = std::vector<boost::any>;
 
 // An array that the writers take as if its items were there, each item made

@@ -8,6 +8,7 @@
 #include "engine/plist/Builder.h"
 #include "engine/plist/Scalars.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,6 @@
 
 struct PlistValueBuilder {
     using Value = boost::any;
-    using Dictionary = PlistDictionary;
     using Array = PlistArray;
 
     static constexpr int kMaxDepth = Plist::maxNestingDepth;
@@ -27,15 +27,64 @@ struct PlistValueBuilder {
     static constexpr engine::plist::Costs kCosts{
         .slot = 2 * sizeof(boost::any), .entry = 72, .leaf = 16, .text = 40, .container = 56};
 
+    // A dictionary being read. Its entries wait at the top of this thread's
+    // stack of entries, above those of the dictionaries that hold it (readers
+    // finish a dictionary before the entry that holds it is added), and are
+    // moved into a block of exactly their number when it is finished: one
+    // allocation for each dictionary instead of one for each entry. A
+    // dictionary left unfinished, by a read that failed, takes its entries
+    // off the stack.
+    class Dictionary {
+    public:
+        Dictionary() : start_(pending().size()) {}
+        Dictionary(Dictionary&& other) noexcept : start_(other.start_), open_(std::exchange(other.open_, false)) {}
+        Dictionary& operator=(Dictionary&&) = delete;
+        ~Dictionary()
+        {
+            if (open_) {
+                pending().resize(start_);
+            }
+        }
+
+    private:
+        friend struct PlistValueBuilder;
+        std::size_t start_;
+        bool open_ = true;
+    };
+
     Dictionary dictionary() const { return {}; }
-    void insert(Dictionary& dict, std::string&& key, Value&& value) const
+    void insert(Dictionary&, std::string&& key, Value&& value) const
     {
-        // Saves list keys in order, so the end is the right hint; a repeated
-        // key lands on the old entry and the later value wins.
-        auto it = dict.emplace_hint(dict.end(), std::move(key), boost::any());
-        it->second = std::move(value);
+        pending().emplace_back(std::move(key), std::move(value));
     }
-    Value finish(Dictionary&& dict) const { return boost::any(std::move(dict)); }
+    Value finish(Dictionary&& dict) const
+    {
+        auto& entries = pending();
+        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(dict.start_);
+        const auto last = entries.end();
+        const auto before = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+        // Saves list keys in order; any other text is sorted, and of a
+        // repeated key the later value wins.
+        const bool ordered = std::adjacent_find(first, last, [&](const Entry& a, const Entry& b) {
+                                 return !before(a, b);
+                             }) == last;
+        if (!ordered) {
+            std::stable_sort(first, last, before);
+        }
+        PlistDictionary::sequence_type sorted;
+        sorted.reserve(static_cast<std::size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
+            if (!ordered && it + 1 != last && it->first == (it + 1)->first) {
+                continue;
+            }
+            sorted.emplace_back(std::move(it->first), std::move(it->second));
+        }
+        entries.resize(dict.start_);
+        dict.open_ = false;
+        PlistDictionary made;
+        made.adopt_sequence(boost::container::ordered_unique_range, std::move(sorted));
+        return boost::any(std::move(made));
+    }
 
     Array array(std::size_t expected) const
     {
@@ -66,6 +115,14 @@ struct PlistValueBuilder {
         date.setTimeFromXMLConvention(text);
         return date;
     }
+    // The entries of the dictionaries this thread is reading.
+    using Entry = std::pair<std::string, boost::any>;
+    static std::vector<Entry>& pending()
+    {
+        thread_local std::vector<Entry> entries;
+        return entries;
+    }
+
     Value dateSince2001(double seconds) const
     {
         const double since1970 = seconds + engine::plist::kSecondsFrom1970To2001;

@@ -4,6 +4,10 @@
 #include "engine/plist/Builder.h"
 #include "engine/plist/Scalars.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -104,26 +108,81 @@ private:
         return true;
     }
 
-    void skipSpace()
+    // Blanks and runs of text are short (a line's tabs, a key), but they
+    // are most of the bytes: sixteen are tested at once wherever sixteen
+    // are left.
+    [[gnu::always_inline]] void skipSpace()
     {
+#if defined(__SSE2__)
+        while (_end - _p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_p));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            if (other != 0) {
+                _p += __builtin_ctz(other);
+                return;
+            }
+            _p += 16;
+        }
+#endif
         while (_p < _end && isXMLSpace(*_p)) {
             ++_p;
         }
     }
 
-    static bool isNameChar(char c)
+    // Past the run of text at _p: up to the first '<', '&' or carriage
+    // return, or the end.
+    [[gnu::always_inline]] void skipText()
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-               c == '-' || c == '.';
+#if defined(__SSE2__)
+        while (_end - _p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_p));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(special));
+            if (found != 0) {
+                _p += __builtin_ctz(found);
+                return;
+            }
+            _p += 16;
+        }
+#endif
+        while (_p < _end && !kText.special[static_cast<unsigned char>(*_p)]) {
+            ++_p;
+        }
     }
+
+    struct NameTable {
+        bool name[256];
+        constexpr NameTable() : name()
+        {
+            for (int c = 0; c < 256; ++c) {
+                name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == ':' || c == '-' || c == '.';
+            }
+        }
+    };
+    static constexpr NameTable kName{};
+
+    static bool isNameChar(char c) { return kName.name[static_cast<unsigned char>(c)]; }
 
     // At "</": the closing tag of `name`. Inlined, as every element ends
     // with one; "</name>" without blanks is checked first.
     [[gnu::always_inline]] bool closeTag(const char* name, std::size_t length)
     {
-        if (static_cast<std::size_t>(_end - _p) < length + 3 || _p[0] != '<' || _p[1] != '/' ||
-            std::memcmp(_p + 2, name, length) != 0) {
+        if (static_cast<std::size_t>(_end - _p) < length + 3 || _p[0] != '<' || _p[1] != '/') {
             return false;
+        }
+        // Names are a few bytes: compared here rather than by a call.
+        for (std::size_t i = 0; i < length; ++i) {
+            if (_p[2 + i] != name[i]) {
+                return false;
+            }
         }
         _p += 2 + length;
         if (*_p == '>') {
@@ -162,7 +221,7 @@ private:
     // The text of a leaf element up to and past its closing tag: the whole
     // text, blanks included. Text that is one run without references is
     // viewed where it lies; any other is put together in _text.
-    bool leaf(const char* name, std::size_t length, bool selfClosing, std::string_view& text)
+    [[gnu::always_inline]] bool leaf(const char* name, std::size_t length, bool selfClosing, std::string_view& text)
     {
         text = {};
         if (selfClosing) {
@@ -171,9 +230,7 @@ private:
         // Most text is one run up to its closing tag: that is viewed here,
         // any other read again by piecedLeaf.
         const char* run = _p;
-        while (_p < _end && !kText.special[static_cast<unsigned char>(*_p)]) {
-            ++_p;
-        }
+        skipText();
         if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
             text = std::string_view(run, static_cast<std::size_t>(_p - run));
             return closeTag(name, length);
@@ -190,9 +247,7 @@ private:
         bool references = false;
         bool pieced = false;
         for (;;) {
-            while (_p < _end && !kText.special[static_cast<unsigned char>(*_p)]) {
-                ++_p;
-            }
+            skipText();
             if (_p == _end || *_p == '\r') {
                 return false;
             }
@@ -402,13 +457,22 @@ private:
             if (_end - _p >= 2 && _p[0] == '<' && _p[1] == '/') {
                 return closeTag("dict", 4);
             }
-            const char* name = nullptr;
-            std::size_t length = 0;
-            bool selfClosing = false;
             std::string_view text;
-            if (!startTag(name, length, selfClosing) || !is(name, length, "key", 3) ||
-                !leaf(name, length, selfClosing, text)) {
-                return false;
+            // Nearly every key is written "<key>": that start tag is taken
+            // as it stands, any other form read as a tag.
+            if (_end - _p >= 5 && std::memcmp(_p, "<key>", 5) == 0) {
+                _p += 5;
+                if (!leaf("key", 3, false, text)) {
+                    return false;
+                }
+            } else {
+                const char* name = nullptr;
+                std::size_t length = 0;
+                bool selfClosing = false;
+                if (!startTag(name, length, selfClosing) || !is(name, length, "key", 3) ||
+                    !leaf(name, length, selfClosing, text)) {
+                    return false;
+                }
             }
             // Made straight from the text: the key is moved into the entry.
             std::string key(text);

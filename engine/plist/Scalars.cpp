@@ -58,8 +58,42 @@ const char* findText(const char* from, const char* end, const char* needle, std:
     return nullptr;
 }
 
+namespace {
+
+// Whole numbers of up to `maxDigits` digits with an optional minus sign, the
+// form nearly every saved number has, read without the general conversion;
+// false for any other text.
+bool shortWholeNumber(const char* text, const char* end, std::size_t maxDigits, bool& negative,
+                      unsigned long long& magnitude)
+{
+    negative = text < end && *text == '-';
+    const char* digits = text + (negative ? 1 : 0);
+    if (digits == end || static_cast<std::size_t>(end - digits) > maxDigits) {
+        return false;
+    }
+    unsigned long long value = 0;
+    for (const char* p = digits; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit > 9) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    magnitude = value;
+    return true;
+}
+
+} // namespace
+
 long long parseXMLInteger(const char* text, const char* end)
 {
+    bool negative = false;
+    unsigned long long magnitude = 0;
+    // 18 digits cannot overflow.
+    if (shortWholeNumber(text, end, 18, negative, magnitude)) {
+        const auto value = static_cast<long long>(magnitude);
+        return negative ? -value : value;
+    }
     const char* begin = text;
     while (begin < end && isXMLSpace(*begin)) {
         ++begin;
@@ -83,6 +117,13 @@ long long parseXMLInteger(const char* text, const char* end)
 
 double parseXMLReal(const char* text, const char* end)
 {
+    bool negative = false;
+    unsigned long long magnitude = 0;
+    // Up to 15 digits are exact as a double; "-0" keeps its sign.
+    if (shortWholeNumber(text, end, 15, negative, magnitude)) {
+        const auto whole = static_cast<double>(magnitude);
+        return negative ? -whole : whole;
+    }
     double value = 0;
     auto [ptr, ec] = std::from_chars(text, end, value);
     if (ec == std::errc() && ptr == end) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -452,6 +453,113 @@ TEST_F(PlistXmlTest, EntitiesAndRepeatedKeys)
     EXPECT_EQ(boost::any_cast<long long>(back.at("n")), -42);
 }
 
+// Keys in any order, repeated anywhere, with dictionaries read between
+// them: each dictionary holds its keys sorted, the later value of a repeated
+// key, and nothing of the dictionaries around it.
+struct KeyOrderCase {
+    const char* name;
+    std::string entries;
+    std::vector<std::pair<std::string, long long>> expected;
+};
+
+class PlistKeyOrderTest : public ::testing::TestWithParam<KeyOrderCase> {};
+
+// The root as the one-pass reader and as the document reader read it.
+std::vector<boost::any> readOnBothPaths(const std::string& text)
+{
+    std::vector<boost::any> roots(2);
+    Plist::readPlistValue(text.data(), static_cast<long long>(text.size()), roots[0]);
+    Plist::readPlistValueThroughDocument(text.data(), static_cast<long long>(text.size()), roots[1]);
+    return roots;
+}
+
+TEST_P(PlistKeyOrderTest, SortedWithTheLaterValueOfARepeatedKey)
+{
+    const auto& c = GetParam();
+    const std::string text =
+        plistText("<dict><key>m</key><integer>-1</integer><key>inner</key><dict>" + c.entries +
+                  "</dict><key>m</key><integer>-2</integer><key>after</key><dict><key>z</key><integer>0</integer>"
+                  "</dict></dict>");
+    for (const boost::any& root : readOnBothPaths(text)) {
+        const auto& outer = boost::any_cast<const PlistDictionary&>(root);
+        ASSERT_EQ(outer.size(), 3u);
+        EXPECT_EQ(boost::any_cast<long long>(outer.at("m")), -2);
+        EXPECT_EQ(boost::any_cast<const PlistDictionary&>(outer.at("after")).size(), 1u);
+        const auto& inner = boost::any_cast<const PlistDictionary&>(outer.at("inner"));
+        std::vector<std::pair<std::string, long long>> got;
+        for (const auto& [key, value] : inner) {
+            got.emplace_back(key, boost::any_cast<long long>(value));
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+std::string entry(const char* key, int value)
+{
+    return std::string("<key>") + key + "</key><integer>" + std::to_string(value) + "</integer>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PlistKeyOrderTest,
+    ::testing::Values(KeyOrderCase{"InOrder", entry("a", 1) + entry("b", 2), {{"a", 1}, {"b", 2}}},
+                      KeyOrderCase{"Reversed", entry("c", 3) + entry("b", 2) + entry("a", 1),
+                                   {{"a", 1}, {"b", 2}, {"c", 3}}},
+                      KeyOrderCase{"RepeatedApart", entry("b", 1) + entry("a", 2) + entry("b", 3) + entry("a", 4),
+                                   {{"a", 4}, {"b", 3}}},
+                      KeyOrderCase{"RepeatedInOrder", entry("a", 1) + entry("a", 2) + entry("b", 3) + entry("b", 4),
+                                   {{"a", 2}, {"b", 4}}},
+                      KeyOrderCase{"ThreeTimes", entry("k", 1) + entry("k", 2) + entry("k", 3), {{"k", 3}}},
+                      KeyOrderCase{"PrefixSortsFirst", entry("ab", 1) + entry("a", 2) + entry("", 3),
+                                   {{"", 3}, {"a", 2}, {"ab", 1}}},
+                      KeyOrderCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers as saves write them (whole numbers) and at the edges of the
+// short forms, read alike on both paths.
+struct NumberCase {
+    const char* name;
+    std::string element;
+    boost::any expected;
+};
+
+class PlistNumberTextTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PlistNumberTextTest, ReadsTheNumberOnBothPaths)
+{
+    const auto& c = GetParam();
+    const std::string text = plistText("<dict><key>v</key>" + c.element + "</dict>");
+    for (const boost::any& root : readOnBothPaths(text)) {
+        const boost::any& value = boost::any_cast<const PlistDictionary&>(root).at("v");
+        ASSERT_EQ(value.type(), c.expected.type());
+        if (value.type() == typeid(double)) {
+            const double got = boost::any_cast<double>(value);
+            const double want = boost::any_cast<double>(c.expected);
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+        } else {
+            EXPECT_EQ(boost::any_cast<long long>(value), boost::any_cast<long long>(c.expected));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlistNumberTextTest,
+    ::testing::Values(NumberCase{"Zero", "<integer>0</integer>", 0LL},
+                      NumberCase{"LeadingZeros", "<integer>007</integer>", 7LL},
+                      NumberCase{"Negative", "<integer>-65535</integer>", -65535LL},
+                      NumberCase{"EighteenDigits", "<integer>-999999999999999999</integer>", -999999999999999999LL},
+                      NumberCase{"Largest", "<integer>9223372036854775807</integer>", LLONG_MAX},
+                      NumberCase{"Smallest", "<integer>-9223372036854775808</integer>", LLONG_MIN},
+                      NumberCase{"PlusSign", "<integer>+12</integer>", 12LL},
+                      NumberCase{"WholeReal", "<real>600</real>", 600.0},
+                      NumberCase{"NegativeWholeReal", "<real>-65535</real>", -65535.0},
+                      NumberCase{"NegativeZero", "<real>-0</real>", -0.0},
+                      NumberCase{"FifteenDigits", "<real>999999999999999</real>", 999999999999999.0},
+                      NumberCase{"SeventeenDigits", "<real>12345678901234567</real>", 12345678901234567.0},
+                      NumberCase{"Fraction", "<real>0.25</real>", 0.25},
+                      NumberCase{"Exponent", "<real>1e3</real>", 1000.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ErrorCase {
     const char* name;
     std::string text;
@@ -485,6 +593,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Plist: XML integer not understood 12x"},
         ErrorCase{"IntegerOverflow", plistText("<dict><key>a</key><integer>9223372036854775808</integer></dict>"),
                   "Plist: XML integer not understood 9223372036854775808"},
+        ErrorCase{"BareMinus", plistText("<dict><key>a</key><integer>-</integer></dict>"),
+                  "Plist: XML integer not understood -"},
+        ErrorCase{"EmptyInteger", plistText("<dict><key>a</key><integer></integer></dict>"),
+                  "Plist: XML integer not understood "},
         ErrorCase{"BadDate", plistText("<dict><key>a</key><date>yesterday</date></dict>"),
                   "Plist: XML date not understood yesterday"},
         ErrorCase{"DateBefore1970", plistText("<dict><key>a</key><date>1960-01-01T00:00:00Z</date></dict>"),
