@@ -36,23 +36,8 @@ private:
     std::function<void()> fn_;
 };
 
-class ActionSleepTest : public scenetest::SceneTest {
+class ActionSleepTest : public scenetest::StageTest {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        scene = Scene::create();
-        director().runWithScene(scene);
-        director().step(0); // the scene enters
-    }
-
-    Node* addNode()
-    {
-        Node* node = Node::create();
-        scene->addChild(node);
-        return node;
-    }
-
     // Delay, call, shorter delay, call; re-armed from the last call.
     void arm(Node* node, bool twin, int id)
     {
@@ -66,20 +51,6 @@ protected:
         node->runAction(twin ? static_cast<Action*>(scenetest::NeverSleeps::create(chain)) : chain);
     }
 
-    std::vector<int> framesOf(int id) const
-    {
-        std::vector<int> frames;
-        for (const auto& [f, who] : fired) {
-            if (who == id) {
-                frames.push_back(f);
-            }
-        }
-        return frames;
-    }
-
-    Scene* scene = nullptr;
-    int frame = 0;
-    std::vector<std::pair<int, int>> fired; // (frame, chain id)
 };
 
 struct FramesCase {

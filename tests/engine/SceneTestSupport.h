@@ -5,10 +5,12 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scenetest {
@@ -42,6 +44,42 @@ protected:
             director().step(dt);
         }
     }
+};
+
+// A running scene, entered, to put nodes on, with a log of the frames on
+// which timer chains fire.
+class StageTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        scene = engine::Scene::create();
+        director().runWithScene(scene);
+        director().step(0); // the scene enters
+    }
+
+    engine::Node* addNode()
+    {
+        engine::Node* node = engine::Node::create();
+        scene->addChild(node);
+        return node;
+    }
+
+    // The frames on which the chain `id` fired, as recorded in `fired`.
+    std::vector<int> framesOf(int id) const
+    {
+        std::vector<int> frames;
+        for (const auto& [f, who] : fired) {
+            if (who == id) {
+                frames.push_back(f);
+            }
+        }
+        return frames;
+    }
+
+    engine::Scene* scene = nullptr;
+    int frame = 0;
+    std::vector<std::pair<int, int>> fired; // (frame, chain id) in call order
 };
 
 // A node that writes its lifecycle calls into a shared log.

@@ -16,23 +16,8 @@ using namespace engine;
 
 namespace {
 
-class TimerChainTest : public scenetest::SceneTest {
+class TimerChainTest : public scenetest::StageTest {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        scene = Scene::create();
-        director().runWithScene(scene);
-        director().step(0); // the scene enters
-    }
-
-    Node* addNode()
-    {
-        Node* node = Node::create();
-        scene->addChild(node);
-        return node;
-    }
-
     // Runs delay-then-call on `node`; the call records (frame, id) and
     // re-arms the chain with the same delay.
     void arm(Node* node, float delay, int id)
@@ -51,20 +36,6 @@ protected:
         }
     }
 
-    std::vector<int> framesOf(int id) const
-    {
-        std::vector<int> frames;
-        for (const auto& [f, who] : fired) {
-            if (who == id) {
-                frames.push_back(f);
-            }
-        }
-        return frames;
-    }
-
-    Scene* scene = nullptr;
-    int frame = 0;
-    std::vector<std::pair<int, int>> fired; // (frame, chain id) in call order
 };
 
 // A chain re-armed from its callback starts counting in the next frame, so
