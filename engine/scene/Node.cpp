@@ -5,6 +5,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -470,32 +472,22 @@ namespace {
 template <typename F>
 void forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f)
 {
-    const std::size_t count = children.size();
-    if (count == 0) {
+    if (children.empty()) {
         return;
     }
     // Most nodes have a handful of children (a map cell's sprites): their
     // snapshot stays on the stack instead of a heap copy per node and walk.
-    constexpr std::size_t kOnStack = 8;
-    Node* onStack[kOnStack];
-    std::vector<Node*> onHeap;
-    Node** snapshot = onStack;
-    if (count <= kOnStack) {
-        std::copy(children.begin(), children.end(), onStack);
-    } else {
-        onHeap = children;
-        snapshot = onHeap.data();
+    const boost::container::small_vector<Node*, 8> snapshot(children.begin(), children.end());
+    for (Node* child : snapshot) {
+        child->retain();
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        snapshot[i]->retain();
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (snapshot[i]->getParent() == parent) {
-            f(snapshot[i]);
+    for (Node* child : snapshot) {
+        if (child->getParent() == parent) {
+            f(child);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        snapshot[i]->release();
+    for (Node* child : snapshot) {
+        child->release();
     }
 }
 
