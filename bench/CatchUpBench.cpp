@@ -13,6 +13,7 @@
 // absence brings three clones.
 
 #include "BenchDevice.h"
+#include "ProfileWindow.h"
 
 #include "../tests/state/SaveCity.h"
 
@@ -195,8 +196,10 @@ public:
     bool load()
     {
         using Steady = std::chrono::steady_clock;
+        profile::begin();
         const Steady::time_point start = Steady::now();
         if (!Utilities::loadGame("")) {
+            profile::end();
             return false;
         }
         const Steady::time_point loaded = Steady::now();
@@ -211,6 +214,7 @@ public:
         // The loop's save (every 30 ticks) is timed by the save benchmark.
         game->setTutorialBOOL(true);
         const Steady::time_point shown = Steady::now();
+        profile::end();
         auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         phases_[0] += ms(loaded - start);
         phases_[1] += ms(built - loaded);
