@@ -29,6 +29,32 @@ engine::Dictionary* buildingEntry(engine::Dictionary* buildingTable, int type)
     return engine::dynamicCast<engine::Dictionary>(buildingTable->objectForKey(std::to_string(type)));
 }
 
+// The job number of each of a workplace's `slots` slots into `jobs`.
+void setSlotJobs(engine::Dictionary* jobs, engine::Dictionary* entry, int slots)
+{
+    RecordLoadHost* host = RecordLoadHost::current();
+    for (int slot = 0; slot < slots; ++slot) {
+        auto* job = engine::dynamicCast<engine::String>(entry->objectForKey("Slot " + std::to_string(slot + 1)));
+        const int number = job ? host->jobNumber(job->getStdString()) : 0;
+        jobs->setObject(engine::Integer::create(number), slot);
+    }
+}
+
+// The sum of the levels of the clones in slots 0 to workerSlot - 1.
+int levelsInSlots(engine::Dictionary* slots, int workerSlot)
+{
+    int rate = 0;
+    for (int slot = 0; slots && slot < workerSlot; ++slot) {
+        if (auto* human = engine::dynamicCast<Human>(slots->objectForKey(slot))) {
+            rate += human->getLevel();
+        }
+    }
+    return rate;
+}
+
+const std::string kMaximumOccupancy = "Maximum Occupancy";
+const std::string kProductionMultiplier = "Native Production Multiplier";
+
 } // namespace
 
 Terrain* Terrain::create()
@@ -38,6 +64,13 @@ Terrain* Terrain::create()
         delete cell;
         return nullptr;
     }
+    cell->autorelease();
+    return cell;
+}
+
+Terrain* Terrain::createForReading()
+{
+    auto* cell = new Terrain();
     cell->autorelease();
     return cell;
 }
@@ -74,7 +107,8 @@ void Terrain::initVariablesForReading()
 {
     const bool fresh = hintUnlockStatus && hintUnlockStatus->count() == 0 && humanSlotJob &&
                        humanSlotJob->count() == 0 && humanSlot && humanSlot->count() == 0;
-    if (!fresh) {
+    const bool unfilled = !hintUnlockStatus && !humanSlotJob && !humanSlot;
+    if (!fresh && !unfilled) {
         initVariables();
         return;
     }
@@ -130,16 +164,11 @@ void Terrain::createHumanSlotFromEntry(engine::Dictionary* entry)
     if (!entry) {
         return;
     }
-    workerSlot = records::tableInt(entry, "Maximum Occupancy");
+    workerSlot = records::tableInt(entry, kMaximumOccupancy);
     if (type > LAST_WORKPLACE_TYPE || !humanSlotJob) {
         return;
     }
-    RecordLoadHost* host = RecordLoadHost::current();
-    for (int slot = 0; slot < workerSlot; ++slot) {
-        auto* job = engine::dynamicCast<engine::String>(entry->objectForKey("Slot " + std::to_string(slot + 1)));
-        const int number = job ? host->jobNumber(job->getStdString()) : 0;
-        humanSlotJob->setObject(engine::Integer::create(number), slot);
-    }
+    setSlotJobs(humanSlotJob, entry, workerSlot);
 }
 
 void Terrain::updateProductionFigures(engine::Dictionary* buildingTable)
@@ -149,14 +178,8 @@ void Terrain::updateProductionFigures(engine::Dictionary* buildingTable)
 
 void Terrain::updateProductionFiguresFromEntry(engine::Dictionary* entry)
 {
-    int rate = 0;
-    for (int slot = 0; humanSlot && slot < workerSlot; ++slot) {
-        if (auto* human = engine::dynamicCast<Human>(humanSlot->objectForKey(slot))) {
-            rate += human->getLevel();
-        }
-    }
-    setTotalProductionRate(rate);
-    setBaseIncomeValue(records::tableInt(entry, "Native Production Multiplier"));
+    setTotalProductionRate(levelsInSlots(humanSlot, workerSlot));
+    setBaseIncomeValue(records::tableInt(entry, kProductionMultiplier));
 }
 
 namespace {
@@ -338,17 +361,52 @@ void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f, BuildingE
     }
     cell->setHintUnlockStatus(integerArray(f.hintUnlockStatus));
     const int type = cell->getType();
-    engine::Dictionary* entry = nullptr;
-    if (!entries) {
-        entry = buildingEntry(host->buildingTable(), type);
-    } else if (auto [known, added] = entries->try_emplace(type, nullptr); added) {
-        entry = known->second = buildingEntry(host->buildingTable(), type);
-    } else {
-        entry = known->second;
+    CellType alone;
+    CellType* known = &alone;
+    bool added = true;
+    if (entries) {
+        const auto found = entries->try_emplace(type);
+        known = &found.first->second;
+        added = found.second;
     }
-    cell->createHumanSlotFromEntry(entry);
+    if (added) {
+        describeCellType(*known, type, host->buildingTable());
+    }
+    // As createHumanSlotFromEntry does it, without a look-up per slot.
+    if (known->entry) {
+        cell->setWorkerSlot(known->workerSlot);
+        if (known->slotJobs) {
+            cell->setHumanSlotJob(engine::Dictionary::createWithDictionary(known->slotJobs));
+        }
+    }
+    if (!cell->getHumanSlotJob()) {
+        cell->setHumanSlotJob(engine::Dictionary::create());
+    }
     Terrain::SavedTable::applySlots(cell, f.humanSlot);
     if (cell->isMainCell()) {
-        cell->updateProductionFiguresFromEntry(entry);
+        cell->setTotalProductionRate(levelsInSlots(cell->getHumanSlot(), cell->getWorkerSlot()));
+        cell->setBaseIncomeValue(known->baseIncome);
     }
+}
+
+Deserializer::CellType::~CellType()
+{
+    if (slotJobs) {
+        slotJobs->release();
+    }
+}
+
+void Deserializer::describeCellType(CellType& cellType, int type, engine::Dictionary* buildingTable)
+{
+    cellType.entry = buildingEntry(buildingTable, type);
+    if (!cellType.entry) {
+        return;
+    }
+    cellType.workerSlot = records::tableInt(cellType.entry, kMaximumOccupancy);
+    cellType.baseIncome = records::tableInt(cellType.entry, kProductionMultiplier);
+    if (type > Terrain::LAST_WORKPLACE_TYPE) {
+        return;
+    }
+    cellType.slotJobs = new engine::Dictionary();
+    setSlotJobs(cellType.slotJobs, cellType.entry, cellType.workerSlot);
 }

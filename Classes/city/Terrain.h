@@ -102,6 +102,9 @@ public:
 
     // A cell with the fresh-cell defaults, autoreleased.
     static Terrain* create();
+    // A cell for the loader (Deserializer::applyTerrain) to fill, which
+    // makes each of its containers once; autoreleased.
+    static Terrain* createForReading();
 
     ~Terrain() override;
 
@@ -110,8 +113,9 @@ public:
     void initVariables();
     // The same, as the loader runs it first: the empty containers a cell
     // just made already holds are kept rather than made again (a city is
-    // read into thousands of new cells); a cell that holds anything gets
-    // new ones, as from initVariables.
+    // read into thousands of new cells), and a cell from createForReading
+    // is left without them; a cell that holds anything gets new ones, as
+    // from initVariables.
     void initVariablesForReading();
 
     // Built when the construction counter has passed the build time, or when

@@ -9,6 +9,9 @@
 #include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
+#include <iterator>
+
 void Deserializer::visitObject(engine::Ref*) {}
 
 void Deserializer::visit(engine::Ref* object)
@@ -73,10 +76,21 @@ engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
     static const std::string objectIdKey = Serializable::OBJECTID_KEY;
     static const std::string noClassName;
     SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
-    const auto classEntry = m.find(classNameKey);
+    // The two keys share a long prefix and sort next to each other (the
+    // class name first): one search finds where both are.
+    const auto near = std::lower_bound(m.begin(), m.end(), classNameKey, [](const auto& entry, const std::string& key) {
+        return compareKeys(entry.first, key) < 0;
+    });
+    const auto classEntry = near != m.end() && near->first == classNameKey ? near : m.end();
     const std::string& className =
         classEntry == m.end() ? noClassName : boost::any_cast<const std::string&>(classEntry->second);
-    const auto idEntry = m.find(objectIdKey);
+    auto idEntry = classEntry == m.end() ? near : std::next(near);
+    while (idEntry != m.end() && compareKeys(idEntry->first, objectIdKey) < 0) {
+        ++idEntry;
+    }
+    if (idEntry != m.end() && idEntry->first != objectIdKey) {
+        idEntry = m.end();
+    }
     const bool hasId = idEntry != m.end();
     const long long id = hasId ? boost::any_cast<long long>(idEntry->second) : -1;
 

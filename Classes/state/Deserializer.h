@@ -105,9 +105,25 @@ public:
     // engine object and may run on any thread, and making the cell from what
     // was read, on the main thread. visit(Terrain*) is the two in turn.
     static TerrainFields readTerrain(const PlistDictionary& map);
-    // `entries`, when given, keeps the building table's entry of each type
-    // met, for a city's thousands of cells of a few dozen types.
-    using BuildingEntries = std::unordered_map<int, engine::Dictionary*>;
+    // What every cell of one building type takes from the type's entry in
+    // the building table, worked out when a load meets the type's first
+    // cell: the entry (null for none), its slot count, a workplace's job
+    // number of each slot (each cell gets a copy) and its income multiplier.
+    struct CellType {
+        CellType() = default;
+        CellType(const CellType&) = delete;
+        CellType& operator=(const CellType&) = delete;
+        ~CellType();
+        engine::Dictionary* entry = nullptr;
+        int workerSlot = 0;
+        int baseIncome = 0;
+        // Held; null but for a workplace with an entry.
+        engine::Dictionary* slotJobs = nullptr;
+    };
+    // `entries`, when given, keeps each type met, for a city's thousands of
+    // cells of a few dozen types. One load's only: the tables may change
+    // between loads.
+    using BuildingEntries = std::unordered_map<int, CellType>;
     static void applyTerrain(Terrain* cell, const TerrainFields& fields, BuildingEntries* entries = nullptr);
 
     // `v` holds an array of integers; a new autoreleased array of Integer
@@ -178,6 +194,8 @@ public:
     }
 
 private:
+    static void describeCellType(CellType& cellType, int type, engine::Dictionary* buildingTable);
+
     // Only when the loader was given a temporary, or nothing.
     PlistDictionary ownedMap_;
     PlistArray ownedItems_;

@@ -309,7 +309,7 @@ engine::Array* SharedData::deserializeTerrain(const PlistArray& cells)
     engine::Array* all = allTerrain ? allTerrain : engine::Array::create();
     Deserializer::BuildingEntries entries;
     for (const TerrainFields& cellFields : fields) {
-        Terrain* cell = Terrain::create();
+        Terrain* cell = Terrain::createForReading();
         Deserializer::applyTerrain(cell, cellFields, &entries);
         all->addObject(cell);
     }

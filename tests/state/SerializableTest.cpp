@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -229,6 +230,55 @@ TEST_F(FrameworkTest, TrackerHoldsObjectsUntilTheLoadCompletes)
     EXPECT_EQ(SerializedObjectsTracker::getInstance()->count(), 0u);
     EXPECT_EQ(thing->getReferenceCount(), 1u);
     thing->release();
+}
+
+// The tracker's keys are ids: a text key is the id it spells only when it
+// spells it as the decimal text of the number; any other text is a key of
+// its own. Registering a key again replaces its object, and a null object
+// unregisters the key.
+TEST_F(FrameworkTest, TrackerKeysAreTheIdsTheirTextSpells)
+{
+    SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
+    SavedThing* a = SavedThing::create();
+    SavedThing* b = SavedThing::create();
+    SavedThing* c = SavedThing::create();
+    tracker->addObject("-7", a);
+    tracker->addObject(std::to_string(std::numeric_limits<long long>::max()), b);
+    tracker->addObject("031", c);
+    struct Case {
+        std::string key;
+        engine::Ref* found;
+    } cases[] = {
+        {"-7", a},  {"7", nullptr}, {"031", c}, {"31", nullptr}, {"+31", nullptr}, {" 31", nullptr},
+        {"31 ", nullptr}, {"", nullptr}, {"9223372036854775808", nullptr},
+        {std::to_string(std::numeric_limits<long long>::max()), b},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(tracker->objectForKey(k.key), k.found) << "\"" << k.key << "\"";
+    }
+    EXPECT_EQ(tracker->objectForKey(-7LL), a);
+    EXPECT_EQ(tracker->objectForKey(31LL), nullptr);
+    EXPECT_EQ(tracker->objectForKey(std::numeric_limits<long long>::max()), b);
+    EXPECT_EQ(tracker->count(), 3u);
+
+    tracker->addObject(-7, c);
+    EXPECT_EQ(tracker->objectForKey("-7"), c);
+    EXPECT_EQ(tracker->count(), 3u);
+    tracker->addObject("-7", nullptr);
+    tracker->addObject("031", nullptr);
+    tracker->addObject(55, nullptr);
+    EXPECT_EQ(tracker->objectForKey(-7LL), nullptr);
+    EXPECT_EQ(tracker->objectForKey("031"), nullptr);
+    EXPECT_EQ(tracker->objectForKey(std::numeric_limits<long long>::max()), b);
+    EXPECT_EQ(tracker->count(), 1u);
+    tracker->addObject(8, a);
+    EXPECT_EQ(tracker->objectForKey("8"), a);
+    EXPECT_EQ(tracker->objectForKey(std::numeric_limits<long long>::max()), b);
+    EXPECT_EQ(tracker->count(), 2u);
+    // What was replaced or unregistered is let go: the tracker alone holds
+    // `a` now.
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(a->getReferenceCount(), 1u);
 }
 
 TEST_F(FrameworkTest, ContainersOfObjects)

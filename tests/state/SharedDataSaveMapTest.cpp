@@ -453,6 +453,62 @@ TEST_F(SaveMapTest, ALargeCityLoadsInPartsAsSaved)
     }
 }
 
+// What a load keeps of each building type for its cells is that load's:
+// a save loaded over another takes the slots from the building table of
+// its own game.
+TEST_F(SaveMapTest, ASaveLoadedOverAnotherTakesSlotsFromItsOwnTable)
+{
+    savecity::build(state, 300, 150);
+    const PlistDictionary first = saved();
+    int type = 0;
+    for (engine::Ref* object : *state->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (cell->getType() > 0 && cell->getType() <= Terrain::LAST_WORKPLACE_TYPE && cell->getWorkerSlot() > 1) {
+            type = cell->getType();
+            break;
+        }
+    }
+    ASSERT_GT(type, 0);
+    auto slotsOfType = [&] {
+        std::vector<std::vector<int>> out;
+        for (engine::Ref* object : *state->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            if (cell->getType() != type) {
+                continue;
+            }
+            std::vector<int> jobs{cell->getWorkerSlot()};
+            for (const auto& element : *cell->getHumanSlotJob()) {
+                jobs.push_back(engine::dynamicCast<engine::Integer>(element.object)->getValue());
+            }
+            out.push_back(jobs);
+        }
+        return out;
+    };
+    reload(first);
+    const auto asBuilt = slotsOfType();
+    ASSERT_FALSE(asBuilt.empty());
+
+    // One slot, for the game's second job.
+    SharedData::forceKill();
+    state = SharedData::getInstance();
+    engine::Dictionary* table = state->getBuildingDictionary();
+    const std::string key = std::to_string(type);
+    engine::Dictionary* entry = engine::Dictionary::createWithDictionary(
+        engine::dynamicCast<engine::Dictionary>(table->objectForKey(key)));
+    entry->setObject(engine::String::create("1"), "Maximum Occupancy");
+    entry->setObject(state->getJobNameArray()->objectAtIndex(1), "Slot 1");
+    table->setObject(entry, key);
+    PlistDictionary again = first;
+    state->fromMap(again);
+    SerializedObjectsTracker::getInstance()->onLoadComplete();
+    for (const auto& jobs : slotsOfType()) {
+        EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
+    }
+
+    reload(first);
+    EXPECT_EQ(slotsOfType(), asBuilt);
+}
+
 } // namespace
 
 namespace {

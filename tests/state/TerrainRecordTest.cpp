@@ -11,6 +11,8 @@
 #include <boost/any.hpp>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using recordtest::held;
 using recordtest::holds;
@@ -373,6 +375,118 @@ TEST_F(TerrainRecordTest, CellsReadWithTheirTypesEntriesKeptLoadAsReadAlone)
         }
     }
     EXPECT_EQ(entries.size(), 3u) << "one look-up per type";
+}
+
+// The cells of one type share what the type's entry gives them, never
+// their own containers: each cell's slots and slot jobs are its own, and a
+// change to one cell's reaches no other cell, whether read before or after.
+TEST_F(TerrainRecordTest, CellsOfOneTypeReadTogetherKeepTheirOwnSlots)
+{
+    struct Saved {
+        int type;
+        std::vector<std::pair<std::string, int>> slots; // slot, clone level
+    } saved[] = {
+        {12, {{"0", 2}, {"2", 3}}},
+        {12, {{"1", 4}}},
+        {12, {}},
+        {1001, {{"0", 1}, {"1", 5}}},
+        {1001, {}},
+        {77, {{"0", 2}}},
+        {77, {}},
+    };
+    Deserializer::BuildingEntries entries;
+    std::vector<Terrain*> cells;
+    long long id = 70200;
+    for (const Saved& c : saved) {
+        Terrain* made = Terrain::create();
+        made->setType(c.type);
+        if (c.type > Terrain::LAST_WORKPLACE_TYPE) {
+            made->setOverlay1Color(engine::Color3B(1, 2, 3));
+        }
+        PlistDictionary map = throughXml(made->toMap());
+        PlistDictionary slots;
+        for (const auto& [slot, level] : c.slots) {
+            slots[slot] = throughXml(clone(++id, level));
+        }
+        map["humanSlot"] = slots;
+        Terrain* alone = load<Terrain>(map);
+        ASSERT_NE(alone, nullptr);
+        Terrain* cell = Terrain::createForReading();
+        Deserializer::applyTerrain(cell, Deserializer::readTerrain(map), &entries);
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+        ASSERT_NE(cell->getHumanSlotJob(), nullptr) << c.type;
+        ASSERT_NE(cell->getHumanSlot(), nullptr) << c.type;
+        ASSERT_NE(cell->getHintUnlockStatus(), nullptr) << c.type;
+        EXPECT_EQ(cell->getWorkerSlot(), alone->getWorkerSlot()) << c.type;
+        EXPECT_EQ(cell->getBaseIncomeValue(), alone->getBaseIncomeValue()) << c.type;
+        EXPECT_EQ(cell->getTotalProductionRate(), alone->getTotalProductionRate()) << c.type;
+        EXPECT_EQ(cell->getHumanSlot()->count(), c.slots.size()) << c.type;
+        EXPECT_EQ(cell->getHumanSlotJob()->count(), alone->getHumanSlotJob()->count()) << c.type;
+        for (Terrain* earlier : cells) {
+            EXPECT_NE(cell->getHumanSlotJob(), earlier->getHumanSlotJob());
+            EXPECT_NE(cell->getHumanSlot(), earlier->getHumanSlot());
+            EXPECT_NE(cell->getHintUnlockStatus(), earlier->getHintUnlockStatus());
+        }
+        cells.push_back(cell);
+    }
+    EXPECT_EQ(cells[0]->getTotalProductionRate(), 5);
+    EXPECT_EQ(cells[1]->getTotalProductionRate(), 4);
+    EXPECT_EQ(cells[2]->getTotalProductionRate(), 0);
+    EXPECT_EQ(cells[3]->getTotalProductionRate(), 6);
+
+    // A workplace's slot jobs changed on one cell, as moving and upgrading
+    // do, stay on it.
+    auto jobs = [](Terrain* cell) {
+        std::vector<int> out;
+        for (const auto& element : *cell->getHumanSlotJob()) {
+            out.push_back(engine::dynamicCast<engine::Integer>(element.object)->getValue());
+        }
+        return out;
+    };
+    const std::vector<int> tableJobs{5, 7, 9};
+    cells[0]->getHumanSlotJob()->setObject(engine::Integer::create(40), 1);
+    cells[0]->getHumanSlotJob()->setObject(engine::Integer::create(41), 3);
+    cells[1]->getHumanSlotJob()->removeAllObjects();
+    EXPECT_EQ(jobs(cells[0]), (std::vector<int>{5, 40, 9, 41}));
+    EXPECT_TRUE(jobs(cells[1]).empty());
+    EXPECT_EQ(jobs(cells[2]), tableJobs);
+    Terrain* later = Terrain::createForReading();
+    Deserializer::applyTerrain(later, Deserializer::readTerrain(throughXml(cells[2]->toMap())), &entries);
+    EXPECT_EQ(jobs(later), tableJobs);
+    EXPECT_EQ(later->getHumanSlotJob()->objectForKey(3), nullptr);
+    EXPECT_EQ(entries.size(), 3u);
+}
+
+// Slots resolve by the clone's id: a clone named by several slots, in one
+// cell or in several, is one object; an id that no clone read so far has,
+// without a class name, leaves its slot empty.
+TEST_F(TerrainRecordTest, SlotsNamingOneCloneShareItAndUnknownIdsStayEmpty)
+{
+    Terrain* made = Terrain::create();
+    made->setType(12);
+    PlistDictionary map = throughXml(made->toMap());
+    const PlistDictionary worker = throughXml(clone(70300, 3));
+    map["humanSlot"] = PlistDictionary{{"0", worker},
+                                       {"1", worker},
+                                       {"2", PlistDictionary{{Serializable::OBJECTID_KEY, 70301LL}}}};
+    PlistDictionary other = map;
+    other["humanSlot"] = PlistDictionary{{"0", PlistDictionary{{Serializable::OBJECTID_KEY, 70300LL}}}};
+
+    Deserializer::BuildingEntries entries;
+    Terrain* first = Terrain::createForReading();
+    Terrain* second = Terrain::createForReading();
+    Deserializer::applyTerrain(first, Deserializer::readTerrain(map), &entries);
+    Deserializer::applyTerrain(second, Deserializer::readTerrain(other), &entries);
+    SerializedObjectsTracker::getInstance()->onLoadComplete();
+
+    ASSERT_EQ(first->getHumanSlot()->count(), 2u);
+    Human* human = engine::dynamicCast<Human>(first->getHumanSlot()->objectForKey(0));
+    ASSERT_NE(human, nullptr);
+    EXPECT_EQ(first->getHumanSlot()->objectForKey(1), human);
+    EXPECT_EQ(first->getHumanSlot()->objectForKey(2), nullptr);
+    EXPECT_EQ(second->getHumanSlot()->objectForKey(0), human);
+    EXPECT_EQ(first->getTotalProductionRate(), 6);
+    EXPECT_EQ(second->getTotalProductionRate(), 3);
 }
 
 TEST_F(TerrainRecordTest, TypeWithoutTableEntryHasNoIncome)
