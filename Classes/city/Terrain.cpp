@@ -12,10 +12,12 @@
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
+#include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -206,6 +208,18 @@ engine::Array* integerArray(const std::vector<int>& values)
     return array;
 }
 
+// A container made for `cell` and handed to it at once, so that the cell
+// holds its only reference: a loaded city's thousands of containers are not
+// left for the autorelease pool to let go of one by one in the next frame.
+template <typename T>
+T* madeFor(Terrain* cell, void (Terrain::*set)(T*))
+{
+    auto* made = new T();
+    (cell->*set)(made);
+    made->release();
+    return made;
+}
+
 // Revealed formulas: Integer objects, read as plain numbers (their low 32
 // bits) on any thread and made objects again on the main one.
 struct HintNumbers {
@@ -216,12 +230,51 @@ struct HintNumbers {
 };
 
 // Clones under slot numbers. Their objects resolve through the load's
-// tracker, on the main thread only, so the read keeps the entry itself.
+// tracker, on the main thread only, so the read keeps the entry itself and
+// what a look-up by id needs of each slot. Anything that would fail the
+// load is left for the main thread to find, where the load fails as
+// before, in order.
 struct SlotEntry {
     using Stored = engine::Dictionary*;
-    using Loaded = const boost::any*;
+    using Loaded = SavedSlots;
     static boost::any write(engine::Dictionary* value) { return Utilities::toStdContainer(value); }
-    static const boost::any* read(const boost::any& value) { return &value; }
+    static SavedSlots read(const boost::any& value)
+    {
+        SavedSlots out;
+        out.entry = &value;
+        const auto* entries = boost::any_cast<PlistDictionary>(&value);
+        if (!entries) {
+            return out;
+        }
+        out.slots.reserve(entries->size());
+        for (const auto& [key, object] : *entries) {
+            const auto* saved = boost::any_cast<PlistDictionary>(&object);
+            if (!saved) {
+                out.slots.clear();
+                return out;
+            }
+            SavedSlots::Slot slot;
+            slot.number = Utilities::intKey(key);
+            slot.saved = saved;
+            const auto [className, id] = Deserializer::findClassAndId(*saved);
+            if (className != saved->end() && className->second.type() != typeid(std::string)) {
+                out.slots.clear();
+                return out;
+            }
+            if (id != saved->end()) {
+                const auto* number = boost::any_cast<long long>(&id->second);
+                if (!number) {
+                    out.slots.clear();
+                    return out;
+                }
+                slot.hasId = true;
+                slot.id = *number;
+            }
+            out.slots.push_back(slot);
+        }
+        out.preRead = true;
+        return out;
+    }
 };
 
 } // namespace
@@ -294,10 +347,27 @@ struct Terrain::SavedTable {
     // all clones, so a worker is the same object there and here. A slot that
     // names anything but a clone is left empty: every reader of the slots
     // takes their objects for clones. Absent slots fail the load.
-    static void applySlots(Terrain* cell, const boost::any* saved)
+    static void applySlots(Terrain* cell, const SavedSlots& saved)
     {
-        static const boost::any absent;
-        engine::Dictionary* slots = Deserializer::deserializeIntDict(saved ? *saved : absent);
+        engine::Dictionary* slots = nullptr;
+        if (saved.preRead) {
+            // As Deserializer::deserializeIntDict reads them, a known clone
+            // found by its id alone.
+            slots = madeFor(cell, &Terrain::setHumanSlot);
+            SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
+            for (const SavedSlots::Slot& slot : saved.slots) {
+                engine::Ref* object = slot.hasId ? tracker->objectForKey(slot.id) : nullptr;
+                if (!object) {
+                    object = Deserializer::deserializeObject(*slot.saved);
+                }
+                if (object) {
+                    slots->setObject(object, slot.number);
+                }
+            }
+        } else {
+            static const boost::any absent;
+            slots = Deserializer::deserializeIntDict(saved.entry ? *saved.entry : absent);
+        }
         std::vector<int> strays;
         for (const auto& element : *slots) {
             if (!engine::dynamicCast<Human>(element.object)) {
@@ -359,7 +429,12 @@ void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f, BuildingE
     if (cell->isBuilt()) {
         host->finishedBuildingLoaded(cell->getType());
     }
-    cell->setHintUnlockStatus(integerArray(f.hintUnlockStatus));
+    engine::Array* hints = madeFor(cell, &Terrain::setHintUnlockStatus);
+    for (int value : f.hintUnlockStatus) {
+        auto* number = new engine::Integer(value);
+        hints->addObject(number);
+        number->release();
+    }
     const int type = cell->getType();
     CellType alone;
     CellType* known = &alone;
@@ -380,7 +455,7 @@ void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f, BuildingE
         }
     }
     if (!cell->getHumanSlotJob()) {
-        cell->setHumanSlotJob(engine::Dictionary::create());
+        madeFor(cell, &Terrain::setHumanSlotJob);
     }
     Terrain::SavedTable::applySlots(cell, f.humanSlot);
     if (cell->isMainCell()) {

@@ -28,6 +28,22 @@ struct FieldInfo;
 // before they are made on the main one (Deserializer::readTerrain). The
 // members are the cell's own under the same names; the cell's table
 // (Terrain.cpp) reads into them and copies them to the cell.
+// A cell's saved slots as read off the main thread: the entry (null when
+// absent) and, when every slot holds a dictionary whose class name and id
+// are of the saved types, each slot's number, id and dictionary, so that
+// the main thread finds most clones by their id alone.
+struct SavedSlots {
+    struct Slot {
+        int number = 0;
+        bool hasId = false;
+        long long id = -1;
+        const PlistDictionary* saved = nullptr;
+    };
+    const boost::any* entry = nullptr;
+    std::vector<Slot> slots;
+    bool preRead = false;
+};
+
 struct TerrainFields {
     engine::Point location;
     int type = 0;
@@ -50,7 +66,7 @@ struct TerrainFields {
     std::vector<int> hintUnlockStatus; // made Integer objects when applied
     int stimulateTimer = 0;
     bool workaholicEffect = false;
-    const boost::any* humanSlot = nullptr; // in the dictionary read; null when absent
+    SavedSlots humanSlot;
     int buildingLevel = 0;
     bool isFlipped = false;
 };

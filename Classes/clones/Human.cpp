@@ -112,19 +112,20 @@ struct Human::SavedTable {
     {
         using saved::field;
         using H = Human;
-        static const auto table = saved::table<H>(
-            field<&H::residence>(RESIDENCE_KEY),
-            field<&H::name>(NAME_KEY).orAbsent(""),
-            field<&H::profession>(PROFESSION_KEY).whenSet().orAbsent(0),
-            field<&H::expectedProfession>(EXPECTEDPROFESSION_KEY).whenSet().orAbsent(0),
-            field<&H::jobTypeAmount>(JOBTYPEAMOUNT_KEY).whenSet().orAbsent(0),
-            field<&H::level>(LEVEL_KEY).whenSet().orAbsent(0),
-            field<&H::male>(MALE_KEY).orAbsent(false),
-            field<&H::age>(AGE_KEY).orAbsent(0),
-            field<&H::buildTime>(BUILDTIME_KEY).whenSet().orAbsent(0.0f),
-            field<&H::buildTimeCounter>(BUILDTIMECOUNTER_KEY).whenSet().orAbsent(0.0f),
-            field<&H::workPlace>(WORKPLACE_KEY),
-            field<&H::body>(BODY_KEY).orAbsent(""));
+        using F = HumanFields;
+        static const auto table = saved::table<H, F>(
+            field<&H::residence, &F::residence>(RESIDENCE_KEY),
+            field<&H::name, &F::name>(NAME_KEY).orAbsent(""),
+            field<&H::profession, &F::profession>(PROFESSION_KEY).whenSet().orAbsent(0),
+            field<&H::expectedProfession, &F::expectedProfession>(EXPECTEDPROFESSION_KEY).whenSet().orAbsent(0),
+            field<&H::jobTypeAmount, &F::jobTypeAmount>(JOBTYPEAMOUNT_KEY).whenSet().orAbsent(0),
+            field<&H::level, &F::level>(LEVEL_KEY).whenSet().orAbsent(0),
+            field<&H::male, &F::male>(MALE_KEY).orAbsent(false),
+            field<&H::age, &F::age>(AGE_KEY).orAbsent(0),
+            field<&H::buildTime, &F::buildTime>(BUILDTIME_KEY).whenSet().orAbsent(0.0f),
+            field<&H::buildTimeCounter, &F::buildTimeCounter>(BUILDTIMECOUNTER_KEY).whenSet().orAbsent(0.0f),
+            field<&H::workPlace, &F::workPlace>(WORKPLACE_KEY),
+            field<&H::body, &F::body>(BODY_KEY).orAbsent(""));
         return table;
     }
 };
@@ -146,7 +147,19 @@ void Human::acceptVisitor(Deserializer& deserializer)
 
 void Deserializer::visit(Human* human)
 {
-    Human::SavedTable::get().read(*human, objectMap);
+    applyHuman(human, readHuman(objectMap));
+}
+
+HumanFields Deserializer::readHuman(const PlistDictionary& map)
+{
+    HumanFields fields;
+    Human::SavedTable::get().read(fields, map);
+    return fields;
+}
+
+void Deserializer::applyHuman(Human* human, const HumanFields& fields)
+{
+    Human::SavedTable::get().apply(*human, fields);
 }
 
 // ---- clone rules ----

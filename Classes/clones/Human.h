@@ -17,6 +17,24 @@ struct FieldInfo;
 // lives and works, and the timers of a running splice. The same object is
 // shared by the list of all clones, the cells' slots, the hotel rooms, the
 // arrival queue and the discovered-job records.
+// A clone's saved fields as read from its dictionary, which touches no
+// engine object and may run on any thread; Deserializer::applyHuman puts
+// them into the clone.
+struct HumanFields {
+    std::string name;
+    int profession = 0;
+    int expectedProfession = 0;
+    int jobTypeAmount = 0;
+    int level = 0;
+    bool male = false;
+    int age = 0;
+    engine::Point residence;
+    engine::Point workPlace;
+    std::string body;
+    float buildTime = 0.0f;
+    float buildTimeCounter = 0.0f;
+};
+
 class Human : public Serializable {
 public:
     static constexpr const char* CLASSNAME = "com.quillmarsh.glimmerfolk.Human";

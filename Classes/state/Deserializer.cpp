@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 
 void Deserializer::visitObject(engine::Ref*) {}
 
@@ -70,27 +71,21 @@ void Deserializer::visit(engine::Color3B* color)
 
 engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
 {
-    // Every saved object is looked up under these two long keys: made once,
-    // not as a text of their own for each of the thousands of objects.
-    static const std::string classNameKey = Serializable::CLASSNAME_KEY;
-    static const std::string objectIdKey = Serializable::OBJECTID_KEY;
+    return makeObject(m, nullptr);
+}
+
+engine::Ref* Deserializer::deserializeClone(const PlistDictionary& m, const HumanFields& read)
+{
+    return makeObject(m, &read);
+}
+
+engine::Ref* Deserializer::makeObject(const PlistDictionary& m, const HumanFields* read)
+{
     static const std::string noClassName;
     SerializedObjectsTracker* tracker = SerializedObjectsTracker::getInstance();
-    // The two keys share a long prefix and sort next to each other (the
-    // class name first): one search finds where both are.
-    const auto near = std::lower_bound(m.begin(), m.end(), classNameKey, [](const auto& entry, const std::string& key) {
-        return compareKeys(entry.first, key) < 0;
-    });
-    const auto classEntry = near != m.end() && near->first == classNameKey ? near : m.end();
+    const auto [classEntry, idEntry] = findClassAndId(m);
     const std::string& className =
         classEntry == m.end() ? noClassName : boost::any_cast<const std::string&>(classEntry->second);
-    auto idEntry = classEntry == m.end() ? near : std::next(near);
-    while (idEntry != m.end() && compareKeys(idEntry->first, objectIdKey) < 0) {
-        ++idEntry;
-    }
-    if (idEntry != m.end() && idEntry->first != objectIdKey) {
-        idEntry = m.end();
-    }
     const bool hasId = idEntry != m.end();
     const long long id = hasId ? boost::any_cast<long long>(idEntry->second) : -1;
 
@@ -108,8 +103,12 @@ engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
     if (!object) {
         return nullptr;
     }
-    Deserializer loader(m);
-    object->acceptVisitor(loader);
+    if (read && typeid(*object) == typeid(Human)) {
+        applyHuman(static_cast<Human*>(object), *read);
+    } else {
+        Deserializer loader(m);
+        object->acceptVisitor(loader);
+    }
     // Registered once loaded, as the save format has it: an object can then
     // only hold objects finished before it, so no load builds a reference
     // loop that counting could not free, whatever the file says.
@@ -118,6 +117,27 @@ engine::Ref* Deserializer::deserializeObject(const PlistDictionary& m)
         tracker->addObject(id, object);
     }
     return object;
+}
+
+std::pair<PlistDictionary::const_iterator, PlistDictionary::const_iterator>
+Deserializer::findClassAndId(const PlistDictionary& m)
+{
+    static const std::string classNameKey = Serializable::CLASSNAME_KEY;
+    static const std::string objectIdKey = Serializable::OBJECTID_KEY;
+    // The two keys share a long prefix and sort next to each other (the
+    // class name first): one search finds where both are.
+    const auto near = std::lower_bound(m.begin(), m.end(), classNameKey, [](const auto& entry, const std::string& key) {
+        return compareKeys(entry.first, key) < 0;
+    });
+    const auto classEntry = near != m.end() && near->first == classNameKey ? near : m.end();
+    auto idEntry = classEntry == m.end() ? near : std::next(near);
+    while (idEntry != m.end() && compareKeys(idEntry->first, objectIdKey) < 0) {
+        ++idEntry;
+    }
+    if (idEntry != m.end() && idEntry->first != objectIdKey) {
+        idEntry = m.end();
+    }
+    return {classEntry, idEntry};
 }
 
 engine::Array* Deserializer::deserializeArray(const boost::any& v)

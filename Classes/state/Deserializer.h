@@ -29,6 +29,7 @@ class SpinRewardSystem;
 class JobFound;
 class Queue;
 struct TerrainFields;
+struct HumanFields;
 
 // Saved classes with a loader. Adding one takes a forward declaration here,
 // one visit overload below, the loader's definition beside the class (its
@@ -94,6 +95,14 @@ public:
     // The object `m` describes, or null (no class name and an id not seen
     // in this load, or a class name no saved class answers to).
     static engine::Ref* deserializeObject(const PlistDictionary& m);
+    // Where `m` holds a saved object's class name and its id (end() for
+    // either when absent). Touches no engine object.
+    static std::pair<PlistDictionary::const_iterator, PlistDictionary::const_iterator>
+    findClassAndId(const PlistDictionary& m);
+    // The same for a saved clone whose fields were read already
+    // (readHuman(m)): a clone not made yet takes them instead of reading
+    // `m` again.
+    static engine::Ref* deserializeClone(const PlistDictionary& m, const HumanFields& read);
     // `v` holds an array of object dictionaries; a new autoreleased array.
     static engine::Array* deserializeArray(const boost::any& v);
     // `v` holds a dictionary of object dictionaries; a new autoreleased one.
@@ -125,6 +134,12 @@ public:
     // between loads.
     using BuildingEntries = std::unordered_map<int, CellType>;
     static void applyTerrain(Terrain* cell, const TerrainFields& fields, BuildingEntries* entries = nullptr);
+
+    // A clone's loader in the same two steps; visit(Human*) is the two in
+    // turn. A clone read fails as the visit does, but leaves the clone as
+    // it was.
+    static HumanFields readHuman(const PlistDictionary& map);
+    static void applyHuman(Human* human, const HumanFields& fields);
 
     // `v` holds an array of integers; a new autoreleased array of Integer
     // objects, each keeping the low 32 bits.
@@ -194,6 +209,7 @@ public:
     }
 
 private:
+    static engine::Ref* makeObject(const PlistDictionary& m, const HumanFields* read);
     static void describeCellType(CellType& cellType, int type, engine::Dictionary* buildingTable);
 
     // Only when the loader was given a temporary, or nothing.

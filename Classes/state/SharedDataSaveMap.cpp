@@ -103,14 +103,57 @@ struct SharedData::SaveMapTable {
         return scale == 0 ? state.lastGameLayerScale : scale;
     }
 
-    // Clones first: every later reference to one resolves to these.
+    // Clones first: every later reference to one resolves to these. Their
+    // dictionaries are read in parts on several threads, as the cells' are;
+    // the clones are made here, in order. A dictionary that is not a plain
+    // clone's, or that fails its read, is left to the loader here, which
+    // fails the load at the same clone as before.
     static void loadClones(SharedData& state, const PlistDictionary& m)
     {
         const auto& humans = boost::any_cast<const PlistArray&>(savedEntry(m, ALLHUMAN_KEY));
         engine::Array* loaded = engine::Array::createWithCapacity(humans.size());
-        Deserializer loader(humans);
-        loader.visit(loaded);
+        constexpr std::size_t kClonesPerPart = 64;
+        std::vector<ReadClone> read(humans.size());
+        const std::size_t parts = engine::parallel::partsFor(humans.size(), kClonesPerPart);
+        engine::parallel::runOver(humans.size(), parts, [&](std::size_t, std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                read[i] = readClone(humans[i]);
+            }
+        });
+        for (std::size_t i = 0; i < humans.size(); ++i) {
+            engine::Ref* object =
+                read[i].map ? Deserializer::deserializeClone(*read[i].map, read[i].fields)
+                            : Deserializer::deserializeObject(boost::any_cast<const PlistDictionary&>(humans[i]));
+            if (object) {
+                loaded->addObject(object);
+            }
+        }
         state.setAllHuman(loaded);
+    }
+    struct ReadClone {
+        const PlistDictionary* map = nullptr; // null: left to deserializeObject
+        HumanFields fields;
+    };
+    static ReadClone readClone(const boost::any& saved)
+    {
+        static const std::string humanClass = Human::CLASSNAME;
+        ReadClone out;
+        const auto* map = boost::any_cast<PlistDictionary>(&saved);
+        if (!map) {
+            return out;
+        }
+        const auto [className, id] = Deserializer::findClassAndId(*map);
+        const auto* name = className == map->end() ? nullptr : boost::any_cast<std::string>(&className->second);
+        if (!name || *name != humanClass || (id != map->end() && !boost::any_cast<long long>(&id->second))) {
+            return out;
+        }
+        try {
+            out.fields = Deserializer::readHuman(*map);
+        } catch (const boost::bad_any_cast&) {
+            return out;
+        }
+        out.map = map;
+        return out;
     }
     static void countJobsPerGalleryPage(SharedData& state, const PlistDictionary&) { state.updateJobPageAmount(); }
     static void applyVersionSteps(SharedData& state, const PlistDictionary& m) { state.deserializeEasterEvent(m); }

@@ -19,6 +19,7 @@
 #include "state/ValueBox.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -449,6 +450,59 @@ TEST_F(SaveMapTest, ALargeCityLoadsInPartsAsSaved)
         SharedData::forceKill();
         state = SharedData::getInstance();
         EXPECT_THROW(state->fromMap(broken), boost::bad_any_cast) << "residence " << residence;
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+}
+
+// The list of all clones, read in parts off the main thread, loads as the
+// loader reads it entry by entry: a repeated id or a bare id gives the clone
+// already made, an unknown bare id nothing, and a clone whose fields are of
+// another type, or an entry that is no dictionary, fails the load.
+TEST_F(SaveMapTest, TheListOfClonesLoadsEntryByEntry)
+{
+    for (int i = 0; i < 3; ++i) {
+        Human* human = Human::create();
+        human->setName("Clone " + std::to_string(i));
+        human->setLevel(i + 1);
+        state->getAllHuman()->addObject(human);
+    }
+    const PlistDictionary first = saved();
+    auto withClones = [&](const std::function<void(PlistArray&)>& change) {
+        PlistDictionary map = first;
+        change(boost::any_cast<PlistArray&>(map[SharedData::ALLHUMAN_KEY]));
+        return map;
+    };
+    auto idOf = [](const boost::any& clone) {
+        return boost::any_cast<long long>(boost::any_cast<const PlistDictionary&>(clone).at(Serializable::OBJECTID_KEY));
+    };
+
+    reload(withClones([&](PlistArray& clones) {
+        clones.push_back(clones[0]);
+        clones.push_back(PlistDictionary{{Serializable::OBJECTID_KEY, idOf(clones[1])}});
+        clones.push_back(PlistDictionary{{Serializable::OBJECTID_KEY, idOf(clones[1]) + 1000}});
+    }));
+    engine::Array* all = state->getAllHuman();
+    ASSERT_EQ(all->count(), 5u);
+    EXPECT_EQ(all->objectAtIndex(3), all->objectAtIndex(0));
+    EXPECT_EQ(all->objectAtIndex(4), all->objectAtIndex(1));
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* human = engine::dynamicCast<Human>(all->objectAtIndex(i));
+        ASSERT_NE(human, nullptr);
+        EXPECT_EQ(human->getName(), "Clone " + std::to_string(i));
+        EXPECT_EQ(human->getLevel(), static_cast<int>(i) + 1);
+    }
+
+    const std::function<void(PlistArray&)> failing[] = {
+        [](PlistArray& clones) { boost::any_cast<PlistDictionary&>(clones[1])[Human::LEVEL_KEY] = 2.0; },
+        [](PlistArray& clones) { boost::any_cast<PlistDictionary&>(clones[2]).erase(Human::RESIDENCE_KEY); },
+        [](PlistArray& clones) { boost::any_cast<PlistDictionary&>(clones[0])[Serializable::OBJECTID_KEY] = 1.5; },
+        [](PlistArray& clones) { clones.push_back(7LL); },
+    };
+    for (const auto& change : failing) {
+        PlistDictionary map = withClones(change);
+        SharedData::forceKill();
+        state = SharedData::getInstance();
+        EXPECT_THROW(state->fromMap(map), boost::bad_any_cast);
         SerializedObjectsTracker::getInstance()->onLoadComplete();
     }
 }

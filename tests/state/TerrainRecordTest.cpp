@@ -489,6 +489,46 @@ TEST_F(TerrainRecordTest, SlotsNamingOneCloneShareItAndUnknownIdsStayEmpty)
     EXPECT_EQ(second->getTotalProductionRate(), 3);
 }
 
+// Slots read off the main thread keep the loader's rules: a slot that is
+// no dictionary, or whose class name or id is of another type, fails the
+// load when the cell is made; a clone saved without an id is a clone of
+// its own.
+TEST_F(TerrainRecordTest, OddSlotsFailOrLoadAsTheyDoReadOnTheMainThread)
+{
+    Terrain* made = Terrain::create();
+    made->setType(12);
+    const PlistDictionary base = throughXml(made->toMap());
+    PlistDictionary mistypedId = throughXml(clone(70400, 1));
+    mistypedId[Serializable::OBJECTID_KEY] = 70400.0;
+    PlistDictionary mistypedClass = throughXml(clone(70401, 1));
+    mistypedClass[Serializable::CLASSNAME_KEY] = 7LL;
+    const boost::any failing[] = {PlistDictionary{{"0", throughXml(clone(70402, 1))}, {"1", 5LL}},
+                                  PlistDictionary{{"0", mistypedId}}, PlistDictionary{{"1", mistypedClass}},
+                                  PlistArray{}, 5LL};
+    for (const boost::any& slots : failing) {
+        PlistDictionary map = base;
+        map["humanSlot"] = slots;
+        const TerrainFields fields = Deserializer::readTerrain(map);
+        EXPECT_THROW(Deserializer::applyTerrain(Terrain::createForReading(), fields), boost::bad_any_cast);
+        EXPECT_THROW(Deserializer::deserializeObject(map), boost::bad_any_cast);
+        SerializedObjectsTracker::getInstance()->onLoadComplete();
+    }
+
+    PlistDictionary withoutId = throughXml(clone(70403, 2));
+    withoutId.erase(Serializable::OBJECTID_KEY);
+    PlistDictionary map = base;
+    map["humanSlot"] = PlistDictionary{{"0", withoutId}, {"2", withoutId}};
+    Terrain* cell = Terrain::createForReading();
+    Deserializer::applyTerrain(cell, Deserializer::readTerrain(map));
+    auto* first = engine::dynamicCast<Human>(cell->getHumanSlot()->objectForKey(0));
+    auto* second = engine::dynamicCast<Human>(cell->getHumanSlot()->objectForKey(2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(cell->getTotalProductionRate(), 4);
+    EXPECT_EQ(SerializedObjectsTracker::getInstance()->count(), 0u);
+}
+
 TEST_F(TerrainRecordTest, TypeWithoutTableEntryHasNoIncome)
 {
     Terrain* cell = Terrain::create();
