@@ -25,7 +25,9 @@
 #include "state/Utilities.h"
 
 #include <cctype>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 bool SharedData::firstRun = true;
 int SharedData::SnowCost = 10000;
@@ -113,7 +115,8 @@ public:
     // Every workplace cell of a loaded city asks for its slots' jobs: the
     // names are looked up in an index of the jobs list, made again when the
     // list changes. The list indexed is held, so a new one cannot reuse its
-    // address.
+    // address. Each new game makes its list again from the same jobs table:
+    // a list that names the same jobs in the same order keeps the index.
     int jobNumber(const std::string& jobName) override
     {
         engine::Array* names = SharedData::getInstance()->getJobNameArray();
@@ -121,14 +124,11 @@ public:
             return 0;
         }
         if (names != indexed || names->count() != indexedCount) {
+            const bool same = indexed && namesMatch(names);
             engine::assignRetained(indexed, names);
             indexedCount = names->count();
-            numbers.clear();
-            asSpelt.clear();
-            for (std::size_t i = 0; i < indexedCount; ++i) {
-                if (auto* name = engine::dynamicCast<engine::String>(names->objectAtIndex(i))) {
-                    numbers.emplace(folded(name->getStdString()), static_cast<int>(i) + 1);
-                }
+            if (!same) {
+                indexNames();
             }
         }
         // The table spells each name the same way every time: remember it
@@ -143,6 +143,34 @@ public:
     }
 
 private:
+    // The names indexed, as they stand now, against `names`.
+    bool namesMatch(engine::Array* names) const
+    {
+        if (names->count() != spelling.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < spelling.size(); ++i) {
+            auto* name = engine::dynamicCast<engine::String>(names->objectAtIndex(i));
+            if (spelling[i].has_value() != (name != nullptr) || (name && *spelling[i] != name->getStdString())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void indexNames()
+    {
+        numbers.clear();
+        asSpelt.clear();
+        spelling.assign(indexedCount, std::nullopt);
+        for (std::size_t i = 0; i < indexedCount; ++i) {
+            if (auto* name = engine::dynamicCast<engine::String>(indexed->objectAtIndex(i))) {
+                spelling[i] = name->getStdString();
+                numbers.emplace(folded(name->getStdString()), static_cast<int>(i) + 1);
+            }
+        }
+    }
+
     static std::string folded(std::string text)
     {
         for (char& c : text) {
@@ -155,6 +183,9 @@ private:
     std::size_t indexedCount = 0;
     std::unordered_map<std::string, int> numbers;
     std::unordered_map<std::string, int> asSpelt;
+    // The text of each name indexed (none for an entry that is no text):
+    // a String in the list could be changed in place.
+    std::vector<std::optional<std::string>> spelling;
 };
 
 engine::Dictionary* tableOrEmpty(const char* file)

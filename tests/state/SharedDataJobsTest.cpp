@@ -7,6 +7,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
+#include "city/RecordLoadHost.h"
 #include "clones/Human.h"
 #include "state/JobFound.h"
 
@@ -110,6 +111,39 @@ TEST_F(SmallTablesTest, HintCountingNeedsBothParentsKnown)
     state->showGeneSpliceHint(5, 5);
     EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 2), 1);
     EXPECT_EQ(intAt(state->getAllJobsSpliceAvailablity(), 0), 2);
+}
+
+// The loaders find a slot's job by name in the game's list of job names,
+// in any case: each new game's list is indexed again, or its index kept
+// when it names the same jobs in the same order.
+TEST_F(FreshGameTest, SlotJobsAreFoundInTheListOfTheGameNow)
+{
+    RecordLoadHost* host = RecordLoadHost::current();
+    engine::Array* names = state->getJobNameArray();
+    ASSERT_GT(names->count(), 3u);
+    auto nameOf = [](engine::Array* list, std::size_t i) {
+        return engine::dynamicCast<engine::String>(list->objectAtIndex(i))->getStdString();
+    };
+    const std::string second = nameOf(names, 1);
+    const std::string third = nameOf(names, 2);
+    EXPECT_EQ(host->jobNumber(second), 2);
+    EXPECT_EQ(host->jobNumber(third), 3);
+    EXPECT_EQ(host->jobNumber("no such job"), 0);
+
+    // The next game's list, made from the same table, answers the same.
+    SharedData::forceKill();
+    state = SharedData::getInstance();
+    EXPECT_EQ(host->jobNumber(second), 2);
+
+    // A game whose list has the two swapped and one renamed answers by it.
+    engine::Array* changed = engine::Array::createWithArray(state->getJobNameArray());
+    changed->replaceObjectAtIndex(1, engine::String::create(third));
+    changed->replaceObjectAtIndex(2, engine::String::create(second));
+    changed->replaceObjectAtIndex(3, engine::String::create("Renamed"));
+    state->setJobNameArray(changed);
+    EXPECT_EQ(host->jobNumber(second), 3);
+    EXPECT_EQ(host->jobNumber(third), 2);
+    EXPECT_EQ(host->jobNumber("RENAMED"), 4);
 }
 
 TEST_F(FreshGameTest, SecretJobsCount)
