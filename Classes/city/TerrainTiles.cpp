@@ -18,6 +18,7 @@
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
+#include "engine/render/FrameByName.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -30,7 +31,9 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -73,19 +76,42 @@ int currentSeason()
 }
 
 // Roads wear plain verges until the Nursery stands; then the season's.
-std::string roadImageName(int piece, int season, bool nurseryBuilt)
+constexpr std::array<const char*, 4> kVerges = {"PlainR", "_winterR", "_autumnR", "_summerR"};
+
+std::size_t vergeOf(int piece, int season, bool nurseryBuilt)
 {
-    const char* suffix = "PlainR";
-    if (nurseryBuilt) {
-        if (season == Terrain::WINTER) {
-            suffix = "_winterR";
-        } else if (season == Terrain::AUTUMN && !isStraight(piece)) {
-            suffix = "_autumnR";
-        } else {
-            suffix = "_summerR";
-        }
+    if (!nurseryBuilt) {
+        return 0;
     }
-    return std::string(kRoadPieces[static_cast<std::size_t>(piece)]) + suffix + kPng;
+    if (season == Terrain::WINTER) {
+        return 1;
+    }
+    return season == Terrain::AUTUMN && !isStraight(piece) ? 2 : 3;
+}
+
+// The frame of each road piece in each verge, looked up once: a city has a
+// thousand road cells.
+engine::FrameByName& roadArt(int piece, int season, bool nurseryBuilt)
+{
+    static std::array<std::unique_ptr<engine::FrameByName>, kRoadPieces.size() * kVerges.size()> art;
+    const std::size_t verge = vergeOf(piece, season, nurseryBuilt);
+    std::unique_ptr<engine::FrameByName>& kept = art[static_cast<std::size_t>(piece) * kVerges.size() + verge];
+    if (!kept) {
+        kept = std::make_unique<engine::FrameByName>(std::string(kRoadPieces[static_cast<std::size_t>(piece)]) +
+                                                     kVerges[verge] + kPng);
+    }
+    return *kept;
+}
+
+// The frame of a fixed picture (the ground tiles) or of a tree, by name.
+engine::FrameByName& keptArt(const std::string& name)
+{
+    static std::unordered_map<std::string, engine::FrameByName> art;
+    auto found = art.find(name);
+    if (found == art.end()) {
+        found = art.emplace(name, engine::FrameByName(name)).first;
+    }
+    return found->second;
 }
 
 std::string riverWaterFrameName(const std::string& piece, int frame)
@@ -113,17 +139,27 @@ engine::Animation* riverWaterAnimation(const std::string& piece)
     return animation;
 }
 
+engine::Sprite* contentSprite(const std::string& picture)
+{
+    return picture.empty() ? PixelatedSprite::create() : PixelatedSprite::createWithSpriteFrameName(picture);
+}
+
+engine::Sprite* contentSprite(engine::FrameByName& picture)
+{
+    return picture.name().empty() ? PixelatedSprite::create() : PixelatedSprite::createWithSpriteFrameName(picture);
+}
+
 // Puts a content picture on the holder in place of any with the same tag,
 // so a cell never shows two pieces of one kind. An empty name gives an
 // empty sprite (a decor item the table does not know).
-engine::Sprite* addContentSprite(engine::Node* holder, const std::string& picture, int z, int tag, int opacity)
+template <typename Picture>
+engine::Sprite* addContentSprite(engine::Node* holder, Picture&& picture, int z, int tag, int opacity)
 {
     if (!holder) {
         return nullptr;
     }
     holder->removeChildByTag(tag, true);
-    engine::Sprite* sprite = picture.empty() ? PixelatedSprite::create()
-                                             : PixelatedSprite::createWithSpriteFrameName(picture);
+    engine::Sprite* sprite = contentSprite(picture);
     sprite->setAnchorPoint({0.5f, 0.0f});
     sprite->setPosition({0.0f, kContentY});
     sprite->setColor({255, 255, 255});
@@ -345,10 +381,10 @@ void Terrain::addRoadImageOpacity(int opacity, bool topRight, bool bottomLeft, b
     if (!holder) {
         return;
     }
-    const std::string picture = roadImageName(pieceIndex(topRight, bottomLeft, topLeft, bottomRight), currentSeason(),
-                                              SharedData::getInstance()->getIsNurseryBuilt());
+    engine::FrameByName& picture = roadArt(pieceIndex(topRight, bottomLeft, topLeft, bottomRight), currentSeason(),
+                                           SharedData::getInstance()->getIsNurseryBuilt());
     addContentSprite(holder, picture, 1, ROAD_TAG, opacity);
-    spriteFileName = picture;
+    spriteFileName = picture.name();
 }
 
 void Terrain::addRiverImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight)
@@ -435,7 +471,7 @@ void placeGroundTile(Terrain& cell, const std::string& picture, int tag)
 {
     cell.setGroundImage(Terrain::ROAD_GROUND);
     if (!picture.empty()) {
-        addContentSprite(cell.getHolder(), picture, 1, tag, kPlaced);
+        addContentSprite(cell.getHolder(), keptArt(picture), 1, tag, kPlaced);
     }
     cell.setBuildableTerrain();
     startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
@@ -505,7 +541,7 @@ void Terrain::changeTree(int treeId)
     if (treeId > 100) {
         setGroundImage(ROAD_GROUND);
     }
-    addContentSprite(holder, getTreeSpriteImageName(treeId), 1, TREE_TAG, kPlaced);
+    addContentSprite(holder, keptArt(getTreeSpriteImageName(treeId)), 1, TREE_TAG, kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
     startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
