@@ -103,16 +103,6 @@ engine::FrameByName& roadArt(int piece, int season, bool nurseryBuilt)
     return *kept;
 }
 
-// The frame of a fixed picture (the ground tiles) or of a tree, by name.
-engine::FrameByName& keptArt(const std::string& name)
-{
-    static std::unordered_map<std::string, engine::FrameByName> art;
-    auto found = art.find(name);
-    if (found == art.end()) {
-        found = art.emplace(name, engine::FrameByName(name)).first;
-    }
-    return found->second;
-}
 
 std::string riverWaterFrameName(const std::string& piece, int frame)
 {
@@ -466,12 +456,33 @@ std::string snowImageName(int kind)
     return name;
 }
 
-// A grass, water or snow tile on road ground; no picture for an empty name.
-void placeGroundTile(Terrain& cell, const std::string& picture, int tag)
+// The frames of the ground tiles, looked up once for all the city's tiles.
+engine::FrameByName& grassArt(int season)
+{
+    static engine::FrameByName summer(grassImageName(Terrain::SUMMER));
+    static engine::FrameByName winter(grassImageName(Terrain::WINTER));
+    return season == Terrain::WINTER ? winter : summer;
+}
+
+engine::FrameByName& waterArt()
+{
+    static engine::FrameByName water("WaterTerrain.png");
+    return water;
+}
+
+engine::FrameByName& snowArt(int kind)
+{
+    static engine::FrameByName bumpy(snowImageName(1));
+    static engine::FrameByName flat(snowImageName(2));
+    return kind == 1 ? bumpy : flat;
+}
+
+// A grass, water or snow tile on road ground; no picture without a frame.
+void placeGroundTile(Terrain& cell, engine::FrameByName* picture, int tag)
 {
     cell.setGroundImage(Terrain::ROAD_GROUND);
-    if (!picture.empty()) {
-        addContentSprite(cell.getHolder(), keptArt(picture), 1, tag, kPlaced);
+    if (picture) {
+        addContentSprite(cell.getHolder(), *picture, 1, tag, kPlaced);
     }
     cell.setBuildableTerrain();
     startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
@@ -487,7 +498,7 @@ void Terrain::addGrassTerrain(bool removal)
         return;
     }
     grass = 1;
-    placeGroundTile(*this, grassImageName(currentSeason()), GRASS_TAG);
+    placeGroundTile(*this, &grassArt(currentSeason()), GRASS_TAG);
 }
 
 void Terrain::addWaterTerrain(bool removal)
@@ -497,7 +508,7 @@ void Terrain::addWaterTerrain(bool removal)
         return;
     }
     water = 1;
-    placeGroundTile(*this, "WaterTerrain.png", WATER_TAG);
+    placeGroundTile(*this, &waterArt(), WATER_TAG);
 }
 
 void Terrain::addSnowTerrain(bool removal, int kind)
@@ -510,7 +521,7 @@ void Terrain::addSnowTerrain(bool removal, int kind)
     // Bumpy (1) and flat (2) snow; another kind from a save holds the cell
     // without a picture.
     const bool drawn = kind == 1 || kind == 2;
-    placeGroundTile(*this, drawn ? snowImageName(kind) : std::string(), kind == 1 ? SNOW1_TAG : SNOW2_TAG);
+    placeGroundTile(*this, drawn ? &snowArt(kind) : nullptr, kind == 1 ? SNOW1_TAG : SNOW2_TAG);
 }
 
 // ---- trees and decor --------------------------------------------------
@@ -535,13 +546,31 @@ std::string Terrain::getTreeSpriteImageName(int treeId) const
     return "Tree" + std::to_string(treeId) + "_" + word + kPng;
 }
 
+namespace {
+
+// The frame of each tree in each season, looked up once: a city has a
+// thousand trees.
+engine::FrameByName& treeArt(const Terrain& cell, int treeId)
+{
+    static std::unordered_map<std::uint64_t, engine::FrameByName> art;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(treeId)) << 32) |
+                              static_cast<std::uint32_t>(currentSeason());
+    auto found = art.find(key);
+    if (found == art.end()) {
+        found = art.emplace(key, engine::FrameByName(cell.getTreeSpriteImageName(treeId))).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
 void Terrain::changeTree(int treeId)
 {
     tree = treeId;
     if (treeId > 100) {
         setGroundImage(ROAD_GROUND);
     }
-    addContentSprite(holder, keptArt(getTreeSpriteImageName(treeId)), 1, TREE_TAG, kPlaced);
+    addContentSprite(holder, treeArt(*this, treeId), 1, TREE_TAG, kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
     startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
