@@ -3,7 +3,7 @@
 
 #include "city/Terrain.h"
 
-#include "city/BuildingLooks.h"
+#include "city/TableLooks.h"
 #include "city/CachedAnimation.h"
 #include "city/CellTimer.h"
 #include "city/TreeCollectiblePlist.h"
@@ -271,7 +271,7 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
 
 std::string Terrain::getBuildingImageName() const
 {
-    return buildingImageName(type, BuildingLooks::of(type).name);
+    return buildingImageName(type, TableLooks::building(type).name);
 }
 
 std::string Terrain::buildingImageName(int type, std::string name)
@@ -321,7 +321,7 @@ void Terrain::AddBuilding()
     }
     showBuildingImage();
 
-    const BuildingLooks::Look& look = BuildingLooks::of(type);
+    const TableLooks::Building& look = TableLooks::building(type);
     showGroundSprite(FLOOR, look.usesFloor);
     baseIncomeValue = look.multiplier;
     // The idle animation comes with the walkers and idle animations.
@@ -354,7 +354,7 @@ void Terrain::showBuildingImage()
         return;
     }
     const engine::Point position = getBuildingLocationForBuildingType(type);
-    BuildingLooks::Look& look = BuildingLooks::of(type);
+    TableLooks::Building& look = TableLooks::building(type);
     if (isResidence()) {
         removeSprite(buildingOverlay1);
         removeSprite(buildingOverlay2);
@@ -370,7 +370,7 @@ void Terrain::showBuildingImage()
             holder->addChild(layer, 3);
         }
     }
-    building = PixelatedSprite::createWithSpriteFrameName(look.picture(buildingImageName(type, look.name)));
+    building = PixelatedSprite::createWithSpriteFrameName(look.picture.named(buildingImageName(type, look.name)));
     building->setPosition(position);
     building->setAnchorPoint({0.5f, 0});
     building->setColor(WHITE);

@@ -6,6 +6,7 @@
 // the neighbours (one level deep: their own neighbours do not change).
 
 #include "city/CellDelay.h"
+#include "city/TableLooks.h"
 #include "city/Terrain.h"
 
 #include "engine/actions/CallFunc.h"
@@ -13,8 +14,6 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Dictionary.h"
-#include "engine/base/String.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
@@ -24,7 +23,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
-#include "progression/RecordContainers.h"
 #include "shell/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
@@ -326,20 +324,6 @@ bool isRoadGroundDecor(int decor)
     return decor >= 101 && decor <= 199;
 }
 
-// The decor item's entry in the landscape table, or null.
-const engine::Dictionary* decorEntry(int decor)
-{
-    engine::Dictionary* land = SharedData::getInstance()->getLandScapeDictionary();
-    auto* items = land ? engine::dynamicCast<engine::Dictionary>(land->objectForKey("Decor")) : nullptr;
-    return items ? engine::dynamicCast<engine::Dictionary>(items->objectForKey(std::to_string(decor))) : nullptr;
-}
-
-std::string decorName(const engine::Dictionary* entry)
-{
-    auto* name = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("Name")) : nullptr;
-    return name ? name->getStdString() : std::string();
-}
-
 // Empty when the item has no name to draw.
 std::string decorImageName(int decor, const std::string& name, int season)
 {
@@ -583,12 +567,13 @@ void Terrain::changeLandScape(int decorId)
     if (isRoadGroundDecor(decorId)) {
         setGroundImage(ROAD_GROUND);
     }
-    const engine::Dictionary* entry = decorEntry(decorId);
-    if (!entry) {
+    TableLooks::Decor& look = TableLooks::decor(decorId);
+    if (!look.inTable) {
         reportUnknownDecor(decorId);
     }
-    spirit = records::tableFloat(entry, "Spirit");
-    addContentSprite(holder, decorImageName(decorId, decorName(entry), currentSeason()), 1, DECOR_TAG, kPlaced);
+    spirit = look.spirit;
+    addContentSprite(holder, look.picture.named(decorImageName(decorId, look.name, currentSeason())), 1, DECOR_TAG,
+                     kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
 }

@@ -1,6 +1,6 @@
 #include "shell/GameLayer.h"
 
-#include "city/BuildingLooks.h"
+#include "city/TableLooks.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
@@ -245,11 +245,11 @@ void GameLayer::rebuildSavedCity()
 
     // The table does not change while the city is drawn: each building
     // type is read from it once.
-    const BuildingLooks::Scope looks;
+    const TableLooks::Scope looks;
     if (engine::Array* cells = game->getAllTerrain()) {
         for (engine::Ref* object : *cells) {
             Terrain* cell = asTerrain(object);
-            if (cell->getType() != 0 && !BuildingLooks::of(cell->getType()).inTable) {
+            if (cell->getType() != 0 && !TableLooks::building(cell->getType()).inTable) {
                 // Dropping the cell would leave a hole in the ground.
                 clearUnknownBuilding(cell);
             }

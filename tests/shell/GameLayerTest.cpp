@@ -290,6 +290,50 @@ TEST_F(GameLayerTest, LoadedBuildingsShowWhatTheTableSaysOfTheirType)
     EXPECT_EQ(picture(bare[1]->getBuilding()), text(kBare, "Name2") + ".png");
 }
 
+// Decor likewise: each item is read from the landscape table once while
+// the city is drawn, and afresh once it is drawn.
+TEST_F(GameLayerTest, LoadedDecorShowsWhatTheTableSaysOfEachItem)
+{
+    shottest::loadBuiltSheets();
+    auto item = [](int id) {
+        auto* decor = engine::dynamicCast<engine::Dictionary>(
+            SharedData::getInstance()->getLandScapeDictionary()->objectForKey("Decor"));
+        return engine::dynamicCast<engine::Dictionary>(decor->objectForKey(std::to_string(id)));
+    };
+    auto text = [&](int id, const char* key) {
+        auto* value = engine::dynamicCast<engine::String>(item(id)->objectForKey(key));
+        return value ? value->getStdString() : std::string();
+    };
+    auto picture = [](Terrain* cell) {
+        auto* sprite = engine::dynamicCast<engine::Sprite>(cell->getHolder()->getChildByTag(Terrain::DECOR_TAG));
+        return sprite ? sprite->getPictureName() : std::string("<none>");
+    };
+    constexpr int kBench = 1;
+    constexpr int kLamp = 2;
+    constexpr int kUnknown = 4999;
+    engine::Array* saved = engine::Array::create();
+    Terrain* decor[] = {savedCell(saved, {0, 0}, 0), savedCell(saved, {1, 0}, 0), savedCell(saved, {2, 0}, 0),
+                        savedCell(saved, {3, 0}, 0)};
+    const int items[] = {kBench, kLamp, kBench, kUnknown};
+    for (int i = 0; i < 4; ++i) {
+        decor[i]->setLandscape(items[i]);
+    }
+    loadCity(saved, [&] { item(kLamp)->setObject(engine::String::create("3.5"), "Spirit"); });
+
+    for (int i : {0, 2}) {
+        EXPECT_EQ(picture(decor[i]), text(kBench, "Name") + ".png");
+        EXPECT_FLOAT_EQ(decor[i]->getSpirit(), records::tableFloat(item(kBench), "Spirit"));
+    }
+    EXPECT_EQ(picture(decor[1]), text(kLamp, "Name") + ".png");
+    EXPECT_FLOAT_EQ(decor[1]->getSpirit(), 3.5f);
+    EXPECT_EQ(picture(decor[3]), "") << "an item the table does not know shows nothing";
+    EXPECT_FLOAT_EQ(decor[3]->getSpirit(), 0.0f);
+
+    item(kBench)->setObject(engine::String::create(text(kLamp, "Name")), "Name");
+    decor[0]->changeLandscapeSeason();
+    EXPECT_EQ(picture(decor[0]), text(kLamp, "Name") + ".png");
+}
+
 TEST_F(GameLayerTest, TimeAwayIsCaughtUpOnceWhenTheCityIsRebuilt)
 {
     const double now = static_cast<double>(engine::Clock::instance().nowSeconds());
