@@ -552,7 +552,7 @@ private:
         std::memset(closing + 1, '\t', indent);
         std::memcpy(closing + 1 + indent, "</array>", 8);
         // Probed at its '/', which starts no line of another indent.
-        const char* found = findTextInParts(_p, _end, closing, indent + 9, indent + 2);
+        const char* found = findText(_p, _end, closing, indent + 9, indent + 2);
         if (!found) {
             return false;
         }

@@ -1,7 +1,5 @@
 #include "engine/plist/Scalars.h"
 
-#include "engine/base/Parallel.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,7 +9,6 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace engine::plist {
 
@@ -56,31 +53,6 @@ const char* findText(const char* from, const char* end, const char* needle, std:
     for (; i < starts; ++i) {
         if (std::memcmp(from + i, needle, n) == 0) {
             return from + i;
-        }
-    }
-    return nullptr;
-}
-
-const char* findTextInParts(const char* from, const char* end, const char* needle, std::size_t n,
-                            std::size_t probe)
-{
-    constexpr std::size_t kBytesPerPart = 512 * 1024;
-    const auto length = static_cast<std::size_t>(end - from);
-    const std::size_t parts = engine::parallel::partsFor(length, kBytesPerPart);
-    if (parts < 2 || n == 0 || engine::parallel::inPart()) {
-        return findText(from, end, needle, n, probe);
-    }
-    std::vector<const char*> found(parts, nullptr);
-    engine::parallel::run(parts, [&](std::size_t part) {
-        // Each stretch reaches n - 1 bytes into the next, so that a needle
-        // across a cut is found by the stretch it starts in.
-        const char* first = from + engine::parallel::partBegin(length, parts, part);
-        const char* last = from + engine::parallel::partBegin(length, parts, part + 1);
-        found[part] = findText(first, std::min(end, last + (n - 1)), needle, n, probe);
-    });
-    for (const char* place : found) {
-        if (place) {
-            return place;
         }
     }
     return nullptr;

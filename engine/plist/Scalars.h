@@ -47,12 +47,6 @@ void appendUTF16BigEndian(const unsigned char* units, std::size_t count, std::st
 // property lists are searched for their closing lines with it.
 const char* findText(const char* from, const char* end, const char* needle, std::size_t n, std::size_t probe);
 
-// The same search, over several threads when the text is long (a city's
-// list of cells is megabytes, searched for its end before its parts are
-// read): each searches its own stretch, the first place found wins.
-const char* findTextInParts(const char* from, const char* end, const char* needle, std::size_t n,
-                            std::size_t probe);
-
 // "YYYY-MM-DDTHH:MM:SSZ" of whole seconds since 1970, in UTC.
 std::string xmlDateText(long long secondsSince1970);
 

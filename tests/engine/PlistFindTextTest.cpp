@@ -9,7 +9,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -82,43 +81,6 @@ TEST(PlistFindTextTest, AProbeOutsideTheNeedleFallsBackToAPlainSearch)
         EXPECT_EQ(found(text, "abd", probe), 3) << probe;
     }
     EXPECT_EQ(found(text, "d", 0), 5);
-}
-
-// The search over several threads finds the same first place in a text of
-// megabytes: near the start, across every cut between two threads' stretches
-// (wherever the cuts fall, a needle placed a few bytes either side of each
-// of many offsets), the first of two in different stretches, at the very
-// end, and nowhere.
-TEST(PlistFindTextTest, TheSearchInPartsFindsTheSameFirstPlace)
-{
-    const std::string closing = "\n\t\t</array>";
-    std::string base(6 * 1024 * 1024 + 333, '\t');
-    for (std::size_t i = 0; i < base.size(); i += 61) {
-        base[i] = '\n';
-    }
-    const auto inParts = [&](const std::string& text) {
-        const char* at = engine::plist::findTextInParts(text.data(), text.data() + text.size(), closing.data(),
-                                                         closing.size(), 4);
-        return at ? at - text.data() : -1L;
-    };
-    EXPECT_EQ(inParts(base), -1L);
-    std::vector<std::size_t> places{0, 5, base.size() - closing.size()};
-    for (std::size_t eighth = 1; eighth < 16; ++eighth) {
-        const std::size_t cut = base.size() * eighth / 16;
-        for (std::size_t back = 1; back <= closing.size() + 1; back += 3) {
-            places.push_back(cut - back);
-        }
-        places.push_back(cut);
-    }
-    for (std::size_t place : places) {
-        std::string text = base;
-        text.replace(place, closing.size(), closing);
-        EXPECT_EQ(inParts(text), expected(text, closing)) << "at " << place;
-    }
-    std::string two = base;
-    two.replace(base.size() - 100, closing.size(), closing);
-    two.replace(base.size() / 3, closing.size(), closing);
-    EXPECT_EQ(inParts(two), static_cast<long>(base.size() / 3));
 }
 
 } // namespace
