@@ -192,7 +192,6 @@ namespace {
 // Pieces small enough to be descrambled while the copy is still in the
 // core's cache, and enough of them to share.
 constexpr std::size_t kPieceBytes = 256 * 1024;
-constexpr std::size_t kPiecesPerThread = 4;
 
 struct FileCloser {
     int fd;
@@ -246,21 +245,20 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<char>& bytes,
     const std::size_t pieces = (bytes.size() + kPieceBytes - 1) / kPieceBytes;
     std::vector<char> read(pieces, 0);
     try {
-        parallel::runOver(pieces, parallel::partsFor(pieces, kPiecesPerThread),
-                          [&](std::size_t, std::size_t first, std::size_t last) {
-                              for (std::size_t piece = first; piece < last; ++piece) {
-                                  const std::size_t offset = piece * kPieceBytes;
-                                  const std::size_t length = std::min(kPieceBytes, bytes.size() - offset);
-                                  char* data = bytes.data() + offset;
-                                  if (!readAt(fd, data, length, static_cast<off_t>(offset))) {
-                                      return;
-                                  }
-                                  if (onPiece) {
-                                      onPiece(data, offset, length);
-                                  }
-                                  read[piece] = 1;
-                              }
-                          });
+        // A piece a part: the threads take the next piece as each finishes,
+        // so one thread held up on a busy machine holds up one piece only.
+        parallel::run(pieces, [&](std::size_t piece) {
+            const std::size_t offset = piece * kPieceBytes;
+            const std::size_t length = std::min(kPieceBytes, bytes.size() - offset);
+            char* data = bytes.data() + offset;
+            if (!readAt(fd, data, length, static_cast<off_t>(offset))) {
+                return;
+            }
+            if (onPiece) {
+                onPiece(data, offset, length);
+            }
+            read[piece] = 1;
+        });
     } catch (...) {
         bytes.clear();
         throw;
