@@ -3,9 +3,9 @@
 
 #include "city/Terrain.h"
 
-#include "city/TableLooks.h"
 #include "city/CachedAnimation.h"
 #include "city/CellTimer.h"
+#include "city/TableLooks.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -22,7 +22,6 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "progression/HeartRewardSystem.h"
-#include "progression/RecordContainers.h"
 #include "shell/DropdownUI.h"
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedSprite.h"
