@@ -188,6 +188,8 @@ public:
     static engine::Point getBuildingLocationForBuildingType(int buildingType);
     // The picture of the building of `type` for the current season.
     std::string getBuildingImageName() const;
+    // The same for a type whose table name is known.
+    static std::string buildingImageName(int type, std::string name);
     void DeleteTerrain();
     void DeleteCurrentTerrain();
     void moveBuildingToNewLocation(engine::Point target);

@@ -230,9 +230,10 @@ Human* Terrain::createAndMoveHumanIntoResidence()
     int markedSlot = -1;
     bool markPending = getMarkedResidenceSlot(markedHome, markedSlot);
     bool housed = false;
-    if (engine::Array* cells = game()->getAllTerrain()) {
-        for (engine::Ref* object : *cells) {
-            auto* cell = static_cast<Terrain*>(object);
+    // Only the residences, in the city's order: a city has thousands of
+    // other cells.
+    if (game()->getAllTerrain()) {
+        for (Terrain* cell : game()->residenceCells()) {
             if (!cell->isMainCell() || !cell->isResidence() || cell->buildTimeCounter < cell->buildTime ||
                 !cell->humanSlot) {
                 continue;

@@ -5,6 +5,7 @@
 
 #include "city/CachedAnimation.h"
 #include "city/CellTimer.h"
+#include "city/TableLooks.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -21,7 +22,6 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "progression/HeartRewardSystem.h"
-#include "progression/RecordContainers.h"
 #include "shell/DropdownUI.h"
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedSprite.h"
@@ -270,7 +270,11 @@ void Terrain::AddPairBuilding(engine::Point mainCell)
 
 std::string Terrain::getBuildingImageName() const
 {
-    std::string name = game()->ReturnBuildingName(type, false)->getStdString();
+    return buildingImageName(type, TableLooks::building(type).name);
+}
+
+std::string Terrain::buildingImageName(int type, std::string name)
+{
     if (name == "Town Hall" && townHallOnline()) {
         name = "TownHall_Online";
     }
@@ -316,9 +320,9 @@ void Terrain::AddBuilding()
     }
     showBuildingImage();
 
-    engine::Dictionary* entry = buildingEntry(type);
-    showGroundSprite(FLOOR, entryText(entry, "Use Terrain Tile?") != "NO");
-    baseIncomeValue = records::tableInt(entry, "Native Production Multiplier");
+    const TableLooks::Building& look = TableLooks::building(type);
+    showGroundSprite(FLOOR, look.usesFloor);
+    baseIncomeValue = look.multiplier;
     // The idle animation comes with the walkers and idle animations.
     flipOrSetBuilding(false);
 
@@ -349,13 +353,13 @@ void Terrain::showBuildingImage()
         return;
     }
     const engine::Point position = getBuildingLocationForBuildingType(type);
+    TableLooks::Building& look = TableLooks::building(type);
     if (isResidence()) {
-        const std::string plainName = game()->ReturnBuildingName(type, false)->getStdString();
         removeSprite(buildingOverlay1);
         removeSprite(buildingOverlay2);
         // The residences' sheet draws both layers of every residence name.
-        buildingOverlay1 = frameSprite(plainName + "_Layer1" + ".png");
-        buildingOverlay2 = frameSprite(plainName + "_Layer2" + ".png");
+        buildingOverlay1 = PixelatedSprite::createWithSpriteFrameName(look.layer1);
+        buildingOverlay2 = PixelatedSprite::createWithSpriteFrameName(look.layer2);
         const bool painted = !(overlay1Color == WHITE);
         for (auto [layer, colour] : {std::pair{buildingOverlay1, overlay1Color}, std::pair{buildingOverlay2, overlay2Color}}) {
             layer->setPosition(position);
@@ -365,7 +369,7 @@ void Terrain::showBuildingImage()
             holder->addChild(layer, 3);
         }
     }
-    building = frameSprite(getBuildingImageName());
+    building = PixelatedSprite::createWithSpriteFrameName(look.picture.named(buildingImageName(type, look.name)));
     building->setPosition(position);
     building->setAnchorPoint({0.5f, 0});
     building->setColor(WHITE);

@@ -5,10 +5,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
+#include "engine/render/FrameByName.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "shell/PixelatedSprite.h"
 #include "state/SharedData.h"
+
+#include <iterator>
 
 namespace {
 
@@ -25,6 +28,29 @@ constexpr std::uint8_t shownBit(int which)
 // its cell was drawn, as it would have been had the outline been made then.
 engine::Color3B squareColour = WHITE;
 unsigned squareColourings = 0;
+
+constexpr const char* SQUARE_FILL = "SelectionSquareFill.png";
+constexpr const char* SQUARE_OUTLINE = "SelectionSquare.png";
+constexpr const char* SUMMER_FLOOR = "GroundTileBig_1.png";
+constexpr const char* WINTER_FLOOR = "GroundTileBig_2.png";
+
+// Every cell's ground is drawn from these few frames: each is looked up by
+// name once, not for each of the city's thousands of cells.
+PixelatedSprite* groundArt(const char* name)
+{
+    static engine::FrameByName art[] = {
+        engine::FrameByName(Terrain::PLAIN_GROUND), engine::FrameByName(Terrain::ROAD_GROUND),
+        engine::FrameByName(SQUARE_FILL),          engine::FrameByName(SQUARE_OUTLINE),
+        engine::FrameByName(SUMMER_FLOOR),         engine::FrameByName(WINTER_FLOOR)};
+    static const char* const names[] = {Terrain::PLAIN_GROUND, Terrain::ROAD_GROUND, SQUARE_FILL,
+                                        SQUARE_OUTLINE,        SUMMER_FLOOR,         WINTER_FLOOR};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (names[i] == name) {
+            return PixelatedSprite::createWithSpriteFrameName(art[i]);
+        }
+    }
+    return PixelatedSprite::createWithSpriteFrameName(name);
+}
 
 } // namespace
 
@@ -55,10 +81,9 @@ engine::Sprite* Terrain::groundSprite(GroundSprite which) const
     };
     static constexpr Look looks[GROUND_SPRITES] = {
         {{0, 29}, -1, 255}, {{0, 0}, 1, 0}, {{0, 0}, 1, 51}, {{0, 29}, 1, 255}};
-    static const char* const frames[GROUND_SPRITES] = {nullptr, "SelectionSquareFill.png", "SelectionSquare.png",
-                                                       nullptr};
+    static const char* const frames[GROUND_SPRITES] = {nullptr, SQUARE_FILL, SQUARE_OUTLINE, nullptr};
     const char* frame = which == GROUND ? groundFrame : which == FLOOR ? floorFrame : frames[which];
-    engine::Sprite* sprite = PixelatedSprite::createWithSpriteFrameName(frame);
+    engine::Sprite* sprite = groundArt(frame);
     const Look& look = looks[which];
     sprite->setPosition(look.position);
     sprite->setColor(which == SQUARE && squareColouring < squareColourings ? squareColour : WHITE);
@@ -231,7 +256,7 @@ void Terrain::CreateTerrain()
     groundArrival = engine::Node::reserveArrivals(GROUND_SPRITES);
     groundFrame = PLAIN_GROUND;
     const bool winter = SharedData::getInstance()->getCurrentSeason() == 4;
-    floorFrame = winter ? "GroundTileBig_2.png" : "GroundTileBig_1.png";
+    floorFrame = winter ? WINTER_FLOOR : SUMMER_FLOOR;
     squareColouring = squareColourings;
     groundShown = shownBit(GROUND) | shownBit(FILL) | shownBit(SQUARE) | shownBit(FLOOR);
     if (status == 0) {

@@ -123,12 +123,22 @@ int Terrain::freeResidentSlot() const
 
 bool Terrain::allSlotsFilled() const
 {
-    for (int slot = 0; slot < workerSlot; ++slot) {
-        if (!humanSlot || !engine::dynamicCast<Human>(humanSlot->objectForKey(slot))) {
-            return false;
+    if (workerSlot <= 0) {
+        return true;
+    }
+    if (!humanSlot || humanSlot->getKeyType() != engine::Dictionary::KeyType::Int ||
+        static_cast<int>(humanSlot->count()) < workerSlot) {
+        return false;
+    }
+    // One pass over the slots held (their keys are distinct) rather than a
+    // look-up of each: every working cell asks this for each second paid.
+    int filled = 0;
+    for (const auto& element : *humanSlot) {
+        if (element.intKey >= 0 && element.intKey < workerSlot && engine::dynamicCast<Human>(element.object)) {
+            ++filled;
         }
     }
-    return true;
+    return filled == workerSlot;
 }
 
 bool Terrain::addWorker(Human* human)

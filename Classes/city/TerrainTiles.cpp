@@ -6,6 +6,7 @@
 // the neighbours (one level deep: their own neighbours do not change).
 
 #include "city/CellDelay.h"
+#include "city/TableLooks.h"
 #include "city/Terrain.h"
 
 #include "engine/actions/CallFunc.h"
@@ -13,24 +14,24 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Dictionary.h"
-#include "engine/base/String.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
+#include "engine/render/FrameByName.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
-#include "progression/RecordContainers.h"
 #include "shell/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -73,20 +74,33 @@ int currentSeason()
 }
 
 // Roads wear plain verges until the Nursery stands; then the season's.
-std::string roadImageName(int piece, int season, bool nurseryBuilt)
+constexpr std::array<const char*, 4> kVerges = {"PlainR", "_winterR", "_autumnR", "_summerR"};
+
+std::size_t vergeOf(int piece, int season, bool nurseryBuilt)
 {
-    const char* suffix = "PlainR";
-    if (nurseryBuilt) {
-        if (season == Terrain::WINTER) {
-            suffix = "_winterR";
-        } else if (season == Terrain::AUTUMN && !isStraight(piece)) {
-            suffix = "_autumnR";
-        } else {
-            suffix = "_summerR";
-        }
+    if (!nurseryBuilt) {
+        return 0;
     }
-    return std::string(kRoadPieces[static_cast<std::size_t>(piece)]) + suffix + kPng;
+    if (season == Terrain::WINTER) {
+        return 1;
+    }
+    return season == Terrain::AUTUMN && !isStraight(piece) ? 2 : 3;
 }
+
+// The frame of each road piece in each verge, looked up once: a city has a
+// thousand road cells.
+engine::FrameByName& roadArt(int piece, int season, bool nurseryBuilt)
+{
+    static std::array<std::unique_ptr<engine::FrameByName>, kRoadPieces.size() * kVerges.size()> art;
+    const std::size_t verge = vergeOf(piece, season, nurseryBuilt);
+    std::unique_ptr<engine::FrameByName>& kept = art[static_cast<std::size_t>(piece) * kVerges.size() + verge];
+    if (!kept) {
+        kept = std::make_unique<engine::FrameByName>(std::string(kRoadPieces[static_cast<std::size_t>(piece)]) +
+                                                     kVerges[verge] + kPng);
+    }
+    return *kept;
+}
+
 
 std::string riverWaterFrameName(const std::string& piece, int frame)
 {
@@ -113,17 +127,27 @@ engine::Animation* riverWaterAnimation(const std::string& piece)
     return animation;
 }
 
+engine::Sprite* contentSprite(const std::string& picture)
+{
+    return picture.empty() ? PixelatedSprite::create() : PixelatedSprite::createWithSpriteFrameName(picture);
+}
+
+engine::Sprite* contentSprite(engine::FrameByName& picture)
+{
+    return picture.name().empty() ? PixelatedSprite::create() : PixelatedSprite::createWithSpriteFrameName(picture);
+}
+
 // Puts a content picture on the holder in place of any with the same tag,
 // so a cell never shows two pieces of one kind. An empty name gives an
 // empty sprite (a decor item the table does not know).
-engine::Sprite* addContentSprite(engine::Node* holder, const std::string& picture, int z, int tag, int opacity)
+template <typename Picture>
+engine::Sprite* addContentSprite(engine::Node* holder, Picture&& picture, int z, int tag, int opacity)
 {
     if (!holder) {
         return nullptr;
     }
     holder->removeChildByTag(tag, true);
-    engine::Sprite* sprite = picture.empty() ? PixelatedSprite::create()
-                                             : PixelatedSprite::createWithSpriteFrameName(picture);
+    engine::Sprite* sprite = contentSprite(picture);
     sprite->setAnchorPoint({0.5f, 0.0f});
     sprite->setPosition({0.0f, kContentY});
     sprite->setColor({255, 255, 255});
@@ -300,20 +324,6 @@ bool isRoadGroundDecor(int decor)
     return decor >= 101 && decor <= 199;
 }
 
-// The decor item's entry in the landscape table, or null.
-const engine::Dictionary* decorEntry(int decor)
-{
-    engine::Dictionary* land = SharedData::getInstance()->getLandScapeDictionary();
-    auto* items = land ? engine::dynamicCast<engine::Dictionary>(land->objectForKey("Decor")) : nullptr;
-    return items ? engine::dynamicCast<engine::Dictionary>(items->objectForKey(std::to_string(decor))) : nullptr;
-}
-
-std::string decorName(const engine::Dictionary* entry)
-{
-    auto* name = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("Name")) : nullptr;
-    return name ? name->getStdString() : std::string();
-}
-
 // Empty when the item has no name to draw.
 std::string decorImageName(int decor, const std::string& name, int season)
 {
@@ -345,10 +355,10 @@ void Terrain::addRoadImageOpacity(int opacity, bool topRight, bool bottomLeft, b
     if (!holder) {
         return;
     }
-    const std::string picture = roadImageName(pieceIndex(topRight, bottomLeft, topLeft, bottomRight), currentSeason(),
-                                              SharedData::getInstance()->getIsNurseryBuilt());
+    engine::FrameByName& picture = roadArt(pieceIndex(topRight, bottomLeft, topLeft, bottomRight), currentSeason(),
+                                           SharedData::getInstance()->getIsNurseryBuilt());
     addContentSprite(holder, picture, 1, ROAD_TAG, opacity);
-    spriteFileName = picture;
+    spriteFileName = picture.name();
 }
 
 void Terrain::addRiverImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight)
@@ -430,12 +440,33 @@ std::string snowImageName(int kind)
     return name;
 }
 
-// A grass, water or snow tile on road ground; no picture for an empty name.
-void placeGroundTile(Terrain& cell, const std::string& picture, int tag)
+// The frames of the ground tiles, looked up once for all the city's tiles.
+engine::FrameByName& grassArt(int season)
+{
+    static engine::FrameByName summer(grassImageName(Terrain::SUMMER));
+    static engine::FrameByName winter(grassImageName(Terrain::WINTER));
+    return season == Terrain::WINTER ? winter : summer;
+}
+
+engine::FrameByName& waterArt()
+{
+    static engine::FrameByName water("WaterTerrain.png");
+    return water;
+}
+
+engine::FrameByName& snowArt(int kind)
+{
+    static engine::FrameByName bumpy(snowImageName(1));
+    static engine::FrameByName flat(snowImageName(2));
+    return kind == 1 ? bumpy : flat;
+}
+
+// A grass, water or snow tile on road ground; no picture without a frame.
+void placeGroundTile(Terrain& cell, engine::FrameByName* picture, int tag)
 {
     cell.setGroundImage(Terrain::ROAD_GROUND);
-    if (!picture.empty()) {
-        addContentSprite(cell.getHolder(), picture, 1, tag, kPlaced);
+    if (picture) {
+        addContentSprite(cell.getHolder(), *picture, 1, tag, kPlaced);
     }
     cell.setBuildableTerrain();
     startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
@@ -451,7 +482,7 @@ void Terrain::addGrassTerrain(bool removal)
         return;
     }
     grass = 1;
-    placeGroundTile(*this, grassImageName(currentSeason()), GRASS_TAG);
+    placeGroundTile(*this, &grassArt(currentSeason()), GRASS_TAG);
 }
 
 void Terrain::addWaterTerrain(bool removal)
@@ -461,7 +492,7 @@ void Terrain::addWaterTerrain(bool removal)
         return;
     }
     water = 1;
-    placeGroundTile(*this, "WaterTerrain.png", WATER_TAG);
+    placeGroundTile(*this, &waterArt(), WATER_TAG);
 }
 
 void Terrain::addSnowTerrain(bool removal, int kind)
@@ -474,7 +505,7 @@ void Terrain::addSnowTerrain(bool removal, int kind)
     // Bumpy (1) and flat (2) snow; another kind from a save holds the cell
     // without a picture.
     const bool drawn = kind == 1 || kind == 2;
-    placeGroundTile(*this, drawn ? snowImageName(kind) : std::string(), kind == 1 ? SNOW1_TAG : SNOW2_TAG);
+    placeGroundTile(*this, drawn ? &snowArt(kind) : nullptr, kind == 1 ? SNOW1_TAG : SNOW2_TAG);
 }
 
 // ---- trees and decor --------------------------------------------------
@@ -499,13 +530,31 @@ std::string Terrain::getTreeSpriteImageName(int treeId) const
     return "Tree" + std::to_string(treeId) + "_" + word + kPng;
 }
 
+namespace {
+
+// The frame of each tree in each season, looked up once: a city has a
+// thousand trees.
+engine::FrameByName& treeArt(const Terrain& cell, int treeId)
+{
+    static std::unordered_map<std::uint64_t, engine::FrameByName> art;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(treeId)) << 32) |
+                              static_cast<std::uint32_t>(currentSeason());
+    auto found = art.find(key);
+    if (found == art.end()) {
+        found = art.emplace(key, engine::FrameByName(cell.getTreeSpriteImageName(treeId))).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
 void Terrain::changeTree(int treeId)
 {
     tree = treeId;
     if (treeId > 100) {
         setGroundImage(ROAD_GROUND);
     }
-    addContentSprite(holder, getTreeSpriteImageName(treeId), 1, TREE_TAG, kPlaced);
+    addContentSprite(holder, treeArt(*this, treeId), 1, TREE_TAG, kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
     startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
@@ -518,12 +567,13 @@ void Terrain::changeLandScape(int decorId)
     if (isRoadGroundDecor(decorId)) {
         setGroundImage(ROAD_GROUND);
     }
-    const engine::Dictionary* entry = decorEntry(decorId);
-    if (!entry) {
+    TableLooks::Decor& look = TableLooks::decor(decorId);
+    if (!look.inTable) {
         reportUnknownDecor(decorId);
     }
-    spirit = records::tableFloat(entry, "Spirit");
-    addContentSprite(holder, decorImageName(decorId, decorName(entry), currentSeason()), 1, DECOR_TAG, kPlaced);
+    spirit = look.spirit;
+    addContentSprite(holder, look.picture.named(decorImageName(decorId, look.name, currentSeason())), 1, DECOR_TAG,
+                     kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
 }

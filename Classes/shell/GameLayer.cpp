@@ -1,5 +1,6 @@
 #include "shell/GameLayer.h"
 
+#include "city/TableLooks.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
@@ -242,11 +243,13 @@ void GameLayer::rebuildSavedCity()
         trees->minusOfflineTiming(offline);
     }
 
-    engine::Dictionary* table = game->getBuildingDictionary();
+    // The table does not change while the city is drawn: each building
+    // type is read from it once.
+    const TableLooks::Scope looks;
     if (engine::Array* cells = game->getAllTerrain()) {
         for (engine::Ref* object : *cells) {
             Terrain* cell = asTerrain(object);
-            if (cell->getType() != 0 && (!table || !table->objectForKey(std::to_string(cell->getType())))) {
+            if (cell->getType() != 0 && !TableLooks::building(cell->getType()).inTable) {
                 // Dropping the cell would leave a hole in the ground.
                 clearUnknownBuilding(cell);
             }

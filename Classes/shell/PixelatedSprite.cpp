@@ -2,6 +2,7 @@
 
 #include "shell/Autoreleased.h"
 
+#include "engine/render/FrameByName.h"
 #include "engine/render/Texture2D.h"
 
 PixelatedSprite* PixelatedSprite::create()
@@ -22,6 +23,11 @@ PixelatedSprite* PixelatedSprite::createWithSpriteFrame(engine::SpriteFrame* fra
 PixelatedSprite* PixelatedSprite::createWithSpriteFrameName(const std::string& frameName)
 {
     return shell::autoreleased<PixelatedSprite>([&](PixelatedSprite& s) { return s.initWithSpriteFrameName(frameName); });
+}
+
+PixelatedSprite* PixelatedSprite::createWithSpriteFrameName(engine::FrameByName& frame)
+{
+    return shell::autoreleased<PixelatedSprite>([&](PixelatedSprite& s) { return s.initWithSpriteFrameName(frame); });
 }
 
 bool PixelatedSprite::initWithTexture(engine::Texture2D* texture, const engine::Rect& rect, bool rotated)

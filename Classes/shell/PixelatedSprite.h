@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class FrameByName;
 class SpriteFrame;
 class Texture2D;
 } // namespace engine
@@ -22,6 +23,7 @@ public:
     static PixelatedSprite* createWithSpriteFrame(engine::SpriteFrame* frame);
     // From the shared frame cache (a missing frame shows the placeholder).
     static PixelatedSprite* createWithSpriteFrameName(const std::string& frameName);
+    static PixelatedSprite* createWithSpriteFrameName(engine::FrameByName& frame);
 
     bool initWithTexture(engine::Texture2D* texture, const engine::Rect& rect, bool rotated) override;
     using engine::Sprite::initWithTexture;

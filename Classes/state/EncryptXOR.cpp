@@ -4,8 +4,9 @@
 
 namespace {
 
-// `in` and `dst` may be the same buffer.
-void scramble(const char* data, char* into, int key, std::size_t length)
+// `in` and `dst` may be the same buffer; `start` is where `data` lies in
+// the whole scrambled text.
+void scramble(const char* data, char* into, int key, std::size_t length, std::size_t start = 0)
 {
     if (length == 0) {
         return;
@@ -14,7 +15,7 @@ void scramble(const char* data, char* into, int key, std::size_t length)
     // buffer and the inner loop vectorises.
     unsigned char mask[256];
     for (unsigned i = 0; i < 256; ++i) {
-        mask[i] = static_cast<unsigned char>(static_cast<unsigned>(key) + i);
+        mask[i] = static_cast<unsigned char>(static_cast<unsigned>(key) + static_cast<unsigned>(start) + i);
     }
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     auto* dst = reinterpret_cast<unsigned char*>(into);
@@ -41,6 +42,11 @@ std::vector<char> EncryptXOR::encryptXOR(const char* data, int key, unsigned int
 void EncryptXOR::scrambleInPlace(std::vector<char>& bytes, int key)
 {
     scramble(bytes.data(), bytes.data(), key, bytes.size());
+}
+
+void EncryptXOR::scrambleAt(char* data, std::size_t size, std::size_t offset, int key)
+{
+    scramble(data, data, key, size, offset);
 }
 
 std::vector<char> EncryptXOR::decryptXOR(const char* data, int key, unsigned int length)

@@ -527,6 +527,9 @@ public:
     int getTotalPopulation() const;
     engine::Array* getTownStatsInfo() const;
     int checkResidenceVacancy() const;
+    // The cells whose type is a residence, in the order of the city's cells
+    // (valid until the cells or a cell's type next change).
+    const std::vector<Terrain*>& residenceCells() const;
 
     // ---- Drawn map cells (SharedDataMap.cpp) ----
     // A new placeholder at the point, its holder on the layer (when given)

@@ -299,6 +299,10 @@ const char* SharedData::getBuildingSizeForBuildingType(int type)
     static constexpr int threeB[] = {69, 79, 123, 133, 134, 1103};
     static constexpr int threeA[] = {36, 83, 87, 1003};
     static constexpr int twoA[] = {17, 28, 33, 34, 39, 41, 45, 64, 80, 1002, 1005, 1102};
+    // Most cells of a city hold no building: they are asked about too.
+    if (type <= 0) {
+        return "1";
+    }
     auto in = [type](const auto& ids) { return std::find(std::begin(ids), std::end(ids), type) != std::end(ids); };
     if (in(four)) {
         return "4";

@@ -9,6 +9,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,19 +77,86 @@ std::vector<engine::Point> SharedData::footprintOffsets(const std::string& code)
 // The array is only ever appended to, removed from, or has a cell moved
 // to another grid point (which Terrain counts), so its size, its ends and
 // that count tell whether the index still describes it.
+//
+// A city is a compact patch of grid points, so the index is a grid over
+// the cells' bounds (one array index per point, a margin left for the land
+// to grow into): the roads' neighbour look-ups and the index's own making
+// then touch no hash table. Cells spread too thinly for that (a save
+// edited by hand) are kept in a hash map instead. Where several cells share
+// a grid point, the first in the array is the one found, either way.
 struct SharedData::CellIndex {
+    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+    static constexpr std::int64_t MARGIN = 8;
+
     const engine::Array* array = nullptr;
     std::size_t count = 0;
     const engine::Ref* first = nullptr;
     const engine::Ref* last = nullptr;
     unsigned long long moves = 0;
+    bool dense = false;
+    std::int64_t minX = 0;
+    std::int64_t minY = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::vector<std::uint32_t> grid;
     std::unordered_map<std::uint64_t, std::uint32_t> at;
 
-    static std::uint64_t key(const engine::Point& p)
+    struct GridPoint {
+        std::int64_t x;
+        std::int64_t y;
+    };
+    // Cells stand on whole grid points: those need no rounding call.
+    static std::int64_t rounded(float v)
     {
-        const auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.x)));
-        const auto y = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.y)));
-        return (static_cast<std::uint64_t>(x) << 32) | y;
+        if (std::fabs(v) < 2.0e9f) {
+            const auto whole = static_cast<std::int32_t>(v);
+            if (static_cast<float>(whole) == v) {
+                return whole;
+            }
+        }
+        return static_cast<std::int32_t>(std::lround(v));
+    }
+    static GridPoint gridPoint(const engine::Point& p) { return {rounded(p.x), rounded(p.y)}; }
+    static std::uint64_t key(GridPoint g)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g.x)) << 32) |
+               static_cast<std::uint32_t>(g.y);
+    }
+    std::uint32_t* slot(GridPoint g)
+    {
+        const std::int64_t col = g.x - minX;
+        const std::int64_t row = g.y - minY;
+        if (col < 0 || row < 0 || col >= width || row >= height) {
+            return nullptr;
+        }
+        return &grid[static_cast<std::size_t>(row * width + col)];
+    }
+    // False when the point is outside the grid, which must then be made
+    // again over wider bounds.
+    bool add(GridPoint g, std::uint32_t index)
+    {
+        if (!dense) {
+            at.emplace(key(g), index);
+            return true;
+        }
+        std::uint32_t* place = slot(g);
+        if (!place) {
+            return false;
+        }
+        if (*place == NONE) {
+            *place = index;
+        }
+        return true;
+    }
+    long find(const engine::Point& p)
+    {
+        const GridPoint g = gridPoint(p);
+        if (dense) {
+            const std::uint32_t* place = slot(g);
+            return place && *place != NONE ? static_cast<long>(*place) : -1;
+        }
+        const auto found = at.find(key(g));
+        return found == at.end() ? -1 : static_cast<long>(found->second);
     }
     bool describes(const engine::Array* cells) const
     {
@@ -108,7 +176,9 @@ struct SharedData::CellIndex {
         }
         for (std::size_t i = count; i < n; ++i) {
             if (auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i))) {
-                at.emplace(key(cell->getLocation()), static_cast<std::uint32_t>(i));
+                if (!add(gridPoint(cell->getLocation()), static_cast<std::uint32_t>(i))) {
+                    return false;
+                }
             }
         }
         count = n;
@@ -117,17 +187,44 @@ struct SharedData::CellIndex {
     }
     void rebuild(const engine::Array* cells)
     {
-        at.clear();
         array = cells;
         count = cells->count();
         first = count ? cells->objectAtIndex(0) : nullptr;
         last = count ? cells->objectAtIndex(count - 1) : nullptr;
         moves = Terrain::locationChanges();
-        at.reserve(count);
+        std::vector<std::pair<GridPoint, std::uint32_t>> points;
+        points.reserve(count);
+        std::int64_t lowX = 0, lowY = 0, highX = -1, highY = -1;
         for (std::size_t i = 0; i < count; ++i) {
             if (auto* cell = engine::dynamicCast<Terrain>(cells->objectAtIndex(i))) {
-                at.emplace(key(cell->getLocation()), static_cast<std::uint32_t>(i));
+                const GridPoint g = gridPoint(cell->getLocation());
+                if (points.empty()) {
+                    lowX = highX = g.x;
+                    lowY = highY = g.y;
+                } else {
+                    lowX = std::min(lowX, g.x);
+                    highX = std::max(highX, g.x);
+                    lowY = std::min(lowY, g.y);
+                    highY = std::max(highY, g.y);
+                }
+                points.emplace_back(g, static_cast<std::uint32_t>(i));
             }
+        }
+        minX = lowX - MARGIN;
+        minY = lowY - MARGIN;
+        width = highX - lowX + 1 + 2 * MARGIN;
+        height = highY - lowY + 1 + 2 * MARGIN;
+        // At most a few grid points per cell (and a small city's margin).
+        dense = width * height <= std::max<std::int64_t>(4096, 8 * static_cast<std::int64_t>(points.size()));
+        grid.clear();
+        at.clear();
+        if (dense) {
+            grid.assign(static_cast<std::size_t>(width * height), NONE);
+        } else {
+            at.reserve(points.size());
+        }
+        for (const auto& [g, index] : points) {
+            add(g, index);
         }
     }
 };
@@ -153,13 +250,13 @@ long SharedData::indexOfTerrainWithLocation(const engine::Point& location) const
     if (!cellIndex_->describes(allTerrain) && !cellIndex_->extend(allTerrain)) {
         cellIndex_->rebuild(allTerrain);
     }
-    const auto found = cellIndex_->at.find(CellIndex::key(location));
-    if (found == cellIndex_->at.end()) {
+    const long found = cellIndex_->find(location);
+    if (found < 0) {
         return -1;
     }
-    auto* cell = engine::dynamicCast<Terrain>(allTerrain->objectAtIndex(found->second));
+    auto* cell = engine::dynamicCast<Terrain>(allTerrain->objectAtIndex(static_cast<std::size_t>(found)));
     if (cell && sameLocation(cell->getLocation(), location)) {
-        return static_cast<long>(found->second);
+        return found;
     }
     // Off-grid places sharing a grid point: the array decides.
     return indexOfCellByWalk(location);
@@ -345,17 +442,26 @@ struct SharedData::ResidenceIndex {
     }
 };
 
+const std::vector<Terrain*>& SharedData::residenceCells() const
+{
+    static const std::vector<Terrain*> none;
+    if (!allTerrain) {
+        return none;
+    }
+    if (!residenceIndex_) {
+        residenceIndex_ = std::make_shared<ResidenceIndex>();
+    }
+    if (!residenceIndex_->describes(allTerrain)) {
+        residenceIndex_->rebuild(allTerrain);
+    }
+    return residenceIndex_->residences;
+}
+
 int SharedData::checkResidenceVacancy() const
 {
     int free = 0;
     if (allTerrain) {
-        if (!residenceIndex_) {
-            residenceIndex_ = std::make_shared<ResidenceIndex>();
-        }
-        if (!residenceIndex_->describes(allTerrain)) {
-            residenceIndex_->rebuild(allTerrain);
-        }
-        for (Terrain* cell : residenceIndex_->residences) {
+        for (Terrain* cell : residenceCells()) {
             // The type again: a cell made over in place stops counting at once.
             if (building::isResidence(cell->getType()) && cell->isMainCell() &&
                 cell->getBuildTimeCounter() >= cell->getBuildTime()) {

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -56,7 +57,7 @@ int SharedData::calculateTerrainZIndex(Terrain* cell)
     const float holderY = cell->getHolder() ? cell->getHolder()->getPositionY()
                                             : Terrain::holderPositionFor(cell->getLocation()).y;
     int z = static_cast<int>(cell->getLocation().y - holderY);
-    const std::string code = getBuildingSizeForBuildingType(cell->getType());
+    const std::string_view code = getBuildingSizeForBuildingType(cell->getType());
     if (code == "2b") {
         z -= 1;
     } else if (code == "3b") {

@@ -74,8 +74,11 @@ PlistDictionary SharedData::decryptToMap(const char* path)
     // Kept from load to load (loads run on the main thread), like the text
     // of a save: memory written once costs no page faults.
     static std::vector<char> text;
-    engine::FileUtils::readWholeFile(path ? path : "", text, MAX_SAVE_BYTES);
-    EncryptXOR::scrambleInPlace(text, encryptionKey);
+    // Each piece is descrambled on the thread that read it, as it comes in.
+    engine::FileUtils::readWholeFile(path ? path : "", text, MAX_SAVE_BYTES,
+                                     [](char* data, std::size_t offset, std::size_t size) {
+                                         EncryptXOR::scrambleAt(data, size, offset, encryptionKey);
+                                     });
     PlistDictionary map;
     Plist::readPlist(text.data(), static_cast<long long>(text.size()), map);
     return map;

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/render/FrameByName.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -140,6 +141,15 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName)
         return false;
     }
     pictureName_ = frameName;
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(FrameByName& frame)
+{
+    if (!initWithSpriteFrame(frame.frame())) {
+        return false;
+    }
+    pictureName_ = frame.name();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class FrameByName;
 class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
@@ -40,6 +41,8 @@ public:
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
     virtual bool initWithSpriteFrameName(const std::string& frameName);
+    // The same for a name whose frame the caller keeps.
+    bool initWithSpriteFrameName(FrameByName& frame);
 
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_; }

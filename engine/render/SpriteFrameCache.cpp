@@ -229,6 +229,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         return;
     }
     frame->retain();
+    ++changes_;
     if (frame->getName().empty()) {
         frame->setName(name);
     }
@@ -270,6 +271,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
     if (it != frames_.end()) {
         it->second->release();
         frames_.erase(it);
+        ++changes_;
     }
 }
 
@@ -292,6 +294,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
             it = frames_.erase(it);
+            ++changes_;
         } else {
             ++it;
         }
@@ -304,6 +307,7 @@ void SpriteFrameCache::removeSpriteFrames()
         frame->release();
     }
     frames_.clear();
+    ++changes_;
     framesOfSheet_.clear();
     badSheets_.clear();
     onPlaceholder_.clear();

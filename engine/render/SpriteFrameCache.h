@@ -50,6 +50,10 @@ public:
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 
+    // Counts every frame added or removed: a frame looked up by name stays
+    // the answer for that name while this is unchanged.
+    unsigned long long changes() const { return changes_; }
+
     // Frame names asked for that no sheet had.
     const std::set<std::string>& getMissingNames() const { return missing_; }
 
@@ -68,6 +72,7 @@ private:
     std::set<std::string> badSheets_;
     std::set<std::string> onPlaceholder_; // sheets whose picture was missing
     SpriteFrame* placeholder_ = nullptr;
+    unsigned long long changes_ = 0;
 };
 
 } // namespace engine

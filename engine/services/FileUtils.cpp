@@ -2,6 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Parallel.h"
 #include "engine/plist/Containers.h"
 
 #include <algorithm>
@@ -184,6 +185,89 @@ bool readWhole(const std::string& path, Bytes& bytes, std::size_t limit)
 bool FileUtils::readWholeFile(const std::string& path, std::vector<char>& bytes, std::size_t limit)
 {
     return readWhole(path, bytes, limit);
+}
+
+namespace {
+
+// Pieces small enough to be descrambled while the copy is still in the
+// core's cache, and enough of them to share.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+// All `size` bytes at `offset`, or false (an error, or the file cut short
+// while it was read).
+bool readAt(int fd, char* into, std::size_t size, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileUtils::readWholeFile(const std::string& path, std::vector<char>& bytes, std::size_t limit,
+                              const PieceWork& onPiece)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bytes.clear();
+        return false;
+    }
+    const FileCloser closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        bytes.clear();
+        return false;
+    }
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    if (size > limit) {
+        std::fprintf(stderr, "FileUtils: %s is %llu bytes, more than the %zu read at most\n", path.c_str(), size,
+                     limit);
+        bytes.clear();
+        return false;
+    }
+    // Not cleared first: what the buffer held is all written over, and a
+    // buffer kept from the last read of the same file is not filled twice.
+    bytes.resize(static_cast<std::size_t>(size));
+    const std::size_t pieces = (bytes.size() + kPieceBytes - 1) / kPieceBytes;
+    std::vector<char> read(pieces, 0);
+    try {
+        // A piece a part: the threads take the next piece as each finishes,
+        // so one thread held up on a busy machine holds up one piece only.
+        parallel::run(pieces, [&](std::size_t piece) {
+            const std::size_t offset = piece * kPieceBytes;
+            const std::size_t length = std::min(kPieceBytes, bytes.size() - offset);
+            char* data = bytes.data() + offset;
+            if (!readAt(fd, data, length, static_cast<off_t>(offset))) {
+                return;
+            }
+            if (onPiece) {
+                onPiece(data, offset, length);
+            }
+            read[piece] = 1;
+        });
+    } catch (...) {
+        bytes.clear();
+        throw;
+    }
+    if (std::find(read.begin(), read.end(), 0) != read.end()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::vector<char> FileUtils::getDataFromFile(const std::string& filename) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,16 @@ public:
     // file cannot be read whole or is larger than `limit`.
     static bool readWholeFile(const std::string& path, std::vector<char>& bytes,
                               std::size_t limit = static_cast<std::size_t>(-1));
+
+    // The same read of a large file, in pieces on several threads. Each
+    // piece goes to `onPiece(data, offset, size)` on the thread that read it,
+    // as soon as it is in, while it is still in that core's cache (a save is
+    // descrambled this way). The pieces may come in any order; `onPiece`
+    // must not touch engine objects. An exception from it fails the read
+    // and is passed on.
+    using PieceWork = std::function<void(char* data, std::size_t offset, std::size_t size)>;
+    static bool readWholeFile(const std::string& path, std::vector<char>& bytes, std::size_t limit,
+                              const PieceWork& onPiece);
 
     // Whole-file reads of a name resolved as above; empty when unreadable.
     std::vector<char> getDataFromFile(const std::string& filename) const;

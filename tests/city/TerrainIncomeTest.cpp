@@ -130,6 +130,52 @@ TEST_F(IncomeTest, incomePerSecondFollowsLevelsTheBankAndTheGrowthBubble)
     }
 }
 
+// The bank doubles a workplace's income only when every one of its slots
+// holds a clone; what else a slot dictionary may hold does not count.
+TEST_F(IncomeTest, allSlotsAreFilledOnlyWhenEverySlotHoldsAClone)
+{
+    struct Case {
+        const char* what;
+        int slots;
+        std::vector<int> clonesAt;
+        std::vector<int> othersAt; // something that is not a clone
+        bool textKeys;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"no slots", 0, {}, {}, false, true},
+        {"every slot", 3, {0, 1, 2}, {}, false, true},
+        {"one empty", 3, {0, 2}, {}, false, false},
+        {"as many entries, one past the slots", 3, {0, 1, 3}, {}, false, false},
+        {"more entries than slots", 2, {0, 1, 2, 5}, {}, false, true},
+        {"one slot holds no clone", 3, {0, 1}, {2}, false, false},
+        {"negative key in place of a slot", 2, {-1, 1}, {}, false, false},
+        {"text keys", 1, {0}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        Terrain* cell = Terrain::create();
+        cell->setWorkerSlot(c.slots);
+        engine::Dictionary* slots = engine::Dictionary::create();
+        for (int key : c.clonesAt) {
+            Human* clone = Human::createWithLocation(engine::Point(0, 0));
+            if (c.textKeys) {
+                slots->setObject(clone, std::to_string(key));
+            } else {
+                slots->setObject(clone, key);
+            }
+        }
+        for (int key : c.othersAt) {
+            slots->setObject(engine::Integer::create(1), key);
+        }
+        cell->setHumanSlot(slots);
+        EXPECT_EQ(cell->allSlotsFilled(), c.filled) << c.what;
+    }
+    Terrain* none = Terrain::create();
+    none->setWorkerSlot(1);
+    none->setHumanSlot(nullptr);
+    EXPECT_FALSE(none->allSlotsFilled());
+}
+
 TEST_F(IncomeTest, aSixtySecondCycleShowsTwentyNineCoinsAndPaysEverySecond)
 {
     Terrain* cell = clinic(0, 3);

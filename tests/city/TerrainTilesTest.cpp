@@ -297,6 +297,34 @@ TEST_F(RoadRowTest, ClearingARoadCellReTilesItsNeighbours)
     EXPECT_EQ(pictureAt(right, Terrain::ROAD_TAG), "EndTopRightPlainR.png");
 }
 
+// Land grows past the city's edge one cell at a time, the cells found by
+// their grid points all the while: a road at the old edge joins a road on
+// the new land, and one far out stands alone.
+TEST_F(TerrainTilesTest, RoadsAtTheEdgeOfTheLandJoinRoadsOnNewLand)
+{
+    for (float x = 0; x < 3; ++x) {
+        for (float y = 0; y < 3; ++y) {
+            cellAt(x, y);
+        }
+    }
+    Terrain* edge = roadAt(2, 1);
+    edge->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(pictureAt(edge, Terrain::ROAD_TAG), "IslandPlainR.png");
+    for (float x = 3; x <= 40; ++x) {
+        cellAt(x, 1);
+    }
+    Terrain* next = roadAt(3, 1);
+    next->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(pictureAt(edge, Terrain::ROAD_TAG), "EndTopRightPlainR.png");
+    EXPECT_EQ(pictureAt(next, Terrain::ROAD_TAG), "EndBottomLeftPlainR.png");
+    Terrain* far = roadAt(40, 1);
+    far->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(pictureAt(far, Terrain::ROAD_TAG), "IslandPlainR.png");
+    Terrain* below = roadAt(40, 0);
+    below->AddRoadWithReplacement(false, false);
+    EXPECT_EQ(pictureAt(far, Terrain::ROAD_TAG), "EndBottomRightPlainR.png");
+}
+
 // A loaded city draws its cells one by one in array order: a piece drawn
 // before its neighbours is joined to them as they are drawn.
 TEST_F(TerrainTilesTest, LoadedStripsJoinWhateverOrderTheirCellsAreDrawnIn)

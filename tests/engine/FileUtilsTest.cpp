@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -355,6 +361,68 @@ TEST_F(FileUtilsTest, ASpareIsWrittenOverAndCutToTheNewLength)
     ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("plain")));
     EXPECT_EQ(TempDir::read(path), "plain");
     EXPECT_FALSE(std::filesystem::exists(spare));
+}
+
+} // namespace
+
+namespace {
+
+// A large file read in pieces on several threads comes in whole, each byte
+// handed to the piece work exactly once at its own offset; a buffer kept from
+// a longer read is cut to the file. Anything that cannot be read whole, or a
+// piece work that throws, leaves the buffer empty.
+TEST_F(FileUtilsTest, AFileReadInPiecesComesInWholeOnce)
+{
+    std::string text(3 * 1024 * 1024 + 12345, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char>((i * 7919 + i / 4096) % 253);
+    }
+    const std::string path = root.write("big.save", text);
+    std::vector<char> bytes(5 * 1024 * 1024, 'x');
+    std::vector<std::atomic<int>> seen(text.size());
+    const auto count = [&](char* data, std::size_t offset, std::size_t size) {
+        ASSERT_LE(offset + size, text.size());
+        ASSERT_EQ(data, bytes.data() + offset);
+        for (std::size_t i = offset; i < offset + size; ++i) {
+            ++seen[i];
+        }
+    };
+    ASSERT_TRUE(FileUtils::readWholeFile(path, bytes, text.size(), count));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), text.begin(), text.end()));
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& n) { return n == 1; }));
+
+    // The piece work changes the bytes in place, as a save's descrambling does.
+    ASSERT_TRUE(FileUtils::readWholeFile(path, bytes, text.size(), [](char* data, std::size_t, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            data[i] = static_cast<char>(data[i] ^ 0x55);
+        }
+    }));
+    ASSERT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(bytes[0], static_cast<char>(text[0] ^ 0x55));
+    EXPECT_EQ(bytes.back(), static_cast<char>(text.back() ^ 0x55));
+
+    // Small and empty files, and refusals.
+    ASSERT_TRUE(FileUtils::readWholeFile(root.write("small", "abc"), bytes, 100, nullptr));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+    ASSERT_TRUE(FileUtils::readWholeFile(root.write("empty", ""), bytes, 100, nullptr));
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(10, 'x');
+    EXPECT_FALSE(FileUtils::readWholeFile(path, bytes, text.size() - 1, nullptr)) << "over the limit";
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(10, 'x');
+    EXPECT_FALSE(FileUtils::readWholeFile(root.path() + "missing", bytes, 100, nullptr));
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(10, 'x');
+    EXPECT_FALSE(FileUtils::readWholeFile(root.path(), bytes, 100, nullptr)) << "a folder";
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_THROW(FileUtils::readWholeFile(path, bytes, text.size(),
+                                          [](char*, std::size_t offset, std::size_t) {
+                                              if (offset > 0) {
+                                                  throw std::runtime_error("bad piece");
+                                              }
+                                          }),
+                 std::runtime_error);
+    EXPECT_TRUE(bytes.empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/MainGameLayerTestSupport.h"
+#include "shell/OffscreenShotSupport.h"
 
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
@@ -7,6 +8,8 @@
 #include "engine/base/Clock.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/render/Sprite.h"
 #include "engine/services/UserDefault.h"
 #include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -211,6 +215,123 @@ TEST_F(GameLayerTest, ACellOfAnUnknownBuildingTypeLoadsAsAnEmptyCell)
     }
     EXPECT_EQ(house->getType(), 1001);
     EXPECT_EQ(house->getWorkerSlot(), 4);
+}
+
+// A loaded city reads each building type from the table once for all its
+// cells: every cell of a type, and only of that type, shows what the table
+// says of it. Once the city is drawn the table is read afresh, so what is
+// drawn later (a building put up again, painted, flipped, upgraded) shows
+// the table as it is then.
+TEST_F(GameLayerTest, LoadedBuildingsShowWhatTheTableSaysOfTheirType)
+{
+    auto entry = [](int type) {
+        return engine::dynamicCast<engine::Dictionary>(
+            SharedData::getInstance()->getBuildingDictionary()->objectForKey(std::to_string(type)));
+    };
+    auto text = [&](int type, const char* key) {
+        auto* value = engine::dynamicCast<engine::String>(entry(type)->objectForKey(key));
+        return value ? value->getStdString() : std::string();
+    };
+    auto picture = [](engine::Sprite* sprite) { return sprite ? sprite->getPictureName() : std::string("<none>"); };
+    auto name = [](int type) { return SharedData::getInstance()->ReturnBuildingName(type, false)->getStdString(); };
+
+    // The city's art, so that the pictures shown keep their frames' names.
+    shottest::loadBuiltSheets();
+    constexpr int kBare = 2;
+    constexpr int kOther = 3;
+    engine::Array* saved = engine::Array::create();
+    Terrain* bare[] = {savedCell(saved, {0, 0}, kBare), savedCell(saved, {3, 0}, kBare)};
+    Terrain* other = savedCell(saved, {6, 0}, kOther);
+    Terrain* painted = savedCell(saved, {0, 3}, 1001);
+    painted->setOverlay1Color({10, 20, 30});
+    painted->setOverlay2Color({40, 50, 60});
+    Terrain* plain = savedCell(saved, {3, 3}, 1004);
+    plain->setIsFlipped(true);
+    loadCity(saved, [&] {
+        entry(kBare)->setObject(engine::String::create("NO"), "Use Terrain Tile?");
+        entry(kBare)->setObject(engine::String::create("7"), "Native Production Multiplier");
+    });
+
+    for (Terrain* cell : bare) {
+        EXPECT_EQ(picture(cell->getBuilding()), name(kBare) + ".png");
+        EXPECT_FALSE(cell->getFloor()->isVisible());
+        EXPECT_EQ(cell->getBaseIncomeValue(), 7);
+    }
+    EXPECT_EQ(picture(other->getBuilding()), name(kOther) + ".png");
+    EXPECT_TRUE(other->getFloor()->isVisible());
+    EXPECT_EQ(other->getBaseIncomeValue(), records::tableInt(entry(kOther), "Native Production Multiplier"));
+    for (auto [cell, type, shown] : {std::tuple{painted, 1001, true}, std::tuple{plain, 1004, false}}) {
+        EXPECT_EQ(picture(cell->getBuilding()), name(type) + ".png");
+        EXPECT_EQ(picture(cell->getBuildingOverlay1()), name(type) + "_Layer1.png");
+        EXPECT_EQ(picture(cell->getBuildingOverlay2()), name(type) + "_Layer2.png");
+        EXPECT_EQ(cell->getBuildingOverlay1()->isVisible(), shown);
+    }
+    EXPECT_EQ(painted->getBuildingOverlay2()->getColor(), (engine::Color3B{40, 50, 60}));
+    EXPECT_FLOAT_EQ(plain->getBuilding()->getScaleX(), -1.0f);
+    EXPECT_FLOAT_EQ(plain->getBuildingOverlay2()->getScaleX(), -1.0f);
+
+    entry(1001)->setObject(engine::String::create("Renamed Cottage"), "Name");
+    entry(kBare)->setObject(engine::String::create("YES"), "Use Terrain Tile?");
+    painted->AddBuilding();
+    bare[0]->AddBuilding();
+    EXPECT_EQ(picture(painted->getBuilding()), "Renamed Cottage.png");
+    EXPECT_EQ(picture(painted->getBuildingOverlay1()), "Renamed Cottage_Layer1.png");
+    EXPECT_TRUE(bare[0]->getFloor()->isVisible());
+
+    plain->paintResidence();
+    EXPECT_TRUE(plain->getBuildingOverlay1()->isVisible());
+    EXPECT_TRUE(plain->getBuildingOverlay2()->isVisible());
+    plain->flipOrSetBuilding(true);
+    for (engine::Sprite* sprite : {plain->getBuilding(), plain->getBuildingOverlay1(), plain->getBuildingOverlay2()}) {
+        EXPECT_FLOAT_EQ(sprite->getScaleX(), 1.0f);
+    }
+    // Its upgraded form's picture.
+    bare[1]->updateBuildingSprite();
+    EXPECT_EQ(picture(bare[1]->getBuilding()), text(kBare, "Name2") + ".png");
+}
+
+// Decor likewise: each item is read from the landscape table once while
+// the city is drawn, and afresh once it is drawn.
+TEST_F(GameLayerTest, LoadedDecorShowsWhatTheTableSaysOfEachItem)
+{
+    shottest::loadBuiltSheets();
+    auto item = [](int id) {
+        auto* decor = engine::dynamicCast<engine::Dictionary>(
+            SharedData::getInstance()->getLandScapeDictionary()->objectForKey("Decor"));
+        return engine::dynamicCast<engine::Dictionary>(decor->objectForKey(std::to_string(id)));
+    };
+    auto text = [&](int id, const char* key) {
+        auto* value = engine::dynamicCast<engine::String>(item(id)->objectForKey(key));
+        return value ? value->getStdString() : std::string();
+    };
+    auto picture = [](Terrain* cell) {
+        auto* sprite = engine::dynamicCast<engine::Sprite>(cell->getHolder()->getChildByTag(Terrain::DECOR_TAG));
+        return sprite ? sprite->getPictureName() : std::string("<none>");
+    };
+    constexpr int kBench = 1;
+    constexpr int kLamp = 2;
+    constexpr int kUnknown = 4999;
+    engine::Array* saved = engine::Array::create();
+    Terrain* decor[] = {savedCell(saved, {0, 0}, 0), savedCell(saved, {1, 0}, 0), savedCell(saved, {2, 0}, 0),
+                        savedCell(saved, {3, 0}, 0)};
+    const int items[] = {kBench, kLamp, kBench, kUnknown};
+    for (int i = 0; i < 4; ++i) {
+        decor[i]->setLandscape(items[i]);
+    }
+    loadCity(saved, [&] { item(kLamp)->setObject(engine::String::create("3.5"), "Spirit"); });
+
+    for (int i : {0, 2}) {
+        EXPECT_EQ(picture(decor[i]), text(kBench, "Name") + ".png");
+        EXPECT_FLOAT_EQ(decor[i]->getSpirit(), records::tableFloat(item(kBench), "Spirit"));
+    }
+    EXPECT_EQ(picture(decor[1]), text(kLamp, "Name") + ".png");
+    EXPECT_FLOAT_EQ(decor[1]->getSpirit(), 3.5f);
+    EXPECT_EQ(picture(decor[3]), "") << "an item the table does not know shows nothing";
+    EXPECT_FLOAT_EQ(decor[3]->getSpirit(), 0.0f);
+
+    item(kBench)->setObject(engine::String::create(text(kLamp, "Name")), "Name");
+    decor[0]->changeLandscapeSeason();
+    EXPECT_EQ(picture(decor[0]), text(kLamp, "Name") + ".png");
 }
 
 TEST_F(GameLayerTest, TimeAwayIsCaughtUpOnceWhenTheCityIsRebuilt)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -47,6 +48,16 @@ TEST_P(EncryptXORTest, MatchesTheRollingMaskAndIsItsOwnInverse)
     EXPECT_EQ(buffer, scrambled);
     EncryptXOR::scrambleInPlace(buffer, key);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), text);
+
+    // In pieces at any offsets, as a save read piece by piece is: the same
+    // bytes whatever the cuts.
+    for (std::size_t cut : {std::size_t{1}, std::size_t{100}, std::size_t{256}, std::size_t{777}}) {
+        std::vector<char> pieces(text.begin(), text.end());
+        for (std::size_t at = 0; at < pieces.size(); at += cut) {
+            EncryptXOR::scrambleAt(pieces.data() + at, std::min(cut, pieces.size() - at), at, key);
+        }
+        EXPECT_EQ(pieces, scrambled) << "pieces of " << cut;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, EncryptXORTest,
