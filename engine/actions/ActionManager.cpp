@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <limits>
@@ -34,8 +35,7 @@ ActionManager::~ActionManager()
 
 ActionManager::Element* ActionManager::find(const Node* target) const
 {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return target ? target->actionEntry_ : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
@@ -50,7 +50,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         created->paused = paused;
         created->slot = elements_.size();
         element = created.get();
-        index_.emplace(target, element);
+        target->actionEntry_ = element;
+        target->hasActions_ = true;
         elements_.push_back(std::move(created));
         wakeAt_.push_back(0);
     } else {
@@ -99,11 +100,18 @@ void ActionManager::retire(Element* element)
         return;
     }
     element->dead = true;
-    index_.erase(element->target);
+    forget(element);
     // Dead elements wait for the next pass; bound them when no frame runs.
     if (++deadCount_ > 64 && deadCount_ > elements_.size() / 2 && !updating_) {
         compact();
     }
+}
+
+void ActionManager::forget(Element* element)
+{
+    // Targets outlive their entries: a node drops its actions when it goes.
+    element->target->actionEntry_ = nullptr;
+    element->target->hasActions_ = false;
 }
 
 void ActionManager::removeAllActions()
@@ -254,7 +262,7 @@ void ActionManager::compact()
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         element->holes = false;
         if (!element->dead && actions.empty()) {
-            index_.erase(element->target);
+            forget(element);
             element->dead = true;
             ++deadCount_;
         }

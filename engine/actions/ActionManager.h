@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -13,7 +12,9 @@ class Node;
 
 // Runs every node's actions, once per frame (the Director calls `update`
 // after the scheduler). Targets are not retained: a node removes its actions
-// when it is cleaned up or destroyed.
+// when it is cleaned up or destroyed. There is one, the Director's: a node
+// keeps its own entry, so that finding a node's actions (to pause, resume,
+// add or stop them) is no look-up.
 //
 // Timing: an action added before the frame's pass is stepped in that pass
 // with the full dt; one added during the pass (from a callback) waits for the
@@ -31,7 +32,16 @@ class Node;
 // fires in the same frame as if it had been stepped every frame.
 class ActionManager {
 public:
-    ActionManager();
+    // A node's actions; the node points at it while it has any.
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions; // null slots are removed ones, compacted after a pass
+        std::size_t slot = 0;         // index in elements_ and wakeAt_
+        bool paused = false;
+        bool dead = false;
+        bool holes = false;
+    };
+
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -58,14 +68,8 @@ public:
     double sleptSeconds(const Action* action) const;
 
 private:
-    struct Element {
-        Node* target = nullptr;
-        std::vector<Action*> actions; // null slots are removed ones, compacted after a pass
-        std::size_t slot = 0;         // index in elements_ and wakeAt_
-        bool paused = false;
-        bool dead = false;
-        bool holes = false;
-    };
+    friend class Director;
+    ActionManager();
 
     // Steps nothing, but hands every sleeping action of the element the time
     // it slept through and wakes it.
@@ -81,6 +85,8 @@ private:
     void punchHole(Element* element, std::size_t index);
     // Takes an element out of use; it is freed by the next compaction.
     void retire(Element* element);
+    // Unlinks the element from its node.
+    void forget(Element* element);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
@@ -93,7 +99,6 @@ private:
     double previousClock_ = 0;
     // The element the pass is at.
     std::size_t scanning_ = 0;
-    std::unordered_map<const Node*, Element*> index_;
     // Compaction visits only these: in a frame where every timer chain
     // re-arms, the others are untouched.
     std::vector<Element*> holed_;

@@ -8,9 +8,11 @@ namespace engine {
 
 AutoreleasePool& AutoreleasePool::current()
 {
-    // The game runs on one thread; the pool is that thread's.
-    static thread_local AutoreleasePool pool;
-    return pool;
+    // The game runs on one thread; the pool is that thread's. Never
+    // destroyed: a thread's own objects go before the program's statics,
+    // whose destructors (a scene or a device kept in a static) still drain.
+    static thread_local AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::drain()
@@ -22,8 +24,18 @@ void AutoreleasePool::drain()
     std::vector<Ref*> batch = std::move(spare_);
     batch.clear();
     batch.swap(objects_);
-    for (Ref* object : batch) {
-        object->release();
+    // After a load the batch is tens of thousands of objects made long
+    // before, out of the cache: asking for each count a few objects ahead
+    // overlaps those misses instead of waiting on each in turn.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = batch.size();
+    std::size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+        __builtin_prefetch(batch[i + kAhead], 1);
+        batch[i]->release();
+    }
+    for (; i < count; ++i) {
+        batch[i]->release();
     }
     batch.clear();
     spare_ = std::move(batch);

@@ -154,7 +154,12 @@ int TextRenderer::lineHeight(Font* font, int pixelSize)
 
 std::vector<std::string> TextRenderer::layoutLines(const std::string& text, const FontDefinition& definition)
 {
-    Font* font = fontFor(definition);
+    return layoutLines(fontFor(definition), text, definition);
+}
+
+std::vector<std::string> TextRenderer::layoutLines(Font* font, const std::string& text,
+                                                   const FontDefinition& definition)
+{
     int pixelSize = pixelSizeOf(definition.fontSize);
     int maxWidth = ceilToInt(definition.dimensions.width);
     std::vector<std::string> lines;
@@ -208,11 +213,29 @@ std::vector<std::string> TextRenderer::layoutLines(const std::string& text, cons
 Size TextRenderer::measure(const std::string& text, const FontDefinition& definition)
 {
     Font* font = fontFor(definition);
-    int pixelSize = pixelSizeOf(definition.fontSize);
-    std::vector<std::string> lines = layoutLines(text, definition);
-    int width = 0;
+    const std::vector<std::string> lines = layoutLines(font, text, definition);
+    return measureLines(font, text, lines, widthsOf(font, lines, definition), definition);
+}
+
+std::vector<int> TextRenderer::widthsOf(Font* font, const std::vector<std::string>& lines,
+                                        const FontDefinition& definition)
+{
+    const int pixelSize = pixelSizeOf(definition.fontSize);
+    std::vector<int> widths;
+    widths.reserve(lines.size());
     for (const auto& line : lines) {
-        width = std::max(width, lineWidth(font, line, pixelSize));
+        widths.push_back(lineWidth(font, line, pixelSize));
+    }
+    return widths;
+}
+
+Size TextRenderer::measureLines(Font* font, const std::string& text, const std::vector<std::string>& lines,
+                                const std::vector<int>& widths, const FontDefinition& definition)
+{
+    int pixelSize = pixelSizeOf(definition.fontSize);
+    int width = 0;
+    for (int w : widths) {
+        width = std::max(width, w);
     }
     int height = text.empty() ? 0 : static_cast<int>(lines.size()) * lineHeight(font, pixelSize);
     if (definition.dimensions.width > 0) {
@@ -226,10 +249,13 @@ Size TextRenderer::measure(const std::string& text, const FontDefinition& defini
 
 Image* TextRenderer::render(const std::string& text, const FontDefinition& definition)
 {
+    // The font found, the text laid out and each line measured once, for
+    // the size and the drawing alike.
     Font* font = fontFor(definition);
     int pixelSize = pixelSizeOf(definition.fontSize);
-    std::vector<std::string> lines = layoutLines(text, definition);
-    Size size = measure(text, definition);
+    const std::vector<std::string> lines = layoutLines(font, text, definition);
+    const std::vector<int> widths = widthsOf(font, lines, definition);
+    Size size = measureLines(font, text, lines, widths, definition);
     Image* canvas = Image::createWithSize(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)));
     if (!font || text.empty() || !canvas) {
         return canvas ? canvas : Image::createWithSize(1, 1);
@@ -272,7 +298,7 @@ Image* TextRenderer::render(const std::string& text, const FontDefinition& defin
         if (line.empty()) {
             continue;
         }
-        int w = lineWidth(font, line, pixelSize);
+        int w = widths[i];
         int x = 0;
         switch (definition.alignment) {
         case TextHAlignment::Left:

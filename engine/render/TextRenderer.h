@@ -58,6 +58,11 @@ private:
     using Font = TextRasterizer::Font;
 
     Font* fontFor(const FontDefinition& definition);
+    std::vector<std::string> layoutLines(Font* font, const std::string& text, const FontDefinition& definition);
+    static std::vector<int> widthsOf(Font* font, const std::vector<std::string>& lines,
+                                     const FontDefinition& definition);
+    static Size measureLines(Font* font, const std::string& text, const std::vector<std::string>& lines,
+                             const std::vector<int>& widths, const FontDefinition& definition);
     static int lineWidth(Font* font, const std::string& line, int pixelSize);
     static int lineHeight(Font* font, int pixelSize);
 

@@ -44,8 +44,8 @@ Node::Node() = default;
 Node::~Node()
 {
     // Timers and actions point at this node without owning it.
-    scheduler()->unscheduleAllForTarget(this);
-    actionManager()->removeAllActionsFromTarget(this);
+    unscheduleAllSelectors();
+    stopAllActions();
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -340,15 +340,36 @@ void Node::insertChild(Node* child, int z)
     children_.push_back(child);
 }
 
-void Node::sortAllChildren() const
+void Node::sortChildren() const
 {
-    if (!reorderDirty_) {
+    reorderDirty_ = false;
+    if (children_.size() < 64) {
+        std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+            return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->orderOfArrival_ < r->orderOfArrival_;
+        });
         return;
     }
-    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
-        return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->orderOfArrival_ < r->orderOfArrival_;
-    });
-    reorderDirty_ = false;
+    // A layer of thousands of cells: each child's keys are read once and
+    // sorted side by side, instead of reaching into two children for every
+    // comparison. Arrival numbers are unique, so the order is the same.
+    struct Keyed {
+        int z;
+        std::uint64_t arrival;
+        Node* node;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(children_.size());
+    for (Node* child : children_) {
+        keyed.push_back({child->zOrder_, child->orderOfArrival_, child});
+    }
+    auto before = [](const Keyed& l, const Keyed& r) { return l.z != r.z ? l.z < r.z : l.arrival < r.arrival; };
+    if (std::is_sorted(keyed.begin(), keyed.end(), before)) {
+        return;
+    }
+    std::sort(keyed.begin(), keyed.end(), before);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        children_[i] = keyed[i].node;
+    }
 }
 
 const std::vector<Node*>& Node::getChildren() const
@@ -464,13 +485,11 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 // --- Lifecycle --------------------------------------------------------------
 
-namespace {
-
 // Walks a snapshot, so hooks may add or remove children; a child that left
 // this parent meanwhile is skipped. The snapshot holds references so a
 // child removed by a sibling's hook stays valid for the check.
 template <typename F>
-void forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f)
+void Node::forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f)
 {
     if (children.empty()) {
         return;
@@ -481,17 +500,21 @@ void forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f)
     for (Node* child : snapshot) {
         child->retain();
     }
-    for (Node* child : snapshot) {
-        if (child->getParent() == parent) {
-            f(child);
+    const std::size_t count = snapshot.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A scene's nodes are out of the cache when it enters: the next
+        // child's own children are asked for while this one is walked.
+        if (i + 1 < count && !snapshot[i + 1]->children_.empty()) {
+            __builtin_prefetch(snapshot[i + 1]->children_.data());
+        }
+        if (snapshot[i]->parent_ == parent) {
+            f(snapshot[i]);
         }
     }
     for (Node* child : snapshot) {
         child->release();
     }
 }
-
-} // namespace
 
 void Node::onEnter()
 {
@@ -538,7 +561,9 @@ Action* Node::runAction(Action* action)
 
 void Node::stopAllActions()
 {
-    actionManager()->removeAllActionsFromTarget(this);
+    if (hasActions_) {
+        actionManager()->removeAllActionsFromTarget(this);
+    }
 }
 
 void Node::stopAction(Action* action)
@@ -548,23 +573,26 @@ void Node::stopAction(Action* action)
 
 void Node::stopActionByTag(int tag)
 {
-    actionManager()->removeActionByTag(tag, this);
+    if (hasActions_) {
+        actionManager()->removeActionByTag(tag, this);
+    }
 }
 
 Action* Node::getActionByTag(int tag) const
 {
-    return actionManager()->getActionByTag(tag, this);
+    return hasActions_ ? actionManager()->getActionByTag(tag, this) : nullptr;
 }
 
 unsigned int Node::numberOfRunningActions() const
 {
-    return actionManager()->numberOfRunningActionsInTarget(this);
+    return hasActions_ ? actionManager()->numberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- Scheduling -------------------------------------------------------------
 
 void Node::schedule(SchedulerFunc callback, const std::string& key, float interval, unsigned int repeat, float delay)
 {
+    mayHaveTimers_ = true;
     scheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
@@ -575,41 +603,57 @@ void Node::scheduleOnce(SchedulerFunc callback, const std::string& key, float de
 
 void Node::unschedule(const std::string& key)
 {
-    scheduler()->unschedule(key, this);
+    if (mayHaveTimers_) {
+        scheduler()->unschedule(key, this);
+    }
 }
 
 bool Node::isScheduled(const std::string& key) const
 {
-    return scheduler()->isScheduled(key, this);
+    return mayHaveTimers_ && scheduler()->isScheduled(key, this);
 }
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
+    mayHaveTimers_ = true;
     scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
 }
 
 void Node::unscheduleUpdate()
 {
-    scheduler()->unscheduleUpdate(this);
+    if (mayHaveTimers_) {
+        scheduler()->unscheduleUpdate(this);
+    }
 }
 
 void Node::update(float) {}
 
 void Node::unscheduleAllSelectors()
 {
-    scheduler()->unscheduleAllForTarget(this);
+    if (mayHaveTimers_) {
+        scheduler()->unscheduleAllForTarget(this);
+        mayHaveTimers_ = false;
+    }
 }
 
 void Node::pauseSchedulerAndActions()
 {
-    scheduler()->pauseTarget(this);
-    actionManager()->pauseTarget(this);
+    if (mayHaveTimers_) {
+        scheduler()->pauseTarget(this);
+    }
+    if (hasActions_) {
+        actionManager()->pauseTarget(this);
+    }
 }
 
 void Node::resumeSchedulerAndActions()
 {
-    scheduler()->resumeTarget(this);
-    actionManager()->resumeTarget(this);
+    if (mayHaveTimers_) {
+        scheduler()->resumeTarget(this);
+    }
+    if (hasActions_) {
+        actionManager()->resumeTarget(this);
+    }
 }
 
 // --- Drawing ----------------------------------------------------------------

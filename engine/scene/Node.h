@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/AffineTransform.h"
@@ -14,7 +15,6 @@
 
 namespace engine {
 
-class ActionManager;
 class Renderer;
 class Touch;
 
@@ -160,7 +160,13 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     virtual void reorderChild(Node* child, int z);
     // Sorts the children into draw order now (done lazily otherwise).
-    void sortAllChildren() const;
+    // Inline: every walk of the tree asks, and nearly every node is in order.
+    void sortAllChildren() const
+    {
+        if (reorderDirty_) {
+            sortChildren();
+        }
+    }
 
     // --- Lifecycle ----------------------------------------------------------
     virtual void onEnter();
@@ -250,9 +256,33 @@ protected:
     virtual void onContentSizeChanged() {}
 
 private:
+    // Keeps the node's entry on the node.
+    friend class ActionManager;
+
     void insertChild(Node* child, int z);
+    void sortChildren() const;
+    template <typename F>
+    static void forEachChild(const Node* parent, const std::vector<Node*>& children, F&& f);
     void detachChild(Node* child, bool cleanup);
     void updateAnchorInPoints();
+
+    // First, together: the lifecycle walks, the draw and the pool's drain
+    // pass over every node of a scene, and these (with the reference count
+    // just before them) are what they read. A city's 17,000 nodes then cost
+    // those walks one or two cache lines each instead of three or four.
+    bool running_ = false;
+    mutable bool reorderDirty_ = false;
+    // Whether the scheduler may hold anything for this node (set when it
+    // schedules, cleared when it drops them all), and whether the action
+    // manager does: without, entering, leaving and cleaning up leave both
+    // alone.
+    bool mayHaveTimers_ = false;
+    bool hasActions_ = false;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    int zOrder_ = 0;
+    bool visible_ = true;
+    std::uint64_t orderOfArrival_ = 0;
 
     Point position_;
     Point anchorPoint_;
@@ -261,9 +291,8 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
+    int tag_ = kInvalidTag;
     bool ignoreAnchor_ = false;
-    bool visible_ = true;
-    bool running_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     std::uint8_t opacity_ = 255;
@@ -271,15 +300,10 @@ private:
     Color3B color_;
     Color3B displayedColor_;
 
-    int tag_ = kInvalidTag;
-    int zOrder_ = 0;
-    std::uint64_t orderOfArrival_ = 0;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
-
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool reorderDirty_ = false;
+    // The action manager's entry for this node while it has actions.
+    ActionManager::Element* actionEntry_ = nullptr;
 };
 
 } // namespace engine

@@ -18,6 +18,8 @@ using SchedulerFunc = std::function<void(float)>;
 // Per-target timers and per-frame updates, advanced once per frame by the
 // Director. Targets are opaque pointers (nodes pass themselves) and are not
 // retained: a node removes its entries when it is cleaned up or destroyed.
+// Nodes schedule themselves through their own calls (Node::schedule), which
+// is how a node knows it has timers to pause, resume and drop.
 //
 // Order within a frame: first the per-frame updates by priority (lower
 // first; equal priorities in the order they were scheduled), then the

@@ -103,6 +103,57 @@ TEST_F(NodeTest, AKeptArrivalAddedAfterAWalkOfTheChildrenStillDrawsInPlace)
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{30, 33, 31, 32, 34, 35}));
 }
 
+// A layer of many children (a city's cells) is sorted by its children's
+// keys laid side by side: the same draw order as a few children get, after
+// adding out of order, reordering, kept arrivals and a pass already in order.
+TEST_F(NodeTest, ALargeLayerDrawsInTheSameOrderAsASmallOne)
+{
+    struct Model {
+        int z;
+        std::uint64_t arrival;
+        int tag;
+    };
+    std::vector<Model> model;
+    // Above the ten numbers kept before any child came.
+    std::uint64_t clock = 100;
+    auto expected = [&model] {
+        std::vector<Model> sorted = model;
+        std::sort(sorted.begin(), sorted.end(), [](const Model& l, const Model& r) {
+            return l.z != r.z ? l.z < r.z : l.arrival < r.arrival;
+        });
+        std::vector<int> tags;
+        for (const Model& m : sorted) {
+            tags.push_back(m.tag);
+        }
+        return tags;
+    };
+    Node* layer = Node::create();
+    const std::uint64_t kept = Node::reserveArrivals(10);
+    for (int i = 0; i < 300; ++i) {
+        const int z = (i * 37) % 11 - 5;
+        layer->addChild(Node::create(), z, i);
+        model.push_back({z, ++clock, i});
+    }
+    EXPECT_EQ(tagsOf(layer), expected());
+    EXPECT_EQ(tagsOf(layer), expected()); // in order already: unchanged
+
+    for (int tag : {0, 150, 299, 42}) {
+        layer->reorderChild(layer->getChildByTag(tag), 3);
+        for (Model& m : model) {
+            if (m.tag == tag) {
+                m = {3, ++clock, tag};
+            }
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        Node* late = Node::create();
+        late->setTag(1000 + i);
+        layer->addChildArrivedAt(late, i % 3, kept + static_cast<std::uint64_t>(9 - i));
+        model.push_back({i % 3, static_cast<std::uint64_t>(9 - i), 1000 + i});
+    }
+    EXPECT_EQ(tagsOf(layer), expected());
+}
+
 TEST_F(NodeTest, ChildByTagFindsTheFirstInDrawOrder)
 {
     Node* parent = Node::create();

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 struct Tracked : engine::Ref {
@@ -38,6 +42,73 @@ TEST(Ref, RetainedObjectSurvivesTheDrain)
     EXPECT_EQ(object->getReferenceCount(), 1u);
     object->release();
     EXPECT_EQ(deaths, 1);
+}
+
+// A chain of objects, each holding the next, all in the pool: a drain frees
+// each exactly once whichever of them goes first, and an object
+// autoreleased by a destructor during the drain waits for the next one.
+TEST(Ref, ADrainReleasesAChainOfHoldersOnceEach)
+{
+    struct Holder : Tracked {
+        using Tracked::Tracked;
+        ~Holder() override
+        {
+            if (next) {
+                next->release();
+            }
+            if (late) {
+                late->autorelease();
+            }
+        }
+        Holder* next = nullptr;
+        Tracked* late = nullptr;
+    };
+    int deaths = 0;
+    int lateDeaths = 0;
+    std::vector<Holder*> chain;
+    for (int i = 0; i < 100; ++i) {
+        chain.push_back(new Holder(&deaths));
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->next = chain[i + 1];
+        chain[i + 1]->retain();
+    }
+    chain.back()->late = new Tracked(&lateDeaths);
+    // Autoreleased from the end, so the pool's references go before the
+    // holders' in one half and after them in the other.
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i % 2 == 0 ? i : chain.size() - i]->autorelease();
+    }
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(deaths, 100);
+    EXPECT_EQ(lateDeaths, 0);
+    EXPECT_EQ(engine::AutoreleasePool::current().size(), 1u);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(lateDeaths, 1);
+}
+
+// A static's destructor runs after the thread's own objects are gone; the
+// pool it drains (a benchmark's device, a scene kept in a static) is still
+// there, with what the last frame left in it.
+TEST(RefDeathTest, AStaticDestroyedAtExitStillDrainsThePool)
+{
+    EXPECT_EXIT(
+        {
+            static int deaths = 0;
+            struct Late {
+                ~Late()
+                {
+                    (new Tracked(&deaths))->autorelease();
+                    engine::AutoreleasePool::current().drain();
+                    std::fprintf(stderr, "drained %d\n", deaths);
+                }
+            };
+            static Late late;
+            (void)late;
+            (new Tracked(&deaths))->autorelease();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "drained 2");
 }
 
 TEST(Ref, AssignRetainedSwapsAndToleratesTheSameObject)

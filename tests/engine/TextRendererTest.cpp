@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -151,6 +153,36 @@ TEST_F(TextRendererTest, FillColourIsBakedIntoTheGlyphs)
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The font keeps its glyphs between texts and sets the outline only for a
+// stroked line: what follows a stroked text is drawn and measured as if it
+// had never been.
+TEST_F(TextRendererTest, AStrokedTextLeavesThePlainOnesAfterItAsBefore)
+{
+    auto& text = TextRenderer::getInstance();
+    auto pixelsOf = [](const Image& image) {
+        std::vector<unsigned> pixels;
+        for (int y = 0; y < image.getHeight(); ++y) {
+            for (int x = 0; x < image.getWidth(); ++x) {
+                const Color4B p = image.getPixel(x, y);
+                pixels.push_back(static_cast<unsigned>(p.r) << 24 | p.g << 16 | p.b << 8 | p.a);
+            }
+        }
+        return std::pair{Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())), pixels};
+    };
+    const FontDefinition plain = definition(16, Size(120, 20));
+    FontDefinition stroked = plain;
+    stroked.strokeEnabled = true;
+    stroked.strokeSize = 2;
+    stroked.strokeColor = {0, 0, 255};
+
+    const auto before = pixelsOf(*text.render("Zenara 42", plain));
+    const Size measured = text.measure("Zenara 42", definition(16));
+    const auto outlined = pixelsOf(*text.render("Zenara 42", stroked));
+    EXPECT_NE(outlined.second, before.second);
+    EXPECT_EQ(pixelsOf(*text.render("Zenara 42", plain)).second, before.second);
+    EXPECT_EQ(text.measure("Zenara 42", definition(16)), measured);
 }
 
 TEST_F(TextRendererTest, UnknownFontStillMeasuresStably)

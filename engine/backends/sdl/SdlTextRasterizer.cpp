@@ -28,10 +28,16 @@ public:
 
     Image* renderLine(const std::string& line, Color3B colour, int outline) override
     {
-        TTF_SetFontOutline(font_, outline);
+        // Setting the outline empties the font's glyph cache, even to the
+        // same value: only a stroked line changes it (measuring is always
+        // without), so a label's glyphs stay cached from one text to the next.
+        if (outline > 0) {
+            TTF_SetFontOutline(font_, outline);
+        }
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
-        // Measuring is always without an outline.
-        TTF_SetFontOutline(font_, 0);
+        if (outline > 0) {
+            TTF_SetFontOutline(font_, 0);
+        }
         if (!surface) {
             return nullptr;
         }
