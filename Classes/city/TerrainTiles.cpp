@@ -101,7 +101,6 @@ engine::FrameByName& roadArt(int piece, int season, bool nurseryBuilt)
     return *kept;
 }
 
-
 std::string riverWaterFrameName(const std::string& piece, int frame)
 {
     char name[96];

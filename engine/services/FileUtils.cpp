@@ -153,6 +153,16 @@ std::string FileUtils::getWritablePath() const
 
 namespace {
 
+// False, saying so, for a file larger than a read takes.
+bool withinLimit(const std::string& path, unsigned long long size, std::size_t limit)
+{
+    if (size <= limit) {
+        return true;
+    }
+    std::fprintf(stderr, "FileUtils: %s is %llu bytes, more than the %zu read at most\n", path.c_str(), size, limit);
+    return false;
+}
+
 // One read of the whole file into `bytes`, which is resized to fit.
 template <typename Bytes>
 bool readWhole(const std::string& path, Bytes& bytes, std::size_t limit)
@@ -166,9 +176,7 @@ bool readWhole(const std::string& path, Bytes& bytes, std::size_t limit)
     if (size < 0) {
         return false;
     }
-    if (static_cast<unsigned long long>(size) > limit) {
-        std::fprintf(stderr, "FileUtils: %s is %lld bytes, more than the %zu read at most\n", path.c_str(),
-                     static_cast<long long>(size), limit);
+    if (!withinLimit(path, static_cast<unsigned long long>(size), limit)) {
         return false;
     }
     bytes.resize(static_cast<std::size_t>(size));
@@ -233,9 +241,7 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<char>& bytes,
         return false;
     }
     const auto size = static_cast<unsigned long long>(info.st_size);
-    if (size > limit) {
-        std::fprintf(stderr, "FileUtils: %s is %llu bytes, more than the %zu read at most\n", path.c_str(), size,
-                     limit);
+    if (!withinLimit(path, size, limit)) {
         bytes.clear();
         return false;
     }
