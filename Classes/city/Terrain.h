@@ -167,10 +167,31 @@ public:
     // A placeholder cell at the grid point, drawn; autoreleased, or null.
     static Terrain* createWithNumber(engine::Point point);
     bool initWithNumber(engine::Point point);
+    // How CreateTerrain draws: everything now, or (a city being loaded,
+    // most of whose cells are out of view) the holder hidden, with its
+    // ground, a finished building's picture and paint layers, and the
+    // picture of a road, river, tree, decor item or ground tile drawn when
+    // the holder is first shown. Everything else (construction sites,
+    // icons, timers and what the content does to the city) is done at once
+    // either way.
+    enum class Drawing : std::uint8_t { NOW, WHEN_SHOWN };
     // Builds the holder and its sprites and draws the saved content.
-    void CreateTerrain();
-    // Shows or hides the holder; nothing without one.
+    void CreateTerrain(Drawing drawing = Drawing::NOW);
+    // Shows or hides the holder; nothing without one. Shown, it draws what
+    // was left for then.
     void setVisibility(bool visible);
+    // Draws what was left until the holder is shown, from what the cell
+    // holds now; nothing when nothing waits.
+    void drawPictures();
+    // Pictures wait to be drawn.
+    bool picturesWaiting() const { return picturesPending; }
+    // The holder the pictures go on, or null while they wait (or without
+    // one): code that draws a picture draws nothing then, and the picture
+    // is drawn from the cell's fields when its turn comes.
+    engine::Node* pictureHolder() const { return picturesPending ? nullptr : holder; }
+    // Puts a picture on the holder with the tag, in the place in the
+    // holder's draw order kept for it if it waited.
+    void addPicture(engine::Node* picture, int z, int tag);
     // Where the holder of the cell at a grid point stands in the world layer.
     static engine::Point holderPositionFor(engine::Point gridPoint);
     // The ground picture; nothing without a holder.
@@ -554,6 +575,7 @@ public:
     // Gives the cells' outlines the colour (those made, and those made
     // later); only those that differ are touched.
     static void colourSelectionSquares(engine::Array* cells, engine::Color3B colour);
+    // The building's picture; null while the cell's pictures wait.
     engine::Sprite* getBuilding() const { return building; }
     void setBuilding(engine::Sprite* value) { building = value; }
     engine::Sprite* getBuildingOverlay1() const { return buildingOverlay1; }
@@ -612,7 +634,9 @@ protected:
     void keepAliveForThisCall();
     void scheduleCountDown();
     void loopConstructionAnimation();
-    void showBuildingImage();
+    // With `reorder`, the holder takes its new place among the world
+    // layer's children (a building put up in play draws over its equals).
+    void showBuildingImage(bool reorder = true);
     bool isPreviewBlocked() const;
     // The preview's picture (empty for none) and where it stands.
     std::string previewImageName(engine::Point& position) const;
@@ -645,6 +669,18 @@ protected:
     // and the outlines' colouring when drawn.
     std::uint64_t groundArrival = 0;
     std::uint8_t groundShown = 0;
+    // The pictures that wait until the holder is shown, and the arrival
+    // numbers kept for them (a river is three pictures, a residence too),
+    // which drawPictures hands out in turn; whether a finished building's
+    // picture is among them.
+    static constexpr std::uint8_t KEPT_PICTURE_ARRIVALS = 3;
+    bool picturesPending = false;
+    bool buildingWaits = false;
+    std::uint8_t keptPicturesUsed = 0;
+    std::uint64_t keptPictureArrival = 0;
+    // The road, river, tree, decor or ground tile picture of what the cell
+    // holds (TerrainTiles.cpp).
+    void drawTilePicture();
     const char* groundFrame = PLAIN_GROUND;
     const char* floorFrame = nullptr;
     unsigned squareColouring = 0;

@@ -347,9 +347,13 @@ void Terrain::AddBuilding()
 
 // Steps of AddBuilding that draw: the image, the paint layers of a
 // residence and the holder's new z order.
-void Terrain::showBuildingImage()
+void Terrain::showBuildingImage(bool reorder)
 {
     if (!holder) {
+        return;
+    }
+    if (picturesPending) {
+        buildingWaits = true;
         return;
     }
     const engine::Point position = getBuildingLocationForBuildingType(type);
@@ -366,16 +370,18 @@ void Terrain::showBuildingImage()
             layer->setAnchorPoint({0.5f, 0});
             layer->setColor(colour);
             layer->setVisible(painted);
-            holder->addChild(layer, 3);
+            addPicture(layer, 3, layer->getTag());
         }
     }
     building = PixelatedSprite::createWithSpriteFrameName(look.picture.named(buildingImageName(type, look.name)));
     building->setPosition(position);
     building->setAnchorPoint({0.5f, 0});
     building->setColor(WHITE);
-    holder->addChild(building, 2);
-    if (engine::Node* layer = getWorldLayer()) {
-        layer->reorderChild(holder, SharedData::calculateTerrainZIndex(this));
+    addPicture(building, 2, building->getTag());
+    engine::Node* layer = getWorldLayer();
+    const int z = SharedData::calculateTerrainZIndex(this);
+    if (layer && (reorder || holder->getZOrder() != z)) {
+        layer->reorderChild(holder, z);
     }
 
 }
@@ -570,6 +576,7 @@ void Terrain::buildingIsComplete()
 
 void Terrain::updateBuildingSprite()
 {
+    drawPictures();
     if (!building) {
         return;
     }
@@ -586,6 +593,10 @@ void Terrain::flipOrSetBuilding(bool toggle)
 {
     if (!holder) {
         return;
+    }
+    if (toggle) {
+        // The flip needs the picture it turns.
+        drawPictures();
     }
     engine::Node* target = nullptr;
     if (type > 0) {
@@ -629,6 +640,7 @@ void Terrain::flipOrSetBuilding(bool toggle)
 
 void Terrain::paintResidence()
 {
+    drawPictures();
     game()->setTotalPaintClick(game()->getTotalPaintClick() + 1);
     auto byte = [] { return static_cast<std::uint8_t>(engine::Random::instance().arc4random() & 0xFF); };
     const std::uint8_t r1 = byte(), g1 = byte(), b1 = byte();
@@ -645,6 +657,7 @@ void Terrain::paintResidence()
 
 void Terrain::resetResidencePaint()
 {
+    drawPictures();
     overlay1Color = WHITE;
     overlay2Color = WHITE;
     for (engine::Sprite* layer : {buildingOverlay1, buildingOverlay2}) {

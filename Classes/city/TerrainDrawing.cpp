@@ -104,7 +104,8 @@ void Terrain::showGroundSprite(GroundSprite which, bool visible)
         return;
     }
     groundShown = static_cast<std::uint8_t>(visible ? groundShown | shownBit(which) : groundShown & ~shownBit(which));
-    if (visible && which != FILL) {
+    // Waiting pictures are made when the holder is shown.
+    if (visible && which != FILL && !picturesPending) {
         groundSprite(which);
     }
 }
@@ -189,6 +190,9 @@ void Terrain::setHolder(engine::Node* value)
         // sprites not made yet were the old holder's to make.
         incomeLabel = nullptr;
         groundArrival = 0;
+        picturesPending = false;
+        buildingWaits = false;
+        keptPictureArrival = 0;
     }
     engine::assignRetained(holder, value);
 }
@@ -228,7 +232,7 @@ void Terrain::showLandSprites(bool active)
     }
 }
 
-void Terrain::CreateTerrain()
+void Terrain::CreateTerrain(Drawing drawing)
 {
     isPairedCell = false;
     iconEventStimulateAvailable = false;
@@ -251,9 +255,16 @@ void Terrain::CreateTerrain()
     idleAnimationSprite = nullptr;
 
     // The ground, fill, outline and floor take their places in the holder's
-    // draw order now; each is made when first shown.
+    // draw order now; each is made when first shown. So do the waiting
+    // pictures, right after them, where they would have been drawn.
     terrain = selectionFill = selectionSquare = floor = nullptr;
     groundArrival = engine::Node::reserveArrivals(GROUND_SPRITES);
+    if (drawing == Drawing::WHEN_SHOWN) {
+        node->setVisible(false);
+        picturesPending = true;
+        keptPictureArrival = engine::Node::reserveArrivals(KEPT_PICTURE_ARRIVALS);
+        keptPicturesUsed = 0;
+    }
     groundFrame = PLAIN_GROUND;
     const bool winter = SharedData::getInstance()->getCurrentSeason() == 4;
     floorFrame = winter ? WINTER_FLOOR : SUMMER_FLOOR;
@@ -264,9 +275,11 @@ void Terrain::CreateTerrain()
     } else if (status == 1 || status == 2) {
         groundShown = shownBit(GROUND) | shownBit(FLOOR);
     }
-    for (GroundSprite which : {GROUND, SQUARE, FLOOR}) {
-        if (groundShown & shownBit(which)) {
-            groundSprite(which);
+    if (!picturesPending) {
+        for (GroundSprite which : {GROUND, SQUARE, FLOOR}) {
+            if (groundShown & shownBit(which)) {
+                groundSprite(which);
+            }
         }
     }
 
@@ -299,8 +312,49 @@ void Terrain::CreateTerrain()
 void Terrain::setVisibility(bool visible)
 {
     if (holder) {
+        if (visible) {
+            drawPictures();
+        }
         holder->setVisible(visible);
     }
+}
+
+void Terrain::drawPictures()
+{
+    if (!picturesPending || !holder) {
+        return;
+    }
+    picturesPending = false;
+    for (GroundSprite which : {GROUND, SQUARE, FLOOR}) {
+        if (groundShown & shownBit(which)) {
+            groundSprite(which);
+        }
+    }
+    keptPicturesUsed = 0;
+    drawTilePicture();
+    if (buildingWaits) {
+        buildingWaits = false;
+        if (type > 0 && !building) {
+            // The holder keeps the place it was given with this picture's
+            // type: it was drawn with it in the city.
+            showBuildingImage(false);
+            flipOrSetBuilding(false);
+        }
+    }
+    keptPictureArrival = 0;
+}
+
+void Terrain::addPicture(engine::Node* picture, int z, int tag)
+{
+    if (!holder || !picture) {
+        return;
+    }
+    if (keptPictureArrival != 0 && keptPicturesUsed < KEPT_PICTURE_ARRIVALS) {
+        picture->setTag(tag);
+        holder->addChildArrivedAt(picture, z, keptPictureArrival + keptPicturesUsed++);
+        return;
+    }
+    holder->addChild(picture, z, tag);
 }
 
 void Terrain::setGroundImage(const std::string& frameName)
@@ -335,6 +389,7 @@ void Terrain::runBuildingSelectedAnimation()
     if (!holder) {
         return;
     }
+    drawPictures();
     makeTintActions();
     if (isEmptyTerrain()) {
         engine::Sprite* fill = getSelectionFill();

@@ -138,10 +138,12 @@ engine::Sprite* contentSprite(engine::FrameByName& picture)
 
 // Puts a content picture on the holder in place of any with the same tag,
 // so a cell never shows two pieces of one kind. An empty name gives an
-// empty sprite (a decor item the table does not know).
+// empty sprite (a decor item the table does not know). Nothing while the
+// cell's pictures wait to be drawn.
 template <typename Picture>
-engine::Sprite* addContentSprite(engine::Node* holder, Picture&& picture, int z, int tag, int opacity)
+engine::Sprite* addContentSprite(Terrain& cell, Picture&& picture, int z, int tag, int opacity)
 {
+    engine::Node* holder = cell.pictureHolder();
     if (!holder) {
         return nullptr;
     }
@@ -151,7 +153,7 @@ engine::Sprite* addContentSprite(engine::Node* holder, Picture&& picture, int z,
     sprite->setPosition({0.0f, kContentY});
     sprite->setColor({255, 255, 255});
     sprite->setOpacity(static_cast<std::uint8_t>(opacity));
-    holder->addChild(sprite, z, tag);
+    cell.addPicture(sprite, z, tag);
     return sprite;
 }
 
@@ -229,17 +231,20 @@ bool placeStrip(Terrain& cell, const Strip& strip, bool neighbourUpdate, bool re
     if (!carries(cell, strip) && !removal) {
         return false;
     }
-    const auto neighbours = neighboursOf(cell);
-    if (removal) {
-        // The caller has taken the pictures away and cleared the field.
-        cell.setGroundImage(Terrain::PLAIN_GROUND);
-    } else {
-        strip.draw(cell, kPlaced, builtFlags(neighbours, strip));
-    }
     // A city being loaded has every piece's field set before any is drawn,
     // so each piece is right when drawn: its neighbours need no re-tiling.
     // Otherwise a neighbour not drawn yet joins this piece when it is drawn.
-    if (!neighbourUpdate && !SharedData::getInstance()->getLoadGame()) {
+    const bool retile = !neighbourUpdate && !SharedData::getInstance()->getLoadGame();
+    // A piece whose picture waits looks at its neighbours when it is drawn.
+    const bool draws = !removal && cell.pictureHolder();
+    const auto neighbours = draws || retile ? neighboursOf(cell) : std::array<Terrain*, 4>{};
+    if (removal) {
+        // The caller has taken the pictures away and cleared the field.
+        cell.setGroundImage(Terrain::PLAIN_GROUND);
+    } else if (draws) {
+        strip.draw(cell, kPlaced, builtFlags(neighbours, strip));
+    }
+    if (retile) {
         for (Terrain* next : neighbours) {
             if (next && next->getHolder() && carries(*next, strip)) {
                 strip.clear(*next);
@@ -351,40 +356,40 @@ void reportUnknownDecor(int decor)
 
 void Terrain::addRoadImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight)
 {
-    if (!holder) {
+    if (!pictureHolder()) {
         return;
     }
     engine::FrameByName& picture = roadArt(pieceIndex(topRight, bottomLeft, topLeft, bottomRight), currentSeason(),
                                            SharedData::getInstance()->getIsNurseryBuilt());
-    addContentSprite(holder, picture, 1, ROAD_TAG, opacity);
+    addContentSprite(*this, picture, 1, ROAD_TAG, opacity);
     spriteFileName = picture.name();
 }
 
 void Terrain::addRiverImageOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight)
 {
-    if (!holder) {
+    if (!pictureHolder()) {
         return;
     }
     const std::string picture =
         std::string(kRiverPieces[static_cast<std::size_t>(pieceIndex(topRight, bottomLeft, topLeft, bottomRight))]) +
         "Plain" + kPng;
-    addContentSprite(holder, picture, 1, RIVER_TAG, opacity);
+    addContentSprite(*this, picture, 1, RIVER_TAG, opacity);
     spriteFileName = picture;
 }
 
 void Terrain::addRiverOverlayOpacity(int opacity, bool topRight, bool bottomLeft, bool topLeft, bool bottomRight)
 {
-    if (!holder) {
+    if (!pictureHolder()) {
         return;
     }
     const std::string piece = kRiverPieces[static_cast<std::size_t>(pieceIndex(topRight, bottomLeft, topLeft, bottomRight))];
     // Flowers line the banks once the Flower Shop stands.
     if (SharedData::getInstance()->getIsFlowerShopBuilt()) {
         const char* season = currentSeason() == WINTER ? "_winter" : "_summer";
-        addContentSprite(holder, piece + season + kPng, 3, RIVER_OVERLAY_TAG, opacity);
+        addContentSprite(*this, piece + season + kPng, 3, RIVER_OVERLAY_TAG, opacity);
     }
     if (Utilities::isHighPerformingDevice()) {
-        engine::Sprite* water = addContentSprite(holder, riverWaterFrameName(piece, 1), 2, RIVER_WATER_TAG, kPlaced);
+        engine::Sprite* water = addContentSprite(*this, riverWaterFrameName(piece, 1), 2, RIVER_WATER_TAG, kPlaced);
         water->runAction(engine::RepeatForever::create(engine::Animate::create(riverWaterAnimation(piece))));
     }
 }
@@ -465,7 +470,7 @@ void placeGroundTile(Terrain& cell, engine::FrameByName* picture, int tag)
 {
     cell.setGroundImage(Terrain::ROAD_GROUND);
     if (picture) {
-        addContentSprite(cell.getHolder(), *picture, 1, tag, kPlaced);
+        addContentSprite(cell, *picture, 1, tag, kPlaced);
     }
     cell.setBuildableTerrain();
     startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
@@ -553,7 +558,7 @@ void Terrain::changeTree(int treeId)
     if (treeId > 100) {
         setGroundImage(ROAD_GROUND);
     }
-    addContentSprite(holder, treeArt(*this, treeId), 1, TREE_TAG, kPlaced);
+    addContentSprite(*this, treeArt(*this, treeId), 1, TREE_TAG, kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
     startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
@@ -571,10 +576,38 @@ void Terrain::changeLandScape(int decorId)
         reportUnknownDecor(decorId);
     }
     spirit = look.spirit;
-    addContentSprite(holder, look.picture.named(decorImageName(decorId, look.name, currentSeason())), 1, DECOR_TAG,
+    addContentSprite(*this, look.picture.named(decorImageName(decorId, look.name, currentSeason())), 1, DECOR_TAG,
                      kPlaced);
     flipOrSetBuilding(false);
     setBuildableTerrain();
+}
+
+// What CreateTerrain would have drawn for what the cell holds, in the same
+// order of precedence; roads and rivers join the neighbours as they are now.
+void Terrain::drawTilePicture()
+{
+    if (type > 0) {
+        return;
+    }
+    if (tree > 0) {
+        addContentSprite(*this, treeArt(*this, tree), 1, TREE_TAG, kPlaced);
+        flipOrSetBuilding(false);
+    } else if (road > 0) {
+        kRoad.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRoad));
+    } else if (river > 0) {
+        kRiver.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRiver));
+    } else if (landscape > 0) {
+        TableLooks::Decor& look = TableLooks::decor(landscape);
+        addContentSprite(*this, look.picture.named(decorImageName(landscape, look.name, currentSeason())), 1,
+                         DECOR_TAG, kPlaced);
+        flipOrSetBuilding(false);
+    } else if (grass > 0) {
+        addContentSprite(*this, grassArt(currentSeason()), 1, GRASS_TAG, kPlaced);
+    } else if (water > 0) {
+        addContentSprite(*this, waterArt(), 1, WATER_TAG, kPlaced);
+    } else if (snow == 1 || snow == 2) {
+        addContentSprite(*this, snowArt(snow), 1, snow == 1 ? SNOW1_TAG : SNOW2_TAG, kPlaced);
+    }
 }
 
 // ---- seasons ----------------------------------------------------------
@@ -602,7 +635,7 @@ void Terrain::changeTreeSeason()
     if (tree < 1) {
         return;
     }
-    addContentSprite(holder, getTreeSpriteImageName(tree), 1, TREE_TAG, kPlaced);
+    addContentSprite(*this, getTreeSpriteImageName(tree), 1, TREE_TAG, kPlaced);
     // A mirrored tree stays mirrored.
     flipOrSetBuilding(false);
 }
@@ -623,7 +656,7 @@ void Terrain::changeGrassSeason()
     }
     // Only the picture: the tile is placed already, its area grown and its
     // ambience running.
-    addContentSprite(holder, grassImageName(currentSeason()), 1, GRASS_TAG, kPlaced);
+    addContentSprite(*this, grassImageName(currentSeason()), 1, GRASS_TAG, kPlaced);
 }
 
 void Terrain::changeBuildingSeason()

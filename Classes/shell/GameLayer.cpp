@@ -253,7 +253,9 @@ void GameLayer::rebuildSavedCity()
                 // Dropping the cell would leave a hole in the ground.
                 clearUnknownBuilding(cell);
             }
-            cell->CreateTerrain();
+            // Most of a large city is out of view: its ground and tile
+            // pictures are drawn as each cell first comes into view.
+            cell->CreateTerrain(Terrain::Drawing::WHEN_SHOWN);
             cell->minusOfflineTiming(static_cast<float>(offline), true);
             addHolder(cell);
         }

@@ -361,6 +361,49 @@ TEST_F(GameLayerTest, TimeAwayIsCaughtUpOnceWhenTheCityIsRebuilt)
     EXPECT_EQ(game->getSpinRewardSys()->getRegularSpinTime(), 651);
 }
 
+// A city larger than the view: the cells out of view wait to draw their
+// ground and pictures until the view reaches them, and a tree out of view
+// still runs its reward cycle.
+TEST_F(GameLayerTest, ALoadedCityDrawsEachCellWhenTheViewFirstReachesIt)
+{
+    shottest::loadBuiltSheets();
+    engine::Array* saved = engine::Array::create();
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 40; ++y) {
+            Terrain* cell = savedCell(saved, {static_cast<float>(x), static_cast<float>(y)}, 0, 1);
+            (x + y) % 2 ? cell->setTree(1 + x % 5) : cell->setRoad(1);
+        }
+    }
+    loadCity(saved);
+
+    SharedData* game = SharedData::getInstance();
+    int waiting = 0;
+    for (Terrain* cell : cells()) {
+        const engine::Node* holder = cell->getHolder();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_NE(holder->isVisible(), cell->picturesWaiting()) << "a shown cell is drawn, a hidden one waits";
+        waiting += cell->picturesWaiting() ? 1 : 0;
+        if (cell->picturesWaiting()) {
+            EXPECT_EQ(holder->getChildByTag(Terrain::TREE_TAG), nullptr);
+            EXPECT_EQ(holder->getChildByTag(Terrain::ROAD_TAG), nullptr);
+        }
+        if (cell->getTree() > 0) {
+            EXPECT_NE(cell->getHolder()->getActionByTag(Terrain::TREE_REWARD_CYCLE_TAG), nullptr);
+        }
+    }
+    EXPECT_GT(waiting, 0);
+    EXPECT_LT(waiting, static_cast<int>(cells().size()));
+
+    // The view pulled back over the whole city.
+    game->showAllTerrain();
+    for (Terrain* cell : cells()) {
+        EXPECT_FALSE(cell->picturesWaiting());
+        const int tag = cell->getTree() > 0 ? Terrain::TREE_TAG : Terrain::ROAD_TAG;
+        EXPECT_NE(cell->getHolder()->getChildByTag(tag), nullptr);
+        EXPECT_TRUE(cell->getTerrain()->isVisible());
+    }
+}
+
 struct GiftCase {
     int giftState;
     int giftDate;
