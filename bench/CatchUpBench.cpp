@@ -308,6 +308,39 @@ void BM_FirstFrameAfterTheLoad(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFrameAfterTheLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+int cellsWaiting(SharedData* game)
+{
+    int waiting = 0;
+    for (Ref* object : *game->getAllTerrain()) {
+        waiting += static_cast<Terrain*>(object)->picturesWaiting() ? 1 : 0;
+    }
+    return waiting;
+}
+
+// The first time the view takes in the whole city after the load (as a
+// pinch's zoom does, which shows every cell): the cells out of view at the
+// load are drawn then, and the frame is drawn.
+void BM_FirstViewOfTheWholeCity(benchmark::State& state)
+{
+    Device& d = device();
+    int drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.unload();
+        if (!d.load()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        Director::getInstance()->step(kFrame);
+        drawn = cellsWaiting(SharedData::getInstance());
+        state.ResumeTiming();
+        SharedData::getInstance()->showAllTerrain();
+        Director::getInstance()->step(kFrame);
+    }
+    state.counters["cells_drawn_late"] = drawn;
+}
+BENCHMARK(BM_FirstViewOfTheWholeCity)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 long long workLeft(SharedData* game)
 {
     long long left = 0;
