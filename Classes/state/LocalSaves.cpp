@@ -67,7 +67,7 @@ bool LocalSaves::load()
         // left of it, and the saves of a new game would soon replace that too.
         return mainSave && Utilities::isFirstRun() && restoreDailyCopy(false);
     }
-    if (SharedData::getInstance()->readSaveFile(path.c_str())) {
+    if (SharedData::readSaveFile(path.c_str())) {
         return true;
     }
     // The state is back to a new game. The file must survive the saves that
@@ -88,7 +88,7 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
         return false;
     }
     const std::string savedOn = savedOnText(daily);
-    if (!SharedData::getInstance()->readSaveFile(daily.c_str())) {
+    if (!SharedData::readSaveFile(daily.c_str())) {
         keepAside(daily);
         return false;
     }

@@ -328,12 +328,17 @@ public:
     void load(const char* path) override;
     bool writeSaveFile(const char* path);
     // loadSharedDataFromFile, then "DataLoadedFromCloudSuccessfully" when a
-    // city exists.
-    bool readSaveFile(const char* path);
+    // city exists. Static: when there is no state yet, the new game it is
+    // applied to is made while the file is read.
+    static bool readSaveFile(const char* path);
     // True when the file exists and was read and applied completely; on any
     // failure the state is reset to a new game.
     bool loadSharedDataFromFile(const char* path);
     static PlistDictionary decryptToMap(const char* path);
+    // loadSharedDataFromFile for the state getInstance gives: the file is
+    // read and parsed on a thread of its own (which shares the parse with
+    // the kept threads) while this one makes that state if it has to.
+    static bool loadIntoState(const char* path);
     PlistDictionary toMap() override;
     // toMap as the save file writes it: the cells and clones as lazy arrays,
     // made while the text is written. Holds pointers into the state, so it

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +31,45 @@ bool fileExists(const char* path)
 // A city of 5,000 cells saves in about 5 MB; a file far beyond any city is
 // not read into memory at all.
 constexpr std::size_t MAX_SAVE_BYTES = 256u * 1024 * 1024;
+
+// The save read and parsed on a thread of its own from the moment it is
+// made; take() waits for it and hands over the map, or throws what the
+// read threw. Leaving without take() still waits for the thread.
+class SaveBeingRead {
+public:
+    explicit SaveBeingRead(const char* path)
+        : thread_([this, file = std::string(path)] {
+              try {
+                  map_ = SharedData::decryptToMap(file.c_str());
+              } catch (...) {
+                  error_ = std::current_exception();
+              }
+          })
+    {
+    }
+    ~SaveBeingRead()
+    {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    SaveBeingRead(const SaveBeingRead&) = delete;
+    SaveBeingRead& operator=(const SaveBeingRead&) = delete;
+
+    PlistDictionary take()
+    {
+        thread_.join();
+        if (error_) {
+            std::rethrow_exception(error_);
+        }
+        return std::move(map_);
+    }
+
+private:
+    PlistDictionary map_;
+    std::exception_ptr error_;
+    std::thread thread_; // last: started once the members above exist
+};
 
 } // namespace
 
@@ -71,7 +112,7 @@ bool SharedData::writeSaveFile(const char* path)
 
 PlistDictionary SharedData::decryptToMap(const char* path)
 {
-    // Kept from load to load (loads run on the main thread), like the text
+    // Kept from load to load (one load at a time), like the text
     // of a save: memory written once costs no page faults.
     static std::vector<char> text;
     // Each piece is descrambled on the thread that read it, as it comes in.
@@ -86,13 +127,20 @@ PlistDictionary SharedData::decryptToMap(const char* path)
 
 bool SharedData::loadSharedDataFromFile(const char* path)
 {
+    return loadIntoState(path);
+}
+
+bool SharedData::loadIntoState(const char* path)
+{
     if (!fileExists(path)) {
         return false;
     }
     bool loaded = false;
     try {
-        PlistDictionary map = decryptToMap(path);
-        getInstance()->fromMap(map);
+        SaveBeingRead reading(path);
+        SharedData* state = getInstance();
+        PlistDictionary map = reading.take();
+        state->fromMap(map);
         engine::BackgroundDisposal::dispose(std::move(map));
         loaded = true;
     } catch (const std::exception& error) {
@@ -117,7 +165,7 @@ void SharedData::load(const char* path)
 
 bool SharedData::readSaveFile(const char* path)
 {
-    const bool loaded = loadSharedDataFromFile(path);
+    const bool loaded = loadIntoState(path);
     if (loaded && Utilities::isFirstRun()) {
         engine::NotificationCenter::getInstance().postNotification("DataLoadedFromCloudSuccessfully");
     }
