@@ -341,6 +341,29 @@ void BM_FirstViewOfTheWholeCity(benchmark::State& state)
 }
 BENCHMARK(BM_FirstViewOfTheWholeCity)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same view once every cell has been drawn, for comparison: the frame
+// of the whole city alone.
+void BM_LaterViewOfTheWholeCity(benchmark::State& state)
+{
+    Device& d = device();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.unload();
+        if (!d.load()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        SharedData* game = SharedData::getInstance();
+        Director::getInstance()->step(kFrame);
+        game->showAllTerrain();
+        Director::getInstance()->step(kFrame);
+        state.ResumeTiming();
+        game->showAllTerrain();
+        Director::getInstance()->step(kFrame);
+    }
+}
+BENCHMARK(BM_LaterViewOfTheWholeCity)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 long long workLeft(SharedData* game)
 {
     long long left = 0;
