@@ -1,10 +1,12 @@
 // The large city of the save benchmark (5,000 cells, 1,000 clones) loaded
 // after eight hours away, with every cell and clone caught up: the save read
 // and applied (Utilities::loadGame), the city screen built over it (the
-// world layer draws every cell and runs its catch-up: construction, work
-// cycles, arrivals, the tree and event timers), then the first frame after
-// it, the one-second loop's tick of that city at work, and the frame in
-// which its cells' one-second timers fire.
+// world layer makes every cell, draws those in view and runs every cell's
+// catch-up: construction, work cycles, arrivals, the tree and event
+// timers), then the first frame after it, the first view of the whole city
+// (where the cells out of view are drawn), the one-second loop's tick of
+// that city at work, and the frame in which its cells' one-second timers
+// fire.
 //
 // The city is the save benchmark's with every clone housed and at work:
 // 1,000 clones in the slots of the workplaces and of the residences, every
@@ -192,7 +194,7 @@ public:
     }
 
     // The save loaded and the city screen shown over it, as the loading
-    // screen hands over: every cell drawn and caught up.
+    // screen hands over: every cell made, those in view drawn, all caught up.
     bool load()
     {
         using Steady = std::chrono::steady_clock;
@@ -224,7 +226,7 @@ public:
     }
 
     // Milliseconds on average per load: the save read and applied, the city
-    // screen built (every cell drawn and caught up), its first step.
+    // screen built (the cells in view drawn, every cell caught up), its first step.
     void reportPhases(benchmark::State& state)
     {
         if (loads_ > 0) {
