@@ -294,14 +294,24 @@ void BM_LoadAfterEightHoursAway(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAfterEightHoursAway)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The city loaded afresh; false, with the benchmark marked failed, when the
+// load fails.
+bool freshLoad(Device& d, benchmark::State& state)
+{
+    d.unload();
+    if (!d.load()) {
+        state.SkipWithError("load failed");
+        return false;
+    }
+    return true;
+}
+
 void BM_FirstFrameAfterTheLoad(benchmark::State& state)
 {
     Device& d = device();
     for (auto _ : state) {
         state.PauseTiming();
-        d.unload();
-        if (!d.load()) {
-            state.SkipWithError("load failed");
+        if (!freshLoad(d, state)) {
             break;
         }
         state.ResumeTiming();
@@ -328,9 +338,7 @@ void BM_FirstViewOfTheWholeCity(benchmark::State& state)
     int drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        d.unload();
-        if (!d.load()) {
-            state.SkipWithError("load failed");
+        if (!freshLoad(d, state)) {
             break;
         }
         Director::getInstance()->step(kFrame);
@@ -350,9 +358,7 @@ void BM_LaterViewOfTheWholeCity(benchmark::State& state)
     Device& d = device();
     for (auto _ : state) {
         state.PauseTiming();
-        d.unload();
-        if (!d.load()) {
-            state.SkipWithError("load failed");
+        if (!freshLoad(d, state)) {
             break;
         }
         SharedData* game = SharedData::getInstance();
@@ -378,9 +384,7 @@ long long workLeft(SharedData* game)
 // The city at work a few seconds after the load.
 bool loadAndPlay(Device& d, benchmark::State& state)
 {
-    d.unload();
-    if (!d.load()) {
-        state.SkipWithError("load failed");
+    if (!freshLoad(d, state)) {
         return false;
     }
     for (int i = 0; i < 180; ++i) {
