@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,19 +34,18 @@ bool fileExists(const char* path)
 constexpr std::size_t MAX_SAVE_BYTES = 256u * 1024 * 1024;
 
 // The save read and parsed on a thread of its own from the moment it is
-// made; take() waits for it and hands over the map, or throws what the
-// read threw. Leaving without take() still waits for the thread.
+// made (or here, when no thread can be had); take() waits for it and hands
+// over the map, or throws what the read threw. Leaving without take() still
+// waits for the thread.
 class SaveBeingRead {
 public:
-    explicit SaveBeingRead(const char* path)
-        : thread_([this, file = std::string(path)] {
-              try {
-                  map_ = SharedData::decryptToMap(file.c_str());
-              } catch (...) {
-                  error_ = std::current_exception();
-              }
-          })
+    explicit SaveBeingRead(const char* path) : file_(path)
     {
+        try {
+            thread_ = std::thread([this] { read(); });
+        } catch (const std::system_error&) {
+            read();
+        }
     }
     ~SaveBeingRead()
     {
@@ -58,7 +58,9 @@ public:
 
     PlistDictionary take()
     {
-        thread_.join();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
         if (error_) {
             std::rethrow_exception(error_);
         }
@@ -66,9 +68,19 @@ public:
     }
 
 private:
+    void read()
+    {
+        try {
+            map_ = SharedData::decryptToMap(file_.c_str());
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+
+    const std::string file_;
     PlistDictionary map_;
     std::exception_ptr error_;
-    std::thread thread_; // last: started once the members above exist
+    std::thread thread_;
 };
 
 } // namespace
