@@ -394,6 +394,20 @@ TEST_F(GameLayerTest, ALoadedCityDrawsEachCellWhenTheViewFirstReachesIt)
     EXPECT_GT(waiting, 0);
     EXPECT_LT(waiting, static_cast<int>(cells().size()));
 
+    // A pan: the cells it brings into view are drawn, those it leaves stay
+    // drawn, the rest still wait.
+    engine::Node* world = cells().front()->getHolder()->getParent();
+    ASSERT_NE(world, nullptr);
+    world->setPosition(world->getPosition() + Point(-600, -300));
+    game->updateTerrainVisibilityAccordingTo(world->getScale());
+    int waitingAfterPan = 0;
+    for (Terrain* cell : cells()) {
+        EXPECT_FALSE(cell->getHolder()->isVisible() && cell->picturesWaiting());
+        waitingAfterPan += cell->picturesWaiting() ? 1 : 0;
+    }
+    EXPECT_LT(waitingAfterPan, waiting);
+    EXPECT_GT(waitingAfterPan, 0);
+
     // The view pulled back over the whole city.
     game->showAllTerrain();
     for (Terrain* cell : cells()) {
