@@ -144,24 +144,21 @@ TEST_F(PicturesWhenShownTest, aCellShownLaterDrawsAsOneDrawnAtOnce)
     }
 }
 
-TEST_F(PicturesWhenShownTest, aWaitingCellHoldsOnlyWhatIsNotAPictureAndStaysHidden)
+// A finished building or a tile holds nothing on its hidden holder until
+// it is shown.
+TEST_F(PicturesWhenShownTest, aWaitingCellHoldsNoPictureAndStaysHidden)
 {
-    struct Case {
-        const char* kind;
-        std::size_t children; // on the holder while it waits
-    } cases[] = {{"tree", 0},        {"road", 0},      {"decor", 0},     {"snow of no known kind", 0},
-                 {"placeholder", 0}, {"workplace", 0}, {"residence", 0}};
     float x = 0;
-    for (const Case& c : cases) {
-        Terrain* cell = savedCell({x, 0}, kind(c.kind));
+    for (const char* name : {"tree", "road", "decor", "snow of no known kind", "placeholder", "workplace", "residence"}) {
+        Terrain* cell = savedCell({x, 0}, kind(name));
         x += 2;
         cell->CreateTerrain(Terrain::Drawing::WHEN_SHOWN);
-        EXPECT_TRUE(cell->picturesWaiting()) << c.kind;
-        EXPECT_FALSE(cell->getHolder()->isVisible()) << c.kind;
-        EXPECT_EQ(cell->getHolder()->getChildrenCount(), c.children) << c.kind << "\n" << drawing(cell->getHolder());
-        EXPECT_EQ(cell->getBuilding(), nullptr) << c.kind;
+        EXPECT_TRUE(cell->picturesWaiting()) << name;
+        EXPECT_FALSE(cell->getHolder()->isVisible()) << name;
+        EXPECT_EQ(cell->getHolder()->getChildrenCount(), 0u) << name << "\n" << drawing(cell->getHolder());
+        EXPECT_EQ(cell->getBuilding(), nullptr) << name;
         cell->setVisibility(false);
-        EXPECT_TRUE(cell->picturesWaiting()) << "hiding draws nothing: " << c.kind;
+        EXPECT_TRUE(cell->picturesWaiting()) << "hiding draws nothing: " << name;
     }
     // What the cell says of itself does not wait for its pictures.
     Terrain* placeholder = find(8, 0);
