@@ -220,6 +220,12 @@ std::array<bool, 4> previewFlags(const std::array<Terrain*, 4>& cells, const Str
     return neighbourFlags(cells, [&](const Terrain& next) { return previews(next, strip); });
 }
 
+// The placed piece joined to the neighbours as they are now.
+void drawPlacedPiece(Terrain& cell, const Strip& strip)
+{
+    strip.draw(cell, kPlaced, builtFlags(neighboursOf(cell), strip));
+}
+
 // Places (both flags false), re-tiles or clears a strip piece; true when a
 // new piece was placed, which then grows the area.
 bool placeStrip(Terrain& cell, const Strip& strip, bool neighbourUpdate, bool removal)
@@ -289,7 +295,7 @@ void hideStripPreview(Terrain& cell, const Strip& strip, bool neighbourUpdate)
     (cell.*strip.setPreview)(0);
     // A built piece under the preview is drawn again.
     if (carries(cell, strip)) {
-        strip.draw(cell, kPlaced, builtFlags(neighboursOf(cell), strip));
+        drawPlacedPiece(cell, strip);
     }
     if (neighbourUpdate) {
         return;
@@ -465,13 +471,32 @@ engine::FrameByName& snowArt(int kind)
     return kind == 1 ? bumpy : flat;
 }
 
-// A grass, water or snow tile on road ground; no picture without a frame.
-void placeGroundTile(Terrain& cell, engine::FrameByName* picture, int tag)
+enum class GroundTile { GRASS, WATER, SNOW };
+
+// The tile's picture. Bumpy (1) and flat (2) snow; another kind from a save
+// holds the cell without a picture.
+void drawGroundTilePicture(Terrain& cell, GroundTile tile)
+{
+    switch (tile) {
+    case GroundTile::GRASS:
+        addContentSprite(cell, grassArt(currentSeason()), 1, Terrain::GRASS_TAG, kPlaced);
+        break;
+    case GroundTile::WATER:
+        addContentSprite(cell, waterArt(), 1, Terrain::WATER_TAG, kPlaced);
+        break;
+    case GroundTile::SNOW:
+        if (const int snow = cell.getSnow(); snow == 1 || snow == 2) {
+            addContentSprite(cell, snowArt(snow), 1, snow == 1 ? Terrain::SNOW1_TAG : Terrain::SNOW2_TAG, kPlaced);
+        }
+        break;
+    }
+}
+
+// A grass, water or snow tile on road ground.
+void placeGroundTile(Terrain& cell, GroundTile tile)
 {
     cell.setGroundImage(Terrain::ROAD_GROUND);
-    if (picture) {
-        addContentSprite(cell, *picture, 1, tag, kPlaced);
-    }
+    drawGroundTilePicture(cell, tile);
     cell.setBuildableTerrain();
     startAmbienceTimer(cell, &Terrain::TreeActivityTimer);
 }
@@ -486,7 +511,7 @@ void Terrain::addGrassTerrain(bool removal)
         return;
     }
     grass = 1;
-    placeGroundTile(*this, &grassArt(currentSeason()), GRASS_TAG);
+    placeGroundTile(*this, GroundTile::GRASS);
 }
 
 void Terrain::addWaterTerrain(bool removal)
@@ -496,7 +521,7 @@ void Terrain::addWaterTerrain(bool removal)
         return;
     }
     water = 1;
-    placeGroundTile(*this, &waterArt(), WATER_TAG);
+    placeGroundTile(*this, GroundTile::WATER);
 }
 
 void Terrain::addSnowTerrain(bool removal, int kind)
@@ -506,10 +531,7 @@ void Terrain::addSnowTerrain(bool removal, int kind)
         return;
     }
     snow = kind;
-    // Bumpy (1) and flat (2) snow; another kind from a save holds the cell
-    // without a picture.
-    const bool drawn = kind == 1 || kind == 2;
-    placeGroundTile(*this, drawn ? &snowArt(kind) : nullptr, kind == 1 ? SNOW1_TAG : SNOW2_TAG);
+    placeGroundTile(*this, GroundTile::SNOW);
 }
 
 // ---- trees and decor --------------------------------------------------
@@ -550,6 +572,22 @@ engine::FrameByName& treeArt(const Terrain& cell, int treeId)
     return found->second;
 }
 
+// The tree's picture for the season, mirrored as the cell is.
+void drawTreePicture(Terrain& cell)
+{
+    addContentSprite(cell, treeArt(cell, cell.getTree()), 1, Terrain::TREE_TAG, kPlaced);
+    cell.flipOrSetBuilding(false);
+}
+
+// The decor item's picture for the season, mirrored as the cell is.
+void drawDecorPicture(Terrain& cell, TableLooks::Decor& look)
+{
+    const int decor = cell.getLandscape();
+    addContentSprite(cell, look.picture.named(decorImageName(decor, look.name, currentSeason())), 1,
+                     Terrain::DECOR_TAG, kPlaced);
+    cell.flipOrSetBuilding(false);
+}
+
 } // namespace
 
 void Terrain::changeTree(int treeId)
@@ -558,8 +596,7 @@ void Terrain::changeTree(int treeId)
     if (treeId > 100) {
         setGroundImage(ROAD_GROUND);
     }
-    addContentSprite(*this, treeArt(*this, treeId), 1, TREE_TAG, kPlaced);
-    flipOrSetBuilding(false);
+    drawTreePicture(*this);
     setBuildableTerrain();
     startAmbienceTimer(*this, &Terrain::TreeActivityTimer);
     startTreeRewardGen();
@@ -576,9 +613,7 @@ void Terrain::changeLandScape(int decorId)
         reportUnknownDecor(decorId);
     }
     spirit = look.spirit;
-    addContentSprite(*this, look.picture.named(decorImageName(decorId, look.name, currentSeason())), 1, DECOR_TAG,
-                     kPlaced);
-    flipOrSetBuilding(false);
+    drawDecorPicture(*this, look);
     setBuildableTerrain();
 }
 
@@ -590,23 +625,19 @@ void Terrain::drawTilePicture()
         return;
     }
     if (tree > 0) {
-        addContentSprite(*this, treeArt(*this, tree), 1, TREE_TAG, kPlaced);
-        flipOrSetBuilding(false);
+        drawTreePicture(*this);
     } else if (road > 0) {
-        kRoad.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRoad));
+        drawPlacedPiece(*this, kRoad);
     } else if (river > 0) {
-        kRiver.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRiver));
+        drawPlacedPiece(*this, kRiver);
     } else if (landscape > 0) {
-        TableLooks::Decor& look = TableLooks::decor(landscape);
-        addContentSprite(*this, look.picture.named(decorImageName(landscape, look.name, currentSeason())), 1,
-                         DECOR_TAG, kPlaced);
-        flipOrSetBuilding(false);
+        drawDecorPicture(*this, TableLooks::decor(landscape));
     } else if (grass > 0) {
-        addContentSprite(*this, grassArt(currentSeason()), 1, GRASS_TAG, kPlaced);
+        drawGroundTilePicture(*this, GroundTile::GRASS);
     } else if (water > 0) {
-        addContentSprite(*this, waterArt(), 1, WATER_TAG, kPlaced);
-    } else if (snow == 1 || snow == 2) {
-        addContentSprite(*this, snowArt(snow), 1, snow == 1 ? SNOW1_TAG : SNOW2_TAG, kPlaced);
+        drawGroundTilePicture(*this, GroundTile::WATER);
+    } else if (snow > 0) {
+        drawGroundTilePicture(*this, GroundTile::SNOW);
     }
 }
 
@@ -618,7 +649,7 @@ void Terrain::changeRoadSeason()
         return;
     }
     kRoad.clear(*this);
-    kRoad.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRoad));
+    drawPlacedPiece(*this, kRoad);
 }
 
 void Terrain::changeRiverSeason()
@@ -627,7 +658,7 @@ void Terrain::changeRiverSeason()
         return;
     }
     kRiver.clear(*this);
-    kRiver.draw(*this, kPlaced, builtFlags(neighboursOf(*this), kRiver));
+    drawPlacedPiece(*this, kRiver);
 }
 
 void Terrain::changeTreeSeason()
@@ -635,9 +666,8 @@ void Terrain::changeTreeSeason()
     if (tree < 1) {
         return;
     }
-    addContentSprite(*this, getTreeSpriteImageName(tree), 1, TREE_TAG, kPlaced);
     // A mirrored tree stays mirrored.
-    flipOrSetBuilding(false);
+    drawTreePicture(*this);
 }
 
 void Terrain::changeLandscapeSeason()
@@ -656,7 +686,7 @@ void Terrain::changeGrassSeason()
     }
     // Only the picture: the tile is placed already, its area grown and its
     // ambience running.
-    addContentSprite(*this, grassImageName(currentSeason()), 1, GRASS_TAG, kPlaced);
+    drawGroundTilePicture(*this, GroundTile::GRASS);
 }
 
 void Terrain::changeBuildingSeason()
