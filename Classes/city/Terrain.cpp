@@ -199,12 +199,20 @@ std::vector<int> lowWords(const boost::any& v)
     return out;
 }
 
+// Integer objects of the values, held by the array alone.
+void appendIntegers(engine::Array* array, const std::vector<int>& values)
+{
+    for (int value : values) {
+        auto* number = new engine::Integer(value);
+        array->addObject(number);
+        number->release();
+    }
+}
+
 engine::Array* integerArray(const std::vector<int>& values)
 {
     engine::Array* array = engine::Array::createWithCapacity(values.size());
-    for (int value : values) {
-        array->addObject(engine::Integer::create(value));
-    }
+    appendIntegers(array, values);
     return array;
 }
 
@@ -429,12 +437,7 @@ void Deserializer::applyTerrain(Terrain* cell, const TerrainFields& f, BuildingE
     if (cell->isBuilt()) {
         host->finishedBuildingLoaded(cell->getType());
     }
-    engine::Array* hints = madeFor(cell, &Terrain::setHintUnlockStatus);
-    for (int value : f.hintUnlockStatus) {
-        auto* number = new engine::Integer(value);
-        hints->addObject(number);
-        number->release();
-    }
+    appendIntegers(madeFor(cell, &Terrain::setHintUnlockStatus), f.hintUnlockStatus);
     const int type = cell->getType();
     CellType alone;
     CellType* known = &alone;

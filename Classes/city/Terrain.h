@@ -23,11 +23,6 @@ namespace saved {
 struct FieldInfo;
 }
 
-// What a cell's saved dictionary holds, read out of it without touching any
-// engine object, so that a city's cells can be read on several threads
-// before they are made on the main one (Deserializer::readTerrain). The
-// members are the cell's own under the same names; the cell's table
-// (Terrain.cpp) reads into them and copies them to the cell.
 // A cell's saved slots as read off the main thread: the entry (null when
 // absent) and, when every slot holds a dictionary whose class name and id
 // are of the saved types, each slot's number, id and dictionary, so that
@@ -44,6 +39,11 @@ struct SavedSlots {
     bool preRead = false;
 };
 
+// What a cell's saved dictionary holds, read out of it without touching any
+// engine object, so that a city's cells can be read on several threads
+// before they are made on the main one (Deserializer::readTerrain). The
+// members are the cell's own under the same names; the cell's table
+// (Terrain.cpp) reads into them and copies them to the cell.
 struct TerrainFields {
     engine::Point location;
     int type = 0;

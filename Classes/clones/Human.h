@@ -13,10 +13,6 @@ namespace saved {
 struct FieldInfo;
 }
 
-// One clone: name, job, the job being spliced into, level, gender, where it
-// lives and works, and the timers of a running splice. The same object is
-// shared by the list of all clones, the cells' slots, the hotel rooms, the
-// arrival queue and the discovered-job records.
 // A clone's saved fields as read from its dictionary, which touches no
 // engine object and may run on any thread; Deserializer::applyHuman puts
 // them into the clone.
@@ -35,6 +31,10 @@ struct HumanFields {
     float buildTimeCounter = 0.0f;
 };
 
+// One clone: name, job, the job being spliced into, level, gender, where it
+// lives and works, and the timers of a running splice. The same object is
+// shared by the list of all clones, the cells' slots, the hotel rooms, the
+// arrival queue and the discovered-job records.
 class Human : public Serializable {
 public:
     static constexpr const char* CLASSNAME = "com.quillmarsh.glimmerfolk.Human";

@@ -332,13 +332,11 @@ public:
     // applied to is made while the file is read.
     static bool readSaveFile(const char* path);
     // True when the file exists and was read and applied completely; on any
-    // failure the state is reset to a new game.
-    bool loadSharedDataFromFile(const char* path);
+    // failure the state is reset to a new game. The file is read and parsed
+    // on a thread of its own (which shares the parse with the kept threads)
+    // while this one makes the state getInstance gives, if it has to.
+    static bool loadSharedDataFromFile(const char* path);
     static PlistDictionary decryptToMap(const char* path);
-    // loadSharedDataFromFile for the state getInstance gives: the file is
-    // read and parsed on a thread of its own (which shares the parse with
-    // the kept threads) while this one makes that state if it has to.
-    static bool loadIntoState(const char* path);
     PlistDictionary toMap() override;
     // toMap as the save file writes it: the cells and clones as lazy arrays,
     // made while the text is written. Holds pointers into the state, so it

@@ -139,11 +139,6 @@ PlistDictionary SharedData::decryptToMap(const char* path)
 
 bool SharedData::loadSharedDataFromFile(const char* path)
 {
-    return loadIntoState(path);
-}
-
-bool SharedData::loadIntoState(const char* path)
-{
     if (!fileExists(path)) {
         return false;
     }
@@ -177,7 +172,7 @@ void SharedData::load(const char* path)
 
 bool SharedData::readSaveFile(const char* path)
 {
-    const bool loaded = loadIntoState(path);
+    const bool loaded = loadSharedDataFromFile(path);
     if (loaded && Utilities::isFirstRun()) {
         engine::NotificationCenter::getInstance().postNotification("DataLoadedFromCloudSuccessfully");
     }
