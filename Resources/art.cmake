@@ -1,16 +1,6 @@
 # Drawn art, written into the build's Resources folder.
 
-# The art generator needs PIL from the distribution's python3-pil, which only
-# the distribution's own interpreter sees; a different python3 found first on
-# PATH (a version manager's, say) would not have it.
-set(GF_ART_PYTHON ${Python3_EXECUTABLE})
-execute_process(COMMAND ${GF_ART_PYTHON} -c "import PIL" RESULT_VARIABLE gf_pil_missing OUTPUT_QUIET ERROR_QUIET)
-if(gf_pil_missing)
-  find_program(GF_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  if(GF_SYSTEM_PYTHON3)
-    set(GF_ART_PYTHON ${GF_SYSTEM_PYTHON3})
-  endif()
-endif()
+set(GF_ART_PYTHON ${GF_PIL_PYTHON})
 
 # The game's sheets are many (see tools/art/catalogue.py), so a stamp stands
 # for them; the demo's files are named so the tests can depend on them.

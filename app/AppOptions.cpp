@@ -1,5 +1,8 @@
 #include "AppOptions.h"
 
+#include "Script.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -71,19 +74,29 @@ AppOptions parseOptions(const std::vector<std::string>& args)
 
 std::string usageText()
 {
-    return "Usage: glimmerfolk [options]\n"
-           "  --data-dir DIR     where the city and settings are kept\n"
-           "                     (default $XDG_DATA_HOME/glimmerfolk or ~/.local/share/glimmerfolk)\n"
-           "  --resources DIR    the game's resource folder\n"
-           "  --window WxH       window size in pixels (default 640x960)\n"
-           "  --headless         no window; virtual time, as fast as possible\n"
-           "  --script FILE      play timed input from FILE (one command a line):\n"
-           "                       <s> tap X Y | <s> drag X1 Y1 X2 Y2 DUR | <s> pinch CX CY SCALE DUR\n"
-           "                       <s> key back | <s> background | <s> foreground\n"
-           "                       <s> screenshot FILE.png | <s> quit        (# starts a comment)\n"
-           "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
-           "  --seed N           seed the random source\n"
-           "  --demo             show the engine demo instead of the game\n";
+    std::string text = "Usage: glimmerfolk [options]\n"
+                       "  --data-dir DIR     where the city and settings are kept\n"
+                       "                     (default $XDG_DATA_HOME/glimmerfolk or ~/.local/share/glimmerfolk)\n"
+                       "  --resources DIR    the game's resource folder (default: Resources beside the\n"
+                       "                     executable's folder, as the build tree has it)\n"
+                       "  --window WxH       window size in pixels (default 640x960)\n"
+                       "  --headless         no window; virtual time, as fast as possible (needs --script)\n"
+                       "  --script FILE      play timed input from FILE, one command a line (below)\n"
+                       "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
+                       "  --seed N           seed the random source (default: from the clock)\n"
+                       "  --demo             show the engine demo instead of the game\n"
+                       "  --help, -h         this text\n"
+                       "\n"
+                       "Script lines are \"<seconds> <command>\", seconds from the start; # starts a comment:\n";
+    for (const ScriptCommandHelp& command : scriptCommandHelp()) {
+        std::string usage = std::string("  ") + command.usage;
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 31), ' ');
+        text += usage + command.meaning + "\n";
+    }
+    text += "\n"
+            "Exit status: 0 after a clean quit, 2 for bad options or scripts, 1 when a screenshot\n"
+            "or dump cannot be written, 3 when the scene is not as the script expects.\n";
+    return text;
 }
 
 std::string defaultDataDir()

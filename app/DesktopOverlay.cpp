@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 #include <climits>
 
@@ -86,6 +87,12 @@ void DesktopOverlay::dismiss()
 bool DesktopOverlay::present()
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    // A screen asks for its overlay as it enters, which under a transition
+    // is before the transition ends: the overlay belongs to the scene that
+    // stays, not to the transition that is about to go with it.
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene); transition && transition->getInScene()) {
+        scene = transition->getInScene();
+    }
     if (!scene) {
         return false;
     }

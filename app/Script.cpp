@@ -59,6 +59,25 @@ void expectCount(const std::vector<std::string>& w, std::size_t count, int line,
 
 } // namespace
 
+const std::vector<ScriptCommandHelp>& scriptCommandHelp()
+{
+    static const std::vector<ScriptCommandHelp> help{
+        {"tap X Y", "a finger down and up at a design point (320 x 480, origin bottom left)"},
+        {"drag X1 Y1 X2 Y2 DURATION", "a finger from one point to another over DURATION seconds"},
+        {"pinch CX CY SCALE DURATION", "two fingers around a point, their spread times SCALE over DURATION"},
+        {"key back", "the back key (Escape in the window)"},
+        {"background", "the game goes to the background (a minimise)"},
+        {"foreground", "and comes back from it"},
+        {"tap-text TEXT", "tap the topmost visible, touchable item or label showing TEXT"},
+        {"tap-frame NAME", "tap the topmost visible, touchable item or sprite showing frame NAME"},
+        {"expect-text TEXT", "stop with status 3 unless a visible label shows TEXT"},
+        {"screenshot FILE.png", "a picture of the frame"},
+        {"dump FILE.json", "the scene's tree: classes, boxes, texts, frames, draw order"},
+        {"quit", "quit as the window's close button does (the city is saved)"},
+    };
+    return help;
+}
+
 std::vector<ScriptCommand> parseScript(const std::string& text)
 {
     std::vector<ScriptCommand> commands;

@@ -44,6 +44,14 @@ private:
     int line_;
 };
 
+// What --help says of each script command: its words after the time, and
+// what it does. Every command the parser takes is listed.
+struct ScriptCommandHelp {
+    const char* usage;
+    const char* meaning;
+};
+const std::vector<ScriptCommandHelp>& scriptCommandHelp();
+
 // Parses a whole script; throws ScriptError naming the first bad line, so a
 // bad script is refused before anything runs. Commands come back ordered by
 // time (lines with the same time keep their order).

@@ -115,6 +115,7 @@ NOT_RESOURCES = [
     "SharedData.plist",                 # the saved city (Constants.h)
     "notifications.plist",              # the local notification store (QMNotification.h)
     "<seconds> screenshot FILE.png",    # the app's script usage text
+    "screenshot FILE.png",              # the same in --help
 ]
 
 # Names asked for that the art does not draw yet. The check passes over

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <sstream>
+
 namespace {
 
 using app::ScriptCommand;
@@ -93,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
                                          BadLine{"1 expect-text\n", 1, "expect-text TEXT"},
                                          BadLine{"1 dump\n", 1, "dump FILE.json"},
                                          BadLine{"1 dump a.json b.json\n", 1, "dump FILE.json"}));
+
+// --help lists every script command in a form the parser takes, and every
+// option a player can pass.
+TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
+{
+    const std::string help = app::usageText();
+    for (const char* option : {"--data-dir", "--resources", "--window", "--headless", "--script", "--clock",
+                               "--seed", "--demo", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    const std::map<std::string, std::string> samples{{"X", "10"}, {"Y", "20"}, {"X1", "1"}, {"Y1", "2"},
+                                                     {"X2", "3"}, {"Y2", "4"}, {"CX", "160"}, {"CY", "240"},
+                                                     {"SCALE", "2"}, {"DURATION", "0.5"}, {"TEXT", "HELLO THERE"},
+                                                     {"NAME", "button.png"}, {"FILE.png", "a.png"},
+                                                     {"FILE.json", "a.json"}};
+    std::set<ScriptCommand::Kind> kinds;
+    for (const app::ScriptCommandHelp& command : app::scriptCommandHelp()) {
+        EXPECT_NE(help.find(command.usage), std::string::npos) << command.usage;
+        std::istringstream words(command.usage);
+        std::string line = "1", word;
+        while (words >> word) {
+            line += " " + (samples.count(word) ? samples.at(word) : word);
+        }
+        std::vector<ScriptCommand> parsed;
+        EXPECT_NO_THROW(parsed = app::parseScript(line + "\n")) << line;
+        if (parsed.size() == 1) {
+            kinds.insert(parsed[0].kind);
+        }
+    }
+    // One help line for each kind of command.
+    EXPECT_EQ(kinds.size(), app::scriptCommandHelp().size());
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Dump) + 1);
+}
 
 TEST(Options, ParsesEveryOption)
 {

@@ -87,6 +87,14 @@ if(TARGET glimmerfolk)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptHintsRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
 
+  # Away and back while the first run's terms are up: they are asked again.
+  add_test(NAME app.ScriptTermsAfterForeground
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-terms
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-terms|--clock|1773489600|--seed|7|--script|${gf_scripts}/terms_after_foreground.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptTermsAfterForeground PROPERTIES ENVIRONMENT "${gf_app_env}")
+
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}

@@ -282,6 +282,32 @@ TEST_F(SdlInputTest, MinimiseAndRestoreAreTheLifecycleOnce)
     EXPECT_EQ(recorder.log.back(), "cancelled 0 (160,240)");
 }
 
+TEST_F(SdlInputTest, WindowCreationFocusAndWorkspacesAreNotTheBackground)
+{
+    LifecycleLog app;
+    director().setApplication(&app);
+    // What X11 sends as the window is created and mapped, then a click on
+    // another window, a switch of workspace and back, and a maximise.
+    for (auto event : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                       SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN,
+                       SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MAXIMIZED,
+                       SDL_WINDOWEVENT_RESTORED}) {
+        input.handleEvent(windowEvent(event));
+        director().step(1.0 / 60);
+    }
+    EXPECT_FALSE(input.inBackground());
+    EXPECT_TRUE(app.events.empty());
+
+    // A minimise is, whatever X11 sends around it; a maximised window
+    // brought back says maximised instead of restored.
+    for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED,
+                       SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        input.handleEvent(windowEvent(event));
+        director().step(1.0 / 60);
+    }
+    EXPECT_EQ(app.events, (std::vector<std::string>{"background", "foreground"}));
+}
+
 TEST_F(SdlInputTest, QuitEventAsksTheLoopToStop)
 {
     EXPECT_FALSE(input.quitRequested());

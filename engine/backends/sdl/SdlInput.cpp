@@ -232,12 +232,15 @@ void SdlInput::handleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The owner passes the new geometry on; see SdlPlatform.
             break;
+        // On the desktop only a minimise is going to the background. Shown
+        // and hidden also come with the window's creation (shown, hidden,
+        // shown under X11) and with workspace switches, and a lost focus is
+        // a player looking at another window beside the game.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: // a maximised window comes back maximised
             enterForeground();
             break;
         default:

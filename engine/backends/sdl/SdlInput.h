@@ -22,7 +22,8 @@ namespace engine {
 // - a resized window tells the Director its new frame size (the Director
 //   keeps the no-border fit);
 // - leaving and returning to the foreground (mobile app events, or the
-//   window being minimised and restored) reach the Director's lifecycle;
+//   window being minimised and restored; not its showing, hiding or focus)
+//   reach the Director's lifecycle;
 // - SDL_QUIT asks the main loop to stop.
 //
 // It needs no window itself: the owner says how big the window is (in
