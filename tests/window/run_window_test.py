@@ -32,7 +32,7 @@ from PIL import Image
 READY = "ready.png"
 CITY = "city.png"
 # Screenshots the script takes, each of a screen with a picture on it.
-SHOTS = ["logo.png", "terms.png", "language.png", "new-game.png", CITY, "reloaded.png", "city-again.png"]
+SHOTS = ["logo.png", "terms.png", "language.png", "new-game.png", CITY, "site.png", "reloaded.png", "city-again.png"]
 # A screen of one flat colour, or nearly, is a window that did not draw.
 MIN_COLOURS = 2
 MIN_LIT_SHARE = 0.02

@@ -7,6 +7,6 @@ if(TARGET glimmerfolk)
             --app $<TARGET_FILE:glimmerfolk> --resources ${PROJECT_BINARY_DIR}/Resources
             --script ${CMAKE_CURRENT_SOURCE_DIR}/window/first_run.txt
             --work ${CMAKE_CURRENT_BINARY_DIR}/window-first-run)
-  # Real time: the script runs for about 50 s of play.
+  # Real time: the script runs for about a minute of play.
   set_tests_properties(window.FirstRunInARealWindow PROPERTIES TIMEOUT 300)
 endif()
