@@ -689,11 +689,20 @@ def object_decor(name, n, snow=False):
             for i in range(7):
                 x, y = 16 + (i * 13) % 32, 44 + (i * 7) % 14
                 d.ellipse((x, y, x + 5, y + 5), fill=hue(seed(name) + i * 50, 0.6, 1.0))
+        elif any(k in low for k in ("sign", "post", "mailbox", "clock")):
+            # A post with a board: a house on the welcome sign, else an emblem.
+            d.rectangle((30, 30, 33, 66), fill=(130, 90, 56, 255))
+            d.rectangle((12, 18, 52, 42), fill=(150, 104, 64, 255))
+            d.rectangle((14, 20, 50, 40), fill=(236, 214, 160, 255))
+            d.polygon([(22, 30), (32, 22), (42, 30)], fill=(196, 92, 62, 255))
+            d.rectangle((25, 30, 39, 38), fill=(250, 246, 236, 255))
+            d.rectangle((30, 33, 34, 38), fill=(112, 72, 46, 255))
         else:
             d.polygon(diamond(32, 58, 26, 12), fill=shade(base, 0.7))
             iso_box(d, 32, 58, 24 + n % 20, base, shade(base, 1.2), hw=20, hh=10)
-            letters = "".join(w[0] for w in _split_words(name))[:2]
-            draw_centred(img, letters, (14, 34, 50, 52), (255, 255, 255, 255), largest=2, shadow=shade(base, 0.5))
+            top = 58 - (24 + n % 20)
+            d.ellipse((24, top + 14, 40, top + 28), fill=shade(base, 1.35), outline=shade(base, 0.6))
+            d.ellipse((28, top + 18, 36, top + 24), fill=shade(base, 0.7))
     if snow and not edge_piece:
         d = ImageDraw.Draw(img)
         w = img.width
