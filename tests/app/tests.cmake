@@ -87,6 +87,15 @@ if(TARGET glimmerfolk)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptHintsRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
 
+  # The README's busy city: three cottages placed and built in a new city,
+  # its site and its streets shot.
+  add_test(NAME app.ScriptBusyCity
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-busy
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-busy|--clock|1773489600|--seed|7|--script|${PROJECT_SOURCE_DIR}/docs/busy-city.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptBusyCity PROPERTIES ENVIRONMENT "${gf_app_env}")
+
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}

@@ -1424,7 +1424,10 @@ def tree(kind, season, glass=False):
         blob(4, 18, 60, 34)
         blob(12, 20, 30, 26, light)
     if season == "winter" and kind not in ("pine", "cedar"):
-        d.ellipse((14, 6, 50, 20), fill=(245, 248, 255, 255))
+        # Snow settles on the crown's top, wherever that is.
+        left, top, right, _ = img.getchannel("A").getbbox()
+        cx, half = (left + right) // 2, max(6, (right - left) // 3)
+        d.ellipse((cx - half, top, cx + half, top + 10), fill=(245, 248, 255, 255))
     if season == "spring" and kind in ("oak", "elm", "fig", "maple", "birch") and not glass:
         for k in range(8):
             d.point((14 + (k * 37) % 36, 20 + (k * 23) % 36), fill=(255, 255, 255, 255))
