@@ -284,9 +284,8 @@ def winter_mound():
     return img
 
 
-def building_look(tables, type_id):
-    entry = load(tables, "Building.plist")[str(type_id)]
-    return city.Look(type_id, entry, footprint(type_id))
+def building_look(buildings, type_id):
+    return city.Look(type_id, buildings[str(type_id)], footprint(type_id))
 
 
 def building_frames(tables, ids):
@@ -346,7 +345,7 @@ def residence_sheet(tables):
     def parts(type_id, index):
         # The picture and its two paint layers come from one drawing.
         if type_id not in drawn:
-            drawn[type_id] = city.draw_building(building_look(tables, type_id), layers=True)
+            drawn[type_id] = city.draw_building(building_look(buildings, type_id), layers=True)
         return drawn[type_id][index]
     for type_id in ids:
         entry = buildings[str(type_id)]
@@ -354,7 +353,7 @@ def residence_sheet(tables):
         yield entry["Name"] + "_Layer1.png", lambda t=type_id: parts(t, 1)
         yield entry["Name"] + "_Layer2.png", lambda t=type_id: parts(t, 2)
         if type_id in WINTER_TYPES:
-            yield entry["Name"] + "_winter.png", lambda t=type_id: city.draw_building(building_look(tables, t), snow=True)
+            yield entry["Name"] + "_winter.png", lambda t=type_id: city.draw_building(building_look(buildings, t), snow=True)
     yield "Igloo_Replacement.png", igloo
     for n, colour in ((2, (200, 170, 130, 255)), (3, (160, 190, 220, 255)), (6, (220, 140, 150, 255))):
         yield "Residence%d.png" % n, lambda n=n, c=colour: city.draw_building(city.Look(

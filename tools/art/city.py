@@ -234,10 +234,15 @@ class Iso:
         return (self.ox + HW * (u - v), self.oy - HH * (u + v) - z)
 
     def poly(self, pts, fill, outline=None, paint=None):
-        self.d.polygon([self.p(*q) for q in pts], fill=fill, outline=outline)
-        if paint is not None and self.ld:
-            layer, tone = paint
-            self.ld[layer].polygon([self.p(*q) for q in pts], fill=(tone, tone, tone, 255))
+        xy = [self.p(*q) for q in pts]
+        self.d.polygon(xy, fill=fill, outline=outline)
+        if self.ld:
+            # What is drawn later hides the paint layers' parts under it.
+            for k, layer in enumerate(self.ld):
+                if paint is not None and paint[0] == k:
+                    layer.polygon(xy, fill=(paint[1],) * 3 + (255,))
+                else:
+                    layer.polygon(xy, fill=(0, 0, 0, 0))
 
     def line(self, pts, fill, width=1):
         self.d.line([self.p(*q) for q in pts], fill=fill, width=width)
@@ -257,8 +262,7 @@ class Iso:
             for face in ([(u0, v0), (u0, v1)], [(u0, v0), (u1, v0)]):
                 (a, b), (c, e) = face
                 pts = [(a, b, zb), (c, e, zb), (c, e, zb + 4), (a, b, zb + 4)]
-                self.ld[1].polygon([self.p(*q) for q in pts], fill=(236, 236, 236, 255))
-                self.d.polygon([self.p(*q) for q in pts], fill=sh(wall, 0.92))
+                self.poly(pts, sh(wall, 0.92), paint=(1, 236))
 
     def face_quad(self, side, fixed, a0, a1, z0, z1):
         """A rectangle on a front wall: side 'L' (u = fixed, along v) or 'R' (v = fixed, along u)."""
@@ -278,6 +282,11 @@ class Iso:
                 b1 = a0 + span * (i + 0.75) / per
                 q = self.face_quad(side, fixed, b0, b1, zr0, zr1)
                 self.poly(q, colour if side == "L" else sh(colour, 0.86), outline=frame)
+                # Glazing bars on windows big enough to show them.
+                if (b1 - b0) * HW >= 9 and zr1 - zr0 >= 12:
+                    bm, zm = (b0 + b1) / 2, (zr0 + zr1) / 2
+                    self.line(self.face_quad(side, fixed, bm, bm, zr0, zr1)[1:3], frame)
+                    self.line(self.face_quad(side, fixed, b0, b1, zm, zm)[:2], frame)
                 # A glint in the top corner.
                 self.line([q[3], (q[3][0] + (q[2][0] - q[3][0]) * 0.35, q[3][1] + (q[2][1] - q[3][1]) * 0.35,
                                   q[3][2])], sh(colour, 1.3))
@@ -470,9 +479,11 @@ def icon(kind):
         d.arc((2, 4, 12, 11), 0, 180, fill=dark, width=2)
         d.line((4, 3, 10, 3), fill=dark)
     elif kind == "rocket":
-        d.polygon([(7, 0), (10, 4), (10, 9), (4, 9), (4, 4)], fill=(230, 230, 240, 255), outline=dark)
-        d.polygon([(4, 7), (1, 11), (4, 10)], fill=(210, 60, 60, 255))
-        d.polygon([(10, 7), (13, 11), (10, 10)], fill=(210, 60, 60, 255))
+        d.polygon([(3, 7), (0, 11), (4, 10)], fill=(210, 60, 60, 255))
+        d.polygon([(10, 7), (13, 11), (9, 10)], fill=(210, 60, 60, 255))
+        d.ellipse((4, 0, 9, 11), fill=(236, 236, 244, 255), outline=dark)
+        d.ellipse((5, 3, 8, 6), fill=(90, 160, 230, 255))
+        d.line((6, 11, 6, 11), fill=(250, 170, 40, 255))
     elif kind == "hammer":
         d.line((3, 10, 9, 4), fill=(150, 100, 60, 255), width=2)
         d.polygon([(7, 1), (12, 6), (10, 8), (5, 3)], fill=(120, 126, 140, 255))
@@ -651,13 +662,13 @@ def small_tree(c, u, v, h=16, colour=GRASS_DARK):
     c.d.ellipse((x - 5, y - h - 5, x, y - h + 1), fill=sh(colour, 1.2))
 
 
-def windowed_walls(c, look, u0, v0, u1, v1, z0, z1, rows=None, lit=False, door=True, shop=False):
+def windowed_walls(c, look, u0, v0, u1, v1, z0, z1, rows=None, lit=False, door=True, shop=False, tall=0.62):
     """Windows on both front walls, a door on the right wall, the sign above it."""
     per_l = max(1, int(round((v1 - v0) * 3)))
     per_r = max(1, int(round((u1 - u0) * 3)))
     rows = rows or max(1, int((z1 - z0) // 20))
     colour = WINDOW_LIT if lit else WINDOW
-    c.windows("L", u0, v0, v1, z0, z1, rows, per_l, colour)
+    c.windows("L", u0, v0, v1, z0, z1, rows, per_l, colour, tall=tall)
     mid = (u0 + u1) / 2
     if shop:
         # A wide shop window and a striped awning over it.
@@ -677,7 +688,7 @@ def windowed_walls(c, look, u0, v0, u1, v1, z0, z1, rows=None, lit=False, door=T
             c.windows("R", v0, u0, u1, z0 + 26, z1, max(1, int(upper // 18)), per_r, colour)
     else:
         door_at = mid if per_r % 2 == 1 else u0 + (u1 - u0) * (0.5 + 0.5 / per_r)
-        c.windows("R", v0, u0, u1, z0, z1, rows, per_r, colour,
+        c.windows("R", v0, u0, u1, z0, z1, rows, per_r, colour, tall=tall,
                   skip=(lambda row, i: row == 0 and abs((u0 + (u1 - u0) * (i + 0.5) / per_r) - door_at) < 0.15)
                   if door else None)
     if door:
@@ -705,7 +716,7 @@ def draw_building(look, snow=False, trim=None, glow=None, layers=False):
         draw_annex(c, look, annex, snow)
     if shape == "cottage" or shape == "manor":
         c.box(u0, v0, u1, v1, 0, zt, wall, paint_band=layers)
-        windowed_walls(c, look, u0, v0, u1, v1, 0, zt, rows=1 if zt < 44 else 2, lit=lit)
+        windowed_walls(c, look, u0, v0, u1, v1, 0, zt, rows=1 if zt < 44 else 2, lit=lit, tall=0.5)
         along = "u" if (u1 - u0) >= (v1 - v0) else "v"
         if look.variant % 2 and along == "u" and (u1 - u0) == (v1 - v0):
             along = "v"
@@ -749,7 +760,13 @@ def draw_building(look, snow=False, trim=None, glow=None, layers=False):
         c.box(u0, v0, u1, v1, 0, zt, wall, paint_band=layers)
         windowed_walls(c, look, u0, v0, u1, v1, 0, zt, rows=1, lit=lit)
         r = min(u1 - u0, v1 - v0) / 2
-        c.dome((u0 + u1) / 2, (v0 + v1) / 2, zt, r, GLASS if look.glassy else roof, paint=layers)
+        # One dome per cell of a long block, back one first.
+        n = max(1, int(round(max(u1 - u0, v1 - v0) / (2 * r))))
+        for k in reversed(range(n)):
+            t = (k + 0.5) / n
+            u = u0 + (u1 - u0) * t if u1 - u0 > v1 - v0 else (u0 + u1) / 2
+            v = v0 + (v1 - v0) * t if v1 - v0 > u1 - u0 else (v0 + v1) / 2
+            c.dome(u, v, zt, r * 0.95, GLASS if look.glassy else roof, paint=layers)
         if "observatory" in look.name.lower():
             cx, cy = c.p((u0 + u1) / 2, (v0 + v1) / 2, zt + r * 40)
             c.d.polygon([(cx - 3, cy + 6), (cx + 3, cy + 6), (cx + 14, cy - 12), (cx + 8, cy - 14)], fill=METAL)
@@ -792,7 +809,7 @@ def draw_building(look, snow=False, trim=None, glow=None, layers=False):
     elif shape == "landmark":
         draw_landmark(c, look, snow)
     elif shape == "townhall":
-        draw_townhall(c, look, u0, v0, u1, v1, zt, roof, lit, trim)
+        draw_townhall(c, look, u0, v0, u1, v1, zt, SNOW if snow else None, lit, trim)
     elif shape == "civic":
         draw_civic(c, look, u0, v0, u1, v1, zt, roof, lit)
     elif shape == "venue":
@@ -1029,7 +1046,7 @@ def draw_port(c, look, u0, v0, u1, v1, zt, roof, lit):
 def draw_townhall(c, look, u0, v0, u1, v1, zt, roof, lit, trim):
     """Steps, a columned front, a hip roof and a clock tower with a flag."""
     wall = (238, 228, 204, 255)
-    roof = (120, 86, 150, 255) if not look.glassy else roof
+    roof = roof or (120, 86, 150, 255)
     c.box(u0, v0, u1, v1, 0, 6, sh(STONE, 1.1))
     c.box(u0 + 0.04, v0 + 0.04, u1 - 0.04, v1 - 0.04, 6, zt, wall)
     c.windows("L", u0 + 0.04, v0 + 0.04, v1 - 0.04, 6, zt, 2, 5, WINDOW_LIT if lit else WINDOW)
