@@ -245,10 +245,10 @@ def landscape_sheet(tables):
         n = int(key)
         name = land["Decor"][key]["Name"]
         lift = DECOR_LIFT.get(n, 30)
-        yield name + ".png", lambda name=name, n=n, m=lift: standing(S.object_decor(name, n), m)
+        yield name + ".png", lambda name=name, n=n, m=lift: standing(city.decor(name, n), m)
         if 200 <= n <= 209 or 250 <= n <= 259 or n in (220, 221):
             yield name + "_winter.png", (lambda name=name, n=n, m=lift:
-                                         standing(S.object_decor(name, n, snow=True), m))
+                                         standing(city.decor(name, n, snow=True), m))
     yield "Winter_Replacement_5.png", lambda: standing(winter_mound())
 
 
@@ -311,19 +311,15 @@ def building_frames(tables, ids):
         if type_id not in ids:
             continue
         entry = buildings[str(type_id)]
-        s = S.seed(entry["Name"])
-        code = footprint(type_id)
-        look = city.Look(type_id, entry, code)
-        height, extra = look.wall_h, look.room - look.wall_h
-        colour = S.hue(s * 7 % 360, 0.6, 1.0)
+        look = city.Look(type_id, entry, footprint(type_id))
+        colour = S.hue(S.seed(entry["Name"]) * 7 % 360, 0.6, 1.0)
         if last is None:
-            yield "%s_%d.png" % (stem, first), (lambda c=code, h=height, e=extra, col=colour:
-                                                S.overlay_lights(c, h, e, 1, 1, col, 2))
+            yield "%s_%d.png" % (stem, first), lambda lk=look, col=colour: city.idle_overlay(lk, 1, 1, col, 2)
         else:
             kind = S.seed(stem) % 2
             for i in range(first, last + 1):
-                yield "%s_%d.png" % (stem, i), (lambda c=code, h=height, e=extra, col=colour, i=i, k=kind, n=last - first + 1:
-                                                S.overlay_lights(c, h, e, i, n, col, k))
+                yield "%s_%d.png" % (stem, i), (lambda lk=look, col=colour, i=i, k=kind, n=last - first + 1:
+                                                city.idle_overlay(lk, i, n, col, k))
 
 
 def building_sheet(tables):

@@ -1184,6 +1184,204 @@ def draw_landmark(c, look, snow):
         shrub(c, u, v, (90, 150, 70, 255) if not snow else SNOW, 5)
 
 
+def idle_overlay(look, frame, count, colour, kind):
+    """An idle-animation frame laid over the building (same picture size and
+    anchor): kind 0 lights chasing along the block's front eaves, 1 a puff
+    rising from its roof, 2 a glow blinking at its door."""
+    w, h, (ox, oy) = look.box()
+    img = new(w, h)
+    c = Iso(img, ox, oy)
+    (u0, v0, u1, v1), _ = block_area(look.code)
+    zt = 12 if look.shape in ("park", "landmark", "mine") else look.wall_h
+    if kind == 0:
+        n = 12
+        for i in range(n):
+            t = i / (n - 1.0)
+            # Along the left wall's top edge to the corner, then the right wall's.
+            if t < 0.5:
+                x, y = c.p(u0, v1 - (v1 - v0) * t * 2, zt)
+            else:
+                x, y = c.p(u0 + (u1 - u0) * (t - 0.5) * 2, v0, zt)
+            on = (i + frame) % 3 == 0
+            c.d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=colour if on else sh(colour, 0.45))
+    elif kind == 1:
+        step = frame % max(1, count)
+        x, y = c.p((u0 + u1) / 2 + 0.1, (v0 + v1) / 2 + 0.1, zt + 24 + step * 5)
+        r = 3 + step
+        c.d.ellipse((x - r, y - r, x + r, y + r), fill=S.rgba((236, 236, 240), max(60, 200 - 22 * step)))
+        c.d.ellipse((x - r // 2, y - r // 2 - 1, x + 1, y), fill=S.rgba((255, 255, 255), max(60, 200 - 22 * step)))
+    else:
+        x, y = c.p((u0 + u1) / 2, v0, 10)
+        a = 90 + 120 * (frame % 2)
+        glow = S.glow(34, 26, colour, strength=a)
+        img.alpha_composite(glow, (int(x) - 17, int(y) - 13))
+    return img
+
+
+# ---------------------------------------------------------------- decor
+
+def decor(name, n, snow=False):
+    """A decoration of the landscape table: the kinds the shared drawing
+    does not know get their own picture here (64 x 72, standing on its foot
+    at the bottom middle), the rest go to it."""
+    low = name.lower()
+    img = new(64, 72)
+    d = ImageDraw.Draw(img)
+    base = S.hue(S.seed(name) % 360, 0.5, 0.85)
+    glassy = "astroglass" in low
+    if glassy:
+        base = GLASS
+
+    def shadow(w=18):
+        d.ellipse((32 - w, 60, 32 + w, 70), fill=(0, 0, 0, 50))
+
+    def roof_on_posts(roof, w=24, top=30, posts=4):
+        shadow(w)
+        d.ellipse((32 - w, 56, 32 + w, 68), fill=sh(STONE, 1.1), outline=sh(STONE, 0.7))
+        for k in range(posts):
+            x = 32 - w + 4 + k * (2 * w - 8) // max(1, posts - 1)
+            d.line((x, 62, x, top + 6), fill=(250, 246, 236, 255), width=2)
+        d.polygon([(32 - w - 4, top + 6), (32 + w + 4, top + 6), (32, top - 14)], fill=roof)
+        d.polygon([(32, top + 6), (32 + w + 4, top + 6), (32, top - 14)], fill=sh(roof, 0.8))
+
+    if ("edge" in low or "corner" in low) and "maze" not in low:
+        # Shore pieces are whole tiles: the shared drawing makes them.
+        return S.object_decor(name, n, snow=snow)
+    if "maze" in low:
+        hedge = (64, 130, 60, 255)
+        S.iso_box(d, 32, 58, 10, hedge, sh(hedge, 1.15), hw=30, hh=15)
+        d.polygon(S.diamond(32, 48, 24, 12), fill=(214, 196, 150, 255))
+        S.iso_box(d, 32, 48, 8, hedge, sh(hedge, 1.15), hw=16, hh=8)
+        d.polygon(S.diamond(32, 40, 9, 4), fill=(214, 196, 150, 255))
+        d.rectangle((31, 30, 33, 40), fill=STONE)
+        d.ellipse((29, 27, 35, 32), fill=GOLDEN)
+    elif "sundial" in low:
+        shadow()
+        d.ellipse((14, 54, 50, 66), fill=STONE, outline=sh(STONE, 0.6))
+        d.rectangle((26, 40, 38, 60), fill=sh(STONE, 1.1))
+        d.ellipse((18, 34, 46, 44), fill=(236, 220, 170, 255), outline=sh(STONE, 0.6))
+        d.polygon([(32, 39), (40, 39), (32, 28)], fill=(120, 100, 60, 255))
+    elif "gazebo" in low or "bandstand" in low:
+        roof_on_posts(base if not glassy else GLASS, 24, 30, 5)
+        if "bandstand" in low:
+            d.rectangle((24, 46, 40, 50), fill=GOLDEN)
+    elif "shelter" in low:
+        shadow(20)
+        d.rectangle((12, 34, 14, 64), fill=METAL)
+        d.rectangle((50, 34, 52, 64), fill=METAL)
+        d.rectangle((12, 38, 52, 60), fill=S.rgba(GLASS, 160))
+        d.polygon([(8, 34), (56, 34), (52, 28), (12, 28)], fill=(200, 70, 60, 255))
+        d.rectangle((16, 52, 48, 55), fill=TIMBER)
+    elif "telescope" in low:
+        shadow(14)
+        d.line((32, 64, 22, 44), fill=METAL, width=2)
+        d.line((32, 64, 42, 44), fill=METAL, width=2)
+        d.line((32, 64, 32, 44), fill=METAL, width=2)
+        d.polygon([(18, 40), (46, 24), (50, 32), (22, 46)], fill=(90, 100, 150, 255))
+        d.ellipse((44, 22, 54, 34), fill=(200, 220, 240, 255), outline=METAL)
+    elif "windchime" in low:
+        shadow()
+        d.rectangle((30, 30, 34, 66), fill=TIMBER)
+        d.ellipse((12, 6, 52, 40), fill=GRASS_DARK)
+        d.ellipse((16, 6, 48, 34), fill=GRASS)
+        for x in (18, 26, 38, 46):
+            d.line((x, 30, x, 44), fill=(200, 200, 210, 255))
+            d.rectangle((x - 1, 44, x + 1, 49), fill=GOLDEN)
+    elif "rock" in low or "islet" in low:
+        shadow(22)
+        rock = (130, 120, 114, 255)
+        if "islet" in low:
+            d.ellipse((2, 50, 62, 70), fill=WATER, outline=WATER_LIGHT)
+        d.polygon([(10, 62), (16, 40), (30, 30), (46, 36), (54, 62)], fill=rock)
+        d.polygon([(30, 30), (46, 36), (54, 62), (34, 62)], fill=sh(rock, 0.8))
+        d.line((18, 50, 26, 44), fill=sh(rock, 1.25))
+        if "meteor" in low:
+            d.ellipse((22, 40, 30, 48), fill=(240, 140, 60, 255))
+            d.ellipse((36, 46, 42, 52), fill=(240, 180, 80, 255))
+        if "lighthouse" in low:
+            d.rectangle((28, 8, 36, 34), fill=(250, 250, 250, 255))
+            d.rectangle((28, 16, 36, 22), fill=(200, 60, 60, 255))
+            d.rectangle((27, 4, 37, 9), fill=WINDOW_LIT)
+    elif "mosaic" in low or "hopscotch" in low or "plaza" in low:
+        d.polygon(S.diamond(32, 60, 30, 12), fill=PAVING, outline=sh(PAVING, 0.7))
+        if "hopscotch" in low:
+            for k in range(4):
+                x, y = 20 + k * 6, 64 - k * 3
+                d.polygon(S.diamond(x, y, 5, 2), outline=(250, 250, 250, 255))
+        else:
+            for k in range(12):
+                x, y = 14 + (k * 13) % 36, 56 + (k * 5) % 8
+                d.rectangle((x, y, x + 3, y + 1), fill=S.hue(k * 47, 0.6, 0.9))
+    elif "butterfly" in low:
+        shadow(20)
+        d.rectangle((14, 36, 50, 64), fill=S.rgba(GLASS, 190), outline=FRAME)
+        d.pieslice((14, 20, 50, 52), 180, 360, fill=S.rgba(GLASS, 210), outline=FRAME)
+        for x, y, c in ((22, 44, (240, 140, 60)), (38, 38, (120, 160, 240)), (30, 52, (240, 90, 160))):
+            d.polygon([(x, y), (x - 4, y - 3), (x - 4, y + 3)], fill=c + (255,))
+            d.polygon([(x, y), (x + 4, y - 3), (x + 4, y + 3)], fill=c + (255,))
+    elif "island" in low:
+        d.ellipse((14, 58, 50, 68), fill=(0, 0, 0, 40))
+        d.polygon([(8, 34), (56, 34), (40, 52), (32, 58), (24, 52)], fill=EARTH_DARK)
+        d.ellipse((8, 26, 56, 40), fill=GRASS)
+        d.rectangle((30, 14, 33, 32), fill=TIMBER)
+        d.ellipse((22, 4, 42, 20), fill=GRASS_DARK)
+    elif "scarecrow" in low:
+        shadow(12)
+        d.line((32, 66, 32, 22), fill=TIMBER, width=3)
+        d.line((16, 32, 48, 32), fill=TIMBER, width=3)
+        d.rectangle((26, 30, 38, 48), fill=(110, 140, 190, 255))
+        d.ellipse((26, 16, 38, 28), fill=(230, 200, 130, 255))
+        d.polygon([(22, 18), (42, 18), (32, 8)], fill=(150, 100, 50, 255))
+    elif "bollard" in low:
+        for k in range(3):
+            x, y = 14 + k * 16, 60 - k * 6
+            d.ellipse((x - 5, y + 2, x + 5, y + 6), fill=(0, 0, 0, 50))
+            d.rectangle((x - 3, y - 14, x + 3, y + 4), fill=(60, 60, 70, 255))
+            d.rectangle((x - 3, y - 10, x + 3, y - 7), fill=(240, 200, 60, 255))
+    elif "buoy" in low:
+        d.ellipse((14, 56, 50, 68), fill=WATER_LIGHT)
+        d.polygon([(24, 60), (40, 60), (36, 30), (28, 30)], fill=(220, 70, 60, 255))
+        d.rectangle((27, 42, 37, 48), fill=(250, 250, 250, 255))
+        d.ellipse((28, 22, 36, 30), fill=WINDOW_LIT)
+    elif "sailboat" in low:
+        d.ellipse((6, 58, 58, 70), fill=WATER_LIGHT)
+        d.polygon([(8, 56), (56, 56), (48, 64), (16, 64)], fill=(150, 100, 60, 255))
+        d.line((32, 56, 32, 8), fill=TIMBER, width=2)
+        d.polygon([(34, 10), (34, 52), (56, 52)], fill=(250, 250, 246, 255))
+        d.polygon([(30, 16), (30, 52), (12, 52)], fill=(230, 120, 90, 255))
+    elif "dock" in low:
+        d.polygon(S.diamond(32, 60, 30, 12), fill=TIMBER)
+        for k in range(-24, 28, 6):
+            d.line((32 + k - 6, 60 - (k // 2) - 3, 32 + k + 6, 60 - (k // 2) + 3), fill=sh(TIMBER, 0.7))
+        for x in (6, 58):
+            d.rectangle((x - 2, 52, x + 2, 64), fill=sh(TIMBER, 0.6))
+    elif "snowman" in low:
+        shadow(14)
+        d.ellipse((18, 42, 46, 66), fill=SNOW, outline=(200, 210, 226, 255))
+        d.ellipse((22, 26, 42, 46), fill=SNOW, outline=(200, 210, 226, 255))
+        d.ellipse((25, 12, 39, 28), fill=SNOW, outline=(200, 210, 226, 255))
+        d.point((29, 18), fill=OUTLINE)
+        d.point((35, 18), fill=OUTLINE)
+        d.polygon([(32, 21), (40, 23), (32, 23)], fill=(240, 140, 40, 255))
+        d.rectangle((24, 28, 40, 31), fill=(200, 50, 50, 255))
+        d.rectangle((26, 4, 38, 12), fill=(40, 40, 50, 255))
+        d.rectangle((23, 11, 41, 13), fill=(40, 40, 50, 255))
+    elif "fort" in low:
+        shadow(24)
+        for k in range(5):
+            x = 10 + k * 10
+            d.rectangle((x, 42, x + 9, 64), fill=SNOW, outline=(196, 208, 226, 255))
+            if k % 2 == 0:
+                d.rectangle((x, 34, x + 9, 42), fill=SNOW, outline=(196, 208, 226, 255))
+        d.rectangle((30, 24, 31, 34), fill=TIMBER)
+        d.polygon([(32, 24), (42, 27), (32, 30)], fill=(220, 60, 60, 255))
+    else:
+        return S.object_decor(name, n, snow=snow)
+    if snow and "snow" not in low:
+        d.ellipse((18, 2, 46, 12), fill=(250, 252, 255, 230))
+    return img
+
+
 # ---------------------------------------------------------------- sites
 
 def construction_site(frame):
