@@ -4,7 +4,6 @@ achievements, credits and hints)."""
 
 import os
 import plistlib
-import re
 
 from PIL import ImageDraw, ImageOps
 
@@ -26,11 +25,6 @@ TEAL = (40, 170, 170, 255)
 
 LEVEL_COLOURS = {"": (50, 211, 235, 255), "lvl2_": (110, 110, 110, 255), "lvl3_": (255, 211, 50, 255)}
 
-CATEGORY_COLOURS = {
-    "Science": (110, 150, 210, 255), "Services": (120, 180, 140, 255), "Entertainment": (210, 110, 170, 255),
-    "Administration": (170, 160, 130, 255), "F&B": (230, 160, 90, 255), "Business": (120, 130, 160, 255),
-    "Creative": (180, 120, 210, 255), "Unique": (220, 190, 90, 255), "Residential": (215, 150, 120, 255),
-}
 
 # Road pieces by neighbour flags (top right, bottom left, top left, bottom
 # right), as the map names them; rivers swap the two single ends.
@@ -100,15 +94,6 @@ SPECIAL_JOBS = list(range(151, 156)) + list(range(161, 171)) + [288, 312, 324, 3
 def load(tables, name):
     with open(os.path.join(tables, name), "rb") as f:
         return plistlib.load(f)
-
-
-def sign_text(name):
-    words = [w for w in re.findall(r"[A-Za-z0-9]+", name) if w.lower() not in ("the", "of", "and")]
-    if not words:
-        return "?"
-    if len(words[0]) <= 8:
-        return words[0].upper()
-    return "".join(w[0] for w in words).upper()[:4]
 
 
 def darker(img, factor=0.7):
@@ -866,7 +851,7 @@ def stimulate_sheet(tables):
     yield "notif-heart.png", lambda: bubble_with(30, (240, 90, 120, 255), S.heart(16, (240, 60, 90, 255)))
     yield "notif-heart-dull.png", lambda: bubble_with(30, GREY, S.heart(16, (150, 120, 125, 255)))
     yield "notif-stimulate.png", lambda: bubble(30, GREEN, "!")
-    yield "notification_tree.png", lambda: bubble_with(30, GREEN, scaled_down(S.tree(1, "summer"), 4))
+    yield "notification_tree.png", lambda: bubble_with(30, GREEN, scaled_down(city.tree("oak", "summer"), 4))
     for name, colour, mark in (("Clone", BLUE, "+1"), ("Empty", GREY, "0"), ("Engage", ORANGE, "!"),
                                ("Gift", (220, 80, 160, 255), "G"), ("Hint", TEAL, "?"), ("House", (215, 150, 120, 255), "H"),
                                ("NewJob", PURPLE, "JOB"), ("Zenium", GREEN, "Z")):
@@ -1158,7 +1143,7 @@ START_UP_SHEETS = [name for name, _ in SHEETS[:12]]
 def loose_pictures(tables):
     for n in range(1, 7):
         yield "bg%d.png" % n, lambda n=n: background(n)
-    yield "GroundTile_1autumn.png", lambda: cell_ground(S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11))
+    yield "GroundTile_1autumn.png", lambda: cell_ground(autumn(city.ground("lawn")))
     yield "AE-Splash.png", lambda: splash(640, 960, (30, 40, 90, 255), "GLIMMERFOLK")
     # Both splashes are halved on screens taller than 900 pixels, as the
     # desktop window's default 640 x 960 is.
