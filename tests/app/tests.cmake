@@ -69,23 +69,25 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
-  # The building road of a new city, from an empty cell through BUILD and
-  # the catalogue to a house's confirmation, and back.
-  add_test(NAME app.ScriptBuildRoad
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-build
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-build|--clock|1773489600|--seed|7|--script|${gf_scripts}/build_road.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptBuildRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
-
-  # The hints of a new city: a vacant row of the town hall to its hint and
-  # back, then the help button to the due page and the next.
-  add_test(NAME app.ScriptHintsRoad
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-hints
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-hints|--clock|1773489600|--seed|7|--script|${gf_scripts}/hints_road.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptHintsRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # A road a player takes through a new city (fresh data, fixed clock and
+  # seed), run from its script: it must end with a clean quit.
+  function(gf_app_road name data script)
+    add_test(NAME app.${name}
+      COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/${data}
+              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/${data}|--clock|1773489600|--seed|7|--script|${script}"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
+  endfunction()
+  # The building road, from an empty cell through BUILD and the catalogue to
+  # a house's confirmation, and back.
+  gf_app_road(ScriptBuildRoad app-data-build ${gf_scripts}/build_road.txt)
+  # The hints: a vacant row of the town hall to its hint and back, then the
+  # help button to the due page and the next.
+  gf_app_road(ScriptHintsRoad app-data-hints ${gf_scripts}/hints_road.txt)
+  # The README's busy city: three cottages placed and built, the site and
+  # the streets shot.
+  gf_app_road(ScriptBusyCity app-data-busy ${PROJECT_SOURCE_DIR}/docs/busy-city.txt)
 
   # Away and back while the first run's terms are up: they are asked again.
   add_test(NAME app.ScriptTermsAfterForeground

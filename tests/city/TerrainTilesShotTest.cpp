@@ -54,7 +54,8 @@ protected:
         for (int i = -3; i <= 3; ++i) {
             for (int j = -3; j <= 3; ++j) {
                 const engine::Color4B pixel = shot->getPixel(160 + dx + i, 480 - (240 + dy + j));
-                tarmac += std::abs(pixel.r - 80) <= 6 && std::abs(pixel.g - 80) <= 6 && std::abs(pixel.b - 88) <= 6;
+                // The art's asphalt (92, 94, 104), give or take its grain.
+                tarmac += std::abs(pixel.r - 92) <= 8 && std::abs(pixel.g - 94) <= 8 && std::abs(pixel.b - 104) <= 8;
             }
         }
         return tarmac >= 25;

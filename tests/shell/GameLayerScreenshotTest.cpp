@@ -112,6 +112,11 @@ TEST_F(CityShotTest, TheCityIsDrawnWhereItsCellsAreAndNowhereElse)
 
 TEST_F(CityShotTest, PanningMovesTheDrawnCityByThePan)
 {
+    // The land drawn behind the map stays put on the screen while the city
+    // pans over it: only the city is compared.
+    engine::Node* backdrop = city->getChildByTag(MainGameLayer::kBackgroundTag);
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->setVisible(false);
     engine::Image* before = shoot();
     placeCamera({200, 260}, 0.5f);
     engine::Image* after = shoot();

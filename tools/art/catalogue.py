@@ -4,10 +4,10 @@ achievements, credits and hints)."""
 
 import os
 import plistlib
-import re
 
 from PIL import ImageDraw, ImageOps
 
+from art import city
 from art import shapes as S
 from art.pixelfont import draw_centred, new
 
@@ -25,11 +25,6 @@ TEAL = (40, 170, 170, 255)
 
 LEVEL_COLOURS = {"": (50, 211, 235, 255), "lvl2_": (110, 110, 110, 255), "lvl3_": (255, 211, 50, 255)}
 
-CATEGORY_COLOURS = {
-    "Science": (110, 150, 210, 255), "Services": (120, 180, 140, 255), "Entertainment": (210, 110, 170, 255),
-    "Administration": (170, 160, 130, 255), "F&B": (230, 160, 90, 255), "Business": (120, 130, 160, 255),
-    "Creative": (180, 120, 210, 255), "Unique": (220, 190, 90, 255), "Residential": (215, 150, 120, 255),
-}
 
 # Road pieces by neighbour flags (top right, bottom left, top left, bottom
 # right), as the map names them; rivers swap the two single ends.
@@ -101,15 +96,6 @@ def load(tables, name):
         return plistlib.load(f)
 
 
-def sign_text(name):
-    words = [w for w in re.findall(r"[A-Za-z0-9]+", name) if w.lower() not in ("the", "of", "and")]
-    if not words:
-        return "?"
-    if len(words[0]) <= 8:
-        return words[0].upper()
-    return "".join(w[0] for w in words).upper()[:4]
-
-
 def darker(img, factor=0.7):
     out = img.copy()
     r, g, b, a = out.split()
@@ -178,23 +164,21 @@ def scaled(img, k):
 # ---------------------------------------------------------------- sheets
 
 def road_sheet(tables):
-    verge = {"PlainR": (150, 150, 150, 255), "_summerR": (100, 175, 80, 255), "_autumnR": (200, 140, 60, 255),
-             "_winterR": (235, 240, 248, 255)}
+    # Roads wear plain gravel verges until the Nursery stands, then the season's.
+    verge = {"PlainR": "gravel", "_summerR": "grass", "_autumnR": "autumn", "_winterR": "snow"}
     for flags, road, _ in PIECES:
-        for suffix, colour in verge.items():
-            yield road + suffix + ".png", (lambda c=colour, f=flags: S.strip_tile(
-                S.ground_tile(c, speckle=S.shade(c, 0.85), n=int(f, 2)), flag_dirs(f),
-                (80, 80, 88, 255), 16, centre_line=(240, 220, 90, 255), edge=(190, 190, 190, 255)))
-    yield "GroundTileBig.png", lambda: cell_ground(S.ground_tile((120, 100, 70, 255), speckle=(100, 82, 56, 255)))
-    yield "GroundTileRoad.png", lambda: cell_ground(S.ground_tile((160, 165, 175, 255), speckle=(140, 145, 155, 255), n=1))
-    yield "GroundTileBig_1.png", lambda: cell_ground(S.ground_tile((110, 170, 80, 255), speckle=(80, 140, 60, 255), n=2))
-    yield "GroundTileBig_2.png", lambda: cell_ground(S.ground_tile((235, 240, 248, 255), speckle=(210, 220, 235, 255), n=3))
-    yield "GrassTerrain.png", lambda: S.ground_tile((92, 170, 70, 255), speckle=(60, 130, 50, 255), n=4)
-    yield "WaterTerrain.png", lambda: S.ground_tile((60, 120, 210, 255), speckle=(170, 210, 250, 255), n=5)
-    yield "snow_tile_1.png", lambda: S.ground_tile((240, 244, 252, 255), speckle=(200, 215, 235, 255), n=6)
-    yield "snow_tile_2.png", lambda: S.ground_tile((225, 235, 248, 255), speckle=(255, 255, 255, 255), n=7)
-    yield "Plain.png", lambda: S.ground_tile((170, 150, 110, 255), n=8)
-    yield "PlainR.png", lambda: S.ground_tile((150, 150, 150, 255), n=9)
+        for suffix, kind in verge.items():
+            yield road + suffix + ".png", (lambda k=kind, f=flags: city.strip(verge_tile(k), flag_dirs(f), "road"))
+    yield "GroundTileBig.png", lambda: cell_ground(city.ground("earth"))
+    yield "GroundTileRoad.png", lambda: cell_ground(city.ground("paving"))
+    yield "GroundTileBig_1.png", lambda: cell_ground(city.ground("lawn"))
+    yield "GroundTileBig_2.png", lambda: cell_ground(city.ground("snow"))
+    yield "GrassTerrain.png", lambda: city.ground("grass", 1)
+    yield "WaterTerrain.png", lambda: city.ground("water")
+    yield "snow_tile_1.png", lambda: city.ground("snow", 1)
+    yield "snow_tile_2.png", lambda: city.ground("snow", 2)
+    yield "Plain.png", lambda: city.ground("earth", 1)
+    yield "PlainR.png", lambda: city.ground("gravel")
 
     def square(fill):
         img = new(S.TILE_W, S.TILE_H)
@@ -205,13 +189,27 @@ def road_sheet(tables):
     yield "SelectionSquareFill.png", lambda: square(WHITE)
 
 
+def verge_tile(kind):
+    if kind == "autumn":
+        return autumn(city.ground("grass", 2))
+    return city.ground(kind)
+
+
+def autumn(img):
+    """A grass tile turned to autumn's browns, its shape kept."""
+    from PIL import Image
+    r, g, b, a = img.split()
+    warm = Image.merge("RGB", (g.point(lambda v: min(255, int(v * 1.18))), g.point(lambda v: int(v * 0.8)),
+                               b.point(lambda v: int(v * 0.6))))
+    out = warm.convert("RGBA")
+    out.putalpha(a)
+    return out
+
+
 def river_frames():
-    bank = (190, 170, 120, 255)
-    water = (60, 130, 215, 255)
     for flags, _, river in PIECES:
         dirs = flag_dirs(flags)
-        yield river + "Plain.png", (lambda d=dirs, f=flags: S.strip_tile(
-            S.ground_tile(bank, speckle=S.shade(bank, 0.85), n=int(f, 2)), d, water, 22, edge=(150, 130, 90, 255)))
+        yield river + "Plain.png", lambda d=dirs: city.strip(city.ground("grass", 3), d, "river")
         yield river + "_summer.png", lambda d=dirs, f=flags: S.overlay_along(d, (240, 120, 170, 255), int(f, 2), 14)
         yield river + "_winter.png", lambda d=dirs, f=flags: S.overlay_along(d, (250, 252, 255, 255), int(f, 2), 16, 4)
         for i in (1, 2, 3):
@@ -225,15 +223,17 @@ def landscape_sheet(tables):
     for key in sorted(land["Tree"], key=int):
         n = int(key)
         for season in ("summer", "autumn", "spring", "winter"):
-            yield "Tree%d_%s.png" % (n, season), lambda n=n, s=season: standing(S.tree(n, s, glass=n > 100))
+            kind = city.tree_kind(land["Tree"][key].get("Display Name", ""))
+            yield "Tree%d_%s.png" % (n, season), (lambda k=kind, s=season, g=n > 100:
+                                                  standing(city.tree(k, s, glass=g)))
     for key in sorted(land["Decor"], key=int):
         n = int(key)
         name = land["Decor"][key]["Name"]
         lift = DECOR_LIFT.get(n, 30)
-        yield name + ".png", lambda name=name, n=n, m=lift: standing(S.object_decor(name, n), m)
+        yield name + ".png", lambda name=name, n=n, m=lift: standing(city.decor(name, n), m)
         if 200 <= n <= 209 or 250 <= n <= 259 or n in (220, 221):
             yield name + "_winter.png", (lambda name=name, n=n, m=lift:
-                                         standing(S.object_decor(name, n, snow=True), m))
+                                         standing(city.decor(name, n, snow=True), m))
     yield "Winter_Replacement_5.png", lambda: standing(winter_mound())
 
 
@@ -269,53 +269,48 @@ def winter_mound():
     return img
 
 
+def building_look(buildings, type_id):
+    return city.Look(type_id, buildings[str(type_id)], footprint(type_id))
+
+
 def building_frames(tables, ids):
     buildings = load(tables, "Building.plist")
     ids = sorted(i for i in ids if str(i) in buildings)
     for type_id in ids:
         entry = buildings[str(type_id)]
         code = footprint(type_id)
-        s = S.seed(entry["Name"])
-        wall = CATEGORY_COLOURS.get(entry.get("Category"), GREY)
-        wall = S.shade(wall, 0.9 + (s % 7) * 0.03)
-        roof = S.hue(s % 360, 0.5, 0.75)
-        height = 40 + (s >> 4) % 30 + {"1": 0, "2a": 10, "2b": 10, "3a": 20, "3b": 20, "4": 30}[code]
-        style = (s >> 9) % 4
-        label = sign_text(entry.get("Display Name", entry["Name"]))
 
-        def draw(snow=False, trim=None, h=height, code=code, wall=wall, roof=roof, style=style, label=label, glow=None):
-            return S.building(code, h, wall, roof, label, style, snow=snow, trim=trim, glow=glow)
+        def draw(snow=False, trim=None, glow=None, taller=0, e=entry, t=type_id, c=code):
+            look = city.Look(t, e, c)
+            look.wall_h += taller
+            return city.draw_building(look, snow=snow, trim=trim, glow=glow)
         yield entry["Name"] + ".png", draw
         if entry.get("Name2") and entry["Name2"] != entry["Name"]:
             if entry["Name2"] == "TownHall_Online":
                 yield entry["Name2"] + ".png", lambda d=draw: d(glow=(120, 255, 140, 255))
             else:
-                yield entry["Name2"] + ".png", lambda d=draw, h=height: d(trim=GOLD, h=h + 12)
+                yield entry["Name2"] + ".png", lambda d=draw: d(trim=GOLD, taller=12)
         if type_id in WINTER_TYPES:
             yield entry["Name"] + "_winter.png", lambda d=draw: d(snow=True)
     for type_id, stem, first, last in IDLE:
         if type_id not in ids:
             continue
         entry = buildings[str(type_id)]
-        s = S.seed(entry["Name"])
-        code = footprint(type_id)
-        height = 40 + (s >> 4) % 30 + {"1": 0, "2a": 10, "2b": 10, "3a": 20, "3b": 20, "4": 30}[code]
-        extra = 34 if (s >> 9) % 4 in (1, 2, 3) else 4
-        colour = S.hue(s * 7 % 360, 0.6, 1.0)
+        look = city.Look(type_id, entry, footprint(type_id))
+        colour = S.hue(S.seed(entry["Name"]) * 7 % 360, 0.6, 1.0)
         if last is None:
-            yield "%s_%d.png" % (stem, first), (lambda c=code, h=height, e=extra, col=colour:
-                                                S.overlay_lights(c, h, e, 1, 1, col, 2))
+            yield "%s_%d.png" % (stem, first), lambda lk=look, col=colour: city.idle_overlay(lk, 1, 1, col, 2)
         else:
             kind = S.seed(stem) % 2
             for i in range(first, last + 1):
-                yield "%s_%d.png" % (stem, i), (lambda c=code, h=height, e=extra, col=colour, i=i, k=kind, n=last - first + 1:
-                                                S.overlay_lights(c, h, e, i, n, col, k))
+                yield "%s_%d.png" % (stem, i), (lambda lk=look, col=colour, i=i, k=kind, n=last - first + 1:
+                                                city.idle_overlay(lk, i, n, col, k))
 
 
 def building_sheet(tables):
     yield from building_frames(tables, set(range(1, 81)))
     for i in range(1, 6):
-        yield "ConstructionYard_%d.png" % i, lambda i=i: S.construction_site(i - 1)
+        yield "ConstructionYard_%d.png" % i, lambda i=i: city.construction_site(i - 1)
 
 
 def building2_sheet(tables):
@@ -326,49 +321,24 @@ def building2_sheet(tables):
 def residence_sheet(tables):
     buildings = load(tables, "Building.plist")
     ids = sorted(int(k) for k in buildings if int(k) > 1000)
+    drawn = {}
+
+    def parts(type_id, index):
+        # The picture and its two paint layers come from one drawing.
+        if type_id not in drawn:
+            drawn[type_id] = city.draw_building(building_look(buildings, type_id), layers=True)
+        return drawn[type_id][index]
     for type_id in ids:
         entry = buildings[str(type_id)]
-        code = footprint(type_id)
-        s = S.seed(entry["Name"])
-        wall = S.shade(CATEGORY_COLOURS["Residential"], 0.85 + (s % 9) * 0.03)
-        height = 34 + (s >> 4) % 24 + {"1": 0, "2a": 8, "2b": 8, "3a": 16, "3b": 16, "4": 24}[code]
-        style = 1 + (s >> 9) % 3
-        label = sign_text(entry["Name"])
-        yield entry["Name"] + ".png", (lambda c=code, h=height, w=wall, st=style, l=label:
-                                       S.building(c, h, w, (170, 80, 60, 255), l, st))
-        yield entry["Name"] + "_Layer1.png", (lambda c=code, h=height, st=style:
-                                              paint_layer(c, h, st, roof=True))
-        yield entry["Name"] + "_Layer2.png", (lambda c=code, h=height, st=style:
-                                              paint_layer(c, h, st, roof=False))
+        yield entry["Name"] + ".png", lambda t=type_id: parts(t, 0)
+        yield entry["Name"] + "_Layer1.png", lambda t=type_id: parts(t, 1)
+        yield entry["Name"] + "_Layer2.png", lambda t=type_id: parts(t, 2)
         if type_id in WINTER_TYPES:
-            yield entry["Name"] + "_winter.png", (lambda c=code, h=height, w=wall, st=style, l=label:
-                                                  S.building(c, h, w, (170, 80, 60, 255), l, st, snow=True))
+            yield entry["Name"] + "_winter.png", lambda t=type_id: city.draw_building(building_look(buildings, t), snow=True)
     yield "Igloo_Replacement.png", igloo
     for n, colour in ((2, (200, 170, 130, 255)), (3, (160, 190, 220, 255)), (6, (220, 140, 150, 255))):
-        yield "Residence%d.png" % n, lambda n=n, c=colour: S.building("1", 40 + 6 * n, c, (150, 70, 60, 255), "HOME", 1)
-
-
-def paint_layer(code, height, style, roof):
-    """The parts of a residence the player paints, in white so a tint colours
-    them: the roof (layer 1) or the wall bands (layer 2)."""
-    w, h, (ox, oy) = S.footprint_box(code, height + (34 if style in (1, 2, 3) else 4))
-    out = new(w, h)
-    d = ImageDraw.Draw(out)
-    if roof:
-        cx, cy = ox, oy - height
-        if style == 1:
-            d.polygon([(cx - S.HALF_W, cy), (cx, cy + S.HALF_H), (cx, cy - 34)], fill=(245, 245, 245, 255))
-            d.polygon([(cx, cy + S.HALF_H), (cx + S.HALF_W, cy), (cx, cy - 34)], fill=(200, 200, 200, 255))
-        elif style == 2:
-            d.pieslice((cx - 40, cy - 34, cx + 40, cy + 26), 180, 360, fill=(240, 240, 240, 255))
-        else:
-            S.iso_box(d, cx, cy, 30, (225, 225, 225, 255), WHITE, hw=18, hh=9)
-    else:
-        for gx, gy in S.footprint_cells(code):
-            cx, cy = ox + S.HALF_W * (gx - gy), oy - S.HALF_H * (gx + gy)
-            y = cy - height // 2
-            d.line([(cx - S.HALF_W, y), (cx, y + S.HALF_H), (cx + S.HALF_W, y)], fill=(235, 235, 235, 255), width=4)
-    return out
+        yield "Residence%d.png" % n, lambda n=n, c=colour: city.draw_building(city.Look(
+            0, {"Name": "Residence%d" % n, "Category": "Residential"}, "1"))
 
 
 def igloo():
@@ -404,8 +374,9 @@ def character_sheet(tables):
     for i, job in enumerate(SPECIAL_JOBS):
         yield "%d.png" % (1001 + i), (lambda i=i: S.special_outfit(S.hue(i * 41, 0.6, 0.75),
                                                                    S.hue(i * 41 + 180, 0.7, 1.0), i))
-    yield "CloneMale.png", lambda: figure(False)
-    yield "FemaleClone.png", lambda: figure(True)
+    # The clones seen in the city stand on busy ground: outlined to read there.
+    yield "CloneMale.png", lambda: city.outlined(figure(False))
+    yield "FemaleClone.png", lambda: city.outlined(figure(True))
     yield "MaleCloneMission.png", lambda: figure(False, (90, 90, 110, 255))
     yield "FemaleCloneMission.png", lambda: figure(True, (90, 90, 110, 255))
     yield "SplicingClone.png", lambda: figure(False, (120, 200, 230, 180))
@@ -880,7 +851,7 @@ def stimulate_sheet(tables):
     yield "notif-heart.png", lambda: bubble_with(30, (240, 90, 120, 255), S.heart(16, (240, 60, 90, 255)))
     yield "notif-heart-dull.png", lambda: bubble_with(30, GREY, S.heart(16, (150, 120, 125, 255)))
     yield "notif-stimulate.png", lambda: bubble(30, GREEN, "!")
-    yield "notification_tree.png", lambda: bubble_with(30, GREEN, scaled_down(S.tree(1, "summer"), 4))
+    yield "notification_tree.png", lambda: bubble_with(30, GREEN, scaled_down(city.tree("oak", "summer"), 4))
     for name, colour, mark in (("Clone", BLUE, "+1"), ("Empty", GREY, "0"), ("Engage", ORANGE, "!"),
                                ("Gift", (220, 80, 160, 255), "G"), ("Hint", TEAL, "?"), ("House", (215, 150, 120, 255), "H"),
                                ("NewJob", PURPLE, "JOB"), ("Zenium", GREEN, "Z")):
@@ -1172,7 +1143,7 @@ START_UP_SHEETS = [name for name, _ in SHEETS[:12]]
 def loose_pictures(tables):
     for n in range(1, 7):
         yield "bg%d.png" % n, lambda n=n: background(n)
-    yield "GroundTile_1autumn.png", lambda: cell_ground(S.ground_tile((200, 150, 70, 255), speckle=(170, 110, 50, 255), n=11))
+    yield "GroundTile_1autumn.png", lambda: cell_ground(autumn(city.ground("lawn")))
     yield "AE-Splash.png", lambda: splash(640, 960, (30, 40, 90, 255), "GLIMMERFOLK")
     # Both splashes are halved on screens taller than 900 pixels, as the
     # desktop window's default 640 x 960 is.
@@ -1182,24 +1153,10 @@ def loose_pictures(tables):
 
 
 def background(n):
-    """The sky behind the city: plain dark night for 1 (star tiles go over it),
-    twilight gradients for 2 to 5 and a snowy sky for 6 (winter). Drawn large:
-    the main scene shows them at 0.43, which fills the 320 x 480 screen."""
-    w, h = 750, 1120
-    top, bottom = {1: ((8, 10, 30), (20, 24, 60)), 2: ((20, 40, 90), (90, 120, 170)),
-                   3: ((60, 30, 80), (220, 130, 100)), 4: ((10, 60, 70), (60, 160, 150)),
-                   5: ((30, 20, 60), (110, 80, 160)), 6: ((150, 170, 200), (235, 240, 250))}[n]
-    from PIL import Image
-    img = Image.new("RGBA", (w, h))
-    d = ImageDraw.Draw(img)
-    for y in range(h):
-        d.line((0, y, w, y), fill=S.mix(top + (255,), bottom + (255,), y / float(h - 1)))
-    if n != 1:
-        s = S.seed("bg%d" % n)
-        for i in range(60):
-            s = (s * 1103515245 + 12345) & 0x7FFFFFFF
-            d.point((s % w, (s >> 10) % (h // 2)), fill=(255, 255, 240, 255))
-    return img
+    """The land beyond the city's cells: a meadow for 1 to 5 (their tints
+    differ) and a snow field for 6 (winter). Drawn large: the main scene
+    shows them at 0.43, which fills the 320 x 480 screen."""
+    return city.wild_land(n)
 
 
 def splash(w, h, colour, title, ink=WHITE):

@@ -5,7 +5,7 @@ import zlib
 
 from PIL import Image, ImageDraw
 
-from art.pixelfont import draw_centred, new, text_width
+from art.pixelfont import draw_centred, new
 
 TILE_W, TILE_H = 120, 60
 HALF_W, HALF_H = TILE_W // 2, TILE_H // 2
@@ -165,118 +165,6 @@ def iso_box(d, cx, cy, height, wall, top, hw=HALF_W, hh=HALF_H):
     d.polygon([l, b, up(b), up(l)], fill=wall)
     d.polygon([b, r, up(r), up(b)], fill=shade(wall, 0.78))
     d.polygon([up(t), up(r), up(b), up(l)], fill=top)
-
-
-def windows(d, cx, cy, height, colour, rows, per_wall, hw=HALF_W, hh=HALF_H):
-    """Rows of small windows on the two front walls of a box."""
-    for row in range(rows):
-        h = 10 + row * ((height - 14) // max(1, rows))
-        if h + 8 > height - 2:
-            break
-        for i in range(per_wall):
-            t = (i + 0.6) / (per_wall + 0.2)
-            x, y = cx - hw + hw * t, cy + hh * t - h
-            d.polygon([(x, y), (x + 5, y + 2.5), (x + 5, y - 5.5), (x, y - 8)], fill=colour)
-            x2, y2 = cx + hw * t - 5, cy + hh - hh * t - h
-            d.polygon([(x2, y2 + 2.5), (x2 + 5, y2), (x2 + 5, y2 - 8), (x2, y2 - 5.5)], fill=shade(colour, 0.8))
-
-
-def sign_plate(img, text, x, y, plate, ink):
-    """A plate with text, centred on (x, y): letters twice size where the
-    name fits the building, else single size."""
-    scale = 2 if text_width(text, 2) + 6 <= img.width * 0.6 else 1
-    w = text_width(text, scale) + 6
-    h = 5 * scale + 5
-    d = ImageDraw.Draw(img)
-    d.rectangle((x - w // 2, y - h // 2, x - w // 2 + w - 1, y - h // 2 + h - 1), fill=plate, outline=shade(plate, 0.5))
-    draw_centred(img, text, (x - w // 2 + 1, y - h // 2 + 1, x - w // 2 + w - 1, y - h // 2 + h - 1), ink,
-                 largest=scale)
-
-
-def building(code, height, wall, roof, label, style=0, snow=False, trim=None, glow=None):
-    """A shaded isometric building on its footprint, with a signboard.
-
-    style picks the roof: 0 flat with a parapet, 1 pyramid, 2 dome, 3 tower."""
-    roof_extra = 34 if style in (1, 2, 3) else 4
-    w, h, (ox, oy) = footprint_box(code, height + roof_extra)
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    cells = sorted(footprint_cells(code), key=lambda c: -(c[0] + c[1]))
-    top = snow and (245, 248, 255, 255) or shade(wall, 1.18)
-    for gx, gy in cells:
-        cx, cy = ox + HALF_W * (gx - gy), oy - HALF_H * (gx + gy)
-        iso_box(d, cx, cy, height, wall, top)
-        windows(d, cx, cy, height, glow or (250, 236, 150, 255), max(1, height // 22), 3)
-    # Roof on the main cell.
-    cx, cy = ox, oy - height
-    roof_c = (235, 240, 250, 255) if snow else roof
-    if style == 0:
-        d.polygon(diamond(cx, cy, HALF_W - 8, HALF_H - 4), fill=shade(roof_c, 0.9))
-    elif style == 1:
-        apex = (cx, cy - 34)
-        d.polygon([(cx - HALF_W, cy), (cx, cy + HALF_H), apex], fill=roof_c)
-        d.polygon([(cx, cy + HALF_H), (cx + HALF_W, cy), apex], fill=shade(roof_c, 0.8))
-    elif style == 2:
-        d.pieslice((cx - 40, cy - 34, cx + 40, cy + 26), 180, 360, fill=roof_c)
-        d.rectangle((cx - 40, cy - 5, cx + 40, cy - 3), fill=shade(roof_c, 0.75))
-    else:
-        iso_box(d, cx, cy, 30, shade(wall, 0.9), roof_c, hw=18, hh=9)
-        d.line((cx, cy - 40, cx, cy - 50), fill=(90, 90, 90, 255), width=2)
-        d.point((cx, cy - 52), fill=(255, 80, 80, 255))
-    if trim:
-        for gx, gy in cells:
-            cx2, cy2 = ox + HALF_W * (gx - gy), oy - HALF_H * (gx + gy) - height
-            d.line([(cx2 - HALF_W, cy2), (cx2, cy2 + HALF_H), (cx2 + HALF_W, cy2)], fill=trim, width=2)
-    # Sign over the front corner of the frontmost cell.
-    fx, fy = min(((ox + HALF_W * (gx - gy), oy - HALF_H * (gx + gy)) for gx, gy in cells), key=lambda p: -p[1])
-    sign_plate(img, label, fx, fy + HALF_H - max(8, height // 3), (250, 246, 230, 255), (40, 40, 60, 255))
-    return img
-
-
-def overlay_lights(code, height, roof_extra, frame, count, colour, kind):
-    """An idle-animation frame laid over a building of the same footprint:
-    kind 0 chasing lights along the front eaves, 1 a rising puff, 2 a glow."""
-    w, h, (ox, oy) = footprint_box(code, height + roof_extra)
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    ey = oy - height + 2
-    if kind == 0:
-        n = 8
-        for i in range(n):
-            on = (i + frame) % 3 == 0
-            t = i / (n - 1.0)
-            x, y = ox - HALF_W + 2 * HALF_W * t, ey + HALF_H - abs(t - 0.5) * 2 * HALF_H
-            d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=colour if on else shade(colour, 0.45))
-    elif kind == 1:
-        step = frame % max(1, count)
-        y = oy - height - roof_extra + 6 - step * 4
-        r = 4 + step
-        d.ellipse((ox + 10 - r, y - r, ox + 10 + r, y + r), fill=rgba(colour, 200 - 20 * min(step, 8)))
-    else:
-        a = 90 + 120 * (frame % 2)
-        d.rectangle((ox - 20, oy + HALF_H - height // 3 - 9, ox + 20, oy + HALF_H - height // 3 + 2),
-                    fill=rgba(colour, a))
-    return img
-
-
-def construction_site(frame):
-    """A one-cell building site with a swinging crane."""
-    w, h, (ox, oy) = footprint_box("1", 90)
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    d.polygon(diamond(ox, oy), fill=(150, 120, 80, 255))
-    iso_box(d, ox, oy, 24 + frame * 3, (190, 160, 110, 255), (210, 185, 140, 255), hw=40, hh=20)
-    for i in range(5):
-        x = ox - 36 + i * 18
-        d.line((x, oy + 10 - 60, x, oy + 10), fill=(240, 190, 40, 255), width=2)
-    d.line((ox - 40, oy - 50, ox + 40, oy - 50), fill=(240, 190, 40, 255), width=2)
-    mast = ox + 30
-    d.line((mast, oy - 88, mast, oy), fill=(230, 170, 30, 255), width=3)
-    swing = (-40, -20, 0, -20, -40)[frame % 5]
-    d.line((mast, oy - 86, mast + swing, oy - 86), fill=(230, 170, 30, 255), width=2)
-    d.line((mast + swing, oy - 86, mast + swing, oy - 60), fill=(60, 60, 60, 255))
-    d.rectangle((mast + swing - 3, oy - 60, mast + swing + 3, oy - 55), fill=(120, 120, 130, 255))
-    return img
 
 
 # ---------------------------------------------------------------- UI
@@ -612,40 +500,6 @@ def animal(kind, colour, tier, n):
     return img
 
 
-def tree(n, season, glass=False):
-    """A tree for one cell, 64 x 96, its trunk foot at the bottom centre."""
-    w, h = 64, 96
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    crown = {"summer": (70, 160, 70, 255), "spring": (240, 160, 200, 255),
-             "autumn": (220, 120, 40, 255), "winter": (120, 140, 120, 255)}[season]
-    crown = shade(crown, 0.85 + (n % 5) * 0.06)
-    if glass:
-        crown = rgba(hue(170 + n * 25, 0.45, 0.95), 200)
-    trunk = (120, 80, 45, 255) if not glass else (180, 220, 240, 230)
-    d.ellipse((22, 88, 42, 95), fill=(0, 0, 0, 60))
-    d.rectangle((29, 56, 34, 92), fill=trunk)
-    shape = n % 4
-    if shape == 0:
-        d.ellipse((8, 14, 56, 64), fill=crown)
-        d.ellipse((14, 18, 34, 38), fill=shade(crown, 1.15))
-    elif shape == 1:
-        d.polygon([(32, 2), (58, 66), (6, 66)], fill=crown)
-        d.polygon([(32, 2), (32, 66), (6, 66)], fill=shade(crown, 1.12))
-    elif shape == 2:
-        for y, r in ((22, 18), (38, 22), (54, 20)):
-            d.ellipse((32 - r, y - r // 2 - 6, 32 + r, y + r // 2 + 4), fill=crown)
-    else:
-        d.ellipse((18, 4, 46, 70), fill=crown)
-        d.ellipse((22, 8, 34, 30), fill=shade(crown, 1.15))
-    if season == "winter":
-        d.ellipse((16, 10, 48, 26), fill=(245, 248, 255, 255))
-    if season == "spring" and not glass:
-        for i in range(8):
-            d.point((14 + (i * 37) % 36, 20 + (i * 23) % 36), fill=(255, 255, 255, 255))
-    return img
-
-
 def object_decor(name, n, snow=False):
     """A decoration drawn from the kind its name suggests."""
     low = name.lower()
@@ -689,21 +543,25 @@ def object_decor(name, n, snow=False):
             for i in range(7):
                 x, y = 16 + (i * 13) % 32, 44 + (i * 7) % 14
                 d.ellipse((x, y, x + 5, y + 5), fill=hue(seed(name) + i * 50, 0.6, 1.0))
+        elif any(k in low for k in ("sign", "post", "mailbox", "clock")):
+            # A post with a board: a house on the welcome sign, else an emblem.
+            d.rectangle((30, 30, 33, 66), fill=(130, 90, 56, 255))
+            d.rectangle((12, 18, 52, 42), fill=(150, 104, 64, 255))
+            d.rectangle((14, 20, 50, 40), fill=(236, 214, 160, 255))
+            d.polygon([(22, 30), (32, 22), (42, 30)], fill=(196, 92, 62, 255))
+            d.rectangle((25, 30, 39, 38), fill=(250, 246, 236, 255))
+            d.rectangle((30, 33, 34, 38), fill=(112, 72, 46, 255))
         else:
             d.polygon(diamond(32, 58, 26, 12), fill=shade(base, 0.7))
             iso_box(d, 32, 58, 24 + n % 20, base, shade(base, 1.2), hw=20, hh=10)
-            letters = "".join(w[0] for w in _split_words(name))[:2]
-            draw_centred(img, letters, (14, 34, 50, 52), (255, 255, 255, 255), largest=2, shadow=shade(base, 0.5))
+            top = 58 - (24 + n % 20)
+            d.ellipse((24, top + 14, 40, top + 28), fill=shade(base, 1.35), outline=shade(base, 0.6))
+            d.ellipse((28, top + 18, 36, top + 24), fill=shade(base, 0.7))
     if snow and not edge_piece:
         d = ImageDraw.Draw(img)
         w = img.width
         d.ellipse((w // 2 - 18, 2, w // 2 + 18, 14), fill=(250, 252, 255, 230))
     return img
-
-
-def _split_words(name):
-    import re
-    return re.findall(r"[A-Z][a-z]*|[a-z]+|\d+", name) or [name]
 
 
 def portrait(w, h, bg, n, label=None):
