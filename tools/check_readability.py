@@ -49,9 +49,10 @@ height / 480, centred, the overflow cropped, y up.
 Usage:
   check_readability.py DUMP.json SHOT.png
       checks one frame; exit status 1 when a label fails, listing each.
-  check_readability.py --dir DIR [--known FILE]
+  check_readability.py --dir DIR [--known FILE] [--prefix ROAD]
       checks every NAME.json in DIR with its NAME.png (the screen's name is
-      NAME). Problems listed in FILE do not fail the run; any other does,
+      NAME, or ROAD/NAME with a prefix; then only the list's lines of
+      ROAD/ screens are this run's). Problems listed in FILE do not fail the run; any other does,
       and so does a listed problem that no longer shows, so the list only
       shrinks. FILE has one problem a line, `SCREEN RULE "TEXT"` (an
       overlap names the first label of the pair), then `#` and the reason;
@@ -322,18 +323,22 @@ def read_known(path):
     return known
 
 
-def check_dir(folder, known_path):
+def check_dir(folder, known_path, prefix=None):
     known = read_known(known_path) if known_path else {}
-    names = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json"))
-    if not names:
+    if prefix:
+        # Only this run's screens: other roads' lines are checked by their own runs.
+        known = {k: v for k, v in known.items() if k[0].startswith(prefix + "/")}
+    stems = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json"))
+    if not stems:
         raise ValueError("%s: no NAME.json dumps" % folder)
     found = set()
     unlisted = []
-    for name in names:
-        shot = os.path.join(folder, name + ".png")
+    for stem in stems:
+        shot = os.path.join(folder, stem + ".png")
         if not os.path.exists(shot):
-            raise ValueError("%s: no screenshot %s.png beside %s.json" % (folder, name, name))
-        dump, image = load(os.path.join(folder, name + ".json"), shot)
+            raise ValueError("%s: no screenshot %s.png beside %s.json" % (folder, stem, stem))
+        dump, image = load(os.path.join(folder, stem + ".json"), shot)
+        name = prefix + "/" + stem if prefix else stem
         for rule, text, message in check_frame(dump, image):
             key = (name, rule, text)
             if key in known:
@@ -348,7 +353,7 @@ def check_dir(folder, known_path):
         print('FIXED   %s line %d: %s %s "%s" no longer fails; remove the line' % (
             known_path, number, name, rule, escape(text)))
     print("%d screens checked: %d problems not in the known list, %d known, %d listed but gone" % (
-        len(names), len(unlisted), len(found), len(stale)))
+        len(stems), len(unlisted), len(found), len(stale)))
     return 1 if unlisted or stale else 0
 
 
@@ -358,10 +363,11 @@ def main(argv):
     parser.add_argument("shot", nargs="?")
     parser.add_argument("--dir")
     parser.add_argument("--known")
+    parser.add_argument("--prefix", help="the screens' names are PREFIX/NAME (a road's name)")
     args = parser.parse_args(argv)
     try:
         if args.dir:
-            return check_dir(args.dir, args.known)
+            return check_dir(args.dir, args.known, args.prefix)
         if not args.dump or not args.shot:
             parser.error("give DUMP.json SHOT.png, or --dir DIR")
         dump, image = load(args.dump, args.shot)
