@@ -155,14 +155,16 @@ const char* kindOf(const Node* node, bool isLabel, bool inLabel)
     return "node";
 }
 
-// The box of the pixels of a sprite's picture whose alpha is not zero, in
-// the sprite's own space (points); nullopt when none is.
-std::optional<Rect> inkBox(const engine::Sprite* sprite)
+// The boxes of the bands of rows of a sprite's picture that hold pixels
+// whose alpha is not zero (for a label: its lines), top band first, each as
+// wide as its own pixels, in the sprite's own space (points).
+std::vector<Rect> inkBands(const engine::Sprite* sprite)
 {
+    std::vector<Rect> bands;
     const engine::Texture2D* texture = sprite->getTexture();
     const engine::Image* image = texture ? texture->getImage() : nullptr;
     if (!image || sprite->isTextureRectRotated()) {
-        return std::nullopt;
+        return bands;
     }
     const float scale = texture->getContentScale();
     const Rect& rect = sprite->getTextureRect();
@@ -170,34 +172,54 @@ std::optional<Rect> inkBox(const engine::Sprite* sprite)
     const int y0 = std::max(0, static_cast<int>(std::floor(rect.getMinY() * scale)));
     const int x1 = std::min(image->getWidth(), static_cast<int>(std::ceil(rect.getMaxX() * scale)));
     const int y1 = std::min(image->getHeight(), static_cast<int>(std::ceil(rect.getMaxY() * scale)));
-    int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
     const auto& pixels = image->getData();
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            if (pixels[(static_cast<std::size_t>(y) * image->getWidth() + x) * 4 + 3] != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < minX) {
-        return std::nullopt;
-    }
     // Picture rows run top down; the sprite's space runs bottom up.
     const Rect quad = sprite->getQuadRect();
-    float left = quad.getMinX() + (minX - x0) / scale;
-    float right = quad.getMinX() + (maxX + 1 - x0) / scale;
-    float top = quad.getMaxY() - (minY - y0) / scale;
-    float bottom = quad.getMaxY() - (maxY + 1 - y0) / scale;
-    if (sprite->isFlipX()) {
-        std::tie(left, right) = std::pair(2 * quad.getMidX() - right, 2 * quad.getMidX() - left);
+    auto toLocal = [&](int left, int top, int right, int bottom) {
+        float l = quad.getMinX() + (left - x0) / scale;
+        float r = quad.getMinX() + (right - x0) / scale;
+        float t = quad.getMaxY() - (top - y0) / scale;
+        float b = quad.getMaxY() - (bottom - y0) / scale;
+        if (sprite->isFlipX()) {
+            std::tie(l, r) = std::pair(2 * quad.getMidX() - r, 2 * quad.getMidX() - l);
+        }
+        if (sprite->isFlipY()) {
+            std::tie(b, t) = std::pair(2 * quad.getMidY() - t, 2 * quad.getMidY() - b);
+        }
+        return Rect(l, b, r - l, t - b);
+    };
+    int bandTop = -1, minX = x1, maxX = x0 - 1;
+    for (int y = y0; y <= y1; ++y) {
+        int rowMin = x1, rowMax = x0 - 1;
+        for (int x = x0; y < y1 && x < x1; ++x) {
+            if (pixels[(static_cast<std::size_t>(y) * image->getWidth() + x) * 4 + 3] != 0) {
+                rowMin = std::min(rowMin, x);
+                rowMax = std::max(rowMax, x);
+            }
+        }
+        if (rowMax >= rowMin) {
+            bandTop = bandTop < 0 ? y : bandTop;
+            minX = std::min(minX, rowMin);
+            maxX = std::max(maxX, rowMax);
+        } else if (bandTop >= 0) {
+            bands.push_back(toLocal(minX, bandTop, maxX + 1, y));
+            bandTop = -1;
+            minX = x1;
+            maxX = x0 - 1;
+        }
     }
-    if (sprite->isFlipY()) {
-        std::tie(bottom, top) = std::pair(2 * quad.getMidY() - top, 2 * quad.getMidY() - bottom);
+    return bands;
+}
+
+// The box of all of a sprite's pixels whose alpha is not zero, in its own
+// space; nullopt when none is.
+std::optional<Rect> inkBox(const engine::Sprite* sprite)
+{
+    std::optional<Rect> all;
+    for (const Rect& band : inkBands(sprite)) {
+        all = all ? all->unionWith(band) : band;
     }
-    return Rect(left, bottom, right - left, top - bottom);
+    return all;
 }
 
 // How opaque a sprite draws the world point: its picture's alpha there times
@@ -250,11 +272,15 @@ void appendNumber(std::string& out, float value)
     out.append(digits, end);
 }
 
+// `,"key":{...}`, or the bare box for a list without a key.
 void appendBox(std::string& out, const char* key, const Rect& box)
 {
-    out += ",\"";
-    out += key;
-    out += "\":{\"x\":";
+    if (key) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+    }
+    out += "{\"x\":";
     appendNumber(out, box.getMinX());
     out += ",\"y\":";
     appendNumber(out, box.getMinY());
@@ -324,6 +350,20 @@ std::optional<Rect> SceneQuery::textBox(const Node* node)
     return std::nullopt;
 }
 
+std::vector<Rect> SceneQuery::textLines(const Node* node)
+{
+    std::vector<Rect> lines;
+    if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(node)) {
+        const engine::AffineTransform toWorld = ttf->nodeToWorldTransform();
+        for (const Rect& band : inkBands(ttf)) {
+            lines.push_back(toWorld.apply(band));
+        }
+    } else if (auto box = textBox(node)) {
+        lines.push_back(*box);
+    }
+    return lines;
+}
+
 engine::Color3B SceneQuery::textColor(const Node* node)
 {
     engine::Color3B fill = engine::Color3B::white();
@@ -354,6 +394,11 @@ void SceneQuery::walk(const Node* node, std::size_t depth, bool ancestorsVisible
         e.kind = kindOf(node, e.text.has_value(), inLabel);
         if (e.text) {
             e.textBox = textBox(node);
+            e.textLines = textLines(node);
+        } else if (auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && !inLabel) {
+            if (auto local = inkBox(sprite)) {
+                e.inkBox = sprite->nodeToWorldTransform().apply(*local);
+            }
         }
         if (item) {
             e.touchableItem = e.shown && isTouchable(item);
@@ -454,16 +499,19 @@ std::vector<std::string> SceneQuery::visibleValues(bool texts) const
 }
 
 // Sampled at about a window pixel of a 2x screen (half a point), at most
-// 64 x 64 samples however large the box.
-std::vector<SceneQuery::Cover> SceneQuery::coversOf(const Entry& label) const
+// 64 x 64 samples however large the box. A sample is covered by a node that
+// draws it at half opacity or more, hidden where one draws it (nearly)
+// fully opaque.
+SceneQuery::Covers SceneQuery::coversOf(const Entry& label) const
 {
-    std::vector<Cover> covers;
+    Covers result;
     if (!label.textBox || label.textBox->size.width <= 0 || label.textBox->size.height <= 0) {
-        return covers;
+        return result;
     }
     const Rect& box = *label.textBox;
     const int columns = std::clamp(static_cast<int>(std::ceil(box.size.width * 2)), 1, 64);
     const int rows = std::clamp(static_cast<int>(std::ceil(box.size.height * 2)), 1, 64);
+    std::vector<bool> hidden(static_cast<std::size_t>(rows * columns), false);
     for (const Entry& e : entries_) {
         if (e.drawIndex <= label.drawIndex || !e.shown || e.node->getDisplayedOpacity() == 0 ||
             !intersects(e.box, box)) {
@@ -486,13 +534,19 @@ std::vector<SceneQuery::Cover> SceneQuery::coversOf(const Entry& label) const
                     alpha = e.node->getDisplayedOpacity();
                 }
                 covered += alpha >= 128 ? 1 : 0;
+                if (alpha >= 250) {
+                    hidden[static_cast<std::size_t>(r * columns + c)] = true;
+                }
             }
         }
         if (covered > 0) {
-            covers.push_back({e.drawIndex, static_cast<float>(covered) / static_cast<float>(rows * columns)});
+            result.covers.push_back(
+                {e.drawIndex, static_cast<float>(covered) / static_cast<float>(rows * columns)});
         }
     }
-    return covers;
+    result.hiddenShare = static_cast<float>(std::count(hidden.begin(), hidden.end(), true)) /
+                         static_cast<float>(hidden.size());
+    return result;
 }
 
 std::string SceneQuery::toJson() const
@@ -518,6 +572,9 @@ void SceneQuery::writeJson(std::string& out, std::size_t& next) const
     out += n->isVisible() ? ",\"visible\":true" : ",\"visible\":false";
     out += e.shown ? ",\"shown\":true" : ",\"shown\":false";
     appendBox(out, "box", e.box);
+    if (e.inkBox) {
+        appendBox(out, "inkBox", *e.inkBox);
+    }
     out += ",\"kind\":";
     appendString(out, e.kind);
     out += ",\"order\":" + std::to_string(e.drawIndex);
@@ -531,10 +588,21 @@ void SceneQuery::writeJson(std::string& out, std::size_t& next) const
         if (e.textBox) {
             appendBox(out, "textBox", *e.textBox);
         }
+        out += ",\"textLines\":[";
+        for (std::size_t i = 0; i < e.textLines.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            appendBox(out, nullptr, e.textLines[i]);
+        }
+        out += ']';
         if (e.shown) {
+            const Covers covers = coversOf(e);
+            out += ",\"hiddenShare\":";
+            appendNumber(out, covers.hiddenShare);
             out += ",\"coveredBy\":[";
             bool firstCover = true;
-            for (const Cover& c : coversOf(e)) {
+            for (const Cover& c : covers.covers) {
                 out += firstCover ? "{\"order\":" : ",{\"order\":";
                 firstCover = false;
                 out += std::to_string(c.drawIndex) + ",\"share\":";

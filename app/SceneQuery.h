@@ -61,10 +61,12 @@ public:
     // label, the picture name of a sprite, and its children in draw order.
     // For readability checks also: per node its kind, its place in the
     // draw order and its displayed opacity (0..255, with what the parents
-    // cascade); per label the colour its text is drawn in, the world box of
-    // its drawn glyphs ("textBox", tighter than its layout box) and the
-    // nodes drawn later whose opaque pixels lie over that box, with the
-    // share of the box each covers.
+    // cascade); per sprite the world box of its drawn pixels ("inkBox");
+    // per label the colour its text is drawn in, the world box of its drawn
+    // glyphs ("textBox", tighter than its layout box) and of each drawn
+    // line ("textLines"), the nodes drawn later whose opaque pixels lie over
+    // the text box, with the share of the box each covers, and the share
+    // hidden under (nearly) fully opaque pixels of any of them.
     std::string toJson() const;
 
     // The string of a TTF or bitmap-font label; nullopt for other nodes.
@@ -72,6 +74,9 @@ public:
     // The world box of a label's drawn glyphs, design points; nullopt for
     // other nodes and for a label that draws nothing (empty or blank text).
     static std::optional<engine::Rect> textBox(const engine::Node* node);
+    // The world boxes of a label's drawn lines (bands of glyph rows), top
+    // first; empty for other nodes and for a label that draws nothing.
+    static std::vector<engine::Rect> textLines(const engine::Node* node);
     // The colour a label's text is drawn in: its fill tinted by its
     // displayed colour. White for other nodes.
     static engine::Color3B textColor(const engine::Node* node);
@@ -91,10 +96,16 @@ private:
         std::vector<std::string> itemFrames;  // a menu item's normal images
         const char* kind = "node";            // what a check makes of it, see kindOf
         std::optional<engine::Rect> textBox;  // a label's drawn glyphs
+        std::vector<engine::Rect> textLines;  // a label's drawn lines
+        std::optional<engine::Rect> inkBox;   // a sprite's drawn pixels
     };
     struct Cover {
         std::size_t drawIndex = 0;
         float share = 0; // of the text box, 0..1
+    };
+    struct Covers {
+        std::vector<Cover> covers;
+        float hiddenShare = 0; // of the text box under something (nearly) fully opaque
     };
 
     void walk(const engine::Node* node, std::size_t depth, bool ancestorsVisible, std::vector<std::size_t>& items,
@@ -102,7 +113,7 @@ private:
     void writeJson(std::string& out, std::size_t& next) const;
     std::optional<Match> findTopmost(const std::string& wanted, bool byText) const;
     std::vector<std::string> visibleValues(bool texts) const;
-    std::vector<Cover> coversOf(const Entry& label) const;
+    Covers coversOf(const Entry& label) const;
 
     const engine::Node* root_;
     engine::Rect screen_;

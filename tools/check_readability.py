@@ -14,7 +14,11 @@ and drawn glyphs. A label behind a backdrop is not checked: a backdrop is a
 colour layer, sprite or nine-slice drawn after the label whose box holds
 the whole screen, a colour layer with an opacity of 64 or more, a picture
 covering half the label's text box or more (a popup's dimmer hides the city
-and the HUD behind it on purpose).
+and the HUD behind it on purpose). Nor is a label hidden whole: (nearly)
+fully opaque pixels of what is drawn later cover 99% of its text box or
+more ("hiddenShare"), as a cover over a formula not yet bought does, or the
+tiles of a full-screen gallery over the HUD. A cover that lets the text
+show through, or leaves some of it out, is a fault (see covered).
 
 The rules, each reported with the label's text and text box:
 
@@ -24,10 +28,13 @@ outside   The text box runs off the screen, or outside the panel it sits
           colour layer or menu item, is shown with an opacity above 0, not
           itself behind a backdrop drawn before the label, does not hold the
           whole screen (a full-screen background is no panel) and holds at
-          least half of the label's text box. A label over no such node
-          only has to stay on the screen. Half a point of slack each side.
-overlap   The text boxes of two checked labels overlap by more than half a
-          point each way.
+          least half of the label's text box. A sprite's extent is the box
+          of its drawn pixels ("inkBox"), not its transparent margin. A
+          label over no such node only has to stay on the screen. Half a
+          point of slack each side.
+overlap   Lines of two checked labels overlap by more than half a point
+          each way (lines, so that a label set in the blank line of a
+          text of several lines is no overlap).
 covered   Opaque pixels of a sprite, nine-slice or colour layer drawn later
           lie over 3% or more of the text box (a backdrop excepted).
 contrast  The contrast ratio between the text colour and the background is
@@ -73,6 +80,7 @@ DESIGN_HEIGHT = 480.0
 SLACK = 0.5
 BACKDROP_LAYER_OPACITY = 64
 COVER_SHARE = 0.03
+HIDDEN_SHARE = 0.99
 MIN_CONTRAST = 4.5
 NEAR_TEXT = 48
 PANEL_KINDS = ("sprite", "nineSlice", "colorLayer", "menuItem")
@@ -143,6 +151,10 @@ def flatten(root):
         entry["ancestors"] = ancestors
         entry["boxObj"] = Box.of(node.get("box"))
         entry["textBoxObj"] = Box.of(node.get("textBox"))
+        # A picture's panel is where its pixels are, not its transparent margin.
+        entry["panelBox"] = Box.of(node.get("inkBox")) or entry["boxObj"]
+        lines = [Box.of(b) for b in node.get("textLines", [])]
+        entry["lineBoxes"] = [b for b in lines if b] or ([entry["textBoxObj"]] if entry["textBoxObj"] else [])
         nodes.append(entry)
         for child in node.get("children", []):
             walk(child, ancestors + [len(nodes) - 1])
@@ -211,11 +223,15 @@ def check_frame(dump, image):
         return n.get("shown") and n.get("opacity", 255) > 0 and n["boxObj"] is not None
 
     def backdrop_over(label):
-        """Whether a backdrop drawn after `label` hides it."""
+        """Whether a backdrop or a cover drawn after `label` hides it."""
         for cover in label.get("coveredBy", []):
             node = by_order.get(cover["order"])
-            if node and holds_screen(node["boxObj"], screen) and cover["share"] >= 0.5:
+            if not node:
+                continue
+            if holds_screen(node["boxObj"], screen) and cover["share"] >= 0.5:
                 return True
+        if label.get("hiddenShare", 0) >= HIDDEN_SHARE:
+            return True
         for n in layers:
             if n["order"] > label["order"] and n.get("opacity", 0) >= BACKDROP_LAYER_OPACITY:
                 return True
@@ -252,13 +268,13 @@ def check_frame(dump, image):
         for p in panels:
             if p["order"] >= label["order"] or backdrop_between(p["order"], label["order"]):
                 continue
-            if p["boxObj"].intersection(box).area() < 0.5 * box.area():
+            if p["panelBox"].intersection(box).area() < 0.5 * box.area():
                 continue
             if panel is None or p["order"] > panel["order"]:
                 panel = p
-        if panel is not None and not panel["boxObj"].holds(box):
+        if panel is not None and not panel["panelBox"].holds(box):
             report("outside", label, "runs outside the %s %s %s it sits on" % (
-                panel.get("kind"), panel.get("frame", panel.get("class", "")), panel["boxObj"]))
+                panel.get("kind"), panel.get("frame", panel.get("class", "")), panel["panelBox"]))
 
         for cover in label.get("coveredBy", []):
             node = by_order.get(cover["order"])
@@ -282,10 +298,17 @@ def check_frame(dump, image):
         if ratio < MIN_CONTRAST:
             report("contrast", label, "contrast %.2f:1, text (%d, %d, %d) %s" % ((ratio,) + text_rgb + (ground_text,)))
 
+    def overlapping(a, b):
+        for la in a["lineBoxes"]:
+            for lb in b["lineBoxes"]:
+                overlap = la.intersection(lb)
+                if overlap.w > SLACK and overlap.h > SLACK:
+                    return True
+        return False
+
     for i, a in enumerate(labels):
         for b in labels[i + 1:]:
-            overlap = a["textBoxObj"].intersection(b["textBoxObj"])
-            if overlap.w > SLACK and overlap.h > SLACK:
+            if overlapping(a, b):
                 report("overlap", a, 'overlaps "%s" %s' % (b["text"], b["textBoxObj"]))
     return problems
 

@@ -16,12 +16,14 @@
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/menu/MenuItemToggle.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
 
 #include "engine/TempDir.h"
@@ -355,6 +357,18 @@ TEST_F(SceneQueryTest, ALabelsTextBoxIsWhereItsGlyphsAreDrawnInItsArea)
     EXPECT_NEAR(scaled->size.width, 2 * width, 5);
     EXPECT_NEAR(scaled->getMinX(), 10, 3);
 
+    // Two lines, two line boxes, the upper first, within the text box.
+    auto* twoLines = LabelTTF::create("FIRST LINE\n\nTHIRD", "fonts/04b03.ttf", 12);
+    twoLines->setPosition(160, 300);
+    std::vector<Rect> lines = SceneQuery::textLines(twoLines);
+    std::optional<Rect> whole = SceneQuery::textBox(twoLines);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(whole);
+    EXPECT_GT(lines[0].getMinY(), lines[1].getMaxY() + 5); // the blank line between them
+    EXPECT_GT(lines[0].size.width, lines[1].size.width);
+    EXPECT_NEAR(lines[0].getMaxY(), whole->getMaxY(), 0.01);
+    EXPECT_NEAR(lines[1].getMinY(), whole->getMinY(), 0.01);
+
     // Nothing drawn, no box: a blank text and a node that is no label.
     EXPECT_FALSE(SceneQuery::textBox(LabelTTF::create("   ", "fonts/04b03.ttf", 12, Size(100, 20),
                                                       TextHAlignment::Left)));
@@ -382,8 +396,22 @@ TEST_F(SceneQueryTest, TheDumpGivesEachLabelItsColourOpacityTextBoxAndWhatCovers
     beside->setPosition(20, 20);
     add(beside, 3);
 
+    // A picture with a transparent margin: its ink box is its opaque middle.
+    Image* pixels = Image::createWithSize(40, 20);
+    pixels->fillRect(10, 5, 20, 10, Color4B(200, 0, 0, 255));
+    auto* framed = Sprite::createWithTexture(Texture2D::createWithImage(pixels), Rect(0, 0, 40, 20));
+    framed->setAnchorPoint(Point(0, 0));
+    framed->setPosition(200, 400);
+    add(framed, 4);
+
     Dictionary* root = Json::toDictionary(SceneQuery(scene).toJson());
     ASSERT_NE(root, nullptr);
+    Dictionary* ink = dict(child(root, 3), "inkBox");
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(number(ink, "x"), 210);
+    EXPECT_EQ(number(ink, "y"), 405);
+    EXPECT_EQ(number(ink, "width"), 20);
+    EXPECT_EQ(number(ink, "height"), 10);
     Dictionary* label = child(child(child(root, 0), 0), 0);
     ASSERT_TRUE(label);
     EXPECT_EQ(text(label, "text"), "FADED");
@@ -413,6 +441,7 @@ TEST_F(SceneQueryTest, TheDumpGivesEachLabelItsColourOpacityTextBoxAndWhatCovers
     EXPECT_EQ(number(cover, "order"), number(overNode, "order"));
     EXPECT_GT(number(overNode, "order"), number(label, "order"));
     EXPECT_NEAR(number(cover, "share"), 0.5, 0.05);
+    EXPECT_NEAR(number(label, "hiddenShare"), 0.5, 0.05); // the picture is fully opaque
     EXPECT_EQ(number(child(root, 0), "opacity"), 255); // the menu is not faded
 }
 

@@ -106,6 +106,25 @@ class Rules(unittest.TestCase):
         self.assertIn(("outside", "SPILLS"), f.problems())
         self.assertNotIn(("outside", "OK"), f.problems())
 
+    def test_a_pictures_panel_is_where_its_pixels_are(self):
+        # A count beside a portrait's head: in the picture's box, but not on it.
+        f = good_frame()
+        f.panel(box(60, 120, 120, 60), NAVY, kind="nineSlice", frame="Card.png")
+        portrait = f.panel(box(70, 125, 50, 50), (200, 150, 100), frame="Clone.png", draw=False)
+        portrait["inkBox"] = box(80, 125, 30, 40)
+        f.label("x1", box(105, 160, 12, 8))  # half of it in the head's pixel box
+        f.label("OVER THE HAT", box(85, 150, 40, 10))  # mostly on the head, running off it
+        self.assertEqual(f.problems(), [("outside", "OVER THE HAT")])
+
+    def test_a_label_in_the_blank_line_of_another_is_no_overlap(self):
+        f = good_frame()
+        f.label("ARRIVING!\n\nSELECT:", box(100, 200, 100, 30),
+                textLines=[box(100, 222, 100, 8), box(110, 200, 80, 8)])
+        f.label("ZENIUM MINE", box(120, 211, 60, 8))
+        self.assertEqual(f.problems(), [])
+        f.label("ON THE FIRST LINE", box(150, 225, 40, 8))
+        self.assertEqual(f.problems(), [("overlap", "ARRIVING!\n\nSELECT:")])
+
     def test_overlapping_text_boxes(self):
         f = good_frame()
         f.label("FIRST", box(60, 200, 60, 10))
@@ -121,6 +140,22 @@ class Rules(unittest.TestCase):
         hat["coveredBy"] = [{"order": picture["order"], "share": 0.4}]
         icon["coveredBy"] = [{"order": picture["order"], "share": 0.01}]  # an edge pixel or two
         self.assertEqual(f.problems(), [("covered", "UNDER THE HAT")])
+
+    def test_hidden_whole_under_an_opaque_cover_is_no_fault_but_showing_through_is(self):
+        f = good_frame()
+        formula = f.label("SECRET FORMULA", box(100, 200, 80, 10), draw=False)
+        timer = f.label("9m 58s", box(100, 160, 40, 10), colour=(150, 150, 150))
+        cover = f.panel(box(90, 190, 100, 30), NAVY, frame="Cover.png")
+        f.label("5u", box(130, 200, 20, 10))  # on the cover, over the hidden text
+        button = f.panel(box(90, 150, 100, 30), (90, 90, 90), frame="Button.png")
+        button["opacity"] = 224
+        formula["coveredBy"] = [{"order": cover["order"], "share": 1.0}]
+        formula["hiddenShare"] = 1.0
+        timer["coveredBy"] = [{"order": button["order"], "share": 1.0}]
+        timer["hiddenShare"] = 0.0  # the button lets it show through
+        problems = f.problems()
+        self.assertIn(("covered", "9m 58s"), problems)
+        self.assertEqual([p for p in problems if p[1] != "9m 58s"], [])
 
     def test_low_contrast_against_the_pixels_behind(self):
         f = good_frame()
@@ -164,8 +199,8 @@ class KnownList(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         f = good_frame()
         f.label("WHITE ON PALE", box(70, 145, 100, 10), colour=(250, 250, 250))
-        f.panel(box(60, 140, 120, 20), PALE, draw=True)  # drawn over: covered and low contrast
-        f.nodes[-2]["coveredBy"] = [{"order": f.nodes[-1]["order"], "share": 1.0}]
+        f.panel(box(60, 140, 120, 20), PALE, draw=True)  # drawn over most of it: covered, low contrast
+        f.nodes[-2]["coveredBy"] = [{"order": f.nodes[-1]["order"], "share": 0.6}]
         import json
         with open(os.path.join(self.dir.name, "popup.json"), "w") as out:
             json.dump(f.dump(), out)
