@@ -30,8 +30,9 @@ outside   The text box runs off the screen, or outside the panel it sits
           whole screen (a full-screen background is no panel) and holds at
           least half of the label's text box. A sprite's extent is the box
           of its drawn pixels ("inkBox"), not its transparent margin. A
-          label over no such node only has to stay on the screen. Half a
-          point of slack each side.
+          label over no such node only has to stay on the screen. A panel
+          made of tiles (the same picture under the same parent, touching)
+          extends over all of them. Half a point of slack each side.
 overlap   Lines of two checked labels overlap by more than half a point
           each way (lines, so that a label set in the blank line of a
           text of several lines is no overlap).
@@ -62,8 +63,9 @@ Usage:
       ROAD/ screens are this run's). Problems listed in FILE do not fail the run; any other does,
       and so does a listed problem that no longer shows, so the list only
       shrinks. FILE has one problem a line, `SCREEN RULE "TEXT"` (an
-      overlap names the first label of the pair), then `#` and the reason;
-      blank lines and lines starting with `#` are skipped.
+      overlap names the first label of the pair; a TEXT ending in "..."
+      stands for every text it starts; \" and \n inside), then `#` and the
+      reason; blank lines and lines starting with `#` are skipped.
 Exit status: 0 when clean, 1 on problems, 2 on bad input.
 """
 
@@ -113,6 +115,10 @@ class Box:
         x1, y1 = min(self.right, o.right), min(self.top, o.top)
         return Box(x0, y0, max(0.0, x1 - x0), max(0.0, y1 - y0))
 
+    def union(self, o):
+        x0, y0 = min(self.x, o.x), min(self.y, o.y)
+        return Box(x0, y0, max(self.right, o.right) - x0, max(self.top, o.top) - y0)
+
     def holds(self, o, slack=SLACK):
         return (o.x >= self.x - slack and o.y >= self.y - slack and o.right <= self.right + slack
                 and o.top <= self.top + slack)
@@ -156,8 +162,9 @@ def flatten(root):
         lines = [Box.of(b) for b in node.get("textLines", [])]
         entry["lineBoxes"] = [b for b in lines if b] or ([entry["textBoxObj"]] if entry["textBoxObj"] else [])
         nodes.append(entry)
+        own = ancestors + [len(nodes) - 1]
         for child in node.get("children", []):
-            walk(child, ancestors + [len(nodes) - 1])
+            walk(child, own)
 
     walk(root, [])
     return nodes
@@ -255,6 +262,24 @@ def check_frame(dump, image):
 
     panels = [n for n in nodes if n.get("kind") in PANEL_KINDS and drawn(n) and not holds_screen(n["boxObj"], screen)]
 
+    def tiled_extent(panel):
+        """The panel with the tiles it is one of: the same picture under the same parent, touching."""
+        extent = panel["panelBox"]
+        if not panel.get("frame"):
+            return extent
+        tiles = [p for p in panels if p.get("frame") == panel.get("frame") and p["ancestors"][-1:] ==
+                 panel["ancestors"][-1:] and p is not panel]
+        grown = True
+        while grown:
+            grown = False
+            for t in list(tiles):
+                near = Box(extent.x - SLACK, extent.y - SLACK, extent.w + 2 * SLACK, extent.h + 2 * SLACK)
+                if near.intersection(t["panelBox"]).area() > 0:
+                    extent = extent.union(t["panelBox"])
+                    tiles.remove(t)
+                    grown = True
+        return extent
+
     problems = []
 
     def report(rule, label, message):
@@ -272,9 +297,11 @@ def check_frame(dump, image):
                 continue
             if panel is None or p["order"] > panel["order"]:
                 panel = p
-        if panel is not None and not panel["panelBox"].holds(box):
-            report("outside", label, "runs outside the %s %s %s it sits on" % (
-                panel.get("kind"), panel.get("frame", panel.get("class", "")), panel["panelBox"]))
+        if panel is not None:
+            extent = tiled_extent(panel)
+            if not extent.holds(box):
+                report("outside", label, "runs outside the %s %s %s it sits on" % (
+                    panel.get("kind"), panel.get("frame", panel.get("class", "")), extent))
 
         for cover in label.get("coveredBy", []):
             node = by_order.get(cover["order"])
@@ -346,6 +373,17 @@ def read_known(path):
     return known
 
 
+def listed(key, known):
+    """The list's entry for a problem: its own line, or one whose text ends in "..." and starts its text."""
+    if key in known:
+        return key
+    name, rule, text = key
+    for k in known:
+        if k[0] == name and k[1] == rule and k[2].endswith("...") and text.startswith(k[2][:-3]):
+            return k
+    return None
+
+
 def check_dir(folder, known_path, prefix=None):
     known = read_known(known_path) if known_path else {}
     if prefix:
@@ -363,8 +401,8 @@ def check_dir(folder, known_path, prefix=None):
         dump, image = load(os.path.join(folder, stem + ".json"), shot)
         name = prefix + "/" + stem if prefix else stem
         for rule, text, message in check_frame(dump, image):
-            key = (name, rule, text)
-            if key in known:
+            key = listed((name, rule, text), known)
+            if key:
                 found.add(key)
                 print("known   %s: %s" % (name, message))
             else:

@@ -116,6 +116,15 @@ class Rules(unittest.TestCase):
         f.label("OVER THE HAT", box(85, 150, 40, 10))  # mostly on the head, running off it
         self.assertEqual(f.problems(), [("outside", "OVER THE HAT")])
 
+    def test_a_panel_of_tiles_extends_over_all_of_them(self):
+        f = Frame()
+        for x in (40, 88, 136):
+            f.panel(box(x, 100, 48, 48), NAVY, frame="Tile.png")
+        f.label("ACROSS TILES", box(70, 120, 90, 10))
+        self.assertEqual(f.problems(), [])
+        f.label("PAST THE LAST", box(150, 130, 40, 10))
+        self.assertEqual(f.problems(), [("outside", "PAST THE LAST")])
+
     def test_a_label_in_the_blank_line_of_another_is_no_overlap(self):
         f = good_frame()
         f.label("ARRIVING!\n\nSELECT:", box(100, 200, 100, 30),
@@ -228,6 +237,12 @@ class KnownList(unittest.TestCase):
         self.assertEqual(status, 0, out)
         status, out = self.run_with(listed[:3], "road")
         self.assertEqual(status, 1)
+        self.assertIn('FAILED  road/popup: contrast "WHITE ON PALE"', out)
+        # A long or changing text by its start.
+        status, out = self.run_with(['road/popup covered "WHITE ON..."', 'road/popup contrast "WHITE..."'], "road")
+        self.assertEqual(status, 0, out)
+        status, out = self.run_with(['road/popup covered "WHITE ON PALE..."', 'road/popup contrast "PALE..."'],
+                                    "road")
         self.assertIn('FAILED  road/popup: contrast "WHITE ON PALE"', out)
 
     def test_a_listed_failure_that_is_gone_is_reported(self):
