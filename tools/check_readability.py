@@ -40,15 +40,17 @@ covered   Opaque pixels of a sprite, nine-slice or colour layer drawn later
           lie over 3% or more of the text box (a backdrop excepted).
 contrast  The contrast ratio between the text colour and the background is
           below 4.5:1, by the relative luminance of the web accessibility
-          guidelines (level AA). The background is estimated from the
-          screenshot: the pixels of the text box grown by one point each
-          side, leaving out those within a distance of 48 (RGB, 0..255 a
-          channel) of the text colour as drawn (the glyphs and their edges);
-          the rest are binned by their top four bits a channel and the
-          background is the mean colour of the fullest bin. When fewer
-          than 8 pixels are left, text and ground are taken as one colour
-          (ratio 1). A label drawn below full opacity is taken in its colour
-          blended over that background.
+          guidelines (level AA), in the worst piece of the text: each line
+          is cut along into pieces about two line heights long, so that a
+          title half over a picture fails where it crosses it. The
+          background of a piece is estimated from the screenshot: the
+          pixels of the piece grown by one point each side, leaving out
+          those within a distance of 48 (RGB, 0..255 a channel) of the text
+          colour (the glyphs and their edges); the rest are binned by their
+          top four bits a channel and the background is the mean colour of
+          the fullest bin. When fewer than 8 pixels are left, text and
+          ground are taken as one colour (ratio 1). A label drawn below full
+          opacity is taken in its colour blended over that background.
 
 Design points map to screenshot pixels as the game maps them to the window:
 the 320 x 480 design area scaled by the larger of width / 320 and
@@ -215,6 +217,15 @@ def background_of(image, screen, box, text_rgb):
     return (r / count, g / count, b / count)
 
 
+def segments(lines):
+    """Each line cut along into pieces about two line heights long (six points at least)."""
+    for line in lines:
+        step = max(6.0, 2 * line.h)
+        count = max(1, int(round(line.w / step)))
+        for i in range(count):
+            yield Box(line.x + i * line.w / count, line.y, line.w / count, line.h)
+
+
 def holds_screen(box, screen):
     return box is not None and box.holds(screen.box, slack=1.0)
 
@@ -314,15 +325,18 @@ def check_frame(dump, image):
         colour = label.get("textColor", {})
         text_rgb = (colour.get("r", 255), colour.get("g", 255), colour.get("b", 255))
         alpha = label.get("opacity", 255) / 255.0
-        ground = background_of(image, screen, box, text_rgb)
-        if ground is None:
-            ratio = 1.0
-            ground_text = "no ground apart from the text"
-        else:
-            drawn_rgb = tuple(t * alpha + g * (1 - alpha) for t, g in zip(text_rgb, ground))
-            ratio = contrast_ratio(drawn_rgb, ground)
-            ground_text = "on (%d, %d, %d)" % tuple(round(c) for c in ground)
-        if ratio < MIN_CONTRAST:
+        ratio, ground_text = None, ""
+        for part in segments(label["lineBoxes"]):
+            ground = background_of(image, screen, part, text_rgb)
+            if ground is None:
+                part_ratio, part_text = 1.0, "no ground apart from the text"
+            else:
+                drawn_rgb = tuple(t * alpha + g * (1 - alpha) for t, g in zip(text_rgb, ground))
+                part_ratio = contrast_ratio(drawn_rgb, ground)
+                part_text = "on (%d, %d, %d)" % tuple(round(c) for c in ground)
+            if ratio is None or part_ratio < ratio:
+                ratio, ground_text = part_ratio, part_text
+        if ratio is not None and ratio < MIN_CONTRAST:
             report("contrast", label, "contrast %.2f:1, text (%d, %d, %d) %s" % ((ratio,) + text_rgb + (ground_text,)))
 
     def overlapping(a, b):

@@ -174,6 +174,13 @@ class Rules(unittest.TestCase):
         f.label("NAVY ON NAVY", box(60, 200, 80, 10), colour=(40, 50, 110))
         self.assertEqual(sorted(f.problems()), [("contrast", "NAVY ON NAVY"), ("contrast", "WHITE ON PALE")])
 
+    def test_the_worst_piece_of_a_line_counts(self):
+        # A title whose middle crosses a pale hat.
+        f = good_frame()
+        f.panel(box(140, 195, 20, 20), PALE, frame="Hat.png")
+        f.label("OVER THE HAT", box(80, 200, 160, 10))
+        self.assertEqual(f.problems(), [("contrast", "OVER THE HAT")])
+
     def test_faded_text_is_taken_as_drawn(self):
         f = good_frame()
         f.label("HALF GONE", box(60, 200, 80, 10), colour=(120, 130, 170), opacity=128)
