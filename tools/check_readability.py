@@ -1,24 +1,27 @@
 #!/usr/bin/python3
-"""Checks that every label a player can see on a screen is readable.
+r"""Checks that every label a player can see on a screen is readable.
 
 Input: the scene dump of a frame (the script command `dump`, or `check NAME`,
 which writes NAME.json with NAME.png of the same frame) and the screenshot
 of that frame. The dump gives per node its kind, draw order ("order"),
-displayed opacity and world box in design points, and per label its text
-colour, the box of its drawn glyphs ("textBox") and the share of that box
-each node drawn later covers with opaque pixels ("coveredBy").
+displayed opacity and world box in design points, per sprite the box of its
+drawn pixels ("inkBox"), and per label its text colour, the box of its
+drawn glyphs ("textBox") and of each line ("textLines"), the share of the
+text box each node drawn later covers with opaque pixels ("coveredBy") and
+the share hidden under (nearly) fully opaque ones ("hiddenShare").
 
 Which labels are checked: shown labels (their node and ancestors visible,
 on the screen) with a displayed opacity above 0, a text that is not blank
-and drawn glyphs. A label behind a backdrop is not checked: a backdrop is a
-colour layer, sprite or nine-slice drawn after the label whose box holds
-the whole screen, a colour layer with an opacity of 64 or more, a picture
-covering half the label's text box or more (a popup's dimmer hides the city
-and the HUD behind it on purpose). Nor is a label hidden whole: (nearly)
-fully opaque pixels of what is drawn later cover 99% of its text box or
-more ("hiddenShare"), as a cover over a formula not yet bought does, or the
-tiles of a full-screen gallery over the HUD. A cover that lets the text
-show through, or leaves some of it out, is a fault (see covered).
+and drawn glyphs, unless they are behind a backdrop or hidden whole, as the
+city and the HUD are behind a popup's dimmer on purpose:
+- behind a backdrop: drawn before a colour layer that holds the whole
+  screen with an opacity of 64 or more, or before a picture that holds the
+  whole screen and covers half the label's text box or more;
+- hidden whole: (nearly) fully opaque pixels of what is drawn later cover
+  99% of its text box or more, as a cover over a formula not yet bought
+  does, or the tiles of a full-screen gallery over the HUD. A cover that
+  lets the text show through, or leaves some of it out, is a fault (see
+  covered).
 
 The rules, each reported with the label's text and text box:
 
@@ -62,9 +65,9 @@ Usage:
   check_readability.py --dir DIR [--known FILE] [--prefix ROAD]
       checks every NAME.json in DIR with its NAME.png (the screen's name is
       NAME, or ROAD/NAME with a prefix; then only the list's lines of
-      ROAD/ screens are this run's). Problems listed in FILE do not fail the run; any other does,
-      and so does a listed problem that no longer shows, so the list only
-      shrinks. FILE has one problem a line, `SCREEN RULE "TEXT"` (an
+      ROAD/ screens are this run's). Problems listed in FILE do not fail
+      the run; any other does, and so does a listed problem that no longer
+      shows, so the list only shrinks. FILE has one problem a line, `SCREEN RULE "TEXT"` (an
       overlap names the first label of the pair; a TEXT ending in "..."
       stands for every text it starts; \" and \n inside), then `#` and the
       reason; blank lines and lines starting with `#` are skipped.
@@ -433,7 +436,7 @@ def check_dir(folder, known_path, prefix=None):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Checks the labels of screens for readability.")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("dump", nargs="?")
     parser.add_argument("shot", nargs="?")
     parser.add_argument("--dir")
