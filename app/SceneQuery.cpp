@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -392,14 +393,6 @@ void SceneQuery::walk(const Node* node, std::size_t depth, bool ancestorsVisible
         e.inItem = !items.empty();
         e.text = labelText(node);
         e.kind = kindOf(node, e.text.has_value(), inLabel);
-        if (e.text) {
-            e.textBox = textBox(node);
-            e.textLines = textLines(node);
-        } else if (auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && !inLabel) {
-            if (auto local = inkBox(sprite)) {
-                e.inkBox = sprite->nodeToWorldTransform().apply(*local);
-            }
-        }
         if (item) {
             e.touchableItem = e.shown && isTouchable(item);
             auto* button = dynamic_cast<const engine::MenuItemSprite*>(item);
@@ -549,8 +542,40 @@ SceneQuery::Covers SceneQuery::coversOf(const Entry& label) const
     return result;
 }
 
+// Only the dump needs them, and reading pictures costs more than the
+// rest of a query: they are measured when the tree is written.
+void SceneQuery::measure() const
+{
+    if (measured_) {
+        return;
+    }
+    measured_ = true;
+    // A city shows the same few pictures on thousands of cells: each is read once.
+    using InkKey = std::tuple<const void*, float, float, float, float, bool, bool>;
+    std::map<InkKey, std::optional<Rect>> inkBoxes;
+    for (Entry& e : entries_) {
+        if (e.text) {
+            e.textBox = textBox(e.node);
+            e.textLines = textLines(e.node);
+        } else if (auto* sprite = dynamic_cast<const engine::Sprite*>(e.node);
+                   sprite && std::string_view(e.kind) == "sprite" && e.shown) {
+            const Rect& r = sprite->getTextureRect();
+            const InkKey key{sprite->getTexture(), r.getMinX(), r.getMinY(), r.size.width, r.size.height,
+                             sprite->isFlipX(), sprite->isFlipY()};
+            auto found = inkBoxes.find(key);
+            if (found == inkBoxes.end()) {
+                found = inkBoxes.emplace(key, inkBox(sprite)).first;
+            }
+            if (found->second) {
+                e.inkBox = sprite->nodeToWorldTransform().apply(*found->second);
+            }
+        }
+    }
+}
+
 std::string SceneQuery::toJson() const
 {
+    measure();
     std::string out;
     std::size_t next = 0;
     if (entries_.empty()) {

@@ -61,7 +61,7 @@ public:
     // label, the picture name of a sprite, and its children in draw order.
     // For readability checks also: per node its kind, its place in the
     // draw order and its displayed opacity (0..255, with what the parents
-    // cascade); per sprite the world box of its drawn pixels ("inkBox");
+    // cascade); per shown sprite the world box of its drawn pixels ("inkBox");
     // per label the colour its text is drawn in, the world box of its drawn
     // glyphs ("textBox", tighter than its layout box) and of each drawn
     // line ("textLines"), the nodes drawn later whose opaque pixels lie over
@@ -114,11 +114,15 @@ private:
     std::optional<Match> findTopmost(const std::string& wanted, bool byText) const;
     std::vector<std::string> visibleValues(bool texts) const;
     Covers coversOf(const Entry& label) const;
+    void measure() const;
 
     const engine::Node* root_;
     engine::Rect screen_;
-    std::vector<Entry> entries_; // every node, parents before children, children in draw order
+    // Every node, parents before children, children in draw order; the
+    // measurements for the dump are filled in on the first toJson().
+    mutable std::vector<Entry> entries_;
     std::size_t drawn_ = 0;
+    mutable bool measured_ = false; // text boxes, lines and ink boxes filled in, see measure()
 };
 
 } // namespace app
