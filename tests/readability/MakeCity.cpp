@@ -32,11 +32,13 @@ struct Cell {
     int type;
 };
 
-// Ground from (-2, -2) to (2, 2); what stands on it. The yard and the
-// nursery open the landscape catalogue, the firm every building catalogue.
+// Ground from (-2, -2) to (2, 2); what stands on it. The yard, the
+// nursery, the park and the green house open the landscape catalogue's
+// paths, trees, decor and terrain, the firm every building catalogue.
 constexpr Cell kBuildings[] = {
     {0, 0, building::CONSTRUCTION_YARD}, {-2, 2, building::NURSERY},       {2, -2, building::BUILDING_FIRM},
     {1, 0, building::SECRET_HIDEOUT},    {0, 1, 56 /* sheriff's office */}, {-1, 0, 17 /* portrait gallery */},
+    {-2, -2, building::PARK},            {2, 2, building::GREEN_HOUSE},
 };
 
 constexpr double kCoins = 60000;
