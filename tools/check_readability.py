@@ -70,7 +70,8 @@ Usage:
       shows, so the list only shrinks. FILE has one problem a line, `SCREEN RULE "TEXT"` (an
       overlap names the first label of the pair; a TEXT ending in "..."
       stands for every text it starts; \" and \n inside), then `#` and the
-      reason; blank lines and lines starting with `#` are skipped.
+      reason; blank lines and lines starting with `#` are skipped. A run
+      that fails prints the lines that would list its new problems.
 Exit status: 0 when clean, 1 on problems, 2 on bad input.
 """
 
@@ -401,6 +402,15 @@ def listed(key, known):
     return None
 
 
+def list_line(name, rule, text, message):
+    """A problem as a line of the known list; a long text by its start."""
+    shown = escape(text)
+    if len(shown) > 40:
+        shown = shown[:32].rstrip() + "..."
+    why = message.split("): ", 1)[-1].replace("\n", " ")
+    return '%s %s "%s"  # %s' % (name, rule, shown, why)
+
+
 def check_dir(folder, known_path, prefix=None):
     known = read_known(known_path) if known_path else {}
     if prefix:
@@ -423,9 +433,16 @@ def check_dir(folder, known_path, prefix=None):
                 found.add(key)
                 print("known   %s: %s" % (name, message))
             else:
-                unlisted.append("%s: %s" % (name, message))
-    for line in unlisted:
-        print("FAILED  %s" % line)
+                unlisted.append((name, rule, text, message))
+    for name, rule, text, message in unlisted:
+        print("FAILED  %s: %s" % (name, message))
+    if unlisted:
+        print("Lines for the known list, should these wait to be mended:")
+        first = {}
+        for problem in unlisted:
+            first.setdefault(problem[:3], problem)
+        for problem in first.values():
+            print(list_line(*problem))
     stale = sorted((known[k], k) for k in known if k not in found)
     for number, (name, rule, text) in stale:
         print('FIXED   %s line %d: %s %s "%s" no longer fails; remove the line' % (

@@ -245,6 +245,7 @@ class KnownList(unittest.TestCase):
         status, out = self.run_with(listed[:3], "road")
         self.assertEqual(status, 1)
         self.assertIn('FAILED  road/popup: contrast "WHITE ON PALE"', out)
+        self.assertIn('\nroad/popup contrast "WHITE ON PALE"  # contrast ', out)  # the line to list it with
         # A long or changing text by its start.
         status, out = self.run_with(['road/popup covered "WHITE ON..."', 'road/popup contrast "WHITE..."'], "road")
         self.assertEqual(status, 0, out)
