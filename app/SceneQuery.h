@@ -59,10 +59,27 @@ public:
     // The tree from the root: per node its class, tag, z, own visible flag,
     // whether it is visible as above ("shown"), world box, the text of a
     // label, the picture name of a sprite, and its children in draw order.
+    // For readability checks also: per node its kind, its place in the
+    // draw order and its displayed opacity (0..255, with what the parents
+    // cascade); per shown sprite the world box of its drawn pixels ("inkBox");
+    // per label the colour its text is drawn in, the world box of its drawn
+    // glyphs ("textBox", tighter than its layout box) and of each drawn
+    // line ("textLines"), the nodes drawn later whose opaque pixels lie over
+    // the text box, with the share of the box each covers, and the share
+    // hidden under (nearly) fully opaque pixels of any of them.
     std::string toJson() const;
 
     // The string of a TTF or bitmap-font label; nullopt for other nodes.
     static std::optional<std::string> labelText(const engine::Node* node);
+    // The world box of a label's drawn glyphs, design points; nullopt for
+    // other nodes and for a label that draws nothing (empty or blank text).
+    static std::optional<engine::Rect> textBox(const engine::Node* node);
+    // The world boxes of a label's drawn lines (bands of glyph rows), top
+    // first; empty for other nodes and for a label that draws nothing.
+    static std::vector<engine::Rect> textLines(const engine::Node* node);
+    // The colour a label's text is drawn in: its fill tinted by its
+    // displayed colour. White for other nodes.
+    static engine::Color3B textColor(const engine::Node* node);
 
 private:
     struct Entry {
@@ -77,6 +94,18 @@ private:
         std::string frame;                    // a sprite's picture or an item's normal image
         std::vector<std::string> itemTexts;   // a menu item's visible labels
         std::vector<std::string> itemFrames;  // a menu item's normal images
+        const char* kind = "node";            // what a check makes of it, see kindOf
+        std::optional<engine::Rect> textBox;  // a label's drawn glyphs
+        std::vector<engine::Rect> textLines;  // a label's drawn lines
+        std::optional<engine::Rect> inkBox;   // a sprite's drawn pixels
+    };
+    struct Cover {
+        std::size_t drawIndex = 0;
+        float share = 0; // of the text box, 0..1
+    };
+    struct Covers {
+        std::vector<Cover> covers;
+        float hiddenShare = 0; // of the text box under something (nearly) fully opaque
     };
 
     void walk(const engine::Node* node, std::size_t depth, bool ancestorsVisible, std::vector<std::size_t>& items,
@@ -84,11 +113,16 @@ private:
     void writeJson(std::string& out, std::size_t& next) const;
     std::optional<Match> findTopmost(const std::string& wanted, bool byText) const;
     std::vector<std::string> visibleValues(bool texts) const;
+    Covers coversOf(const Entry& label) const;
+    void measure() const;
 
     const engine::Node* root_;
     engine::Rect screen_;
-    std::vector<Entry> entries_; // every node, parents before children, children in draw order
+    // Every node, parents before children, children in draw order; the
+    // measurements for the dump are filled in on the first toJson().
+    mutable std::vector<Entry> entries_;
     std::size_t drawn_ = 0;
+    mutable bool measured_ = false; // text boxes, lines and ink boxes filled in, see measure()
 };
 
 } // namespace app

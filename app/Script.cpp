@@ -155,6 +155,10 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
             expectCount(w, 3, lineNo, "<seconds> dump FILE.json");
             c.kind = ScriptCommand::Kind::Dump;
             c.file = w[2];
+        } else if (verb == "check") {
+            expectCount(w, 3, lineNo, "<seconds> check NAME");
+            c.kind = ScriptCommand::Kind::Check;
+            c.file = w[2];
         } else if (verb == "quit") {
             expectCount(w, 2, lineNo, "<seconds> quit");
             c.kind = ScriptCommand::Kind::Quit;

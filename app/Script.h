@@ -22,6 +22,7 @@ struct ScriptCommand {
         TapFrame,   // tap the topmost touchable item or sprite showing the frame `text`
         ExpectText, // a visible label must show `text`
         Dump,       // write the scene's tree as JSON to `file`
+        Check,      // `file`.png and `file`.json: a screenshot and the dump of the same frame
     };
 
     double at = 0;
@@ -29,7 +30,7 @@ struct ScriptCommand {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap: (x1, y1); drag: from (x1, y1) to (x2, y2)
     float scale = 1;                      // pinch: centre (x1, y1), final finger spread factor
     double duration = 0;                  // drag, pinch
-    std::string file;                     // screenshot, dump
+    std::string file;                     // screenshot, dump; check: the name without extension
     std::string text;                     // tap-text, expect-text: the text; tap-frame: the frame name
     int line = 0;
 };

@@ -49,6 +49,15 @@ void ScriptPlayer::update(double now)
     if (finished_) {
         return;
     }
+    // The frame a check pictured is the one just drawn: its tree now.
+    std::vector<ScriptCommand> dumps;
+    dumps.swap(pendingDumps_);
+    for (const ScriptCommand& c : dumps) {
+        writeDump(c, c.file + ".json");
+        if (finished_) {
+            return;
+        }
+    }
     // Gestures already under way move first, so a new one starts from a
     // settled screen.
     for (auto it = gestures_.begin(); it != gestures_.end();) {
@@ -92,6 +101,13 @@ void ScriptPlayer::start(const ScriptCommand& c)
     case Kind::Screenshot:
         if (!screenshot_ || !screenshot_(c.file)) {
             fail(c, kWriteFailed, "could not write screenshot " + c.file);
+        }
+        break;
+    case Kind::Check:
+        if (!screenshot_ || !screenshot_(c.file + ".png")) {
+            fail(c, kWriteFailed, "could not write screenshot " + c.file + ".png");
+        } else {
+            pendingDumps_.push_back(c);
         }
         break;
     case Kind::TapText:
@@ -139,17 +155,21 @@ void ScriptPlayer::runSceneCommand(const ScriptCommand& c)
                      quotedList(query.visibleTexts()));
         }
         break;
-    case Kind::Dump: {
-        std::ofstream out(c.file, std::ios::binary | std::ios::trunc);
-        out << query.toJson();
-        out.close();
-        if (!out) {
-            fail(c, kWriteFailed, "could not write dump " + c.file);
-        }
+    case Kind::Dump:
+        writeDump(c, c.file);
         break;
-    }
     default:
         break;
+    }
+}
+
+void ScriptPlayer::writeDump(const ScriptCommand& c, const std::string& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << SceneQuery(engine::Director::getInstance()->getRunningScene()).toJson();
+    out.close();
+    if (!out) {
+        fail(c, kWriteFailed, "could not write dump " + file);
     }
 }
 

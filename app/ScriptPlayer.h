@@ -13,7 +13,9 @@ namespace app {
 // the start. A command runs on the first frame at or after its time; drags
 // and pinches move their fingers every frame until their duration is over.
 // The scene commands (tap-text, tap-frame, expect-text, dump) look at the
-// running scene as the last frame left it; see SceneQuery.
+// running scene as the last frame left it; see SceneQuery. A check takes a
+// screenshot of the next frame and the dump of that same frame, written by
+// the update after it, so the picture and the tree agree.
 class ScriptPlayer {
 public:
     // Writes a screenshot of the last drawn frame; returns false on failure.
@@ -34,7 +36,7 @@ public:
     static constexpr int kWriteFailed = 1;
     static constexpr int kCheckFailed = 3;
     // True when no command is left and no gesture is still moving.
-    bool idle() const { return next_ >= commands_.size() && gestures_.empty(); }
+    bool idle() const { return next_ >= commands_.size() && gestures_.empty() && pendingDumps_.empty(); }
 
     // Finger spread of a pinch, in design points from the centre.
     static constexpr float kPinchRadius = 40.0f;
@@ -49,6 +51,7 @@ private:
     void tap(float x, float y);
     void runSceneCommand(const ScriptCommand& c);
     void fail(const ScriptCommand& c, int status, const std::string& what);
+    void writeDump(const ScriptCommand& c, const std::string& file);
     // Moves a gesture to its position at `now`; returns true when it ended.
     bool advance(Gesture& g, double now);
 
@@ -56,6 +59,7 @@ private:
     ScreenshotFn screenshot_;
     std::size_t next_ = 0;
     std::vector<Gesture> gestures_;
+    std::vector<ScriptCommand> pendingDumps_; // checks whose frame is being drawn
     int nextTouchId_ = 1;
     bool finished_ = false;
     std::string error_;

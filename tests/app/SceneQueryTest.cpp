@@ -16,12 +16,14 @@
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/menu/MenuItemToggle.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
 
 #include "engine/TempDir.h"
@@ -301,6 +303,148 @@ TEST_F(SceneQueryTest, TheDumpIsTheTreeAsJson)
     EXPECT_NE(all.find("\"text\":\"OK\""), std::string::npos);
 }
 
+Dictionary* child(Dictionary* d, unsigned index)
+{
+    auto* children = dynamic_cast<Array*>(d->objectForKey("children"));
+    return children && index < children->count() ? dynamic_cast<Dictionary*>(children->objectAtIndex(index)) : nullptr;
+}
+
+Dictionary* dict(Dictionary* d, const char* key)
+{
+    return dynamic_cast<Dictionary*>(d->objectForKey(key));
+}
+
+TEST_F(SceneQueryTest, ALabelsTextBoxIsWhereItsGlyphsAreDrawnInItsArea)
+{
+    // The same word in a 200-point area, left, centred and right: its box
+    // is as wide as the word alone, at the area's left, middle and right.
+    const float width = LabelTTF::create("WORD", "fonts/04b03.ttf", 12)->getContentSize().width;
+    ASSERT_GT(width, 10);
+    struct Case {
+        TextHAlignment alignment;
+        float left; // of the text, from the area's left
+    };
+    const Case cases[] = {{TextHAlignment::Left, 0},
+                          {TextHAlignment::Center, (200 - width) / 2},
+                          {TextHAlignment::Right, 200 - width}};
+    for (const Case& c : cases) {
+        auto* area = LabelTTF::create("WORD", "fonts/04b03.ttf", 12, Size(200, 40), c.alignment,
+                                      TextVAlignment::Center);
+        area->setAnchorPoint(Point(0, 0));
+        area->setPosition(50, 100);
+        std::optional<Rect> box = SceneQuery::textBox(area);
+        ASSERT_TRUE(box) << static_cast<int>(c.alignment);
+        // The drawn glyphs leave at most a point or two of the advance out.
+        EXPECT_NEAR(box->getMinX(), 50 + c.left, 1.5) << static_cast<int>(c.alignment);
+        EXPECT_NEAR(box->size.width, width, 2.5) << static_cast<int>(c.alignment);
+        EXPECT_GT(box->size.width, width - 2.5);
+        // Vertically centred in the 40 points, inside the line.
+        EXPECT_GT(box->getMinY(), 100 + 10);
+        EXPECT_LT(box->getMaxY(), 100 + 30);
+        EXPECT_NEAR(box->getMidY(), 120, 3);
+    }
+
+    // Scaled and moved with its parent, in world points.
+    auto* holder = Node::create();
+    holder->setPosition(10, 20);
+    holder->setScale(2);
+    auto* small = LabelTTF::create("WORD", "fonts/04b03.ttf", 12);
+    small->setAnchorPoint(Point(0, 0));
+    holder->addChild(small);
+    add(holder);
+    std::optional<Rect> scaled = SceneQuery::textBox(small);
+    ASSERT_TRUE(scaled);
+    EXPECT_NEAR(scaled->size.width, 2 * width, 5);
+    EXPECT_NEAR(scaled->getMinX(), 10, 3);
+
+    // Two lines, two line boxes, the upper first, within the text box.
+    auto* twoLines = LabelTTF::create("FIRST LINE\n\nTHIRD", "fonts/04b03.ttf", 12);
+    twoLines->setPosition(160, 300);
+    std::vector<Rect> lines = SceneQuery::textLines(twoLines);
+    std::optional<Rect> whole = SceneQuery::textBox(twoLines);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(whole);
+    EXPECT_GT(lines[0].getMinY(), lines[1].getMaxY() + 5); // the blank line between them
+    EXPECT_GT(lines[0].size.width, lines[1].size.width);
+    EXPECT_NEAR(lines[0].getMaxY(), whole->getMaxY(), 0.01);
+    EXPECT_NEAR(lines[1].getMinY(), whole->getMinY(), 0.01);
+
+    // Nothing drawn, no box: a blank text and a node that is no label.
+    EXPECT_FALSE(SceneQuery::textBox(LabelTTF::create("   ", "fonts/04b03.ttf", 12, Size(100, 20),
+                                                      TextHAlignment::Left)));
+    EXPECT_FALSE(SceneQuery::textBox(picture("p.png")));
+}
+
+TEST_F(SceneQueryTest, TheDumpGivesEachLabelItsColourOpacityTextBoxAndWhatCoversIt)
+{
+    // A tinted label in a half-faded menu item (items cascade their
+    // opacity), a sprite drawn over its right half, another beside it.
+    auto* caption = LabelTTF::create("FADED", "fonts/04b03.ttf", 12);
+    caption->setFontFillColor(Color3B(200, 100, 50));
+    caption->setColor(Color3B(255, 128, 255));
+    auto* item = MenuItemLabel::create(caption);
+    item->setOpacity(128);
+    auto* menu = Menu::create({item});
+    menu->setPosition(160, 240);
+    add(menu, 1);
+    const Rect box = *SceneQuery::textBox(caption);
+    auto* over = picture("over.png", box.size.width / 2, 40);
+    over->setAnchorPoint(Point(0, 0.5f));
+    over->setPosition(box.getMidX(), box.getMidY());
+    add(over, 2);
+    auto* beside = picture("beside.png", 20, 20);
+    beside->setPosition(20, 20);
+    add(beside, 3);
+
+    // A picture with a transparent margin: its ink box is its opaque middle.
+    Image* pixels = Image::createWithSize(40, 20);
+    pixels->fillRect(10, 5, 20, 10, Color4B(200, 0, 0, 255));
+    auto* framed = Sprite::createWithTexture(Texture2D::createWithImage(pixels), Rect(0, 0, 40, 20));
+    framed->setAnchorPoint(Point(0, 0));
+    framed->setPosition(200, 400);
+    add(framed, 4);
+
+    Dictionary* root = Json::toDictionary(SceneQuery(scene).toJson());
+    ASSERT_NE(root, nullptr);
+    Dictionary* ink = dict(child(root, 3), "inkBox");
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(number(ink, "x"), 210);
+    EXPECT_EQ(number(ink, "y"), 405);
+    EXPECT_EQ(number(ink, "width"), 20);
+    EXPECT_EQ(number(ink, "height"), 10);
+    Dictionary* label = child(child(child(root, 0), 0), 0);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(text(label, "text"), "FADED");
+    EXPECT_EQ(text(label, "kind"), "label");
+    EXPECT_EQ(number(label, "opacity"), 128);
+    Dictionary* colour = dict(label, "textColor");
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(number(colour, "r"), 200);
+    EXPECT_EQ(number(colour, "g"), 50); // 100 tinted by 128
+    EXPECT_EQ(number(colour, "b"), 50);
+    Dictionary* textBox = dict(label, "textBox");
+    ASSERT_TRUE(textBox);
+    EXPECT_NEAR(number(textBox, "x"), box.getMinX(), 0.01);
+    EXPECT_NEAR(number(textBox, "width"), box.size.width, 0.01);
+    // The layout box is kept as it was.
+    Dictionary* layout = dict(label, "box");
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(number(layout, "width"), caption->getContentSize().width);
+
+    auto* covers = dynamic_cast<Array*>(label->objectForKey("coveredBy"));
+    ASSERT_TRUE(covers);
+    ASSERT_EQ(covers->count(), 1u); // the sprite beside it covers nothing
+    auto* cover = dynamic_cast<Dictionary*>(covers->objectAtIndex(0));
+    Dictionary* overNode = child(root, 1);
+    ASSERT_TRUE(cover && overNode);
+    EXPECT_EQ(text(overNode, "kind"), "sprite");
+    EXPECT_EQ(number(cover, "order"), number(overNode, "order"));
+    EXPECT_GT(number(overNode, "order"), number(label, "order"));
+    EXPECT_NEAR(number(cover, "share"), 0.5, 0.05);
+    EXPECT_NEAR(number(label, "hiddenShare"), 0.5, 0.05); // the picture is fully opaque
+    EXPECT_EQ(number(child(root, 0), "opacity"), 255); // the menu is not faded
+}
+
 // The script commands built on the query, as the app plays them.
 class SceneCommandsTest : public SceneQueryTest {
 protected:
@@ -341,6 +485,36 @@ TEST_F(SceneCommandsTest, TapsWhatTheyFindChecksTextsAndDumpsTheTree)
     std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_NE(Json::toDictionary(json), nullptr) << json;
     EXPECT_NE(json.find("\"text\":\"SCORE 0\""), std::string::npos);
+}
+
+TEST_F(SceneCommandsTest, ACheckPicturesAFrameAndDumpsThatSameFrame)
+{
+    // As the app plays: the frame's step changes the scene and draws it,
+    // the screenshot is saved after it. The dump must show what was drawn.
+    auto* counter = label("FRAME 0", 160, 200);
+    add(counter);
+    std::vector<std::string> pending;
+    std::string pictured;
+    app::ScriptPlayer player(app::parseScript("0.3 check " + dir.path() + "shot\n0.6 quit\n"),
+                             [&](const std::string& file) {
+                                 pending.push_back(file);
+                                 return true;
+                             });
+    for (int i = 0; i < 10 && !player.finished(); ++i) {
+        player.update(i * 0.1);
+        counter->setString("FRAME " + std::to_string(i));
+        Director::getInstance()->step(0.1);
+        if (!pending.empty()) {
+            EXPECT_EQ(pending, std::vector<std::string>{dir.path() + "shot.png"});
+            pictured = counter->getString();
+            pending.clear();
+        }
+    }
+    ASSERT_EQ(player.error(), "");
+    EXPECT_EQ(pictured, "FRAME 3");
+    std::ifstream in(dir.path() + "shot.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"text\":\"FRAME 3\""), std::string::npos) << json;
 }
 
 struct FailedCommand {

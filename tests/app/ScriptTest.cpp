@@ -46,8 +46,9 @@ TEST(Script, SceneCommandsTakeTheRestOfTheLineAsTheirText)
     auto commands = app::parseScript("1 tap-text   BUY  2 \t \n"
                                      "2\ttap-frame\tbutton_normal.png # the blue one\n"
                                      "3 expect-text TAPS: 1\r\n"
-                                     "4 dump tree.json\n");
-    ASSERT_EQ(commands.size(), 4u);
+                                     "4 dump tree.json\n"
+                                     "5 check shots/city\n");
+    ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapText);
     EXPECT_EQ(commands[0].text, "BUY  2"); // inner spaces kept, outer ones not
     EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::TapFrame);
@@ -57,6 +58,8 @@ TEST(Script, SceneCommandsTakeTheRestOfTheLineAsTheirText)
     EXPECT_EQ(commands[3].kind, ScriptCommand::Kind::Dump);
     EXPECT_EQ(commands[3].file, "tree.json");
     EXPECT_EQ(commands[3].line, 4);
+    EXPECT_EQ(commands[4].kind, ScriptCommand::Kind::Check);
+    EXPECT_EQ(commands[4].file, "shots/city");
 }
 
 struct BadLine {
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
                                          BadLine{"1 tap-frame   # no name\n", 1, "tap-frame NAME"},
                                          BadLine{"1 expect-text\n", 1, "expect-text TEXT"},
                                          BadLine{"1 dump\n", 1, "dump FILE.json"},
-                                         BadLine{"1 dump a.json b.json\n", 1, "dump FILE.json"}));
+                                         BadLine{"1 dump a.json b.json\n", 1, "dump FILE.json"},
+                                         BadLine{"1 check\n", 1, "check NAME"}));
 
 // --help lists every script command in a form the parser takes, and every
 // option a player can pass.

@@ -1,0 +1,95 @@
+// Writes the city the readability roads that need more than a new city
+// play on: a save after the tutorial, on this computer, with the terms
+// taken and English picked, and buildings a new city does not have yet, so
+// every kind of page can be opened from the map.
+//
+//   make_readability_city RESOURCES DATA_DIR
+//
+// Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
+// design points at the city's first zoom; the road scripts tap there.
+
+#include "city/BuildingTypes.h"
+#include "city/Terrain.h"
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Cell {
+    int x;
+    int y;
+    int type;
+};
+
+// Ground from (-2, -2) to (2, 2); what stands on it. The yard, the
+// nursery, the park and the green house open the landscape catalogue's
+// paths, trees, decor and terrain, the firm every building catalogue.
+constexpr Cell kBuildings[] = {
+    {0, 0, building::CONSTRUCTION_YARD}, {-2, 2, building::NURSERY},       {2, -2, building::BUILDING_FIRM},
+    {1, 0, building::SECRET_HIDEOUT},    {0, 1, 56 /* sheriff's office */}, {-1, 0, 17 /* portrait gallery */},
+    {-2, -2, building::PARK},            {2, 2, building::GREEN_HOUSE},
+};
+
+constexpr double kCoins = 60000;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR\n");
+        return 2;
+    }
+    const std::string data = std::string(argv[2]) + "/";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(argv[1]) + "/");
+    files.setWritablePath(data);
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
+    engine::UserDefault::getInstance().flush();
+
+    SharedData* game = SharedData::getInstance();
+    game->setTutorialBOOL(false);
+    game->gainMoney(kCoins - game->getMoney(), false);
+    for (int x = -2; x <= 2; ++x) {
+        for (int y = -2; y <= 2; ++y) {
+            Terrain* cell = Terrain::create();
+            cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+            for (const Cell& b : kBuildings) {
+                if (b.x == x && b.y == y) {
+                    cell->setType(b.type);
+                    cell->setStatus(2);
+                }
+            }
+            game->getAllTerrain()->addObject(cell);
+        }
+    }
+    // A known food workplace for sale, so the food catalogue lists one.
+    game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
+    game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
+
+    const bool saved = Utilities::saveGame();
+    Utilities::setFirstRun(true);
+    Utilities::createFile(data + "termsAccepted");
+    SharedData::forceKill();
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::AutoreleasePool::current().drain();
+    if (!saved) {
+        std::fprintf(stderr, "make_readability_city: could not save the city in %s\n", data.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+# The readability check: the checker's own tests on made-up frames, and
+# every road script played on the app with each screen it pictures checked.
+# A new screen is checked by a `check NAME` step in a road; a new road is a
+# script in roads/ and a line below. Failures still being mended are listed
+# in known_failures.txt, which may only shrink.
+set(gf_readability ${CMAKE_CURRENT_LIST_DIR})
+set(gf_checker ${PROJECT_SOURCE_DIR}/tools/check_readability.py)
+
+# The checker reads screenshots through PIL (Debian's python3-pil, which
+# scripts/install-deps.sh installs for the system interpreter).
+set(gf_pil_python "")
+foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
+  if(NOT gf_pil_python AND EXISTS ${candidate})
+    execute_process(COMMAND ${candidate} -c "import PIL" RESULT_VARIABLE no_pil OUTPUT_QUIET ERROR_QUIET)
+    if(no_pil EQUAL 0)
+      set(gf_pil_python ${candidate})
+    endif()
+  endif()
+endforeach()
+if(NOT gf_pil_python)
+  message(WARNING "No Python with PIL found: the readability tests will fail until python3-pil is installed")
+  set(gf_pil_python ${Python3_EXECUTABLE})
+endif()
+
+add_test(NAME readability.Checker COMMAND ${gf_pil_python} ${gf_readability}/check_readability_test.py)
+
+if(TARGET glimmerfolk AND TARGET game)
+  add_executable(make_readability_city ${gf_readability}/MakeCity.cpp)
+  target_link_libraries(make_readability_city PRIVATE game gf_warnings)
+
+  # A road on a new city, or with CITY on the city make_readability_city writes.
+  function(gf_readability_road name)
+    cmake_parse_arguments(ARG "CITY" "" "" ${ARGN})
+    set(make_city "")
+    if(ARG_CITY)
+      set(make_city -DMAKE_CITY=$<TARGET_FILE:make_readability_city>)
+    endif()
+    add_test(NAME readability.Road.${name}
+      COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+              -DROAD=${gf_readability}/roads/${name}.txt -DNAME=${name}
+              -DOUT=${CMAKE_CURRENT_BINARY_DIR}/readability/${name} ${make_city}
+              -DPYTHON=${gf_pil_python} -DCHECKER=${gf_checker} -DKNOWN=${gf_readability}/known_failures.txt
+              -P ${gf_readability}/run_road.cmake)
+    set_tests_properties(readability.Road.${name} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+  endfunction()
+
+  gf_readability_road(first_run)
+  gf_readability_road(build)
+  gf_readability_road(city_popups)
+  gf_readability_road(splice)
+  gf_readability_road(special CITY)
+endif()
