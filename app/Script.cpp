@@ -73,6 +73,7 @@ const std::vector<ScriptCommandHelp>& scriptCommandHelp()
         {"expect-text TEXT", "stop with status 3 unless a visible label shows TEXT"},
         {"screenshot FILE.png", "a picture of the frame"},
         {"dump FILE.json", "the scene's tree: classes, boxes, texts, frames, draw order"},
+        {"check SCREEN", "SCREEN.png and SCREEN.json of the same frame, for the readability check"},
         {"quit", "quit as the window's close button does (the city is saved)"},
     };
     return help;

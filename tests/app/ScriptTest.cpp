@@ -115,7 +115,7 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
                                                      {"X2", "3"}, {"Y2", "4"}, {"CX", "160"}, {"CY", "240"},
                                                      {"SCALE", "2"}, {"DURATION", "0.5"}, {"TEXT", "HELLO THERE"},
                                                      {"NAME", "button.png"}, {"FILE.png", "a.png"},
-                                                     {"FILE.json", "a.json"}};
+                                                     {"FILE.json", "a.json"}, {"SCREEN", "a"}};
     std::set<ScriptCommand::Kind> kinds;
     for (const app::ScriptCommandHelp& command : app::scriptCommandHelp()) {
         EXPECT_NE(help.find(command.usage), std::string::npos) << command.usage;
@@ -132,7 +132,7 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
     }
     // One help line for each kind of command.
     EXPECT_EQ(kinds.size(), app::scriptCommandHelp().size());
-    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Dump) + 1);
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Check) + 1);
 }
 
 TEST(Options, ParsesEveryOption)

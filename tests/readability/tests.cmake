@@ -6,21 +6,7 @@
 set(gf_readability ${CMAKE_CURRENT_LIST_DIR})
 set(gf_checker ${PROJECT_SOURCE_DIR}/tools/check_readability.py)
 
-# The checker reads screenshots through PIL (Debian's python3-pil, which
-# scripts/install-deps.sh installs for the system interpreter).
-set(gf_pil_python "")
-foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
-  if(NOT gf_pil_python AND EXISTS ${candidate})
-    execute_process(COMMAND ${candidate} -c "import PIL" RESULT_VARIABLE no_pil OUTPUT_QUIET ERROR_QUIET)
-    if(no_pil EQUAL 0)
-      set(gf_pil_python ${candidate})
-    endif()
-  endif()
-endforeach()
-if(NOT gf_pil_python)
-  message(WARNING "No Python with PIL found: the readability tests will fail until python3-pil is installed")
-  set(gf_pil_python ${Python3_EXECUTABLE})
-endif()
+set(gf_pil_python ${GF_PIL_PYTHON})
 
 add_test(NAME readability.Checker COMMAND ${gf_pil_python} ${gf_readability}/check_readability_test.py)
 
