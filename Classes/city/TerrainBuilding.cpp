@@ -447,7 +447,9 @@ void Terrain::runBuildingConstructionAnimation()
         setFrame(building, "ConstructionYard_1.png");
         holder->reorderChild(building, 1);
     }
-    building->setAnchorPoint({0.5f, 0});
+    // The site stands by its centre, not by its foot as a building's image
+    // does; a reused sprite may still carry that.
+    building->setAnchorPoint({0.5f, 0.5f});
     building->setPosition({3, 715});
     building->setColor(WHITE);
     building->setOpacity(0);

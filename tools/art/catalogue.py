@@ -253,6 +253,23 @@ def cell_ground(img):
     return out
 
 
+# The map centres a building site's picture 35 points above and 3 right of
+# the cell's centre (where it lands after its drop), while the site is drawn
+# like a one-cell building, its foot at the bottom of the picture: the
+# picture gets room around the drawing so that its centre is there and the
+# foot on the cell's bottom corner.
+SITE_CENTRE = (3, 35)
+
+
+def site_on_cell(img):
+    dx, dy = SITE_CENTRE
+    below = dy - S.ANCHORS["1"][1]
+    half = max(img.height - below, below)
+    out = new(img.width + 2 * dx, 2 * half)
+    out.paste(img, (0, half + below - img.height))
+    return out
+
+
 def standing(img, margin=30):
     if img.size == (S.TILE_W, S.TILE_H):
         return img
@@ -315,7 +332,7 @@ def building_frames(tables, ids):
 def building_sheet(tables):
     yield from building_frames(tables, set(range(1, 81)))
     for i in range(1, 6):
-        yield "ConstructionYard_%d.png" % i, lambda i=i: S.construction_site(i - 1)
+        yield "ConstructionYard_%d.png" % i, lambda i=i: site_on_cell(S.construction_site(i - 1))
 
 
 def building2_sheet(tables):

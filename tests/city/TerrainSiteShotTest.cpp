@@ -1,0 +1,142 @@
+// Building sites drawn by the SDL software renderer with the built art: a
+// site stands on the cells of its own footprint, whatever its size, and
+// not on the neighbour above.
+
+#include "shell/OffscreenShotSupport.h"
+#include "shell/ShellTestSupport.h"
+
+#include "city/Terrain.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/base/Array.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "state/SharedData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TerrainSiteShotTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        renderer = shottest::startOffscreen(director());
+        ASSERT_NE(renderer, nullptr);
+        game = SharedData::getInstance();
+        game->setTimeElapsed(100);
+        game->setAllTerrain(engine::Array::create());
+        // Grid (0, 0) low in the middle of the screen, room above it.
+        world = engine::Layer::create();
+        world->setPosition({160, 160});
+        scene->addChild(world);
+    }
+    void TearDown() override
+    {
+        director().setRenderer(nullptr);
+        ShellTest::TearDown();
+        shottest::stopOffscreen(renderer);
+    }
+
+    // The first building type of the footprint code.
+    int typeOfSize(const std::string& code) const
+    {
+        for (int type = 1; type < 1200; ++type) {
+            if (game->getBuildingSizeForBuildingType(type) == code && game->ReturnBuildingTime(type) > 0) {
+                return type;
+            }
+        }
+        return 0;
+    }
+
+    // A building committed at grid (0, 0) as the city screen commits it.
+    Terrain* startSite(int type)
+    {
+        Terrain* cell = game->CreateTerrain(engine::Point(0, 0), world);
+        cell->setType(type);
+        cell->setBuildTime(static_cast<float>(game->ReturnBuildingTime(type)));
+        cell->setBuildTimeCounter(0);
+        for (engine::Ref* object : *game->ReturnPairedTerrainsWithLocation(cell->getLocation(), world)) {
+            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
+        }
+        cell->AddBuilding();
+        return cell;
+    }
+
+    // The site pictures standing on the footprint's holders.
+    std::vector<engine::Sprite*> sites() const
+    {
+        std::vector<engine::Sprite*> found;
+        for (engine::Ref* object : *game->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            auto* sprite = cell ? dynamic_cast<engine::Sprite*>(cell->getBuilding()) : nullptr;
+            if (sprite && sprite->getPictureName().rfind("ConstructionYard_", 0) == 0) {
+                found.push_back(sprite);
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    SharedData* game = nullptr;
+    engine::Layer* world = nullptr;
+};
+
+TEST_F(TerrainSiteShotTest, SitesStandOnTheirOwnCells)
+{
+    // No building type has the footprint "2b".
+    for (const std::string code : {"1", "2a", "3a", "3b", "4"}) {
+        SCOPED_TRACE("footprint " + code);
+        const int type = typeOfSize(code);
+        ASSERT_GT(type, 0);
+        startSite(type);
+        // Past the drop and into the site's loop.
+        step(2.0);
+        const std::vector<engine::Sprite*> shown = sites();
+        ASSERT_FALSE(shown.empty());
+        // What the sites draw: the pixels that change when they go.
+        engine::Image* with = shottest::shoot(director(), *renderer);
+        ASSERT_NE(with, nullptr);
+        with->retain();
+        for (engine::Sprite* site : shown) {
+            site->setVisible(false);
+        }
+        engine::Image* without = shottest::shoot(director(), *renderer);
+        ASSERT_NE(without, nullptr);
+        auto drawn = [&](int x, int y) {
+            return !shottest::nearColour(shottest::pixelAt(with, x, y), shottest::pixelAt(without, x, y), 8);
+        };
+        // Each cell of the footprint shows a site just above its bottom corner.
+        int lowest = 480;
+        for (engine::Ref* object : *game->getAllTerrain()) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            if (cell->getType() != type) {
+                continue; // land the site made buildable around it
+            }
+            const engine::Point centre = world->getPosition() + cell->getHolder()->getPosition();
+            int covered = 0;
+            for (int dx = -6; dx <= 6; ++dx) {
+                covered += drawn(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) - 20);
+            }
+            EXPECT_GE(covered, 10) << "cell (" << cell->getLocation().x << ", " << cell->getLocation().y << ")";
+            lowest = std::min(lowest, static_cast<int>(centre.y) - 30);
+        }
+        // And nothing below the footprint's lowest corner.
+        for (int x = 0; x < 320; ++x) {
+            for (int y = 0; y < lowest - 1; ++y) {
+                ASSERT_FALSE(drawn(x, y)) << "drawn at (" << x << ", " << y << ")";
+            }
+        }
+        with->release();
+        for (engine::Ref* object : *game->getAllTerrain()) {
+            engine::dynamicCast<Terrain>(object)->DeleteCurrentTerrain();
+        }
+        world->removeAllChildrenWithCleanup(true);
+        game->setAllTerrain(engine::Array::create());
+    }
+}
+
+} // namespace
