@@ -768,6 +768,7 @@ void Terrain::DeleteCurrentTerrain()
         snow = 0;
     } else if (tree >= 1) {
         removeIconEvent(TREE_REWARD_ICON);
+        dropRaisedHolder();
         removeHolderChild(TREE_TAG);
         if (tree > 100) {
             setGroundImage(PLAIN_GROUND);

@@ -1,6 +1,8 @@
-// Building sites drawn by the SDL software renderer with the built art: a
-// site stands on the cells of its own footprint, whatever its size, and
-// not on the neighbour above.
+// Cells drawn by the SDL software renderer with the built art, where one
+// picture could land on another: a building site stands on the cells of its
+// own footprint, whatever its size, and not on the neighbour above; a
+// tree's grown reward and what collecting it pays show over the building
+// in front of the tree.
 
 #include "shell/OffscreenShotSupport.h"
 #include "shell/ShellTestSupport.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-class TerrainSiteShotTest : public shelltest::ShellTest {
+class TerrainOverlapShotTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
     {
@@ -28,6 +30,7 @@ protected:
         ASSERT_NE(renderer, nullptr);
         game = SharedData::getInstance();
         game->setTimeElapsed(100);
+        game->setTutorialBOOL(false);
         game->setAllTerrain(engine::Array::create());
         // Grid (0, 0) low in the middle of the screen, room above it.
         world = engine::Layer::create();
@@ -36,6 +39,9 @@ protected:
     }
     void TearDown() override
     {
+        for (engine::Image* shot : shots) {
+            shot->release();
+        }
         director().setRenderer(nullptr);
         ShellTest::TearDown();
         shottest::stopOffscreen(renderer);
@@ -52,12 +58,13 @@ protected:
         return 0;
     }
 
-    // A building committed at grid (0, 0) as the city screen commits it.
-    Terrain* startSite(int type)
+    // A building committed at grid (0, 0) as the city screen commits it,
+    // under construction or (built) finished.
+    Terrain* startSite(int type, bool built = false)
     {
         Terrain* cell = game->CreateTerrain(engine::Point(0, 0), world);
         cell->setType(type);
-        cell->setBuildTime(static_cast<float>(game->ReturnBuildingTime(type)));
+        cell->setBuildTime(built ? 0.0f : static_cast<float>(game->ReturnBuildingTime(type)));
         cell->setBuildTimeCounter(0);
         for (engine::Ref* object : *game->ReturnPairedTerrainsWithLocation(cell->getLocation(), world)) {
             engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
@@ -80,12 +87,35 @@ protected:
         return found;
     }
 
+    // A shot kept until the test ends.
+    engine::Image* shoot()
+    {
+        engine::Image* shot = shottest::shoot(director(), *renderer);
+        if (shot) {
+            shot->retain();
+            shots.push_back(shot);
+        }
+        return shot;
+    }
+    // Pixels of a box of design points that differ between two shots.
+    static int changed(engine::Image* a, engine::Image* b, int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                count += !shottest::nearColour(shottest::pixelAt(a, x, y), shottest::pixelAt(b, x, y), 8);
+            }
+        }
+        return count;
+    }
+
+    std::vector<engine::Image*> shots;
     std::unique_ptr<engine::SdlRenderer> renderer;
     SharedData* game = nullptr;
     engine::Layer* world = nullptr;
 };
 
-TEST_F(TerrainSiteShotTest, SitesStandOnTheirOwnCells)
+TEST_F(TerrainOverlapShotTest, SitesStandOnTheirOwnCells)
 {
     // No building type has the footprint "2b".
     for (const std::string code : {"1", "2a", "3a", "3b", "4"}) {
@@ -137,6 +167,39 @@ TEST_F(TerrainSiteShotTest, SitesStandOnTheirOwnCells)
         world->removeAllChildrenWithCleanup(true);
         game->setAllTerrain(engine::Array::create());
     }
+}
+
+TEST_F(TerrainOverlapShotTest, ATreesRewardShowsOverTheBuildingInFront)
+{
+    // The Town Hall stands in front of (below, on the screen) a tree two
+    // cells up, whose reward bubble would be drawn inside the hall.
+    constexpr int kTownHall = 67;
+    startSite(kTownHall, true);
+    Terrain* tree = game->CreateTerrain(engine::Point(2, 2), world);
+    tree->changeTree(3);
+    step(0.1);
+    const engine::Point over = world->getPosition() + tree->getHolder()->getPosition();
+    const int x = static_cast<int>(over.x);
+    const int y = static_cast<int>(over.y);
+    engine::Image* before = shoot();
+    ASSERT_NE(before, nullptr);
+
+    tree->addIconEvent(Terrain::TREE_REWARD_ICON);
+    ASSERT_TRUE(tree->isShowingIcon(Terrain::TREE_REWARD_ICON));
+    engine::Image* bubble = shoot();
+    ASSERT_NE(bubble, nullptr);
+    // The bubble stands 50 points over the tree.
+    EXPECT_GE(changed(before, bubble, x - 8, y + 42, x + 8, y + 58), 100);
+
+    tree->removeIconEvent(Terrain::TREE_REWARD_ICON);
+    tree->addCollectRewardAnimation(Terrain::COIN_FEEDBACK, 750);
+    step(0.05);
+    engine::Image* paid = shoot();
+    ASSERT_NE(paid, nullptr);
+    // The coin and its "+750" start rising from 25 and 31 points over the
+    // tree, inside the hall's picture.
+    EXPECT_GE(changed(before, paid, x - 5, y + 27, x + 15, y + 40), 40) << "the coin";
+    EXPECT_GE(changed(before, paid, x + 22, y + 27, x + 52, y + 40), 40) << "the amount";
 }
 
 } // namespace
