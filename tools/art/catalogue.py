@@ -6,7 +6,7 @@ import os
 import plistlib
 import re
 
-from PIL import ImageDraw, ImageOps
+from PIL import Image, ImageDraw, ImageOps
 
 from art import shapes as S
 from art.pixelfont import draw_centred, new
@@ -268,6 +268,15 @@ def site_on_cell(img):
     out = new(img.width + 2 * dx, 2 * half)
     out.paste(img, (0, half + below - img.height))
     return out
+
+
+# The reveal packets' pictures, their slider and its track are shown at half
+# scale on screens taller than 900 pixels (the desktop window's 640 x 960 is
+# one), as the phone's "2x" art was: drawn twice as large, pixel for pixel,
+# they show at the size they are drawn for, the track reaching the point
+# where the reveal opens.
+def halved(img):
+    return img.resize((img.width * 2, img.height * 2), Image.NEAREST)
 
 
 def standing(img, margin=30):
@@ -836,15 +845,15 @@ def level_up_sheet(tables):
     yield "Surprise_Text.png", lambda: text_art(220, 44, "SURPRISE!", (255, 120, 180, 255))
     yield "NewJobGlow.png", lambda: S.glow(200, 200, (255, 240, 160, 255))
     for suffix, colour in (("", (50, 211, 235, 255)), ("_lvl2", (110, 110, 110, 255)), ("_lvl3", (255, 211, 50, 255))):
-        yield "NewJobDiscovered%s.png" % suffix, lambda c=colour: discovered(c, "NEW JOB!")
-    yield "NewAnimalDiscovered.png", lambda: discovered((120, 200, 90, 255), "NEW ANIMAL!")
+        yield "NewJobDiscovered%s.png" % suffix, lambda c=colour: halved(discovered(c, "NEW JOB!"))
+    yield "NewAnimalDiscovered.png", lambda: halved(discovered((120, 200, 90, 255), "NEW ANIMAL!"))
     for name, colour, mark in (("ArcadePacket", (90, 120, 220, 255), "ARC"), ("CasinoPacket", RED, "$"),
                                ("GIFTpacket", (220, 80, 160, 255), "GIFT"), ("LOVEpacket", (240, 90, 120, 255), "LOVE"),
                                ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
-        yield name + ".png", lambda c=colour, m=mark: packet(c, m)
+        yield name + ".png", lambda c=colour, m=mark: halved(packet(c, m))
     yield "RevealIdentity.png", reveal_cover
-    yield "NewJobSlider.png", lambda: slider_knob()
-    yield "NewJobSlidetoReveal.png", lambda: slide_track()
+    yield "NewJobSlider.png", lambda: halved(slider_knob())
+    yield "NewJobSlidetoReveal.png", lambda: halved(slide_track())
 
 
 def discovered(colour, title):
@@ -1096,7 +1105,7 @@ def popups_sheet(tables):
     yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
-    yield "NewSticker.png", lambda: banner_text(40, 16, RED, "NEW")
+    yield "NewSticker.png", lambda: halved(banner_text(40, 16, RED, "NEW"))
     # Buttons with their captions; pressed images are darker.
     yield from button_pair("Yes.png", "YesPressed.png", 70, 32, GREEN, "YES")
     yield from button_pair("No.png", "NoPressed.png", 70, 32, RED, "NO")
