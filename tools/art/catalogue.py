@@ -928,6 +928,15 @@ def bubble(size, colour, mark):
     return img
 
 
+def plus_one_zenium():
+    """The credits card's gift: one Zenium, said as the HUD says it, with
+    the figure and the HUD's crystal."""
+    img = S.badge(32, 32, (70, 100, 190, 255))
+    draw_centred(img, "+1", (4, 6, 19, 26), WHITE, largest=2, shadow=(35, 50, 95, 255))
+    img.alpha_composite(S.crystal(10, (70, 210, 120, 255)), (19, 11))
+    return img
+
+
 def bubble_with(size, colour, picture):
     img = bubble(size, colour, None)
     img.alpha_composite(picture, ((size - picture.width) // 2, (size - picture.height) // 2))
@@ -959,7 +968,7 @@ def always_on_screen_sheet(tables):
     yield "SpiritWatch.png", lambda: watch(70, 30, (230, 120, 200, 255), "SPIRIT")
     yield "LandWatch.png", lambda: watch(70, 30, (120, 180, 80, 255), "LAND")
     yield "Shop.png", lambda: S.badge(44, 44, ORANGE, "SHOP")
-    yield "FB_PlusZenium.png", lambda: S.badge(28, 28, (70, 100, 190, 255), "+Z")
+    yield "FB_PlusZenium.png", plus_one_zenium
     yield "LandscapeMenuIcon.png", lambda: S.badge(40, 40, GREEN, "TREE")
     yield "NewsFeedBar.png", lambda: S.bar(320, 20, (30, 30, 40, 220), (200, 60, 60, 255))
     yield "ZNNnewsbar.png", lambda: banner_text(60, 20, (200, 60, 60, 255), "ZNN")
