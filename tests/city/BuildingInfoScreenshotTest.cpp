@@ -136,4 +136,52 @@ TEST_F(BuildingInfoScreenshotTest, TheFrameShowsOurPanelsInTheBuildingsColourWit
     EXPECT_GT(differs(button - engine::Point(10, 5), button + engine::Point(10, 5)), 100);
 }
 
+TEST_F(BuildingInfoScreenshotTest, TheMorePagesTextStandsInItsPanel)
+{
+    BuildingInfo* info = openOn(builtAt(20, 20, kQuillStamp));
+    ASSERT_NE(info, nullptr);
+    press(info->bottomButton(BuildingInfo::STATS_TAG));
+    press(info->bottomButton(BuildingInfo::STATS_TAG));
+    ASSERT_EQ(info->getCurrentPage(), BuildingInfo::MORE_PAGE);
+    engine::Node* panel = info->getPagePanel();
+    ASSERT_NE(panel, nullptr);
+    engine::Node* text = nullptr;
+    engine::Node* background = nullptr;
+    for (engine::Node* child : panel->getChildren()) {
+        if (dynamic_cast<engine::LabelTTF*>(child)) {
+            text = child;
+        } else if (dynamic_cast<engine::Sprite*>(child)) {
+            background = child;
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(background, nullptr);
+    // Where each is drawn: the points that change when it goes.
+    auto drawnBox = [&](engine::Node* node) {
+        engine::Image* with = shoot();
+        node->setVisible(false);
+        engine::Image* without = shoot();
+        node->setVisible(true);
+        engine::Rect box;
+        bool any = false;
+        for (int x = 0; x < 320; ++x) {
+            for (int y = 0; y < 480; ++y) {
+                const engine::Point p(static_cast<float>(x), static_cast<float>(y));
+                if (!near(at(with, p), at(without, p), 8)) {
+                    box = any ? box.unionWith(engine::Rect(p.x, p.y, 1, 1)) : engine::Rect(p.x, p.y, 1, 1);
+                    any = true;
+                }
+            }
+        }
+        return box;
+    };
+    const engine::Rect words = drawnBox(text);
+    const engine::Rect plate = drawnBox(background);
+    ASSERT_GT(words.size.width, 0);
+    EXPECT_GE(words.getMinY(), plate.getMinY());
+    EXPECT_LE(words.getMaxY(), plate.getMaxY());
+    EXPECT_GE(words.getMinX(), plate.getMinX());
+    EXPECT_LE(words.getMaxX(), plate.getMaxX());
+}
+
 } // namespace
