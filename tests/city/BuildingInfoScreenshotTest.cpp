@@ -184,4 +184,35 @@ TEST_F(BuildingInfoScreenshotTest, TheMorePagesTextStandsInItsPanel)
     EXPECT_LE(words.getMaxX(), plate.getMaxX());
 }
 
+TEST_F(BuildingInfoScreenshotTest, TheWorkingCountdownShowsOverItsButton)
+{
+    constexpr int kTownHall = 67;
+    Terrain* hall = builtAt(20, 20, kTownHall);
+    putClone(hall, 0);
+    hall->StartStimulateTimer();
+    ASSERT_GT(hall->getStimulateTimer(), 0);
+    BuildingInfo* info = openOn(hall);
+    ASSERT_NE(info, nullptr);
+    engine::LabelTTF* countdown = info->getStimulateTimerLabel();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->getString(), " ");
+    engine::Image* shown = shoot();
+    countdown->setVisible(false);
+    engine::Image* hidden = shoot();
+    countdown->setVisible(true);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    // Its white text is drawn as it is, not through the pressed button.
+    const engine::Point at0 = countdown->convertToWorldSpace({0, 0});
+    const engine::Size size = countdown->getContentSize() * countdown->getScale();
+    int white = 0;
+    for (int x = static_cast<int>(at0.x); x < static_cast<int>(at0.x + size.width); ++x) {
+        for (int y = static_cast<int>(at0.y); y < static_cast<int>(at0.y + size.height); ++y) {
+            const engine::Color4B p = at(shown, {float(x), float(y)});
+            white += !near(p, at(hidden, {float(x), float(y)}), 8) && p.r > 180 && p.g > 180 && p.b > 180;
+        }
+    }
+    EXPECT_GE(white, 20);
+}
+
 } // namespace
