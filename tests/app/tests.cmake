@@ -87,6 +87,14 @@ if(TARGET glimmerfolk)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptPlacementRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
 
+  # The language picker answered by the back key, as by its CANCEL.
+  add_test(NAME app.ScriptLanguageBack
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-language
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-language|--clock|1773489600|--seed|7|--script|${gf_scripts}/language_back.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptLanguageBack PROPERTIES ENVIRONMENT "${gf_app_env}")
+
   # The hints of a new city: a vacant row of the town hall to its hint and
   # back, then the help button to the due page and the next.
   add_test(NAME app.ScriptHintsRoad
