@@ -69,40 +69,29 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
+  # A road a new player takes through the game, from a fresh data folder at a
+  # fixed time and seed: app.Script<name> plays app/scripts/<script>.
+  function(gf_app_road name script)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/app-data-${script})
+    add_test(NAME app.Script${name}
+      COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${folder}
+              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${folder}|--clock|1773489600|--seed|7|--script|${gf_scripts}/${script}.txt"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(app.Script${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
+  endfunction()
+
   # The building road of a new city, from an empty cell through BUILD and
   # the catalogue to a house's confirmation, and back.
-  add_test(NAME app.ScriptBuildRoad
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-build
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-build|--clock|1773489600|--seed|7|--script|${gf_scripts}/build_road.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptBuildRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
-
+  gf_app_road(BuildRoad build_road)
   # A building's placement: its banner with the first preview, YES builds,
   # the back key answers the banner NO.
-  add_test(NAME app.ScriptPlacementRoad
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-placement
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-placement|--clock|1773489600|--seed|7|--script|${gf_scripts}/placement_road.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptPlacementRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
-
+  gf_app_road(PlacementRoad placement_road)
   # The language picker answered by the back key, as by its CANCEL.
-  add_test(NAME app.ScriptLanguageBack
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-language
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-language|--clock|1773489600|--seed|7|--script|${gf_scripts}/language_back.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptLanguageBack PROPERTIES ENVIRONMENT "${gf_app_env}")
-
+  gf_app_road(LanguageBack language_back)
   # The hints of a new city: a vacant row of the town hall to its hint and
   # back, then the help button to the due page and the next.
-  add_test(NAME app.ScriptHintsRoad
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-hints
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-hints|--clock|1773489600|--seed|7|--script|${gf_scripts}/hints_road.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptHintsRoad PROPERTIES ENVIRONMENT "${gf_app_env}")
+  gf_app_road(HintsRoad hints_road)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

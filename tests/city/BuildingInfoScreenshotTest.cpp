@@ -31,24 +31,13 @@ protected:
     }
     void TearDown() override
     {
-        for (engine::Image* shot : shots) {
-            shot->release();
-        }
         director().setRenderer(nullptr);
         BuildingInfoTest::TearDown();
         shottest::stopOffscreen(renderer);
     }
 
     // A shot kept alive past the next one.
-    engine::Image* shoot()
-    {
-        engine::Image* shot = shottest::shoot(director(), *renderer);
-        if (shot) {
-            shot->retain();
-            shots.push_back(shot);
-        }
-        return shot;
-    }
+    engine::Image* shoot() { return shots.shoot(director(), *renderer); }
     // Pixel at a design point (origin bottom left; one pixel per point).
     static engine::Color4B at(engine::Image* picture, const engine::Point& p)
     {
@@ -69,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;
-    std::vector<engine::Image*> shots;
+    shottest::KeptShots shots;
 };
 
 engine::Sprite* plainBackground(BuildingInfo* info)

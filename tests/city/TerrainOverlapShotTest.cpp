@@ -39,9 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        for (engine::Image* shot : shots) {
-            shot->release();
-        }
         director().setRenderer(nullptr);
         ShellTest::TearDown();
         shottest::stopOffscreen(renderer);
@@ -88,15 +85,7 @@ protected:
     }
 
     // A shot kept until the test ends.
-    engine::Image* shoot()
-    {
-        engine::Image* shot = shottest::shoot(director(), *renderer);
-        if (shot) {
-            shot->retain();
-            shots.push_back(shot);
-        }
-        return shot;
-    }
+    engine::Image* shoot() { return shots.shoot(director(), *renderer); }
     // Pixels of a box of design points that differ between two shots.
     static int changed(engine::Image* a, engine::Image* b, int x0, int y0, int x1, int y1)
     {
@@ -109,7 +98,7 @@ protected:
         return count;
     }
 
-    std::vector<engine::Image*> shots;
+    shottest::KeptShots shots;
     std::unique_ptr<engine::SdlRenderer> renderer;
     SharedData* game = nullptr;
     engine::Layer* world = nullptr;
@@ -128,13 +117,12 @@ TEST_F(TerrainOverlapShotTest, SitesStandOnTheirOwnCells)
         const std::vector<engine::Sprite*> shown = sites();
         ASSERT_FALSE(shown.empty());
         // What the sites draw: the pixels that change when they go.
-        engine::Image* with = shottest::shoot(director(), *renderer);
+        engine::Image* with = shoot();
         ASSERT_NE(with, nullptr);
-        with->retain();
         for (engine::Sprite* site : shown) {
             site->setVisible(false);
         }
-        engine::Image* without = shottest::shoot(director(), *renderer);
+        engine::Image* without = shoot();
         ASSERT_NE(without, nullptr);
         auto drawn = [&](int x, int y) {
             return !shottest::nearColour(shottest::pixelAt(with, x, y), shottest::pixelAt(without, x, y), 8);
@@ -160,7 +148,6 @@ TEST_F(TerrainOverlapShotTest, SitesStandOnTheirOwnCells)
                 ASSERT_FALSE(drawn(x, y)) << "drawn at (" << x << ", " << y << ")";
             }
         }
-        with->release();
         for (engine::Ref* object : *game->getAllTerrain()) {
             engine::dynamicCast<Terrain>(object)->DeleteCurrentTerrain();
         }

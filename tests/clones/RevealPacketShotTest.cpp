@@ -32,24 +32,13 @@ protected:
     }
     void TearDown() override
     {
-        for (engine::Image* shot : shots) {
-            shot->release();
-        }
         director().setRenderer(nullptr);
         BuildScreensTest::TearDown();
         shottest::stopOffscreen(renderer);
         director().setFrameSize(320, 480);
     }
 
-    engine::Image* shoot()
-    {
-        engine::Image* shot = shottest::shoot(director(), *renderer);
-        if (shot) {
-            shot->retain();
-            shots.push_back(shot);
-        }
-        return shot;
-    }
+    engine::Image* shoot() { return shots.shoot(director(), *renderer); }
     // A design point's pixel, two pixels a point.
     static engine::Color4B at(engine::Image* shot, float x, float y)
     {
@@ -68,7 +57,7 @@ protected:
         return dynamic_cast<PacketPopupBase*>(city->getPopupLayer());
     }
 
-    std::vector<engine::Image*> shots;
+    shottest::KeptShots shots;
     std::unique_ptr<engine::SdlRenderer> renderer;
     int opened = 0;
 };
