@@ -38,8 +38,11 @@ public:
     // True when no command is left and no gesture is still moving.
     bool idle() const { return next_ >= commands_.size() && gestures_.empty() && pendingDumps_.empty(); }
 
-    // Finger spread of a pinch, in design points from the centre.
-    static constexpr float kPinchRadius = 40.0f;
+    // Finger spread of a pinch at its start, in design points from the
+    // centre: half the screen's width apart, as a player's thumb and finger
+    // start a pinch, so that spreading them to twice (or half) that zooms
+    // the city a whole level, as the player's would.
+    static constexpr float kPinchRadius = 80.0f;
 
 private:
     struct Gesture {

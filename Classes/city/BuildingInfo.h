@@ -106,6 +106,7 @@ public:
     int getCurrentPage() const { return currentPage; }
     engine::Node* getFirstPageNode() const { return firstPageNode; }
     engine::Node* getPagePanel() const { return pagePanel; }
+    engine::LabelTTF* getStimulateTimerLabel() const { return stimulateTimerLabel; }
     engine::Node* getUpgradeBlock() const { return upgradeBlock; }
     engine::Menu* getResidentMenu() const { return residentMenu; }
     engine::Menu* getBottomMenu() const { return bottomMenu; }

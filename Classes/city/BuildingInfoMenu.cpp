@@ -157,7 +157,9 @@ void BuildingInfo::createBottomMenuButton(const engine::Color3B& color)
     PixelatedLabel* timerLabel =
         PixelatedLabel::create(time ? time->getStdString() : std::string(" "), constants::STD_FONT(), kTimerSize);
     timerLabel->setPosition(c + engine::Point(0, -176));
-    addChild(timerLabel, PANEL_Z);
+    // Over the row it stands on: under it the pressed button's picture
+    // hid the countdown.
+    addChild(timerLabel, PANEL_Z + 1);
     stimulateTimerLabel = timerLabel;
 
     engine::MenuItemImage* remove =

@@ -253,8 +253,10 @@ void BuildingInfo::createMoreInfoPanel()
     addPanelBackground("BusinessBg.png", c);
     const int type = terrain ? terrain->getType() : 0;
     const std::string text = Utilities::getValueSafely(buildingEntry(type), "MORE Description");
+    // Centred both ways: at the top of its tall box the text stood over the
+    // panel's upper edge, leaving the panel empty.
     PixelatedLabel* label = PixelatedLabel::create(_(text), constants::STD_FONT(), 12, engine::Size(200, 250),
-                                                   engine::TextHAlignment::Center);
+                                                   engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setPosition(c + engine::Point(0, 15));
     pagePanel->addChild(label, 2);
 }

@@ -258,8 +258,9 @@ void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves)
     // The placement preview goes by the selected location.
     game->setLocation(site->getLocation());
     site->addShadow();
+    // The preview brought its banner up; one more would slide in over it.
     MainGameLayer* city = MainGameLayer::mainGameLayer();
-    if (city) {
+    if (city && !city->getChildByTag(MainGameLayer::kQuestionTag)) {
         city->AddBuildingConfirmation(1);
     }
     game->setLocationToMove(site->getLocation());

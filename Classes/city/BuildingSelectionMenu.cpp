@@ -3,6 +3,8 @@
 #include "city/BuildConfirmation.h"
 #include "city/BuildingCatalogue.h"
 #include "city/ExpandTerrainPlist.h"
+#include "city/LandscapeCatalogue.h"
+#include "city/LandscapeRows.h"
 #include "city/NoSwallowMenu.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -213,6 +215,7 @@ void BuildingSelectionMenu::OpenCategory(int number)
         if (engine::Node* label = row->getChildByTag(kNameLabelTag)) {
             label->setUserObject(engine::String::create(offer.name));
         }
+        landscaperows::showItem(row, LandscapeCatalogue::KIND_BUILDING, offer.type, kNameLabelTag);
         row->setPosition(rowPosition(k++));
         if (row->getPositionY() < kWindowLow) {
             row->setVisible(false);

@@ -168,11 +168,12 @@ engine::MenuItem* LandScapeSelectionMenu::makeCategoryButton(int tag, Action act
 }
 
 engine::MenuItem* LandScapeSelectionMenu::makeLandscapeButton(int id, const std::string& label,
-                                                              const engine::Color3B& tint)
+                                                              const engine::Color3B& tint, int kind)
 {
     engine::MenuItem* row = landscaperows::makeRow(engine::menuCallback(this, &LandScapeSelectionMenu::buildLandscape),
                                                    tint, label, kRowLabelTag, true);
     row->setTag(id);
+    landscaperows::showItem(row, kind, id, kRowLabelTag);
     return row;
 }
 
@@ -270,7 +271,7 @@ void LandScapeSelectionMenu::openTreeList()
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Labelled& a, const Labelled& b) { return a.label < b.label; });
     for (const Labelled& row : rows) {
-        layOutRow(makeLandscapeButton(row.id, row.label, kTreeTint), treeMenu, treeBasePositions);
+        layOutRow(makeLandscapeButton(row.id, row.label, kTreeTint, LandscapeCatalogue::KIND_TREE), treeMenu, treeBasePositions);
     }
     treeMenu->setVisible(true);
 }
@@ -356,7 +357,7 @@ void LandScapeSelectionMenu::OpenSpiritCategory(engine::Ref* sender)
     for (const LandscapeCatalogue::Row& piece : pieces) {
         const std::string label = Utilities::utfTruncate(Utilities::toUpperCopy(_(piece.name)),
                                                          landscaperows::kNameCharacters, "...");
-        engine::MenuItem* row = makeLandscapeButton(piece.id, label, tint);
+        engine::MenuItem* row = makeLandscapeButton(piece.id, label, tint, LandscapeCatalogue::KIND_DECOR);
         row->setUserObject(engine::String::create(piece.name));
         layOutRow(row, otherMenu, otherBasePositions);
     }

@@ -106,7 +106,7 @@ private:
     using Action = void (LandScapeSelectionMenu::*)(engine::Ref*);
     engine::MenuItem* makeCategoryButton(int tag, Action action, const engine::Color3B& tint,
                                          const std::string& text, int labelTag, engine::Menu* menu);
-    engine::MenuItem* makeLandscapeButton(int id, const std::string& label, const engine::Color3B& tint);
+    engine::MenuItem* makeLandscapeButton(int id, const std::string& label, const engine::Color3B& tint, int kind);
     void layOutRow(engine::MenuItem* row, engine::Menu* menu, PointArrayAdd* basePositions);
     engine::Menu* replaceMenu(engine::Menu* old);
     void removeShorelineMenu();

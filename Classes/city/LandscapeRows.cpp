@@ -1,6 +1,8 @@
 #include "city/LandscapeRows.h"
 
 #include "city/BuildConfirmation.h"
+#include "city/BuildOffer.h"
+#include "engine/base/String.h"
 #include "city/NoSwallowMenu.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
@@ -10,6 +12,11 @@
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupUIBase.h"
 #include "state/Constants.h"
+#include "state/SharedData.h"
+#include "state/Translation.h"
+#include "state/Utilities.h"
+
+#include <algorithm>
 
 namespace landscaperows {
 
@@ -21,6 +28,34 @@ const engine::Point kListOffset(1, -240);
 const engine::Point kHintOffset(2, -120);
 const engine::Point kLabelPosition(105, 20);
 constexpr std::uint8_t kHintOpacity = 128;
+// An item's row: its picture in a square on the left, its name and, under
+// it, its price in the rest of the row.
+const engine::Point kPictureAt(22, 20);
+constexpr float kPictureSide = 32;
+const engine::Point kItemNameAt(124, 27);
+const engine::Point kItemPriceAt(124, 10);
+constexpr float kItemTextWidth = 158;
+constexpr float kPriceSize = 10;
+
+// The prices the confirmation shows, on one line.
+std::string priceText(const BuildOffer& offer)
+{
+    const std::string zenium = Utilities::fillFormat(_("%su"), {SharedData::FormatCost(offer.zenium)->getStdString()});
+    if (offer.coins <= 0) {
+        return zenium;
+    }
+    const std::string coins = Utilities::fillFormat(_("%s COINS"), {SharedData::FormatCost(offer.coins)->getStdString()});
+    return offer.zenium >= 1 ? coins + " + " + zenium : coins;
+}
+
+// Shrinks a label to the width, never grows it.
+void fitWidth(engine::Node* label, float width)
+{
+    const float wide = label->getContentSize().width * label->getScaleX();
+    if (wide > width) {
+        label->setScale(label->getScale() * width / wide);
+    }
+}
 
 } // namespace
 
@@ -73,6 +108,31 @@ engine::MenuItem* makeRow(const engine::MenuCallback& action, const engine::Colo
     }
     row->addChild(text, 1, labelTag);
     return row;
+}
+
+void showItem(engine::MenuItem* row, int kind, int type, int nameTag)
+{
+    const std::optional<BuildOffer> offer = row ? BuildOffer::make(kind, type) : std::nullopt;
+    if (!offer) {
+        return;
+    }
+    if (engine::Sprite* picture = PixelatedSprite::createWithSpriteFrameName(offer->picture)) {
+        const engine::Size size = picture->getContentSize();
+        const float side = std::max(size.width, size.height);
+        if (side > kPictureSide) {
+            picture->setScale(kPictureSide / side);
+        }
+        picture->setPosition(kPictureAt);
+        row->addChild(picture, 2, kRowPictureTag);
+    }
+    if (engine::Node* name = row->getChildByTag(nameTag)) {
+        name->setPosition(kItemNameAt);
+        fitWidth(name, kItemTextWidth);
+    }
+    PixelatedLabel* price = PixelatedLabel::create(priceText(*offer), constants::STD_FONT(), kPriceSize);
+    price->setPosition(kItemPriceAt);
+    fitWidth(price, kItemTextWidth);
+    row->addChild(price, 2, kRowPriceTag);
 }
 
 bool openConfirmation(PopupUIBase* opener, int itemId, int kind)

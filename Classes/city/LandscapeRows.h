@@ -34,6 +34,16 @@ engine::Node* addHint(PopupUIBase* popup, const std::string& text, int tag, int 
 engine::MenuItem* makeRow(const engine::MenuCallback& action, const engine::Color3B& tint, const std::string& label,
                           int labelTag, bool unscaledLabel);
 
+// Row children that show an item: its picture and its price.
+inline constexpr int kRowPictureTag = 12;
+inline constexpr int kRowPriceTag = 13;
+// Gives an item's row (the item of `kind` and `type`, as the build
+// confirmation takes it) the item's picture on its left and its price under
+// its name, the one the confirmation asks; the name, under `nameTag`, moves
+// right to make room and shrinks to what fits. A row whose item has no
+// price keeps its name alone.
+void showItem(engine::MenuItem* row, int kind, int type, int nameTag);
+
 // Opens the build confirmation of an item over the city screen (z 6, tag
 // 46) and hides the opener; false, and the opener stays, for an item
 // without a price.

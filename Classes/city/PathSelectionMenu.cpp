@@ -94,6 +94,11 @@ engine::MenuItem* PathSelectionMenu::makeButton(const std::string& text, int tag
     engine::MenuItem* button = landscaperows::makeRow(engine::menuCallback(this, &PathSelectionMenu::chooseTerrain),
                                                       tint, _(text), labelTag, unscaledLabel);
     button->setTag(tag);
+    int itemId = 0;
+    int kind = 0;
+    if (confirmationFor(tileCodeForTag(tag), itemId, kind)) {
+        landscaperows::showItem(button, kind, itemId, labelTag);
+    }
     button->setPosition(0, static_cast<float>(kTopRowY - kRowPitch * row));
     tileMenu->addChild(button);
     return button;

@@ -83,6 +83,7 @@ Terrain::~Terrain()
     if (observesIconNotifications) {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
     }
+    dropRaisedHolder();
     engine::assignRetained(holder, static_cast<engine::Node*>(nullptr));
     engine::assignRetained(flashTint, static_cast<engine::Action*>(nullptr));
     engine::assignRetained(restoreTint, static_cast<engine::Action*>(nullptr));

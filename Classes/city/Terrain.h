@@ -203,6 +203,17 @@ public:
     void callBlockSelectionSquareFlash();
     // The world layer that holds the holder, or null.
     engine::Node* getWorldLayer() const;
+    // The holder's twin at its place in a layer over every cell of the
+    // world layer: a tree's grown reward and the feedback of collecting it
+    // stand on it, so that no building in front hides them. Made when
+    // first asked for (the holder itself without a world layer); null
+    // until then.
+    engine::Node* raisedHolder();
+    engine::Node* getRaisedHolder() const { return raised; }
+    // The world layer's child that holds the raised holders, over the
+    // cells and under the tutorial hand.
+    static constexpr int RAISED_LAYER_TAG = 20010;
+    static constexpr int RAISED_LAYER_Z = 9998;
 
     // ---- Buildings: placement, construction, delete, move (TerrainBuilding.cpp) ----
     // Tag of the countdown's delayed step on the holder.
@@ -387,7 +398,7 @@ public:
 
     // ---- Cell icons and tree rewards (TerrainIcons.cpp) ----
     // Icons over a cell, by number; each is a holder child at ICON_Z with
-    // the tag iconTag gives.
+    // the tag iconTag gives (the tree's reward a child of the raised holder).
     static constexpr int HOUSE_ICON = 1;     // no free residence slot
     static constexpr int CLONE_ICON = 2;     // a clone without a job waits
     static constexpr int NEW_JOB_ICON = 3;   // something new to take
@@ -659,6 +670,11 @@ protected:
 
     // Drawing. The holder is retained; the sprites are its children.
     engine::Node* holder = nullptr;
+    // Retained while made; it goes with the holder.
+    engine::Node* raised = nullptr;
+    void dropRaisedHolder();
+    // Where the icon stands: the raised holder for the tree's reward.
+    engine::Node* iconHost(int icon) const;
     mutable engine::Sprite* terrain = nullptr;
     mutable engine::Sprite* selectionSquare = nullptr;
     mutable engine::Sprite* selectionFill = nullptr;

@@ -223,11 +223,14 @@ void Terrain::addShadow()
     preview->setOpacity(125);
     holder->addChild(preview, 99, PREVIEW_TAG);
 
-    auto* banner = MainGameLayer::mainGameLayer()
-                       ? engine::dynamicCast<DropdownUI>(MainGameLayer::mainGameLayer()->getChildByTag(CONFIRM_BANNER_TAG))
-                       : nullptr;
-    // Without a banner the city screen's placement makes one
-    // (AddBuildingConfirmation) and applies the blocked test itself.
+    // The preview comes with its YES/NO banner, so a placement can be
+    // answered (or backed out of) from its first preview on.
+    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    auto* banner = city ? engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG)) : nullptr;
+    if (city && !banner) {
+        city->AddBuildingConfirmation(expectedType);
+        banner = engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG));
+    }
     const bool blocked = isPreviewBlocked();
     preview->setColor(blocked ? engine::Color3B(255, 0, 0) : WHITE);
     if (banner) {
@@ -447,7 +450,9 @@ void Terrain::runBuildingConstructionAnimation()
         setFrame(building, "ConstructionYard_1.png");
         holder->reorderChild(building, 1);
     }
-    building->setAnchorPoint({0.5f, 0});
+    // The site stands by its centre, not by its foot as a building's image
+    // does; a reused sprite may still carry that.
+    building->setAnchorPoint({0.5f, 0.5f});
     building->setPosition({3, 715});
     building->setColor(WHITE);
     building->setOpacity(0);
@@ -763,6 +768,7 @@ void Terrain::DeleteCurrentTerrain()
         snow = 0;
     } else if (tree >= 1) {
         removeIconEvent(TREE_REWARD_ICON);
+        dropRaisedHolder();
         removeHolderChild(TREE_TAG);
         if (tree > 100) {
             setGroundImage(PLAIN_GROUND);

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/render/FrameByName.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "shell/PixelatedSprite.h"
@@ -168,6 +169,42 @@ engine::Node* Terrain::getWorldLayer() const
     return holder ? holder->getParent() : nullptr;
 }
 
+engine::Node* Terrain::raisedHolder()
+{
+    engine::Node* layer = getWorldLayer();
+    if (!layer) {
+        return holder;
+    }
+    engine::Node* over = layer->getChildByTag(RAISED_LAYER_TAG);
+    if (!over) {
+        over = engine::Node::create();
+        layer->addChild(over, RAISED_LAYER_Z, RAISED_LAYER_TAG);
+    }
+    if (!raised) {
+        engine::assignRetained(raised, engine::Node::create());
+    }
+    if (raised->getParent() != over) {
+        raised->removeFromParentAndCleanup(true);
+        // Among themselves the raised holders keep the cells' order.
+        over->addChild(raised, holder->getZOrder());
+    }
+    raised->setPosition(holder->getPosition());
+    raised->setVisible(holder->isVisible());
+    return raised;
+}
+
+void Terrain::dropRaisedHolder()
+{
+    if (!raised) {
+        return;
+    }
+    if (incomeLabel && incomeLabel->getParent() == raised) {
+        incomeLabel = nullptr;
+    }
+    raised->removeFromParentAndCleanup(true);
+    engine::assignRetained(raised, static_cast<engine::Node*>(nullptr));
+}
+
 void Terrain::keepAliveForThisCall()
 {
     retain();
@@ -189,6 +226,7 @@ void Terrain::setHolder(engine::Node* value)
         // The income label was a child of the old holder, and the ground
         // sprites not made yet were the old holder's to make.
         incomeLabel = nullptr;
+        dropRaisedHolder();
         groundArrival = 0;
         picturesPending = false;
         buildingWaits = false;
@@ -316,6 +354,9 @@ void Terrain::setVisibility(bool visible)
             drawPictures();
         }
         holder->setVisible(visible);
+    }
+    if (raised) {
+        raised->setVisible(visible);
     }
 }
 

@@ -245,9 +245,15 @@ engine::Node* Terrain::createIcon(int icon)
     return node;
 }
 
+engine::Node* Terrain::iconHost(int icon) const
+{
+    return icon == TREE_REWARD_ICON && raised ? raised : holder;
+}
+
 bool Terrain::isShowingIcon(int icon) const
 {
-    return holder && iconTag(icon) != 0 && holder->getChildByTag(iconTag(icon));
+    engine::Node* host = iconHost(icon);
+    return host && iconTag(icon) != 0 && host->getChildByTag(iconTag(icon));
 }
 
 void Terrain::addIconEvent(int icon)
@@ -303,7 +309,6 @@ void Terrain::addIconEvent(int icon)
         iconEventHintAvailable = true;
         break;
     case TREE_REWARD_ICON:
-        removeHolderChild(iconTag(icon));
         break;
     case HEART_ICON:
         iconEventHeartAvailable = true;
@@ -321,8 +326,12 @@ void Terrain::addIconEvent(int icon)
         break;
     }
     // One node per icon, also for those whose flag is set again unasked.
-    removeHolderChild(iconTag(icon));
-    holder->addChild(createIcon(icon), ICON_Z, iconTag(icon));
+    if (icon == TREE_REWARD_ICON) {
+        raisedHolder();
+    }
+    engine::Node* host = iconHost(icon);
+    host->removeChildByTag(iconTag(icon), true);
+    host->addChild(createIcon(icon), ICON_Z, iconTag(icon));
 }
 
 void Terrain::removeIconEvent(int icon)
@@ -346,8 +355,8 @@ void Terrain::removeIconEvent(int icon)
     case ENGAGE_ICON: iconEventEngageAvailable = false; break;
     default: break;
     }
-    if (iconTag(icon) != 0) {
-        removeHolderChild(iconTag(icon));
+    if (engine::Node* host = iconHost(icon); host && iconTag(icon) != 0) {
+        host->removeChildByTag(iconTag(icon), true);
     }
 }
 
@@ -630,6 +639,8 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     if (!holder) {
         return;
     }
+    // Over the buildings in front, as the reward it pays was.
+    engine::Node* over = raisedHolder();
     std::string text(1, '+');
     text += std::to_string(amount);
     if (kind == ZENIUM_FEEDBACK) {
@@ -638,11 +649,11 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
         zenium->setAnchorPoint(engine::Point(0.5f, 0));
         zenium->setScale(zenium->getScale() * 2);
         zenium->setPosition(engine::Point(-35, 5));
-        holder->addChild(zenium, 999);
+        over->addChild(zenium, 999);
         engine::LabelTTF* label = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
         label->setScale(2 / contentScale());
         label->setPosition(zenium->getPosition() + engine::Point(45, 18));
-        holder->addChild(label, 999);
+        over->addChild(label, 999);
         zenium->runAction(rewardRise(false, true));
         label->runAction(rewardRise(false, true));
         return;
@@ -651,12 +662,12 @@ void Terrain::addCollectRewardAnimation(int kind, int amount)
     engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin_001.png");
     coin->setAnchorPoint(engine::Point(0.5f, 0));
     coin->setPosition(engine::Point(5, 25));
-    holder->addChild(coin, 999);
+    over->addChild(coin, 999);
     // The cell's income label, which a tree has to itself.
     if (!incomeLabel) {
         incomeLabel = engine::LabelTTF::create(text, constants::STD_FONT(), 20);
         incomeLabel->setScale(1 / contentScale());
-        holder->addChild(incomeLabel, 999);
+        over->addChild(incomeLabel, 999);
     }
     incomeLabel->stopAllActions();
     incomeLabel->setString(text);
@@ -671,6 +682,7 @@ void Terrain::runSparkleAnimation()
     if (!holder || Utilities::isHighPerformingDevice()) {
         return;
     }
+    engine::Node* top = raisedHolder();
     engine::Random& random = engine::Random::instance();
     const engine::Point here = holderPositionFor(location);
     engine::Array* footprint = game()->getPairedTerrainFromLocation(location);
@@ -693,7 +705,7 @@ void Terrain::runSparkleAnimation()
             const float x = over.x - 40 + static_cast<float>(random.arc4random() % 80);
             const float y = over.y - 20 + static_cast<float>(random.arc4random() % 60);
             sparkle->setPosition(engine::Point(x, y));
-            holder->addChild(sparkle, 999);
+            top->addChild(sparkle, 999);
             const float rise = static_cast<float>(10 + random.arc4random() % 20);
             sparkle->runAction(engine::Sequence::create(engine::FadeIn::create(kFadeIns[random.arc4random() % 5]),
                                                         engine::MoveBy::create(0.5f, engine::Point(0, rise)),

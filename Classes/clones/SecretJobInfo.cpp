@@ -149,9 +149,18 @@ bool SecretJobInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
         tutorialStep = 1;
         lastTutorialStep = kLastTutorialStep;
         DisableMenu();
-        addTutorial();
+        narrationWaits = true;
     }
     return true;
+}
+
+void SecretJobInfo::onChildEnter()
+{
+    PopupUIBase::onChildEnter();
+    if (narrationWaits) {
+        narrationWaits = false;
+        addTutorial();
+    }
 }
 
 engine::LabelTTF* SecretJobInfo::rowLabel(int k) const

@@ -60,6 +60,11 @@ public:
     // Whether a secret job's name may be shown yet.
     static bool isJobRevealed(int job);
 
+protected:
+    // The narration starts once the list is in the scene, so that its
+    // banner, entering after the list, takes the back key before it.
+    void onChildEnter() override;
+
 private:
     void generateFirstPage();
     void generateSecondPage();
@@ -72,6 +77,7 @@ private:
 
     engine::Color3B backgroundColour{255, 255, 255};
     int tutorialStep = 1;
+    bool narrationWaits = false;
     int lastTutorialStep = kLastTutorialStep;
     engine::Node* narrator = nullptr; // children
     int rowNumber = 1;

@@ -107,6 +107,11 @@ bool DropdownUI::initDropdownWithText(const std::string& text, int type, int kin
     yesObject_ = nullptr;
     noObject_ = nullptr;
     type_ = type;
+    // A notice that only tells (and goes by itself) leaves the back key to
+    // the screen under it: taking it, it made the key do nothing there.
+    if (type == kCyanNoticeType || type == kLongNoticeType || type == kNoticeType || type == kJobFoundType) {
+        setRegisterDelegateOnEnter(false);
+    }
 
     const Edges edges = screenEdges();
     if (kind == 0 || kind == 2) {
@@ -323,6 +328,20 @@ void DropdownUI::clickedNoButton()
     answer(noAction_, &DropdownUIDelegate::dropdownNo);
 }
 
-void DropdownUI::onBackTap() { clickedNoButton(); }
+void DropdownUI::onBackTap()
+{
+    // A narration's Next is its only answer: the back key gives it, as it
+    // does on the tutorial's own boxes, rather than leave the player's key
+    // without effect while the narrator talks.
+    if (type_ == kTutorialType) {
+        engine::Node* next =
+            buttonMenu_ && !buttonMenu_->getChildren().empty() ? buttonMenu_->getChildren().front() : nullptr;
+        if (next && next->isVisible() && buttonMenu_->isVisible()) {
+            clickedYesButton();
+        }
+        return;
+    }
+    clickedNoButton();
+}
 
 void DropdownUI::closeSelf() { removeFromParentAndCleanup(true); }

@@ -190,8 +190,8 @@ DropdownUI* MainGameLayer::placementBanner()
     }
     AddBuildingConfirmation(0);
     banner = engine::dynamicCast<DropdownUI>(getChildByTag(kQuestionTag));
-    // A building preview that started without its banner (the cell's own
-    // preview does not make one) gets the blocked test now.
+    // A building preview whose banner went (or that started without a
+    // city screen) gets the blocked test now.
     SharedData* game = SharedData::getInstance();
     const int adjustment = game->getBuildingAdjustment();
     if (banner && (adjustment == mode::kBuilding || adjustment == mode::kMoveBuilding)) {

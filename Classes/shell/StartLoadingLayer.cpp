@@ -501,6 +501,12 @@ void StartLoadingLayer::refreshGame()
 
 void StartLoadingLayer::onBackTap()
 {
+    // The language picker has a CANCEL: the back key is it, also before
+    // the screen takes the back key for itself.
+    if (languagePicker_) {
+        languagePicker_->clickedButton(languagePicker_, LanguageSelectHandler::CANCEL_INDEX);
+        return;
+    }
     if (!backKeyOn_) {
         return;
     }

@@ -89,10 +89,10 @@ TEST_F(ScriptPlayerTest, PinchSpreadsTwoFingersAroundItsCentre)
 {
     play("0 pinch 160 240 2 0.2\n1 quit\n");
     ASSERT_EQ(recorder.events.size(), 8u);
-    EXPECT_EQ(recorder.events.front(), "0 began 120,240");
-    EXPECT_EQ(recorder.events[1], "0 began 200,240");
-    EXPECT_EQ(recorder.events[6], "2 ended 80,240"); // radius 40 doubled
-    EXPECT_EQ(recorder.events[7], "2 ended 240,240");
+    EXPECT_EQ(recorder.events.front(), "0 began 80,240");
+    EXPECT_EQ(recorder.events[1], "0 began 240,240");
+    EXPECT_EQ(recorder.events[6], "2 ended 0,240"); // radius 80 doubled
+    EXPECT_EQ(recorder.events[7], "2 ended 320,240");
 }
 
 TEST_F(ScriptPlayerTest, ScreenshotsAreTakenAndAFailedOneStopsTheRun)

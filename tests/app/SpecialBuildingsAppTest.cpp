@@ -2,8 +2,7 @@
 // real app, headless, from a script: tapped from the city, read, a gift
 // taken, and what they record is in the save the app leaves.
 
-#include "AppOptions.h"
-#include "DesktopApp.h"
+#include "SavedCityAppSupport.h"
 
 #include "city/Terrain.h"
 #include "engine/TempDir.h"
@@ -27,67 +26,25 @@ namespace {
 constexpr int kMostWanted = 56;
 constexpr int kHideout = 95;
 
-class SpecialBuildingsAppTest : public ::testing::Test {
+class SpecialBuildingsAppTest : public savedcitytest::SavedCityAppTest {
 protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-
-    std::string data() const { return dir.path() + "data/"; }
-
-    void useDataFolder()
-    {
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-        files.setWritablePath(data());
-        engine::UserDefault::purgeSharedUserDefault();
-    }
-
     // A city after its tutorial with the hideout at (1, 0) and the
     // sheriff's office at (0, 1); the Zenium it starts with.
     int saveCity()
     {
-        std::filesystem::create_directories(data());
-        useDataFolder();
-        engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
-        engine::UserDefault::getInstance().flush();
-        SharedData::forceKill();
-        SharedData* game = SharedData::getInstance();
-        game->setTutorialBOOL(false);
-        for (const auto& [x, y, type] : {std::tuple{1, 0, kHideout}, std::tuple{0, 1, kMostWanted}}) {
-            Terrain* cell = Terrain::create();
-            cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
-            cell->setType(type);
-            cell->setStatus(2);
-            game->getAllTerrain()->addObject(cell);
-        }
-        const int bux = game->getBux();
-        EXPECT_TRUE(Utilities::saveGame());
-        Utilities::setFirstRun(true);
-        Utilities::createFile(data() + "termsAccepted");
-        SharedData::forceKill();
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::AutoreleasePool::current().drain();
+        int bux = 0;
+        SavedCityAppTest::saveCity([&bux](SharedData* game) {
+            for (const auto& [x, y, type] : {std::tuple{1, 0, kHideout}, std::tuple{0, 1, kMostWanted}}) {
+                Terrain* cell = Terrain::create();
+                cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+                cell->setType(type);
+                cell->setStatus(2);
+                game->getAllTerrain()->addObject(cell);
+            }
+            bux = game->getBux();
+        });
         return bux;
     }
-
-    int play(const std::string& script)
-    {
-        app::AppOptions o;
-        o.headless = true;
-        o.resourcesDir = GF_RESOURCES_DIR;
-        o.dataDir = data();
-        o.scriptFile = dir.write("special.txt", script);
-        o.windowWidth = 320;
-        o.windowHeight = 480;
-        o.clockEpoch = 1'700'000'000.0;
-        o.seed = 7;
-        return app::runDesktopApp(o, "glimmerfolk");
-    }
-
-    TempDir dir;
 };
 
 TEST_F(SpecialBuildingsAppTest, ThePlayerPeeksAtTheSecretJobsAndTakesACreditsGift)

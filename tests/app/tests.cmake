@@ -82,20 +82,19 @@ if(TARGET glimmerfolk)
   # The building road, from an empty cell through BUILD and the catalogue to
   # a house's confirmation, and back.
   gf_app_road(ScriptBuildRoad app-data-build ${gf_scripts}/build_road.txt)
+  # A building's placement: its banner with the first preview, YES builds,
+  # the back key answers the banner NO.
+  gf_app_road(ScriptPlacementRoad app-data-placement ${gf_scripts}/placement_road.txt)
+  # The language picker answered by the back key, as by its CANCEL.
+  gf_app_road(ScriptLanguageBack app-data-language-back ${gf_scripts}/language_back.txt)
   # The hints: a vacant row of the town hall to its hint and back, then the
   # help button to the due page and the next.
   gf_app_road(ScriptHintsRoad app-data-hints ${gf_scripts}/hints_road.txt)
   # The README's busy city: three cottages placed and built, the site and
   # the streets shot.
   gf_app_road(ScriptBusyCity app-data-busy ${PROJECT_SOURCE_DIR}/docs/busy-city.txt)
-
   # Away and back while the first run's terms are up: they are asked again.
-  add_test(NAME app.ScriptTermsAfterForeground
-    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-terms
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-terms|--clock|1773489600|--seed|7|--script|${gf_scripts}/terms_after_foreground.txt"
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(app.ScriptTermsAfterForeground PROPERTIES ENVIRONMENT "${gf_app_env}")
+  gf_app_road(ScriptTermsAfterForeground app-data-terms ${gf_scripts}/terms_after_foreground.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

@@ -3,6 +3,7 @@
 // and the drags the city screen feeds in.
 
 #include "BuildScreensTestSupport.h"
+#include "ItemRowSupport.h"
 
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
@@ -85,6 +86,20 @@ TEST_F(BuildScreensTest, ANewCityListsOnlyResidentialAndItsThreeFirstHouses)
         catalogue->getBuildingRows()[2]->getChildByTag(BuildingSelectionMenu::kNameLabelTag)->getUserObject());
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getStdString(), "Pod Cottage");
+}
+
+TEST_F(BuildScreensTest, EachHouseRowShowsItsPictureAndPrice)
+{
+    BuildingSelectionMenu* catalogue = openCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_TRUE(tapText("RESIDENTIAL"));
+    std::vector<std::string> prices;
+    for (engine::MenuItem* row : catalogue->getBuildingRows()) {
+        SCOPED_TRACE(row->getTag());
+        prices.push_back(itemrowtest::checkItemRow(row, BuildingSelectionMenu::kNameLabelTag));
+    }
+    // The prices the houses' confirmations ask.
+    EXPECT_EQ(prices, (std::vector<std::string>{"40,000 COINS", "15,000 COINS", "5,000 COINS"}));
 }
 
 TEST_F(BuildScreensTest, EveryCategoryOpenGivesEightRowsTheLastTwoBelowTheWindow)

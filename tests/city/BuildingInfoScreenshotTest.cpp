@@ -31,24 +31,13 @@ protected:
     }
     void TearDown() override
     {
-        for (engine::Image* shot : shots) {
-            shot->release();
-        }
         director().setRenderer(nullptr);
         BuildingInfoTest::TearDown();
         shottest::stopOffscreen(renderer);
     }
 
     // A shot kept alive past the next one.
-    engine::Image* shoot()
-    {
-        engine::Image* shot = shottest::shoot(director(), *renderer);
-        if (shot) {
-            shot->retain();
-            shots.push_back(shot);
-        }
-        return shot;
-    }
+    engine::Image* shoot() { return shots.shoot(director(), *renderer); }
     // Pixel at a design point (origin bottom left; one pixel per point).
     static engine::Color4B at(engine::Image* picture, const engine::Point& p)
     {
@@ -69,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;
-    std::vector<engine::Image*> shots;
+    shottest::KeptShots shots;
 };
 
 engine::Sprite* plainBackground(BuildingInfo* info)
@@ -134,6 +123,85 @@ TEST_F(BuildingInfoScreenshotTest, TheFrameShowsOurPanelsInTheBuildingsColourWit
     ASSERT_NE(stats, nullptr);
     const engine::Point button = stats->convertToWorldSpaceAR({0, 0});
     EXPECT_GT(differs(button - engine::Point(10, 5), button + engine::Point(10, 5)), 100);
+}
+
+TEST_F(BuildingInfoScreenshotTest, TheMorePagesTextStandsInItsPanel)
+{
+    BuildingInfo* info = openOn(builtAt(20, 20, kQuillStamp));
+    ASSERT_NE(info, nullptr);
+    press(info->bottomButton(BuildingInfo::STATS_TAG));
+    press(info->bottomButton(BuildingInfo::STATS_TAG));
+    ASSERT_EQ(info->getCurrentPage(), BuildingInfo::MORE_PAGE);
+    engine::Node* panel = info->getPagePanel();
+    ASSERT_NE(panel, nullptr);
+    engine::Node* text = nullptr;
+    engine::Node* background = nullptr;
+    for (engine::Node* child : panel->getChildren()) {
+        if (dynamic_cast<engine::LabelTTF*>(child)) {
+            text = child;
+        } else if (dynamic_cast<engine::Sprite*>(child)) {
+            background = child;
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(background, nullptr);
+    // Where each is drawn: the points that change when it goes.
+    auto drawnBox = [&](engine::Node* node) {
+        engine::Image* with = shoot();
+        node->setVisible(false);
+        engine::Image* without = shoot();
+        node->setVisible(true);
+        engine::Rect box;
+        bool any = false;
+        for (int x = 0; x < 320; ++x) {
+            for (int y = 0; y < 480; ++y) {
+                const engine::Point p(static_cast<float>(x), static_cast<float>(y));
+                if (!near(at(with, p), at(without, p), 8)) {
+                    box = any ? box.unionWith(engine::Rect(p.x, p.y, 1, 1)) : engine::Rect(p.x, p.y, 1, 1);
+                    any = true;
+                }
+            }
+        }
+        return box;
+    };
+    const engine::Rect words = drawnBox(text);
+    const engine::Rect plate = drawnBox(background);
+    ASSERT_GT(words.size.width, 0);
+    EXPECT_GE(words.getMinY(), plate.getMinY());
+    EXPECT_LE(words.getMaxY(), plate.getMaxY());
+    EXPECT_GE(words.getMinX(), plate.getMinX());
+    EXPECT_LE(words.getMaxX(), plate.getMaxX());
+}
+
+TEST_F(BuildingInfoScreenshotTest, TheWorkingCountdownShowsOverItsButton)
+{
+    constexpr int kTownHall = 67;
+    Terrain* hall = builtAt(20, 20, kTownHall);
+    putClone(hall, 0);
+    hall->StartStimulateTimer();
+    ASSERT_GT(hall->getStimulateTimer(), 0);
+    BuildingInfo* info = openOn(hall);
+    ASSERT_NE(info, nullptr);
+    engine::LabelTTF* countdown = info->getStimulateTimerLabel();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->getString(), " ");
+    engine::Image* shown = shoot();
+    countdown->setVisible(false);
+    engine::Image* hidden = shoot();
+    countdown->setVisible(true);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    // Its white text is drawn as it is, not through the pressed button.
+    const engine::Point at0 = countdown->convertToWorldSpace({0, 0});
+    const engine::Size size = countdown->getContentSize() * countdown->getScale();
+    int white = 0;
+    for (int x = static_cast<int>(at0.x); x < static_cast<int>(at0.x + size.width); ++x) {
+        for (int y = static_cast<int>(at0.y); y < static_cast<int>(at0.y + size.height); ++y) {
+            const engine::Color4B p = at(shown, {float(x), float(y)});
+            white += !near(p, at(hidden, {float(x), float(y)}), 8) && p.r > 180 && p.g > 180 && p.b > 180;
+        }
+    }
+    EXPECT_GE(white, 20);
 }
 
 } // namespace

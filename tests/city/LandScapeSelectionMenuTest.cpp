@@ -4,6 +4,8 @@
 // lists, and going back page by page.
 
 #include "city/LandscapeTestSupport.h"
+#include "city/ItemRowSupport.h"
+#include "shell/OffscreenShotSupport.h"
 
 #include "city/BuildMenu.h"
 #include "city/LandscapeCatalogue.h"
@@ -118,6 +120,31 @@ TEST_F(LandScapeSelectionMenuTest, TreeListsTheTreesForSaleSortedWithTheirIds)
         EXPECT_EQ(rows[k]->isVisible(), k <= 5);
         EXPECT_LE(rows[k]->getTag(), LandscapeCatalogue::LAST_SOLD_TREE);
     }
+}
+
+TEST_F(LandScapeSelectionMenuTest, EachTreeAndDecorRowShowsItsPictureAndPrice)
+{
+    // Rows and pictures at the size of their real art.
+    shottest::loadBuiltSheets();
+    LandScapeSelectionMenu* trees = openTrees();
+    ASSERT_NE(trees, nullptr);
+    for (engine::MenuItem* row : trees->getRows()) {
+        SCOPED_TRACE(row->getTag());
+        auto item = LandscapeCatalogue::item(game()->getLandScapeDictionary(), LandscapeCatalogue::KIND_TREE, row->getTag());
+        ASSERT_TRUE(item.has_value());
+        const std::string price = itemrowtest::checkItemRow(row, LandScapeSelectionMenu::kRowLabelTag);
+        EXPECT_NE(price.find(item->coins > 0 ? "COINS" : "u"), std::string::npos) << price;
+    }
+    trees->closeSelf();
+    step(0.5);
+    LandScapeSelectionMenu* decor = openDecorList(LandscapeCatalogue::BASIC);
+    ASSERT_NE(decor, nullptr);
+    ASSERT_FALSE(decor->getRows().empty());
+    for (engine::MenuItem* row : decor->getRows()) {
+        SCOPED_TRACE(row->getTag());
+        itemrowtest::checkItemRow(row, LandScapeSelectionMenu::kRowLabelTag);
+    }
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
 }
 
 struct DecorClassCase {

@@ -52,19 +52,19 @@ TEST_F(LandscapeScreenshotTest, TheTreeListShowsSixTintedRows)
         shot->saveToPng(std::string(keep) + "/landscape-trees.png");
     }
     // Rows stand at (centre x + 1, 350 - 50 k - 240 + centre y) on the screen;
-    // a point left of the label is plain button.
+    // a point between the tree's picture and its name is plain button.
     const engine::Point centre = menu->getCenter();
     for (int k = 0; k <= 5; ++k) {
         SCOPED_TRACE(k);
         const int y = static_cast<int>(centre.y - 240 + 350 - 50 * k);
-        const engine::Color4B pixel = at(shot, static_cast<int>(centre.x) - 80, y);
+        const engine::Color4B pixel = at(shot, static_cast<int>(centre.x) - 54, y);
         EXPECT_TRUE(treeTinted(pixel)) << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
     }
     const int seventh = static_cast<int>(centre.y - 240 + 350 - 50 * 6);
-    EXPECT_FALSE(treeTinted(at(shot, static_cast<int>(centre.x) - 80, seventh)));
+    EXPECT_FALSE(treeTinted(at(shot, static_cast<int>(centre.x) - 54, seventh)));
     // The band between two rows is not a row.
     const int gap = static_cast<int>(centre.y - 240 + 350 - 25);
-    EXPECT_FALSE(treeTinted(at(shot, static_cast<int>(centre.x) - 80, gap)));
+    EXPECT_FALSE(treeTinted(at(shot, static_cast<int>(centre.x) - 54, gap)));
 }
 
 } // namespace

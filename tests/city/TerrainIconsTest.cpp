@@ -26,12 +26,24 @@ protected:
     // A finished building of the type at the point.
     Terrain* standing(int type, float x = 0, float y = 0) { return commitBuilding(type, x, y, 0); }
 
-    static engine::Node* icon(Terrain* cell, int number) { return cell->getHolder()->getChildByTag(Terrain::iconTag(number)); }
+    // The tree's reward stands on the cell's raised holder, over the
+    // buildings in front; the other icons on its holder.
+    static engine::Node* host(Terrain* cell, int number)
+    {
+        return number == Terrain::TREE_REWARD_ICON ? cell->getRaisedHolder() : cell->getHolder();
+    }
+    static engine::Node* icon(Terrain* cell, int number)
+    {
+        return host(cell, number) ? host(cell, number)->getChildByTag(Terrain::iconTag(number)) : nullptr;
+    }
 
     static int iconNodes(Terrain* cell, int number)
     {
         int count = 0;
-        for (engine::Node* child : cell->getHolder()->getChildren()) {
+        if (!host(cell, number)) {
+            return 0;
+        }
+        for (engine::Node* child : host(cell, number)->getChildren()) {
             count += child->getTag() == Terrain::iconTag(number) ? 1 : 0;
         }
         return count;
@@ -130,6 +142,10 @@ TEST_F(TerrainIconsTest, TreeRewardIconStandsOverTheTree)
     EXPECT_EQ(iconNodes(tree, Terrain::TREE_REWARD_ICON), 1) << "a new tree icon replaces the old";
     EXPECT_EQ(icon(tree, Terrain::TREE_REWARD_ICON)->getPosition(), engine::Point(0, 50));
     EXPECT_EQ(iconPicture(tree, Terrain::TREE_REWARD_ICON), "notification_tree.png");
+    ASSERT_NE(tree->getRaisedHolder(), nullptr);
+    EXPECT_EQ(tree->getRaisedHolder()->getPosition(), tree->getHolder()->getPosition());
+    tree->removeIconEvent(Terrain::TREE_REWARD_ICON);
+    EXPECT_EQ(iconNodes(tree, Terrain::TREE_REWARD_ICON), 0);
 }
 
 TEST_F(TerrainIconsTest, IconsDoNotBobWithReducedAnimations)

@@ -266,7 +266,9 @@ TEST_F(TreeRewardCycleTest, CollectionShowsTheCoinsAndTheZeniumRising)
 {
     Terrain* tree = grownTree();
     tree->collectReward();
-    engine::Node* holder = tree->getHolder();
+    // Over the buildings in front of the tree.
+    engine::Node* holder = tree->getRaisedHolder();
+    ASSERT_NE(holder, nullptr);
     engine::LabelTTF* label = tree->getIncomeLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "+100");
@@ -294,7 +296,10 @@ TEST_F(TreeRewardCycleTest, SparklesOnlyWithReducedAnimations)
 {
     auto sparkles = [](Terrain* cell) {
         int count = 0;
-        for (engine::Node* child : cell->getHolder()->getChildren()) {
+        if (!cell->getRaisedHolder()) {
+            return 0;
+        }
+        for (engine::Node* child : cell->getRaisedHolder()->getChildren()) {
             count += picture(child).rfind("sparkle_", 0) == 0 ? 1 : 0;
         }
         return count;

@@ -181,6 +181,23 @@ TEST_F(RevealPacketTest, AFirstDiscoveryIsCountedWhenShownAndRecordedWhenOpened)
     EXPECT_EQ(timesPlayed("discovery_04.mp3"), 1);
 }
 
+TEST_F(RevealPacketTest, TheBackKeyClosesTheMatchCardAsItsCloseButtonDoes)
+{
+    Human* found = clone(undiscovered());
+    found->setJobTypeAmount(1);
+    city->switchPopupLayers(19, found);
+    step(0.2);
+    auto* packet = shown<NewHumanPopUp>();
+    ASSERT_NE(packet, nullptr);
+    packet->ShowRemainingPopUp();
+    step(0.5);
+    ASSERT_NE(shown<SplicePopUp>(), nullptr);
+    backKey();
+    step(0.5);
+    EXPECT_EQ(shown<SplicePopUp>(), nullptr);
+    EXPECT_EQ(page(), 0);
+}
+
 TEST_F(RevealPacketTest, ADuplicatesPacketCountsNothingAndFilesTheClone)
 {
     SharedData* game = SharedData::getInstance();

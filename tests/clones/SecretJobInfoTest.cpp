@@ -265,18 +265,21 @@ TEST_F(SecretJobInfoTest, TheFirstVisitIsNarratedInThreeStepsThenRemembered)
     EXPECT_EQ(page(), 24);
 }
 
-TEST_F(SecretJobInfoTest, TheBackKeyDoesNotCutTheNarratorShort)
+TEST_F(SecretJobInfoTest, TheBackKeyTakesTheNarratorOnAPageAtATimeThenClosesTheList)
 {
     SecretJobInfo* list = openList();
     ASSERT_NE(list, nullptr);
-    backKey();
-    step(0.2);
-    EXPECT_EQ(shown<SecretJobInfo>(), list);
-    EXPECT_EQ(list->getTutorialStep(), 1);
-    ASSERT_NE(narratorBanner(list), nullptr);
-    for (int i = 0; i < 3; ++i) {
-        answerBanner(list);
+    // While the narrator talks the back key is its Next: the list stays.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(list->getTutorialStep(), step);
+        ASSERT_NE(narratorBanner(list), nullptr);
+        backKey();
+        this->step(0.2);
+        EXPECT_EQ(shown<SecretJobInfo>(), list);
     }
+    EXPECT_EQ(narratorBanner(list), nullptr);
+    EXPECT_TRUE(list->getCloseBtn()->isVisible());
     // Once it has spoken the back key closes the list.
     backKey();
     step(0.2);

@@ -73,11 +73,11 @@ TEST_F(DropdownUITest, BackKeyOnAQuestionMeansNo)
     EXPECT_EQ(banner->getParent(), nullptr);
 }
 
-TEST_F(DropdownUITest, BackKeyLeavesNoticesAndTheNarratorAlone)
+TEST_F(DropdownUITest, BackKeyIsIgnoredByTheArrivalBannerAndTheNotEnoughWarnings)
 {
-    for (int type : {0, 2, 3, 4, 5, 9001, 3333, 3335, 3336}) {
+    for (int type : {2, 3333, 3335, 3336}) {
         SCOPED_TRACE(type);
-        DropdownUI* banner = show(type, type == 0 ? 4 : 1);
+        DropdownUI* banner = show(type, 1);
         step();
         EXPECT_FALSE(banner->isNoEnabled());
         backKey();
@@ -89,6 +89,36 @@ TEST_F(DropdownUITest, BackKeyLeavesNoticesAndTheNarratorAlone)
     EXPECT_EQ(answers.no, 0);
     EXPECT_EQ(answers.yes, 0);
     EXPECT_EQ(timesPlayed("tap_01.mp3"), 0);
+}
+
+TEST_F(DropdownUITest, BackKeyOnTheNarratorsBoxIsItsNext)
+{
+    DropdownUI* banner = show(0, 4);
+    step();
+    backKey();
+    step();
+    EXPECT_EQ(answers.yes, 1);
+    EXPECT_EQ(answers.no, 0);
+    EXPECT_EQ(banner->getParent(), nullptr);
+}
+
+TEST_F(DropdownUITest, BackKeyPassesNoticesByToTheScreenUnder)
+{
+    for (int type : {3, 4, 5, 9001}) {
+        SCOPED_TRACE(type);
+        AnswerRecorder under;
+        DropdownUI* question = DropdownUI::createDropdownWithText("a", 1, 1, false, &under);
+        scene->addChild(question, 31);
+        DropdownUI* notice = show(type, type == 9001 || type == 3 ? 3 : 1, true);
+        step();
+        backKey();
+        step();
+        EXPECT_EQ(under.no, 1) << "the question under the notice answers";
+        EXPECT_EQ(notice->getParent(), scene) << "the notice stays for its time";
+        notice->closeSelf();
+        step();
+    }
+    EXPECT_EQ(answers.no + answers.yes, 0);
 }
 
 TEST_F(DropdownUITest, NotEnoughZeniumOffersFreeOnlyWithoutAdsAndBackKeyTakesIt)

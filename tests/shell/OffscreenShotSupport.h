@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shottest {
 
@@ -73,6 +74,33 @@ inline engine::Image* shoot(engine::Director& director, engine::SdlRenderer& ren
     EXPECT_NE(picture, nullptr);
     return picture;
 }
+
+// Shots kept past the frames after them (each frame drains the autorelease
+// pool), released with the keeper.
+class KeptShots {
+public:
+    KeptShots() = default;
+    KeptShots(const KeptShots&) = delete;
+    KeptShots& operator=(const KeptShots&) = delete;
+    ~KeptShots()
+    {
+        for (engine::Image* shot : shots_) {
+            shot->release();
+        }
+    }
+    engine::Image* shoot(engine::Director& director, engine::SdlRenderer& renderer)
+    {
+        engine::Image* shot = shottest::shoot(director, renderer);
+        if (shot) {
+            shot->retain();
+            shots_.push_back(shot);
+        }
+        return shot;
+    }
+
+private:
+    std::vector<engine::Image*> shots_;
+};
 
 // Pixel at a design point (origin bottom left; one pixel per point).
 inline engine::Color4B pixelAt(engine::Image* picture, int x, int y) { return picture->getPixel(x, 479 - y); }

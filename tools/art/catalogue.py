@@ -5,7 +5,7 @@ achievements, credits and hints)."""
 import os
 import plistlib
 
-from PIL import ImageDraw, ImageOps
+from PIL import Image, ImageDraw, ImageOps
 
 from art import city
 from art import shapes as S
@@ -253,6 +253,32 @@ def cell_ground(img):
     return out
 
 
+# The map centres a building site's picture 35 points above and 3 right of
+# the cell's centre (where it lands after its drop), while the site is drawn
+# like a one-cell building, its foot at the bottom of the picture: the
+# picture gets room around the drawing so that its centre is there and the
+# foot on the cell's bottom corner.
+SITE_CENTRE = (3, 35)
+
+
+def site_on_cell(img):
+    dx, dy = SITE_CENTRE
+    below = dy - S.ANCHORS["1"][1]
+    half = max(img.height - below, below)
+    out = new(img.width + 2 * dx, 2 * half)
+    out.paste(img, (0, half + below - img.height))
+    return out
+
+
+# The reveal packets' pictures, their slider and its track are shown at half
+# scale on screens taller than 900 pixels (the desktop window's 640 x 960 is
+# one), as the phone's "2x" art was: drawn twice as large, pixel for pixel,
+# they show at the size they are drawn for, the track reaching the point
+# where the reveal opens.
+def halved(img):
+    return img.resize((img.width * 2, img.height * 2), Image.NEAREST)
+
+
 def standing(img, margin=30):
     if img.size == (S.TILE_W, S.TILE_H):
         return img
@@ -310,7 +336,7 @@ def building_frames(tables, ids):
 def building_sheet(tables):
     yield from building_frames(tables, set(range(1, 81)))
     for i in range(1, 6):
-        yield "ConstructionYard_%d.png" % i, lambda i=i: city.construction_site(i - 1)
+        yield "ConstructionYard_%d.png" % i, lambda i=i: site_on_cell(city.construction_site(i - 1))
 
 
 def building2_sheet(tables):
@@ -790,15 +816,15 @@ def level_up_sheet(tables):
     yield "Surprise_Text.png", lambda: text_art(220, 44, "SURPRISE!", (255, 120, 180, 255))
     yield "NewJobGlow.png", lambda: S.glow(200, 200, (255, 240, 160, 255))
     for suffix, colour in (("", (50, 211, 235, 255)), ("_lvl2", (110, 110, 110, 255)), ("_lvl3", (255, 211, 50, 255))):
-        yield "NewJobDiscovered%s.png" % suffix, lambda c=colour: discovered(c, "NEW JOB!")
-    yield "NewAnimalDiscovered.png", lambda: discovered((120, 200, 90, 255), "NEW ANIMAL!")
+        yield "NewJobDiscovered%s.png" % suffix, lambda c=colour: halved(discovered(c, "NEW JOB!"))
+    yield "NewAnimalDiscovered.png", lambda: halved(discovered((120, 200, 90, 255), "NEW ANIMAL!"))
     for name, colour, mark in (("ArcadePacket", (90, 120, 220, 255), "ARC"), ("CasinoPacket", RED, "$"),
                                ("GIFTpacket", (220, 80, 160, 255), "GIFT"), ("LOVEpacket", (240, 90, 120, 255), "LOVE"),
                                ("reindeerPacket", (160, 100, 60, 255), "DEER"), ("LevelUpPacket", GOLD, "UP")):
-        yield name + ".png", lambda c=colour, m=mark: packet(c, m)
+        yield name + ".png", lambda c=colour, m=mark: halved(packet(c, m))
     yield "RevealIdentity.png", reveal_cover
-    yield "NewJobSlider.png", lambda: slider_knob()
-    yield "NewJobSlidetoReveal.png", lambda: slide_track()
+    yield "NewJobSlider.png", lambda: halved(slider_knob())
+    yield "NewJobSlidetoReveal.png", lambda: halved(slide_track())
 
 
 def discovered(colour, title):
@@ -873,6 +899,15 @@ def bubble(size, colour, mark):
     return img
 
 
+def plus_one_zenium():
+    """The credits card's gift: one Zenium, said as the HUD says it, with
+    the figure and the HUD's crystal."""
+    img = S.badge(32, 32, (70, 100, 190, 255))
+    draw_centred(img, "+1", (4, 6, 19, 26), WHITE, largest=2, shadow=(35, 50, 95, 255))
+    img.alpha_composite(S.crystal(10, (70, 210, 120, 255)), (19, 11))
+    return img
+
+
 def bubble_with(size, colour, picture):
     img = bubble(size, colour, None)
     img.alpha_composite(picture, ((size - picture.width) // 2, (size - picture.height) // 2))
@@ -904,7 +939,7 @@ def always_on_screen_sheet(tables):
     yield "SpiritWatch.png", lambda: watch(70, 30, (230, 120, 200, 255), "SPIRIT")
     yield "LandWatch.png", lambda: watch(70, 30, (120, 180, 80, 255), "LAND")
     yield "Shop.png", lambda: S.badge(44, 44, ORANGE, "SHOP")
-    yield "FB_PlusZenium.png", lambda: S.badge(28, 28, (70, 100, 190, 255), "+Z")
+    yield "FB_PlusZenium.png", plus_one_zenium
     yield "LandscapeMenuIcon.png", lambda: S.badge(40, 40, GREEN, "TREE")
     yield "NewsFeedBar.png", lambda: S.bar(320, 20, (30, 30, 40, 220), (200, 60, 60, 255))
     yield "ZNNnewsbar.png", lambda: banner_text(60, 20, (200, 60, 60, 255), "ZNN")
@@ -1050,7 +1085,7 @@ def popups_sheet(tables):
     yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
-    yield "NewSticker.png", lambda: banner_text(40, 16, RED, "NEW")
+    yield "NewSticker.png", lambda: halved(banner_text(40, 16, RED, "NEW"))
     # Buttons with their captions; pressed images are darker.
     yield from button_pair("Yes.png", "YesPressed.png", 70, 32, GREEN, "YES")
     yield from button_pair("No.png", "NoPressed.png", 70, 32, RED, "NO")

@@ -1,0 +1,82 @@
+#pragma once
+
+// The real app, headless, from a script, over a city saved beforehand on a
+// data folder of the test's own: the terms taken, English chosen, the
+// tutorial done, so a script opens on CONTINUE.
+
+#include "AppOptions.h"
+#include "DesktopApp.h"
+
+#include "engine/TempDir.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace savedcitytest {
+
+class SavedCityAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    std::string data() const { return dir.path() + "data/"; }
+
+    void useDataFolder()
+    {
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
+        files.setWritablePath(data());
+        engine::UserDefault::purgeSharedUserDefault();
+    }
+
+    // Saves a new game after `prepare` has added to it.
+    void saveCity(const std::function<void(SharedData*)>& prepare)
+    {
+        std::filesystem::create_directories(data());
+        useDataFolder();
+        engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
+        engine::UserDefault::getInstance().flush();
+        SharedData::forceKill();
+        SharedData* game = SharedData::getInstance();
+        game->setTutorialBOOL(false);
+        prepare(game);
+        EXPECT_TRUE(Utilities::saveGame());
+        Utilities::setFirstRun(true);
+        Utilities::createFile(data() + "termsAccepted");
+        SharedData::forceKill();
+        engine::UserDefault::purgeSharedUserDefault();
+        engine::AutoreleasePool::current().drain();
+    }
+
+    // The app's exit status; the window is the phone's 320 x 480 unless
+    // given.
+    int play(const std::string& script, int width = 320, int height = 480)
+    {
+        app::AppOptions o;
+        o.headless = true;
+        o.resourcesDir = GF_RESOURCES_DIR;
+        o.dataDir = data();
+        o.scriptFile = dir.write("script.txt", script);
+        o.windowWidth = width;
+        o.windowHeight = height;
+        o.clockEpoch = 1'700'000'000.0;
+        o.seed = 7;
+        return app::runDesktopApp(o, "glimmerfolk");
+    }
+
+    TempDir dir;
+};
+
+} // namespace savedcitytest
