@@ -86,10 +86,10 @@ std::vector<Item> plan(SharedData* game)
             {4, 0, Kind::Building, 33},  // a hospital
             {3, 1, Kind::Building, 12},  // a cinema
             {3, 3, Kind::Building, 47},  // the park, low behind the Town Hall's tower
-            {0, 3, Kind::Building, 40},  // the mine
+            {1, 4, Kind::Building, 40},  // the mine, its mound at the back
             {1, 3, Kind::Building, 52},  // a mill
             {0, 4, Kind::Building, 20},  // a diner
-            {1, 4, Kind::Building, 44},  // the tree nursery
+            {0, 3, Kind::Building, 44},  // the tree nursery
             {0, -6, Kind::Building, 8},  // a bank
             {1, -6, Kind::Building, 9},  // a bar
             {0, -5, Kind::Building, 38}, // a library
