@@ -8,6 +8,7 @@ the rest, its footprint the size, and a hash of its name the small
 variations (colours, window rows, chimneys). No building carries text: a
 picture sign over its door says what it is."""
 
+import math
 import random
 import re
 
@@ -343,6 +344,24 @@ class Iso:
         if paint and self.ld:
             self.ld[0].pieslice(box, 180, 360, fill=(245, 245, 245, 255))
             self.ld[0].chord((cx - rx, cy - rx // 2, cx + rx, cy + rx // 2), 0, 180, fill=(215, 215, 215, 255))
+
+    def barrel(self, u0, v0, u1, v1, z, rise, roof, end, along="u"):
+        """A barrel roof over the box top at z, its ridge along u or v; the
+        end facing the viewer's left (along u) or right (along v)."""
+        n = 8
+        for i in range(n):
+            a0, a1 = math.pi * i / n, math.pi * (i + 1) / n
+            t0, t1 = (1 - math.cos(a0)) / 2, (1 - math.cos(a1)) / 2
+            z0, z1 = z + math.sin(a0) * rise, z + math.sin(a1) * rise
+            colour = sh(roof, 0.8 + 0.3 * (i / n))
+            if along == "u":
+                b0, b1 = v0 + (v1 - v0) * t0, v0 + (v1 - v0) * t1
+                self.poly([(u0, b0, z0), (u1, b0, z0), (u1, b1, z1), (u0, b1, z1)], colour)
+                self.poly([(u0, v0, z), (u0, b0, z0), (u0, b1, z1)], end)
+            else:
+                b0, b1 = u0 + (u1 - u0) * t0, u0 + (u1 - u0) * t1
+                self.poly([(b0, v0, z0), (b0, v1, z0), (b1, v1, z1), (b1, v0, z1)], colour)
+                self.poly([(u0, v0, z), (b0, v0, z0), (b1, v0, z1)], end)
 
     def slab(self, u0, v0, u1, v1, z, colour):
         self.poly([(u0, v0, z), (u1, v0, z), (u1, v1, z), (u0, v1, z)], colour)
@@ -981,7 +1000,6 @@ def draw_park(c, look, snow):
             c.d.line((fx + 10, fy, fx, fy - 40), fill=METAL, width=2)
             c.d.ellipse((fx - 22, fy - 62, fx + 22, fy - 18), outline=(220, 70, 110, 255), width=3)
             for k in range(8):
-                import math
                 a = k * math.pi / 4
                 c.d.rectangle((fx + 22 * math.cos(a) - 2, fy - 40 + 22 * math.sin(a) - 2,
                                fx + 22 * math.cos(a) + 2, fy - 40 + 22 * math.sin(a) + 2), fill=GOLDEN)
@@ -1035,16 +1053,7 @@ def draw_arrival(c, look, u0, v0, u1, v1, zt, lit):
     c.poly(c.face_quad("L", hu0, dv0 + 0.04, dv1 - 0.04, 0, 26), sh(cyan, 0.75))
     c.line([(hu0, dv0, 32), (hu0, dv1, 32)], cyan, width=2)
     # A barrel roof along v and a mast with a cyan beacon.
-    import math
-    n = 8
-    for i in range(n):
-        a0, a1 = math.pi * i / n, math.pi * (i + 1) / n
-        ua0 = hu0 + (u1 - hu0) * (1 - math.cos(a0)) / 2
-        ua1 = hu0 + (u1 - hu0) * (1 - math.cos(a1)) / 2
-        z0 = zt + math.sin(a0) * (u1 - hu0) * 40
-        z1 = zt + math.sin(a1) * (u1 - hu0) * 40
-        c.poly([(ua0, v0, z0), (ua0, v1, z0), (ua1, v1, z1), (ua1, v0, z1)], sh((96, 160, 210, 255), 0.8 + 0.3 * (i / n)))
-        c.poly([(hu0, v0, zt), (ua0, v0, z0), (ua1, v0, z1)], sh(wall, 0.78))
+    c.barrel(hu0, v0, u1, v1, zt, (u1 - hu0) * 40, (96, 160, 210, 255), sh(wall, 0.78), along="v")
     mx, my = c.p(u1 - 0.15, v1 - 0.15, zt + 10)
     c.d.line((mx, my, mx, my - 40), fill=METAL, width=2)
     c.d.ellipse((mx - 3, my - 44, mx + 3, my - 38), fill=cyan)
@@ -1080,18 +1089,7 @@ def draw_port(c, look, u0, v0, u1, v1, zt, roof, lit):
     for k in range(1, 5):
         z = zt * 0.7 * k / 5
         c.line([(u0 + (u1 - u0) * 0.2, hv0, z), (u0 + (u1 - u0) * 0.8, hv0, z)], sh(METAL, 0.7))
-    # Barrel roof.
-    n = 8
-    import math
-    for i in range(n):
-        a0, a1 = math.pi * i / n, math.pi * (i + 1) / n
-        va0 = hv0 + (v1 - hv0) * (1 - math.cos(a0)) / 2
-        va1 = hv0 + (v1 - hv0) * (1 - math.cos(a1)) / 2
-        z0 = zt + math.sin(a0) * (v1 - hv0) * 30
-        z1 = zt + math.sin(a1) * (v1 - hv0) * 30
-        col = sh(roof, 0.8 + 0.3 * (i / n))
-        c.poly([(u0, va0, z0), (u1, va0, z0), (u1, va1, z1), (u0, va1, z1)], col)
-        c.poly([(u0, hv0, zt), (u0, va0, z0), (u0, va1, z1)], sh(wall, 0.92))
+    c.barrel(u0, hv0, u1, v1, zt, (v1 - hv0) * 30, roof, sh(wall, 0.92))
     # A mast with a beacon.
     x, y = c.p(u1 - 0.1, v1 - 0.1, zt)
     c.d.line((x, y, x, y - 40), fill=METAL, width=2)
@@ -1194,7 +1192,6 @@ def draw_landmark(c, look, snow):
     elif "gazebo" in low or "carousel" in low:
         c.d.ellipse((x - 32, y - 16, x + 32, y + 16), fill=sh(STONE, 1.1), outline=sh(STONE, 0.7))
         for k in range(6):
-            import math
             a = math.pi * (k / 3.0)
             px, py = x + 26 * math.cos(a), y + 12 * math.sin(a) - 4
             c.d.line((px, py, px, py - 30), fill=(250, 246, 236, 255), width=2)
@@ -1255,7 +1252,6 @@ def idle_overlay(look, frame, count, colour, kind):
         x, y = c.p(*ARRIVAL_PAD, 0)
         glow = S.glow(60, 30, (120, 230, 255, 255), strength=60 + 50 * (frame % 2))
         img.alpha_composite(glow, (int(x) - 30, int(y) - 15))
-        import math
         a = math.pi * 2 * (frame % max(1, count)) / max(1, count)
         lx, ly = x + 22 * math.cos(a), y + 11 * math.sin(a)
         c.d.ellipse((lx - 3, ly - 2, lx + 3, ly + 2), fill=(240, 255, 255, 255))

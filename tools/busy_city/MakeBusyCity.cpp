@@ -18,8 +18,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Integer.h"
-#include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "state/JobFound.h"
@@ -28,8 +26,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -42,7 +40,14 @@ namespace {
 constexpr double kSavedAt = 1'773'489'600.0;
 constexpr std::uint64_t kSeed = 7;
 
-enum class Kind { Building, Site, Road, Tree, Decor, Grass, Water, River };
+enum class Kind { Building, Site, Road, Tree, Decor, Grass, Water };
+
+// What a tile's id is set as on its cell, by kind (none for buildings).
+using TileSetter = void (Terrain::*)(int);
+const TileSetter kTileSetters[] = {
+    nullptr, nullptr, &Terrain::setRoad, &Terrain::setTree,
+    &Terrain::setLandscape, &Terrain::setGrass, &Terrain::setWater,
+};
 
 struct Item {
     int x;
@@ -67,93 +72,92 @@ bool isStreet(int n)
 
 std::vector<Item> plan(SharedData* game)
 {
-        std::vector<Item> out = {
-            // The middle: the Town Hall, the Arrival Center on its left.
-            {0, 0, Kind::Building, building::TOWN_HALL},
-            {-3, 0, Kind::Building, building::ARRIVAL_CENTER},
-            // Homes below, one going up.
-            {0, -3, Kind::Building, 1001},
-            {1, -3, Kind::Building, 1004},
-            {0, -2, Kind::Building, 1008},
-            {1, -2, Kind::Site, 1007},
-            {-3, -3, Kind::Building, 1006},
-            {-2, -3, Kind::Building, 1002},
-            {-3, -2, Kind::Building, 1001},
-            {-6, -3, Kind::Building, 1005},
-            {-5, -3, Kind::Building, 1003},
-            // Workplaces of several trades above and to the right.
-            {3, 0, Kind::Building, 15},  // a bakery
-            {4, 0, Kind::Building, 33},  // a hospital
-            {3, 1, Kind::Building, 12},  // a cinema
-            {3, 3, Kind::Building, 47},  // the park, low behind the Town Hall's tower
-            {1, 4, Kind::Building, 40},  // the mine, its mound at the back
-            {1, 3, Kind::Building, 52},  // a mill
-            {0, 4, Kind::Building, 20},  // a diner
-            {0, 3, Kind::Building, 44},  // the tree nursery
-            {0, -6, Kind::Building, 8},  // a bank
-            {1, -6, Kind::Building, 9},  // a bar
-            {0, -5, Kind::Building, 38}, // a library
-            {1, -5, Kind::Building, 1001},
-            // Special buildings at the top.
-            {6, 3, Kind::Building, building::BEACON},
-            {3, 6, Kind::Building, 77}, // mission control
-            {6, 6, Kind::Building, building::SECRET_HIDEOUT},
-            {7, 6, Kind::Building, 30}, // a spirit lantern
-            {6, 7, Kind::Building, 50}, // the hall of fame
-            {7, 7, Kind::Building, 23}, // the heart press
-            // A pond with a boat, bottom left, and decor along the streets.
-            {-6, 0, Kind::Water, 1},
-            {-5, 0, Kind::Water, 1},
-            {-6, 1, Kind::Water, 1},
-            {-5, 1, Kind::Water, 1},
-            {-5, 1, Kind::Decor, 301},
-            {-2, 3, Kind::Decor, 16},
-            {-3, 3, Kind::Decor, 2},
-            {-2, 4, Kind::Decor, 21},
-            {-3, 4, Kind::Decor, 3},
-            {3, -3, Kind::Decor, 13},
-            {4, -3, Kind::Decor, 2},
-            {3, -2, Kind::Decor, 1},
-            {4, -2, Kind::Decor, 14},
-        };
-        // Every cell the items above stand on, footprints included.
-        std::set<std::pair<int, int>> taken;
-        for (const Item& item : out) {
-            taken.insert({item.x, item.y});
-            if (item.kind == Kind::Building || item.kind == Kind::Site) {
-                for (const engine::Point& offset :
-                     SharedData::footprintOffsets(game->getBuildingSizeForBuildingType(item.id))) {
-                    taken.insert({item.x + static_cast<int>(offset.x), item.y + static_cast<int>(offset.y)});
-                }
+    std::vector<Item> out = {
+        // The middle: the Town Hall, the Arrival Center on its left.
+        {0, 0, Kind::Building, building::TOWN_HALL},
+        {-3, 0, Kind::Building, building::ARRIVAL_CENTER},
+        // Homes below, one going up.
+        {0, -3, Kind::Building, 1001},
+        {1, -3, Kind::Building, 1004},
+        {0, -2, Kind::Building, 1008},
+        {1, -2, Kind::Site, 1007},
+        {-3, -3, Kind::Building, 1006},
+        {-2, -3, Kind::Building, 1002},
+        {-3, -2, Kind::Building, 1001},
+        {-6, -3, Kind::Building, 1005},
+        {-5, -3, Kind::Building, 1003},
+        // Workplaces of several trades above and to the right.
+        {3, 0, Kind::Building, 15},  // a bakery
+        {4, 0, Kind::Building, 33},  // a hospital
+        {3, 1, Kind::Building, 12},  // a cinema
+        {3, 3, Kind::Building, 47},  // the park, low behind the Town Hall's tower
+        {1, 4, Kind::Building, 40},  // the mine, its mound at the back
+        {1, 3, Kind::Building, 52},  // a mill
+        {0, 4, Kind::Building, 20},  // a diner
+        {0, 3, Kind::Building, 44},  // the tree nursery
+        {0, -6, Kind::Building, 8},  // a bank
+        {1, -6, Kind::Building, 9},  // a bar
+        {0, -5, Kind::Building, 38}, // a library
+        {1, -5, Kind::Building, 1001},
+        // Special buildings at the top.
+        {6, 3, Kind::Building, building::BEACON},
+        {3, 6, Kind::Building, 77}, // mission control
+        {6, 6, Kind::Building, building::SECRET_HIDEOUT},
+        {7, 6, Kind::Building, 30}, // a spirit lantern
+        {6, 7, Kind::Building, 50}, // the hall of fame
+        {7, 7, Kind::Building, 23}, // the heart press
+        // A pond with a boat, bottom left, and decor along the streets.
+        {-6, 0, Kind::Water, 1},
+        {-5, 0, Kind::Water, 1},
+        {-6, 1, Kind::Water, 1},
+        {-5, 1, Kind::Water, 1},
+        {-5, 1, Kind::Decor, 301},
+        {-2, 3, Kind::Decor, 16},
+        {-3, 3, Kind::Decor, 2},
+        {-2, 4, Kind::Decor, 21},
+        {-3, 4, Kind::Decor, 3},
+        {3, -3, Kind::Decor, 13},
+        {4, -3, Kind::Decor, 2},
+        {3, -2, Kind::Decor, 1},
+        {4, -2, Kind::Decor, 14},
+    };
+    // Every cell the items above stand on, footprints included.
+    std::set<std::pair<int, int>> taken;
+    for (const Item& item : out) {
+        taken.insert({item.x, item.y});
+        if (item.kind == Kind::Building || item.kind == Kind::Site) {
+            for (const engine::Point& offset :
+                 SharedData::footprintOffsets(game->getBuildingSizeForBuildingType(item.id))) {
+                taken.insert({item.x + static_cast<int>(offset.x), item.y + static_cast<int>(offset.y)});
             }
         }
-        // Trees of every kind round the blocks, in a fixed shuffle.
-        static const int trees[] = {1, 3, 5, 6, 9, 2, 11, 7, 4, 10, 17, 16, 12, 8, 13, 14, 15, 18};
-        int nextTree = 0;
-        for (int v = kLow; v <= kHigh; ++v) {
-            for (int u = -kWide; u <= kWide; ++u) {
-                if ((u + v) % 2 != 0) {
-                    continue;
-                }
-                const int x = (u + v) / 2;
-                const int y = (v - u) / 2;
-                if (taken.count({x, y})) {
-                    continue;
-                }
-                if (isStreet(x) || isStreet(y)) {
-                    out.push_back({x, y, Kind::Road, 1});
-                } else if (std::abs(u) >= 4 || (x * 7 + y * 3) % 5 == 0) {
-                    out.push_back({x, y, Kind::Tree, trees[nextTree++ % std::size(trees)]});
-                } else {
-                    out.push_back({x, y, Kind::Grass, 1});
-                }
+    }
+    // Trees of every kind round the blocks, in a fixed shuffle.
+    static const int trees[] = {1, 3, 5, 6, 9, 2, 11, 7, 4, 10, 17, 16, 12, 8, 13, 14, 15, 18};
+    int nextTree = 0;
+    for (int v = kLow; v <= kHigh; ++v) {
+        for (int u = -kWide; u <= kWide; ++u) {
+            if ((u + v) % 2 != 0) {
+                continue;
+            }
+            const int x = (u + v) / 2;
+            const int y = (v - u) / 2;
+            if (taken.count({x, y})) {
+                continue;
+            }
+            if (isStreet(x) || isStreet(y)) {
+                out.push_back({x, y, Kind::Road, 1});
+            } else if (std::abs(u) >= 4 || (x * 7 + y * 3) % 5 == 0) {
+                out.push_back({x, y, Kind::Tree, trees[nextTree++ % std::size(trees)]});
+            } else {
+                out.push_back({x, y, Kind::Grass, 1});
             }
         }
-        return out;
+    }
+    return out;
 }
 
-// The clones: two on the Arrival Center's pads, waiting for a job, the
-// others living in the homes and working in the workplaces.
+// The city's cells by grid point, and its clones, as they are made.
 struct Town {
     SharedData* game;
     std::map<std::pair<int, int>, Terrain*> cells;
@@ -212,16 +216,13 @@ struct Town {
     }
 };
 
-void fillSlots(Town& town, Terrain* cell, int people, bool home, int profession)
+// Up to `people` clones at work in the workplace, jobs from `profession` on.
+void hireWorkers(Town& town, Terrain* workplace, int people, int profession)
 {
-    for (int slot = 0; slot < people && slot < cell->getWorkerSlot(); ++slot) {
+    for (int slot = 0; slot < people && slot < workplace->getWorkerSlot(); ++slot) {
         Human* human = town.clone(profession + slot, (town.clones.size() % 2) == 0);
-        cell->getHumanSlot()->setObject(human, slot);
-        if (home) {
-            human->setResidence(cell->getLocation());
-        } else {
-            human->setWorkPlace(cell->getLocation());
-        }
+        workplace->getHumanSlot()->setObject(human, slot);
+        human->setWorkPlace(workplace->getLocation());
     }
 }
 
@@ -232,35 +233,15 @@ void buildCity(SharedData* game)
     std::vector<Terrain*> workplaces;
     Terrain* centre = nullptr;
     for (const Item& item : plan(game)) {
-        switch (item.kind) {
-        case Kind::Building:
-        case Kind::Site: {
-            Terrain* main = town.building(item.x, item.y, item.id, item.kind == Kind::Building);
-            if (item.id == building::ARRIVAL_CENTER) {
-                centre = main;
-            } else if (item.kind == Kind::Building) {
-                (building::isResidence(item.id) ? homes : workplaces).push_back(main);
-            }
-            break;
+        if (item.kind != Kind::Building && item.kind != Kind::Site) {
+            (town.cell(item.x, item.y)->*kTileSetters[static_cast<int>(item.kind)])(item.id);
+            continue;
         }
-        case Kind::Road:
-            town.cell(item.x, item.y)->setRoad(item.id);
-            break;
-        case Kind::Tree:
-            town.cell(item.x, item.y)->setTree(item.id);
-            break;
-        case Kind::Decor:
-            town.cell(item.x, item.y)->setLandscape(item.id);
-            break;
-        case Kind::Grass:
-            town.cell(item.x, item.y)->setGrass(item.id);
-            break;
-        case Kind::Water:
-            town.cell(item.x, item.y)->setWater(item.id);
-            break;
-        case Kind::River:
-            town.cell(item.x, item.y)->setRiver(item.id);
-            break;
+        Terrain* main = town.building(item.x, item.y, item.id, item.kind == Kind::Building);
+        if (item.id == building::ARRIVAL_CENTER) {
+            centre = main;
+        } else if (item.kind == Kind::Building) {
+            (building::isResidence(item.id) ? homes : workplaces).push_back(main);
         }
     }
     // Workers, each at a trade of their own; two new clones on the pads,
@@ -268,7 +249,7 @@ void buildCity(SharedData* game)
     // third, on its way.
     int job = 3;
     for (Terrain* place : workplaces) {
-        fillSlots(town, place, 2, false, job);
+        hireWorkers(town, place, 2, job);
         // At work: a cycle running for the rest of the hour.
         place->setStimulateTimer(3000);
         job += 7;
