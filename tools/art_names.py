@@ -21,6 +21,9 @@ PATTERNS = [
     {"format": "ConstructionYard_%i.png", "range": [1, 5]},
     # The Arrival Center's light show: the lights' three frames.
     {"format": "arrival_lights_%03d.png", "range": [1, 3]},
+    # ... and the new clone's idle loop there.
+    {"format": "CloneMale_%i.png", "range": [1, 4]},
+    {"format": "FemaleClone_%i.png", "range": [1, 4]},
 ]
 
 # The building popup's egg of the egg event: the "Event" entry's picture number.

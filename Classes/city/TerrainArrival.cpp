@@ -83,6 +83,17 @@ engine::Animation* arrivalLightAnimation()
     return cachedAnimation("arrival_light", "arrival_lights_%03d.png", {1, 1, 2, 3, 3, 2}, 0.1f);
 }
 
+// The new clone's idle loop while it stands on the pad: mostly still, with
+// a blink, a bob and a wave. It only changes the picture, never the show's
+// timing.
+engine::Animation* cloneIdleAnimation(bool male)
+{
+    constexpr float FRAME = 0.15f;
+    return male ? cachedAnimation("clone_idle_male", "CloneMale_%i.png", {1, 1, 2, 1, 3, 1, 3, 1, 4, 4, 4, 1}, FRAME)
+                : cachedAnimation("clone_idle_female", "FemaleClone_%i.png", {1, 1, 2, 1, 3, 1, 3, 1, 4, 4, 4, 1},
+                                  FRAME);
+}
+
 } // namespace
 
 // ---- Pads ----
@@ -417,6 +428,7 @@ void Terrain::runCloneArrivalAnimation(bool male)
     figure->setScaleX(side);
     figure->setVisible(false);
     holder->addChild(figure, 1002);
+    figure->runAction(RepeatForever::create(Animate::create(cloneIdleAnimation(male))));
     figure->runAction(Sequence::create(DelayTime::create(1.3f), Show::create(), TintTo::create(0.2f, 0, 0, 0),
                                        DelayTime::create(0.1f), TintTo::create(0.3f, 140, 140, 140),
                                        TintTo::create(0.3f, 0, 0, 0), TintTo::create(0.5f, 255, 255, 255),

@@ -90,9 +90,9 @@ if(TARGET glimmerfolk)
   # The hints: a vacant row of the town hall to its hint and back, then the
   # help button to the due page and the next.
   gf_app_road(ScriptHintsRoad app-data-hints ${gf_scripts}/hints_road.txt)
-  # The README's busy city: three cottages placed and built, the site and
+  # A new city made busier: three cottages placed and built, the site and
   # the streets shot.
-  gf_app_road(ScriptBusyCity app-data-busy ${PROJECT_SOURCE_DIR}/docs/busy-city.txt)
+  gf_app_road(ScriptThreeCottages app-data-cottages ${gf_scripts}/three_cottages.txt)
   # Away and back while the first run's terms are up: they are asked again.
   gf_app_road(ScriptTermsAfterForeground app-data-terms ${gf_scripts}/terms_after_foreground.txt)
 

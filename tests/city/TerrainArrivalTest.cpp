@@ -9,7 +9,9 @@
 #include "state/QMNotification.h"
 #include "state/ValueBox.h"
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -630,7 +632,8 @@ TEST_F(ArrivalIconsTest, anArrivalPlaysTheLightShowOnTheCentre)
     centre->setEventTime(1);
     centre->updateArrivalCenter();
     ASSERT_NE(centre->getArrivalPadHuman(1), nullptr);
-    const std::string figure = centre->getArrivalPadHuman(1)->getMale() ? "CloneMale.png" : "FemaleClone.png";
+    const bool male = centre->getArrivalPadHuman(1)->getMale();
+    const std::string figure = male ? "CloneMale.png" : "FemaleClone.png";
     std::map<std::string, int> shown;
     for (engine::Node* child : centre->getHolder()->getChildren()) {
         ++shown[picture(child)];
@@ -656,11 +659,34 @@ TEST_F(ArrivalIconsTest, anArrivalPlaysTheLightShowOnTheCentre)
     step(1.4);
     EXPECT_TRUE(walker->isVisible());
 
+    // Standing on the pad it plays its idle loop: the picture changes over
+    // time, through the still, the blink, the bob and the wave of its own
+    // gender, while the show keeps its course.
+    const std::string pose = male ? "CloneMale_%d.png" : "FemaleClone_%d.png";
+    std::set<std::string> expected;
+    for (int n = 1; n <= 4; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, pose.c_str(), n);
+        expected.insert(name);
+    }
+    std::set<std::string> seen{picture(walker)};
+    const std::string first = picture(walker);
+    step(0.3);
+    EXPECT_NE(picture(walker), first) << "the figure stands still";
+    for (int i = 0; i < 20; ++i) {
+        step(0.1);
+        seen.insert(picture(walker));
+    }
+    EXPECT_EQ(seen, expected);
+    step(0.4);
+    EXPECT_NEAR(walker->getPosition().x, 0, 0.01) << "the show's step off the pad keeps its time";
+    EXPECT_NEAR(walker->getPosition().y, 62, 0.01);
+
     // Everything of the show is gone afterwards.
     step(6);
     for (engine::Node* child : centre->getHolder()->getChildren()) {
         const std::string name = picture(child);
-        EXPECT_TRUE(name != figure && name != "blue_beam.png" && name != "laser_beam.png" &&
+        EXPECT_TRUE(name != figure && !expected.count(name) && name != "blue_beam.png" && name != "laser_beam.png" &&
                     name.rfind("arrival_lights_", 0) != 0)
             << name;
     }

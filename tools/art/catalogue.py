@@ -403,6 +403,10 @@ def character_sheet(tables):
     # The clones seen in the city stand on busy ground: outlined to read there.
     yield "CloneMale.png", lambda: city.outlined(figure(False))
     yield "FemaleClone.png", lambda: city.outlined(figure(True))
+    # Their idle loop: standing still, a blink, a bob and a wave.
+    for pose in range(len(POSES)):
+        yield "CloneMale_%d.png" % (pose + 1), lambda p=pose: city.outlined(figure(False, pose=p))
+        yield "FemaleClone_%d.png" % (pose + 1), lambda p=pose: city.outlined(figure(True, pose=p))
     yield "MaleCloneMission.png", lambda: figure(False, (90, 90, 110, 255))
     yield "FemaleCloneMission.png", lambda: figure(True, (90, 90, 110, 255))
     yield "SplicingClone.png", lambda: figure(False, (120, 200, 230, 180))
@@ -421,13 +425,41 @@ def more_houses():
     return img
 
 
-def figure(female, tint=None):
-    """A whole clone in one picture: body, plain clothes and both legs."""
+POSES = ("still", "blink", "bob", "wave")
+CLOTHES = (90, 140, 200, 255)
+
+
+def figure(female, tint=None, pose=0):
+    """A whole clone in one picture: body, plain clothes and both legs; a
+    pose of POSES changes it in place, its size and feet kept."""
     img = S.clone_body(female)
-    img.alpha_composite(S.clone_outfit((90, 140, 200, 255), LEVEL_COLOURS[""], female, (240, 240, 240, 255)))
+    img.alpha_composite(S.clone_outfit(CLOTHES, LEVEL_COLOURS[""], female, (240, 240, 240, 255)))
+    if POSES[pose] == "blink":
+        d = ImageDraw.Draw(img)
+        d.point((6, 5), fill=S.shade(S.SKIN, 0.65))
+        d.point((9, 5), fill=S.shade(S.SKIN, 0.65))
+    elif POSES[pose] == "bob":
+        # Knees bent: everything above the legs one pixel lower.
+        top = img.crop((0, 0, S.CLONE_W, 18))
+        img = new(S.CLONE_W, S.CLONE_H)
+        img.alpha_composite(top, (0, 1))
+    elif POSES[pose] == "wave":
+        # The right arm raised from the shoulder, hand above the head.
+        d = ImageDraw.Draw(img)
+        d.rectangle((12, 11, 13, 16), fill=(0, 0, 0, 0))
+        d.rectangle((12, 8, 13, 11), fill=CLOTHES)
+        d.rectangle((12, 8, 13, 8), fill=LEVEL_COLOURS[""])
+        d.rectangle((12, 4, 13, 7), fill=S.SKIN)
+        d.point((14, 4), fill=S.SKIN)
     leg = S.clone_leg((60, 70, 100, 255))
-    img.alpha_composite(leg)
-    img.alpha_composite(ImageOps.mirror(leg))
+    legs = new(S.CLONE_W, S.CLONE_H)
+    legs.alpha_composite(leg)
+    legs.alpha_composite(ImageOps.mirror(leg))
+    if POSES[pose] == "bob":
+        legs.alpha_composite(img)
+        img = legs
+    else:
+        img.alpha_composite(legs)
     if tint:
         silhouette = new(img.width, img.height)
         silhouette.paste(tint, (0, 0), img.split()[3])

@@ -8,6 +8,7 @@ the rest, its footprint the size, and a hash of its name the small
 variations (colours, window rows, chimneys). No building carries text: a
 picture sign over its door says what it is."""
 
+import math
 import random
 import re
 
@@ -343,6 +344,24 @@ class Iso:
         if paint and self.ld:
             self.ld[0].pieslice(box, 180, 360, fill=(245, 245, 245, 255))
             self.ld[0].chord((cx - rx, cy - rx // 2, cx + rx, cy + rx // 2), 0, 180, fill=(215, 215, 215, 255))
+
+    def barrel(self, u0, v0, u1, v1, z, rise, roof, end, along="u"):
+        """A barrel roof over the box top at z, its ridge along u or v; the
+        end facing the viewer's left (along u) or right (along v)."""
+        n = 8
+        for i in range(n):
+            a0, a1 = math.pi * i / n, math.pi * (i + 1) / n
+            t0, t1 = (1 - math.cos(a0)) / 2, (1 - math.cos(a1)) / 2
+            z0, z1 = z + math.sin(a0) * rise, z + math.sin(a1) * rise
+            colour = sh(roof, 0.8 + 0.3 * (i / n))
+            if along == "u":
+                b0, b1 = v0 + (v1 - v0) * t0, v0 + (v1 - v0) * t1
+                self.poly([(u0, b0, z0), (u1, b0, z0), (u1, b1, z1), (u0, b1, z1)], colour)
+                self.poly([(u0, v0, z), (u0, b0, z0), (u0, b1, z1)], end)
+            else:
+                b0, b1 = u0 + (u1 - u0) * t0, u0 + (u1 - u0) * t1
+                self.poly([(b0, v0, z0), (b0, v1, z0), (b1, v1, z1), (b1, v0, z1)], colour)
+                self.poly([(u0, v0, z), (b0, v0, z0), (b1, v0, z1)], end)
 
     def slab(self, u0, v0, u1, v1, z, colour):
         self.poly([(u0, v0, z), (u1, v0, z), (u1, v1, z), (u0, v1, z)], colour)
@@ -785,7 +804,9 @@ def draw_building(look, snow=False, trim=None, glow=None, layers=False):
         draw_tower(c, look, u0, v0, u1, v1, zt, roof, lit)
     elif shape == "park":
         draw_park(c, look, snow)
-    elif shape == "port" or shape == "arrival":
+    elif shape == "arrival":
+        draw_arrival(c, look, u0, v0, u1, v1, zt, lit)
+    elif shape == "port":
         draw_port(c, look, u0, v0, u1, v1, zt, roof, lit)
     elif shape == "factory":
         c.box(u0, v0, u1, v1, 0, zt, sh(BRICK, 1.05) if look.variant % 2 else STONE)
@@ -979,7 +1000,6 @@ def draw_park(c, look, snow):
             c.d.line((fx + 10, fy, fx, fy - 40), fill=METAL, width=2)
             c.d.ellipse((fx - 22, fy - 62, fx + 22, fy - 18), outline=(220, 70, 110, 255), width=3)
             for k in range(8):
-                import math
                 a = k * math.pi / 4
                 c.d.rectangle((fx + 22 * math.cos(a) - 2, fy - 40 + 22 * math.sin(a) - 2,
                                fx + 22 * math.cos(a) + 2, fy - 40 + 22 * math.sin(a) + 2), fill=GOLDEN)
@@ -996,10 +1016,61 @@ def draw_park(c, look, snow):
         c.sign(int(x), int(y - 20), look.icon)
 
 
+# Where a new clone steps out on the Arrival Center (its light show stands
+# there) and the door it walks off into, in the picture's grid coordinates:
+# the show's places on the holder, (-25, 28) and (0, 49) pixels from the
+# main cell's middle, unmirrored.
+ARRIVAL_PAD = (0.26, 0.68)
+ARRIVAL_DOOR_V = 0.82
+
+
+def draw_arrival(c, look, u0, v0, u1, v1, zt, lit):
+    """The Arrival Center: a terminal along the right of its plot with a
+    glowing door, facing a landing ring on the plaza where the new clones
+    step out and walk in."""
+    hu0 = 0.72
+    wall = (214, 220, 228, 255)
+    cyan = (120, 230, 255, 255)
+    # The landing ring on the plaza, in a frame of two posts and an arch.
+    pu, pv = ARRIVAL_PAD
+    x, y = c.p(pu, pv, 0)
+    c.d.ellipse((x - 28, y - 14, x + 28, y + 14), fill=(96, 100, 116, 255), outline=sh(METAL, 0.7))
+    c.d.ellipse((x - 22, y - 11, x + 22, y + 11), fill=(70, 86, 110, 255), outline=cyan)
+    c.d.ellipse((x - 12, y - 6, x + 12, y + 6), outline=(220, 250, 255, 255))
+    # A guide line of studs from the ring to the door.
+    for k in range(1, 4):
+        t = k / 4.0
+        sx, sy = c.p(pu + (hu0 - pu) * t, pv + (ARRIVAL_DOOR_V - pv) * t, 0)
+        c.d.ellipse((sx - 2, sy - 1, sx + 2, sy + 1), fill=cyan)
+    # The terminal, door facing the ring.
+    c.box(hu0, v0, u1, v1, 0, zt, wall)
+    c.windows("L", hu0, v0, v1, 0, zt, max(1, zt // 22), 4, WINDOW_LIT if lit else WINDOW,
+              skip=lambda row, i: row == 0 and i in (1, 2))
+    c.windows("R", v0, hu0, u1, 0, zt, max(1, zt // 22), 2, WINDOW_LIT if lit else WINDOW)
+    dv0, dv1 = ARRIVAL_DOOR_V - 0.2, ARRIVAL_DOOR_V + 0.2
+    c.poly(c.face_quad("L", hu0, dv0 - 0.04, dv1 + 0.04, 0, 34), sh(METAL, 0.8))
+    c.poly(c.face_quad("L", hu0, dv0, dv1, 0, 30), (40, 60, 90, 255))
+    c.poly(c.face_quad("L", hu0, dv0 + 0.04, dv1 - 0.04, 0, 26), sh(cyan, 0.75))
+    c.line([(hu0, dv0, 32), (hu0, dv1, 32)], cyan, width=2)
+    # A barrel roof along v and a mast with a cyan beacon.
+    c.barrel(hu0, v0, u1, v1, zt, (u1 - hu0) * 40, (96, 160, 210, 255), sh(wall, 0.78), along="v")
+    mx, my = c.p(u1 - 0.15, v1 - 0.15, zt + 10)
+    c.d.line((mx, my, mx, my - 40), fill=METAL, width=2)
+    c.d.ellipse((mx - 3, my - 44, mx + 3, my - 38), fill=cyan)
+    # The frame round the ring: posts either side, an arch over it.
+    for side in (-1, 1):
+        fx = x + side * 30
+        c.d.line((fx, y, fx, y - 70), fill=sh(METAL, 0.8), width=3)
+        c.d.line((fx - side, y, fx - side, y - 70), fill=sh(METAL, 1.2), width=1)
+    c.d.arc((x - 30, y - 96, x + 30, y - 44), 180, 360, fill=cyan, width=4)
+    c.d.arc((x - 26, y - 92, x + 26, y - 48), 180, 360, fill=(220, 250, 255, 255), width=1)
+    if look.icon is not None:
+        c.sign_on("R", v0, (hu0 + u1) / 2, zt * 0.7 + 6, look.icon)
+
+
 def draw_port(c, look, u0, v0, u1, v1, zt, roof, lit):
-    """A hangar with a great door, a landing pad and a mast: ports, docks,
-    terminals and the Arrival Center."""
-    arrival = look.shape == "arrival"
+    """A hangar with a great door, a landing pad and a mast: ports, docks
+    and terminals."""
     pad_u = u0 + (u1 - u0) * 0.55
     # The landing pad in front (low v side).
     x, y = c.p((pad_u + u1) / 2, v0 + 0.2, 0)
@@ -1009,7 +1080,7 @@ def draw_port(c, look, u0, v0, u1, v1, zt, roof, lit):
     c.d.line((x + 6, y - 3, x + 6, y + 3), fill=(250, 250, 250, 255), width=2)
     c.d.line((x - 6, y, x + 6, y), fill=(250, 250, 250, 255), width=2)
     hv0 = v0 + (v1 - v0) * 0.45
-    wall = (214, 220, 228, 255) if arrival else look.wall
+    wall = look.wall
     c.box(u0, hv0, u1, v1, 0, zt, wall)
     c.windows("L", u0, hv0, v1, 0, zt, max(1, zt // 22), max(1, int((v1 - hv0) * 3)), WINDOW_LIT if lit else WINDOW)
     # The great door on the front wall, striped.
@@ -1018,27 +1089,11 @@ def draw_port(c, look, u0, v0, u1, v1, zt, roof, lit):
     for k in range(1, 5):
         z = zt * 0.7 * k / 5
         c.line([(u0 + (u1 - u0) * 0.2, hv0, z), (u0 + (u1 - u0) * 0.8, hv0, z)], sh(METAL, 0.7))
-    # Barrel roof.
-    n = 8
-    import math
-    for i in range(n):
-        a0, a1 = math.pi * i / n, math.pi * (i + 1) / n
-        va0 = hv0 + (v1 - hv0) * (1 - math.cos(a0)) / 2
-        va1 = hv0 + (v1 - hv0) * (1 - math.cos(a1)) / 2
-        z0 = zt + math.sin(a0) * (v1 - hv0) * 30
-        z1 = zt + math.sin(a1) * (v1 - hv0) * 30
-        col = sh(look.accent if arrival else roof, 0.8 + 0.3 * (i / n))
-        c.poly([(u0, va0, z0), (u1, va0, z0), (u1, va1, z1), (u0, va1, z1)], col)
-        c.poly([(u0, hv0, zt), (u0, va0, z0), (u0, va1, z1)], sh(wall, 0.92))
+    c.barrel(u0, hv0, u1, v1, zt, (v1 - hv0) * 30, roof, sh(wall, 0.92))
     # A mast with a beacon.
     x, y = c.p(u1 - 0.1, v1 - 0.1, zt)
     c.d.line((x, y, x, y - 40), fill=METAL, width=2)
-    c.d.ellipse((x - 3, y - 44, x + 3, y - 38), fill=(240, 80, 80, 255) if not arrival else (120, 230, 255, 255))
-    if arrival:
-        # A glowing arch over the pad where new clones step out.
-        px, py = c.p((pad_u + u1) / 2, v0 + 0.2, 0)
-        c.d.arc((px - 24, py - 40, px + 24, py + 8), 180, 360, fill=(120, 230, 255, 255), width=4)
-        c.d.arc((px - 20, py - 36, px + 20, py + 4), 180, 360, fill=(220, 250, 255, 255), width=1)
+    c.d.ellipse((x - 3, y - 44, x + 3, y - 38), fill=(240, 80, 80, 255))
     if look.icon is not None:
         c.sign_on("R", hv0, u0 + (u1 - u0) * 0.5, zt * 0.7 + 10, look.icon)
 
@@ -1137,7 +1192,6 @@ def draw_landmark(c, look, snow):
     elif "gazebo" in low or "carousel" in low:
         c.d.ellipse((x - 32, y - 16, x + 32, y + 16), fill=sh(STONE, 1.1), outline=sh(STONE, 0.7))
         for k in range(6):
-            import math
             a = math.pi * (k / 3.0)
             px, py = x + 26 * math.cos(a), y + 12 * math.sin(a) - 4
             c.d.line((px, py, px, py - 30), fill=(250, 246, 236, 255), width=2)
@@ -1193,6 +1247,15 @@ def idle_overlay(look, frame, count, colour, kind):
     c = Iso(img, ox, oy)
     (u0, v0, u1, v1), _ = block_area(look.code)
     zt = 12 if look.shape in ("park", "landmark", "mine") else look.wall_h
+    if look.shape == "arrival":
+        # The landing ring breathes and a light runs round it.
+        x, y = c.p(*ARRIVAL_PAD, 0)
+        glow = S.glow(60, 30, (120, 230, 255, 255), strength=60 + 50 * (frame % 2))
+        img.alpha_composite(glow, (int(x) - 30, int(y) - 15))
+        a = math.pi * 2 * (frame % max(1, count)) / max(1, count)
+        lx, ly = x + 22 * math.cos(a), y + 11 * math.sin(a)
+        c.d.ellipse((lx - 3, ly - 2, lx + 3, ly + 2), fill=(240, 255, 255, 255))
+        return img
     if kind == 0:
         n = 12
         for i in range(n):
