@@ -26,8 +26,9 @@ endif()
 set(poses "")
 foreach(dump clone-1 clone-2)
   file(READ "${OUT}/${dump}.json" tree)
-  # A sprite's entry: ..."shown":true,"box":{...},"frame":"CloneMale_4.png"...
-  string(REGEX MATCHALL "\"shown\":true,\"box\":{[^}]*},\"frame\":\"(CloneMale|FemaleClone)(_[0-9])?\\.png\""
+  # A sprite's entry: ..."shown":true,"box":{...},...,"frame":"CloneMale_4.png"...
+  # (the keys between are flat values or boxes, never children)
+  string(REGEX MATCHALL "\"shown\":true,\"box\":{[^}]*}(,\"[a-zA-Z]+\":({[^}]*}|[^,{}\\[]*))*,\"frame\":\"(CloneMale|FemaleClone)(_[0-9])?\\.png\""
          figures "${tree}")
   list(LENGTH figures count)
   if(NOT count EQUAL 1)
