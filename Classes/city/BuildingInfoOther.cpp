@@ -14,6 +14,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -164,6 +165,20 @@ engine::Color3B tintOf(Kind kind)
     }
 }
 
+// Scales a picture down (never up) to lie inside a box with a margin.
+void fitInto(engine::Node* picture, const engine::Size& box)
+{
+    constexpr float kMargin = 8;
+    const engine::Size size = picture->getContentSize();
+    if (size.width <= 0 || size.height <= 0) {
+        return;
+    }
+    const float scale = std::min({1.0f, (box.width - kMargin) / size.width, (box.height - kMargin) / size.height});
+    if (scale < 1.0f) {
+        picture->setScale(scale * picture->getScale());
+    }
+}
+
 PixelatedLabel* boxLabel(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
 {
     PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
@@ -196,10 +211,15 @@ void BuildingInfo::createOtherPage()
     title->setPosition(c + engine::Point(0, 171));
     addChild(title);
 
-    const engine::Point pictureAt = c + engine::Point(0, page.pictureHigh ? 130 : 70);
+    // Trees, decor and ground sit in the middle of the box, made smaller
+    // when they would stand out of it over the title.
+    const engine::Point pictureAt = page.pictureHigh ? backgroundBox->getPosition() : c + engine::Point(0, 70);
     if (!page.picture.empty()) {
         PixelatedSprite* picture = PixelatedSprite::createWithSpriteFrameName(page.picture);
         picture->setPosition(pictureAt);
+        if (page.pictureHigh) {
+            fitInto(picture, backgroundBox->getContentSize());
+        }
         addChild(picture, 1);
         // A waterway's picture is its plain piece; its summer water lies over it.
         const std::string plain = std::string("Plain") + kPng;

@@ -17,7 +17,7 @@ namespace {
 class CatalogueScreenshotTest : public shottest::OffscreenCityTest<buildtest::BuildScreensTest> {
 protected:
     // The light row art under a category's tint.
-    static engine::Color4B tinted(int category) { return shottest::lightRowTinted(SharedData::GetCategoryColor(category)); }
+    static engine::Color4B tinted(int category) { return shottest::rowArtTinted(SharedData::GetCategoryColor(category)); }
 };
 
 TEST_F(CatalogueScreenshotTest, RowsShowInTheirCategoryColoursInsideTheWindowOnly)

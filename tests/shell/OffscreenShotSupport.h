@@ -82,11 +82,11 @@ inline bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int t
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-// The light row art under a packed tint.
-inline engine::Color4B lightRowTinted(int packed)
+// The mid-grey row art under a packed tint.
+inline engine::Color4B rowArtTinted(int packed)
 {
-    auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
-    return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF), 255};
+    auto channel = [](int grey, int tint) { return static_cast<std::uint8_t>(grey * tint / 255); };
+    return {channel(112, packed & 0xFF), channel(112, (packed >> 8) & 0xFF), channel(118, (packed >> 16) & 0xFF), 255};
 }
 
 // A city screen fixture drawn off screen: the sheets loaded again for the
