@@ -16,6 +16,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -107,7 +108,7 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
     }
 
     timeLabel_ = label(_("TIME REMAINING : "), 10, c + engine::Point(0, -40));
-    timeLabel_->setOpacity(125);
+    textcolour::mute(timeLabel_);
     addChild(timeLabel_, 7);
     const float discount = game->getBuildingTimeDiscount();
     if (discount > 0) {
@@ -115,7 +116,6 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
         std::snprintf(text, sizeof text, _("DISCOUNT : %.1f%%").c_str(), static_cast<double>(discount));
         PixelatedLabel* discountLabel = label(text, 10, c + engine::Point(0, -52));
         discountLabel->setColor(kDiscountColour);
-        discountLabel->setOpacity(125);
         addChild(discountLabel, 7);
     }
 

@@ -9,6 +9,7 @@
 #include "engine/render/FontDefinition.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -31,7 +32,6 @@ constexpr float kMaxDecorDiscount = 50;
 const engine::Color3B kTreeTint{255, 213, 0};
 const engine::Color3B kDecorTint{255, 77, 6};
 const engine::Color3B kGroundTint{85, 161, 245};
-const engine::Color3B kRequirementColour{255, 0, 0};
 const engine::Color3B kHarvestColour{255, 255, 0};
 const engine::Color3B kHarvestFullColour{0, 255, 0};
 
@@ -235,7 +235,7 @@ void BuildingInfo::createOtherPage()
     addChild(boxLabel(page.description, 13, engine::Size(210, 140), c + engine::Point(0, -80)), 1);
     if (!page.requirement.empty()) {
         PixelatedLabel* requirement = boxLabel(page.requirement, 13, engine::Size(200, 30), c + engine::Point(0, -155));
-        requirement->setColor(kRequirementColour);
+        requirement->setColor(textcolour::kWarning);
         addChild(requirement, 1);
     }
 

@@ -9,6 +9,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupUIBase.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 
 namespace landscaperows {
@@ -20,7 +21,6 @@ const engine::Point kTitleOffset(0, 180);
 const engine::Point kListOffset(1, -240);
 const engine::Point kHintOffset(2, -120);
 const engine::Point kLabelPosition(105, 20);
-constexpr std::uint8_t kHintOpacity = 128;
 
 } // namespace
 
@@ -49,7 +49,7 @@ engine::Node* addHint(PopupUIBase* popup, const std::string& text, int tag, int 
 {
     PixelatedLabel* hint = PixelatedLabel::create(text, constants::STD_FONT(), 12, engine::Size(200, 50),
                                                   engine::TextHAlignment::Center);
-    hint->setOpacity(kHintOpacity);
+    textcolour::mute(hint);
     hint->setPosition(popup->getCenter() + kHintOffset);
     popup->addChild(hint, z, tag);
     return hint;

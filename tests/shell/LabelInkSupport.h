@@ -124,13 +124,14 @@ inline Ink inkOf(engine::Director& director, engine::SdlRenderer& renderer, engi
     return ink;
 }
 
-// Every shown label under `root` with a text, in drawing order.
+// Every shown label under `root` with a text to read, in drawing order.
 inline void shownLabels(engine::Node* root, std::vector<engine::LabelTTF*>& out)
 {
     if (!root->isVisible()) {
         return;
     }
-    if (auto* label = dynamic_cast<engine::LabelTTF*>(root); label && !label->getString().empty()) {
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(root);
+        label && label->getString().find_first_not_of(" \n\t") != std::string::npos) {
         out.push_back(label);
     }
     for (engine::Node* child : root->getChildren()) {
