@@ -22,6 +22,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,6 +31,10 @@ namespace {
 constexpr int kBuildingInfo = 5;
 const engine::Color3B kFrameTint{115, 115, 115};
 const engine::Color3B kDiscountColour{0, 255, 0};
+// Above the centre: just over the first line of the name, and just under
+// the top of the frame's inside.
+constexpr float kNameTop = 10;
+constexpr float kFrameInnerTop = 142;
 
 using placed::label;
 
@@ -67,8 +72,16 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
     const engine::Point c = getCenter();
 
     if (buildingType > 0) {
+        // The site stands above the building's name, inside the frame: made
+        // smaller when it is too tall for the room between them.
         PixelatedSprite* yard = PixelatedSprite::createWithSpriteFrameName("ConstructionYard_1.png");
-        yard->setPosition(c + engine::Point(0, 70));
+        const float room = kFrameInnerTop - kNameTop;
+        const float height = yard->getContentSize().height;
+        if (height > room) {
+            yard->setScale(room / height);
+        }
+        const float half = height * yard->getScaleY() / 2;
+        yard->setPosition(c + engine::Point(0, std::max(70.0f, kNameTop + half)));
         addChild(yard, 1);
     }
     PixelatedSprite* frame = PixelatedSprite::createWithSpriteFrameName("CharacterSplicingFrame.png");

@@ -7,6 +7,7 @@
 #include "shell/LabelInkSupport.h"
 
 #include "city/BuildConfirmation.h"
+#include "city/BuildingConstructingInfo.h"
 #include "city/BuildingSelectionMenu.h"
 #include "city/BuildingTypes.h"
 #include "engine/render/TextureCache.h"
@@ -147,6 +148,24 @@ TEST_F(ReadablePopupsTest, TheBuildChooserCatalogueAndAHousesPageReadWithThePict
     ASSERT_NE(picture, nullptr);
     // What the house draws ends below the category's text.
     EXPECT_LT(ink(picture).top, ink(category).bottom) << "the house's picture reaches the category";
+}
+
+// A house half built, its page's bar filled to the half: the texts over
+// the bar read on it.
+TEST_F(ReadablePopupsTest, TheConstructionPagesTextsReadOverItsProgressBar)
+{
+    Terrain* cell = cellAt(4, 5);
+    cell->setType(1001);
+    cell->setStatus(2);
+    cell->setBuildTime(60);
+    cell->setBuildTimeCounter(40);
+    game()->setLocation({4, 5});
+    open(9);
+    auto* info = shown<BuildingConstructingInfo>();
+    ASSERT_NE(info, nullptr);
+    step(1.1);
+    keepShot("construction-page.png");
+    EXPECT_EQ(unreadable(info), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1055,9 +1055,10 @@ def popups_sheet(tables):
     yield "CharacterSplicebg_frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicingFrame.png", lambda: S.frame_only(260, 300, (120, 120, 140, 255), width=4)
     # The progress bar grows from its foot to the top of the frame (276
-    # points); its marker rides on it.
-    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (200, 220, 245, 200), (120, 140, 180, 255))
-    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (160, 190, 230, 230), (100, 120, 170, 255))
+    # points); its marker rides on it. The pages write their names, times
+    # and discounts over it, so it is deep.
+    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (34, 64, 128, 215), (90, 120, 190, 255))
+    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (70, 110, 190, 235), (40, 70, 140, 255))
     yield "CharacterSplicingPortrait.png", splice_portrait
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
     yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (108, 108, 114, 255), RIM, radius=8)
