@@ -39,9 +39,10 @@ protected:
     }
 
     shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
+    // The pages dim the captions of buttons that are off.
     std::vector<std::string> unreadable(engine::Node* root)
     {
-        return shottest::unreadableLabels(director(), *renderer, root);
+        return shottest::unreadableLabels(director(), *renderer, root, BuildingInfo::DIMMED_OPACITY);
     }
     void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
 
@@ -106,6 +107,13 @@ TEST_F(ReadablePopupsTest, EveryLabelOfEachPageReadsAndNoPictureCoversItsTitle)
             for (engine::Node* child : hidden) {
                 child->setVisible(true);
             }
+        }
+        // The stats page (the town hall's has ABOUT) where there is one.
+        if (engine::MenuItem* stats = info->bottomButton(BuildingInfo::STATS_TAG); stats && shownOnScreen(stats)) {
+            info->changePage(stats);
+            step(0.5);
+            keepShot(std::string("page-") + page.name + "-stats.png");
+            EXPECT_EQ(unreadable(info), std::vector<std::string>{}) << "the stats page";
         }
         info->closeSelf();
         step(0.5);

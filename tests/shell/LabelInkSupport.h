@@ -140,14 +140,20 @@ inline void shownLabels(engine::Node* root, std::vector<engine::LabelTTF*>& out)
 }
 
 // "TEXT: ratio" for each shown label under `root` whose ink reads below
-// WCAG AA (4.5:1) or leaves no ink at all; empty when all read.
+// WCAG AA (4.5:1) or leaves no ink at all; empty when all read. Labels
+// drawn at `inactiveOpacity` mark buttons that are off, which need not
+// stand out (WCAG leaves inactive controls out); 0 checks every label.
 inline std::vector<std::string> unreadableLabels(engine::Director& director, engine::SdlRenderer& renderer,
-                                                 engine::Node* root, double least = 4.5)
+                                                 engine::Node* root, int inactiveOpacity = 0)
 {
+    constexpr double kLeast = 4.5;
     std::vector<engine::LabelTTF*> labels;
     shownLabels(root, labels);
     std::vector<std::string> out;
     for (engine::LabelTTF* label : labels) {
+        if (inactiveOpacity > 0 && label->getOpacity() == inactiveOpacity) {
+            continue;
+        }
         const Ink ink = inkOf(director, renderer, label);
         const engine::Rect box = label->nodeToWorldTransform().apply(
             engine::Rect(engine::Point(), label->getContentSize()));
@@ -155,7 +161,7 @@ inline std::vector<std::string> unreadableLabels(engine::Director& director, eng
         if (!box.intersectsRect(screen)) {
             continue;
         }
-        if (ink.pixels == 0 || ink.contrast < least) {
+        if (ink.pixels == 0 || ink.contrast < kLeast) {
             out.push_back(label->getString() + ": " + std::to_string(ink.contrast));
         }
     }

@@ -218,4 +218,26 @@ TEST_F(ReadableCityTest, TheArrivalAndNewJobBannersReadAndClearTheTopBar)
     }
 }
 
+// What the HUD writes on its navy bars: a spent amount rising from the
+// coins and the land watch when the land is all used.
+TEST_F(ReadableCityTest, TheHudsLossesAndFullLandReadOnItsBars)
+{
+    city->addAmountLabel(-5000, {city->getMoneyLabel()->getPositionX() - 20, 461});
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    city->getLandMaxLabel()->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(
+        land->getMaxNumberOfTerrainAllowed(), land->getMaxNumberOfTerrainAllowed()));
+    keepShot("hud-loss.png");
+    std::vector<engine::LabelTTF*> labels;
+    shottest::shownLabels(city, labels);
+    int checked = 0;
+    for (engine::LabelTTF* label : labels) {
+        if (label->getString() == "-5000" || label == city->getLandMaxLabel()) {
+            const shottest::Ink seen = ink(label);
+            EXPECT_GE(seen.contrast, 4.5) << label->getString();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 } // namespace

@@ -1050,7 +1050,7 @@ def popups_sheet(tables):
         yield name, lambda w=w, h=h: S.panel(w, h, (96, 96, 102, 255), RIM, radius=10, inner=(104, 104, 110, 255))
     for name, w, h in (("TradeBG.png", 280, 360),):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
-    yield "BusinessBg.png", lambda: S.panel(280, 200, (108, 108, 114, 255), RIM, radius=10)
+    yield "BusinessBg.png", lambda: S.panel(280, 200, (100, 100, 106, 255), RIM, radius=10)
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicebg_frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicingFrame.png", lambda: S.frame_only(260, 300, (120, 120, 140, 255), width=4)
@@ -1061,7 +1061,7 @@ def popups_sheet(tables):
     yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (70, 110, 190, 235), (40, 70, 140, 255))
     yield "CharacterSplicingPortrait.png", splice_portrait
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
-    yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (108, 108, 114, 255), RIM, radius=8)
+    yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (100, 100, 106, 255), RIM, radius=8)
     # The narrator's text is drawn white: the box is dark under it.
     yield "TutorialBox.png", lambda: S.panel(300, 110, (36, 44, 78, 255), (240, 190, 50, 255), radius=10)
     yield "NotificationBar.png", lambda: S.bar(320, 70, (40, 50, 80, 235), (240, 190, 50, 255))
