@@ -397,7 +397,9 @@ void GalleryJobCard::updateHumanSprite(Human* clone)
                        textOf(entry, male ? "MALE PRIORITY LAST NAME" : "FEMALE PRIORITY LAST NAME");
     Utilities::toUpper(name);
 
-    addCloneLook(this, c + engine::Point(0, 10), kFigureScale, clone, cardNumber, kCloneTag);
+    // The figure stands between the formula and the job's name, never over them.
+    const float scale = placed::scaleWithin(bodyPictureFor(clone, entry), kFigureScale, kFigureRoom);
+    addCloneLook(this, c + engine::Point(0, 10), scale, clone, cardNumber, kCloneTag);
     PixelatedLabel* nameLabel = label(name, 16, c + engine::Point(0, -125));
     nameLabel->setColor({255, 255, 255});
     addChild(nameLabel, 3, kCloneTag);

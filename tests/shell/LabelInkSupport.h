@@ -79,19 +79,31 @@ inline engine::Color4B textColourOf(engine::Node* node)
     return {channel(fill.r, tint.r), channel(fill.g, tint.g), channel(fill.b, tint.b), node->getDisplayedOpacity()};
 }
 
-inline Ink inkOf(engine::Director& director, engine::SdlRenderer& renderer, engine::Node* node)
+// The ink of several nodes drawn together (a figure of parts); the text
+// colour is that of the first.
+inline Ink inkOf(engine::Director& director, engine::SdlRenderer& renderer, const std::vector<engine::Node*>& nodes)
 {
     Ink ink;
-    const bool wasVisible = node->isVisible();
-    node->setVisible(true);
+    if (nodes.empty()) {
+        return ink;
+    }
+    std::vector<bool> wasVisible;
+    for (engine::Node* node : nodes) {
+        wasVisible.push_back(node->isVisible());
+        node->setVisible(true);
+    }
     engine::Image* with = drawNow(director, renderer);
-    node->setVisible(false);
+    for (engine::Node* node : nodes) {
+        node->setVisible(false);
+    }
     engine::Image* without = drawNow(director, renderer);
-    node->setVisible(wasVisible);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->setVisible(wasVisible[i]);
+    }
     if (!with || !without) {
         return ink;
     }
-    const engine::Color4B text = textColourOf(node);
+    const engine::Color4B text = textColourOf(nodes.front());
     ink.colour = text;
     std::vector<double> ratios;
     for (int y = 0; y < without->getHeight(); ++y) {
@@ -122,6 +134,11 @@ inline Ink inkOf(engine::Director& director, engine::SdlRenderer& renderer, engi
     std::sort(ratios.begin(), ratios.end());
     ink.contrast = ratios[ratios.size() / 50];
     return ink;
+}
+
+inline Ink inkOf(engine::Director& director, engine::SdlRenderer& renderer, engine::Node* node)
+{
+    return inkOf(director, renderer, std::vector<engine::Node*>{node});
 }
 
 // Every shown label under `root` with a text to read, in drawing order.

@@ -1,0 +1,99 @@
+// The clone cards drawn off screen with the build's art and looked at as a
+// player looks at them: the texts above the clone clear of its figure, hat
+// and all, and the figure inside the card's frame.
+
+#include "GalleryTestSupport.h"
+
+#include "shell/LabelInkSupport.h"
+
+#include "clones/GalleryJobCard.h"
+#include "clones/SplicePopUp.h"
+#include "engine/render/Sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ReadableCardsTest : public shottest::OffscreenCityTest<gallerytest::GalleryTest> {
+protected:
+    shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
+    shottest::Ink ink(const std::vector<engine::Node*>& nodes) { return shottest::inkOf(director(), *renderer, nodes); }
+    void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
+
+    static bool apart(const shottest::Ink& a, const shottest::Ink& b)
+    {
+        return a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom;
+    }
+    static bool inside(const shottest::Ink& inner, const shottest::Ink& outer)
+    {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+               inner.top <= outer.top;
+    }
+
+    // The clone's figure on a card: its parts are the pictures the card
+    // draws many times enlarged.
+    static std::vector<engine::Node*> figureOf(engine::Node* card)
+    {
+        std::vector<engine::Node*> parts;
+        for (engine::Node* child : card->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && !dynamic_cast<engine::LabelTTF*>(child) && child->isVisible() && child->getScaleY() > 2) {
+                parts.push_back(child);
+            }
+        }
+        return parts;
+    }
+
+    // Every label drawn above the figure's feet must stand clear of it,
+    // and the figure inside the frame; the card's texts read.
+    void expectClearFigure(engine::Node* card, const std::vector<engine::Node*>& figure, engine::Node* frame)
+    {
+        ASSERT_FALSE(figure.empty());
+        const shottest::Ink body = ink(figure);
+        ASSERT_GT(body.pixels, 50);
+        std::vector<engine::LabelTTF*> labels;
+        shottest::shownLabels(card, labels);
+        int above = 0;
+        for (engine::LabelTTF* label : labels) {
+            const shottest::Ink text = ink(label);
+            if (label->getDisplayedOpacity() < 255 || text.pixels == 0 || text.top < body.bottom) {
+                continue; // the faint quote behind, and the names below the figure
+            }
+            ++above;
+            EXPECT_TRUE(apart(text, body)) << label->getString() << " is drawn over the clone";
+        }
+        EXPECT_GE(above, 1);
+        if (frame) {
+            EXPECT_TRUE(inside(body, ink(frame))) << "the clone stands out of the card's frame";
+        }
+        EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, card, 50), std::vector<std::string>{});
+    }
+};
+
+TEST_F(ReadableCardsTest, TheMatchCardsTitleStandsClearOfTheClone)
+{
+    Human* shownClone = member(3, 2);
+    city->switchPopupLayers(20, shownClone);
+    step(0.5);
+    auto* card = dynamic_cast<SplicePopUp*>(city->getPopupLayer());
+    ASSERT_NE(card, nullptr);
+    keepShot("match-card.png");
+    expectClearFigure(card, figureOf(card), nullptr);
+}
+
+TEST_F(ReadableCardsTest, TheJobCardsFormulaStandsClearOfTheCloneInsideItsFrame)
+{
+    seenGalleryBefore();
+    found(3, 2, {3});
+    JobsGalleryMenu* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    press(itemFor(gallery, 3));
+    step(0.5);
+    GalleryJobCard* card = openCard(gallery);
+    ASSERT_NE(card, nullptr);
+    keepShot("job-card.png");
+    expectClearFigure(card, figureOf(card), card->getCardFrame());
+}
+
+} // namespace
