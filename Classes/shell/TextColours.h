@@ -3,6 +3,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
+#include <cmath>
+
 // The few colours texts are written in over the popups' deep panels and
 // buttons. Each reads at a contrast of 4.5:1 or more (WCAG AA) on every
 // panel tint, so a text is quieter or louder by its colour, never by
@@ -15,6 +17,19 @@ inline constexpr engine::Color3B kMuted{205, 212, 226};
 inline constexpr engine::Color3B kWarning{255, 185, 185};
 // Texts on pale fills (cards, badges) that stay light.
 inline constexpr engine::Color3B kOnPale{28, 32, 60};
+
+// White, or the dark ink on a fill light enough that white would read
+// less well on it (pale art under a bright tint).
+inline engine::Color3B forFill(const engine::Color3B& fill)
+{
+    auto linear = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(fill.r) + 0.7152 * linear(fill.g) + 0.0722 * linear(fill.b);
+    // Above 0.21 the dark ink (0.015) stands out more than white does.
+    return luminance > 0.21 ? kOnPale : engine::Color3B{255, 255, 255};
+}
 
 // A secondary line: the muted colour, drawn solid.
 inline void mute(engine::Node* label)

@@ -6,8 +6,11 @@
 
 #include "shell/LabelInkSupport.h"
 
+#include "clones/CreditsGalleryMenu.h"
 #include "clones/GalleryJobCard.h"
+#include "clones/JobsGalleryMenu.h"
 #include "clones/SplicePopUp.h"
+#include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 
 #include <string>
@@ -33,12 +36,12 @@ protected:
 
     // The clone's figure on a card: its parts are the pictures the card
     // draws many times enlarged.
-    static std::vector<engine::Node*> figureOf(engine::Node* card)
+    static std::vector<engine::Node*> figureOf(engine::Node* card, float enlarged = 2)
     {
         std::vector<engine::Node*> parts;
         for (engine::Node* child : card->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && !dynamic_cast<engine::LabelTTF*>(child) && child->isVisible() && child->getScaleY() > 2) {
+            if (sprite && !dynamic_cast<engine::LabelTTF*>(child) && child->isVisible() && child->getScaleY() > enlarged) {
                 parts.push_back(child);
             }
         }
@@ -94,6 +97,40 @@ TEST_F(ReadableCardsTest, TheJobCardsFormulaStandsClearOfTheCloneInsideItsFrame)
     ASSERT_NE(card, nullptr);
     keepShot("job-card.png");
     expectClearFigure(card, figureOf(card), card->getCardFrame());
+}
+
+// On the gallery pages each clone and each portrait stands inside its box,
+// and the clone counts read on the boxes' level colours.
+TEST_F(ReadableCardsTest, TheGalleriesFiguresStayInsideTheirBoxes)
+{
+    seenGalleryBefore();
+    found(1, 1);
+    found(2, 3);
+    found(3, 2, {3});
+    JobsGalleryMenu* jobs = openGallery();
+    ASSERT_NE(jobs, nullptr);
+    keepShot("jobs-gallery.png");
+    for (int job : {1, 2, 3}) {
+        engine::MenuItem* box = itemFor(jobs, job);
+        ASSERT_NE(box, nullptr);
+        const shottest::Ink frame = ink(dynamic_cast<engine::MenuItemSprite*>(box)->getNormalImage());
+        EXPECT_TRUE(inside(ink(figureOf(box, 1)), frame)) << "job " << job << "'s clone stands out of its box";
+    }
+    EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, jobs), std::vector<std::string>{}) << "the counts";
+    jobs->closeSelf();
+    step(0.5);
+
+    city->switchPopupLayers(CreditsGalleryMenu::kPopupId, nullptr);
+    step(0.5);
+    auto* credits = dynamic_cast<CreditsGalleryMenu*>(city->getPopupLayer());
+    ASSERT_NE(credits, nullptr);
+    keepShot("credits-gallery.png");
+    for (int index : {1, 2, 3, 4}) {
+        auto* tile = dynamic_cast<engine::MenuItemSprite*>(credits->tileAt(index));
+        ASSERT_NE(tile, nullptr);
+        const shottest::Ink frame = ink(tile->getNormalImage());
+        EXPECT_TRUE(inside(ink(figureOf(tile, 1)), frame)) << "credit " << index << "'s portrait stands out of its box";
+    }
 }
 
 } // namespace
