@@ -22,6 +22,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
@@ -217,7 +218,7 @@ void GalleryJobCard::addQuote()
     PixelatedLabel* quote =
         boxedLabel(upperTranslated(textOf(jobEntry(cardNumber), "Quote on Discovery")), 12, engine::Size(240, 50),
                    engine::TextHAlignment::Center, getCenter() + engine::Point(2, -174));
-    quote->setOpacity(50);
+    textcolour::mute(quote);
     addChild(quote, 3);
 }
 

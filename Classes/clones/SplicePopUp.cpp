@@ -17,6 +17,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -106,8 +107,12 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
                                                    constants::STD_FONT(), 12, engine::Size(200, 50),
                                                    engine::TextHAlignment::Center);
     quote->setPosition(c + engine::Point(2, -179));
-    quote->setOpacity(50);
-    quote->setColor(clone ? engine::Color3B{255, 255, 255} : engine::Color3B{0, 0, 0});
+    if (clone) {
+        textcolour::mute(quote);
+    } else {
+        quote->setOpacity(50);
+        quote->setColor({0, 0, 0});
+    }
     addChild(quote, 3);
 
     if (clone) {

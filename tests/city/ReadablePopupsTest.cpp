@@ -42,7 +42,7 @@ protected:
     // The pages dim the captions of buttons that are off.
     std::vector<std::string> unreadable(engine::Node* root)
     {
-        return shottest::unreadableLabels(director(), *renderer, root, BuildingInfo::DIMMED_OPACITY);
+        return shottest::unreadableLabels(director(), *renderer, root, {BuildingInfo::DIMMED_OPACITY});
     }
     void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
 

@@ -60,8 +60,8 @@ protected:
         int above = 0;
         for (engine::LabelTTF* label : labels) {
             const shottest::Ink text = ink(label);
-            if (label->getDisplayedOpacity() < 255 || text.pixels == 0 || text.top < body.bottom) {
-                continue; // the faint quote behind, and the names below the figure
+            if (text.pixels == 0 || text.top < body.bottom) {
+                continue; // the names and the quote below the figure
             }
             ++above;
             EXPECT_TRUE(apart(text, body)) << label->getString() << " is drawn over the clone";
@@ -70,7 +70,7 @@ protected:
         if (frame) {
             EXPECT_TRUE(inside(body, ink(frame))) << "the clone stands out of the card's frame";
         }
-        EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, card, 50), std::vector<std::string>{});
+        EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, card), std::vector<std::string>{});
     }
 };
 

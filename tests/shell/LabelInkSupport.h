@@ -157,18 +157,19 @@ inline void shownLabels(engine::Node* root, std::vector<engine::LabelTTF*>& out)
 }
 
 // "TEXT: ratio" for each shown label under `root` whose ink reads below
-// WCAG AA (4.5:1) or leaves no ink at all; empty when all read. Labels
-// drawn at `inactiveOpacity` mark buttons that are off, which need not
-// stand out (WCAG leaves inactive controls out); 0 checks every label.
+// WCAG AA (4.5:1) or leaves no ink at all; empty when all read. Labels the
+// screen draws at one of `exemptOpacities` are left out: the captions of
+// buttons that are off and faint watermarks, which WCAG does not ask to
+// stand out.
 inline std::vector<std::string> unreadableLabels(engine::Director& director, engine::SdlRenderer& renderer,
-                                                 engine::Node* root, int inactiveOpacity = 0)
+                                                 engine::Node* root, std::vector<int> exemptOpacities = {})
 {
     constexpr double kLeast = 4.5;
     std::vector<engine::LabelTTF*> labels;
     shownLabels(root, labels);
     std::vector<std::string> out;
     for (engine::LabelTTF* label : labels) {
-        if (inactiveOpacity > 0 && label->getOpacity() == inactiveOpacity) {
+        if (std::find(exemptOpacities.begin(), exemptOpacities.end(), label->getOpacity()) != exemptOpacities.end()) {
             continue;
         }
         const Ink ink = inkOf(director, renderer, label);

@@ -1023,7 +1023,7 @@ def splice_button(pressed=False):
 
 def splice_lab_frames():
     # The lists' rows stand 28 points apart in two columns 120 points apart.
-    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, LIGHT, RIM, radius=5)
+    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, TINTED, RIM, radius=5)
     yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(100, 30, GOLD, width=3, radius=5)
     yield "Splice_normal.png", lambda: splice_button()
     yield "Splice_pressed.png", lambda: splice_button(True)
@@ -1035,7 +1035,6 @@ def splice_lab_frames():
 
 
 def popups_sheet(tables):
-    # Panels are light so the colours screens tint them with show true.
     # The build catalogues' panel is shown untinted under white titles and
     # hints, so it is dark.
     yield "AddStructure_Bg.png", lambda: S.panel(300, 400, (44, 52, 78, 255), RIM, radius=10,
@@ -1043,11 +1042,11 @@ def popups_sheet(tables):
     # The chooser, the build confirmation, the building popup and the clone
     # pages tint their panels in bright category and level colours and write
     # white titles, muted hints and yellow prices on them, so the panels are
-    # a deep grey and their boxes a little lighter: under any tint they stay
-    # deep enough for those texts to read at 4.5:1.
+    # a deep grey with a darker inset line, their boxes a little lighter:
+    # under any tint they stay deep enough for those texts to read at 4.5:1.
     for name, w, h in (("TerrainBG.png", 300, 400), ("PlainBg.png", 300, 400), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("JobAvailableBG.png", 280, 380)):
-        yield name, lambda w=w, h=h: S.panel(w, h, (96, 96, 102, 255), RIM, radius=10, inner=(104, 104, 110, 255))
+        yield name, lambda w=w, h=h: S.panel(w, h, (96, 96, 102, 255), RIM, radius=10, inner=(84, 84, 90, 255))
     for name, w, h in (("TradeBG.png", 280, 360),):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
     yield "BusinessBg.png", lambda: S.panel(280, 200, (100, 100, 106, 255), RIM, radius=10)
