@@ -19,34 +19,18 @@
 
 namespace {
 
-class ReadablePopupsTest : public binfotest::BuildingInfoTest {
+class ReadablePopupsTest : public shottest::InkReading<shottest::OffscreenCityTest<binfotest::BuildingInfoTest>> {
 protected:
     void SetUp() override
     {
-        BuildingInfoTest::SetUp();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-        rebuildCity();
+        InkReading::SetUp();
         step(1.1);
     }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        BuildingInfoTest::TearDown();
-        shottest::stopOffscreen(renderer);
-    }
-
-    shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
     // The pages dim the captions of buttons that are off.
     std::vector<std::string> unreadable(engine::Node* root)
     {
-        return shottest::unreadableLabels(director(), *renderer, root, {BuildingInfo::DIMMED_OPACITY});
+        return InkReading::unreadable(root, {BuildingInfo::DIMMED_OPACITY});
     }
-    void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
 };
 
 // The page's label of that text.

@@ -18,11 +18,8 @@
 
 namespace {
 
-class ReadableCardsTest : public shottest::OffscreenCityTest<gallerytest::GalleryTest> {
+class ReadableCardsTest : public shottest::InkReading<shottest::OffscreenCityTest<gallerytest::GalleryTest>> {
 protected:
-    shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
-    shottest::Ink ink(const std::vector<engine::Node*>& nodes) { return shottest::inkOf(director(), *renderer, nodes); }
-    void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
 
     static bool apart(const shottest::Ink& a, const shottest::Ink& b)
     {
@@ -70,7 +67,7 @@ protected:
         if (frame) {
             EXPECT_TRUE(inside(body, ink(frame))) << "the clone stands out of the card's frame";
         }
-        EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, card), std::vector<std::string>{});
+        EXPECT_EQ(unreadable(card), std::vector<std::string>{});
     }
 };
 
@@ -87,13 +84,7 @@ TEST_F(ReadableCardsTest, TheMatchCardsTitleStandsClearOfTheClone)
 
 TEST_F(ReadableCardsTest, TheJobCardsFormulaStandsClearOfTheCloneInsideItsFrame)
 {
-    seenGalleryBefore();
-    found(3, 2, {3});
-    JobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    press(itemFor(gallery, 3));
-    step(0.5);
-    GalleryJobCard* card = openCard(gallery);
+    GalleryJobCard* card = openTwinsCard();
     ASSERT_NE(card, nullptr);
     keepShot("job-card.png");
     expectClearFigure(card, figureOf(card), card->getCardFrame());
@@ -116,7 +107,7 @@ TEST_F(ReadableCardsTest, TheGalleriesFiguresStayInsideTheirBoxes)
         const shottest::Ink frame = ink(dynamic_cast<engine::MenuItemSprite*>(box)->getNormalImage());
         EXPECT_TRUE(inside(ink(figureOf(box, 1)), frame)) << "job " << job << "'s clone stands out of its box";
     }
-    EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, jobs), std::vector<std::string>{}) << "the counts";
+    EXPECT_EQ(unreadable(jobs), std::vector<std::string>{}) << "the counts";
     jobs->closeSelf();
     step(0.5);
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shottest {
@@ -185,5 +186,19 @@ inline std::vector<std::string> unreadableLabels(engine::Director& director, eng
     }
     return out;
 }
+
+// What a fixture drawn off screen (with `renderer`) reads of its screen.
+template <class Fixture>
+class InkReading : public Fixture {
+protected:
+    Ink ink(engine::Node* node) { return inkOf(this->director(), *this->renderer, node); }
+    Ink ink(const std::vector<engine::Node*>& nodes) { return inkOf(this->director(), *this->renderer, nodes); }
+    std::vector<std::string> unreadable(engine::Node* root, std::vector<int> exemptOpacities = {})
+    {
+        return unreadableLabels(this->director(), *this->renderer, root, std::move(exemptOpacities));
+    }
+    // The screen as it stands, kept when $GF_KEEP_SHOTS names a folder.
+    void keepShot(const std::string& name) { kept(drawNow(this->director(), *this->renderer), name); }
+};
 
 } // namespace shottest

@@ -89,6 +89,26 @@ inline engine::Color4B rowArtTinted(int packed)
     return {channel(112, packed & 0xFF), channel(112, (packed >> 8) & 0xFF), channel(118, (packed >> 16) & 0xFF), 255};
 }
 
+// A fixture drawn off screen from its set-up on, with the built sheets.
+template <class Fixture>
+class OffscreenTest : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        renderer = startOffscreen(this->director());
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override
+    {
+        this->director().setRenderer(nullptr);
+        Fixture::TearDown();
+        stopOffscreen(renderer);
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
+
 // A city screen fixture drawn off screen: the sheets loaded again for the
 // renderer that draws them, and the city rebuilt on them.
 template <class CityFixture>

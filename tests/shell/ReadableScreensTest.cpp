@@ -27,28 +27,8 @@ namespace {
 // Screens drawn off screen with the build's art and read as a player reads
 // them: every label's ink against what is behind it, and where buttons and
 // their captions sit.
-class ReadableScreensTest : public popuptest::PopupTest {
+class ReadableScreensTest : public shottest::InkReading<shottest::OffscreenTest<popuptest::PopupTest>> {
 protected:
-    void SetUp() override
-    {
-        PopupTest::SetUp();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        PopupTest::TearDown();
-        shottest::stopOffscreen(renderer);
-    }
-
-    shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
-    std::vector<std::string> unreadable(engine::Node* root)
-    {
-        return shottest::unreadableLabels(director(), *renderer, root);
-    }
-    void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
-
     static engine::Rect worldBox(const engine::Node* node)
     {
         return node->nodeToWorldTransform().apply(engine::Rect(engine::Point(), node->getContentSize()));
@@ -65,8 +45,6 @@ protected:
         return a.getMinX() < b.getMaxX() - 1 && b.getMinX() < a.getMaxX() - 1 && a.getMinY() < b.getMaxY() - 1 &&
                b.getMinY() < a.getMaxY() - 1;
     }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
 };
 
 TEST_F(ReadableScreensTest, InkIsTheLabelAsSeenAndItsContrastThatOfWcag)
@@ -164,10 +142,8 @@ TEST_F(ReadableScreensTest, TheLoadingScreensButtonsStandApartWithTheirCaptionsC
 }
 
 // The city screen drawn off screen, its banners read as a player reads them.
-class ReadableCityTest : public shottest::OffscreenCityTest<citytest::CityTest> {
+class ReadableCityTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
-    shottest::Ink ink(engine::Node* node) { return shottest::inkOf(director(), *renderer, node); }
-    void keepShot(const std::string& name) { shottest::kept(shottest::drawNow(director(), *renderer), name); }
     // The lowest point of the top bar's art.
     float topBarFoot()
     {
