@@ -14,6 +14,7 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -24,8 +25,12 @@ namespace {
 constexpr int kBackgroundZ = 0;
 constexpr int kContentZ = 1;
 constexpr int kTitleZ = 8;
-constexpr std::uint8_t kTitleOpacity = 125;
 const engine::Color3B kPriceColour(236, 195, 0);
+// Half the title's height, the top of the name below the picture (above the
+// centre) and the room kept between them and the picture.
+constexpr float kTitleHalfHeight = 8;
+constexpr float kNameTop = 36;
+constexpr float kPictureGap = 4;
 const engine::Color3B kPressedTint(124, 124, 124);
 const engine::Color3B kTreeTint(255, 213, 0);
 const engine::Color3B kDecorTint(255, 77, 6);
@@ -149,7 +154,7 @@ void BuildConfirmation::addTexts(const std::string& title, const std::string& bu
         addLabel(Utilities::fillFormat(_("GIVES %i SPIRIT"), {std::to_string(offer.spirit)}), 16, {0, -90}, {});
     }
     titleLabel = PixelatedLabel::create(title, constants::STD_FONT(), 16);
-    titleLabel->setOpacity(kTitleOpacity);
+    textcolour::mute(titleLabel);
     titleLabel->setPosition(getCenter() + engine::Point(0, 180));
     addChild(titleLabel, kTitleZ);
 
@@ -195,6 +200,17 @@ void BuildConfirmation::addPicture()
         offset = buildingPictureOffset(size);
         addLabel(formatted("LAND COST: %s", size), 12, {0, -125}, {200, 100});
     }
+    // Tall pictures come down (and are made smaller when they must) so
+    // they stand between the title and the name rather than over either.
+    const float ceiling = titleLabel ? titleLabel->getPositionY() - kTitleHalfHeight - kPictureGap - getCenter().y
+                                     : offset.y;
+    const float floor = kNameTop + kPictureGap;
+    const float height = picture->getContentSize().height;
+    if (height > 0 && height > ceiling - floor) {
+        picture->setScale(picture->getScale() * (ceiling - floor) / height);
+    }
+    const float half = height * picture->getScaleY() / 2;
+    offset.y = std::max(floor + half, std::min(offset.y, ceiling - half));
     picture->setPosition(getCenter() + offset);
     addChild(picture, kContentZ);
 }

@@ -16,11 +16,13 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +31,10 @@ namespace {
 constexpr int kBuildingInfo = 5;
 const engine::Color3B kFrameTint{115, 115, 115};
 const engine::Color3B kDiscountColour{0, 255, 0};
+// Above the centre: just over the first line of the name, and just under
+// the top of the frame's inside.
+constexpr float kNameTop = 10;
+constexpr float kFrameInnerTop = 142;
 
 using placed::label;
 
@@ -66,8 +72,16 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
     const engine::Point c = getCenter();
 
     if (buildingType > 0) {
+        // The site stands above the building's name, inside the frame: made
+        // smaller when it is too tall for the room between them.
         PixelatedSprite* yard = PixelatedSprite::createWithSpriteFrameName("ConstructionYard_1.png");
-        yard->setPosition(c + engine::Point(0, 70));
+        const float room = kFrameInnerTop - kNameTop;
+        const float height = yard->getContentSize().height;
+        if (height > room) {
+            yard->setScale(room / height);
+        }
+        const float half = height * yard->getScaleY() / 2;
+        yard->setPosition(c + engine::Point(0, std::max(70.0f, kNameTop + half)));
         addChild(yard, 1);
     }
     PixelatedSprite* frame = PixelatedSprite::createWithSpriteFrameName("CharacterSplicingFrame.png");
@@ -107,7 +121,7 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
     }
 
     timeLabel_ = label(_("TIME REMAINING : "), 10, c + engine::Point(0, -40));
-    timeLabel_->setOpacity(125);
+    textcolour::mute(timeLabel_);
     addChild(timeLabel_, 7);
     const float discount = game->getBuildingTimeDiscount();
     if (discount > 0) {
@@ -115,7 +129,6 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
         std::snprintf(text, sizeof text, _("DISCOUNT : %.1f%%").c_str(), static_cast<double>(discount));
         PixelatedLabel* discountLabel = label(text, 10, c + engine::Point(0, -52));
         discountLabel->setColor(kDiscountColour);
-        discountLabel->setOpacity(125);
         addChild(discountLabel, 7);
     }
 

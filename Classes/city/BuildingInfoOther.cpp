@@ -9,11 +9,13 @@
 #include "engine/render/FontDefinition.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,7 +32,6 @@ constexpr float kMaxDecorDiscount = 50;
 const engine::Color3B kTreeTint{255, 213, 0};
 const engine::Color3B kDecorTint{255, 77, 6};
 const engine::Color3B kGroundTint{85, 161, 245};
-const engine::Color3B kRequirementColour{255, 0, 0};
 const engine::Color3B kHarvestColour{255, 255, 0};
 const engine::Color3B kHarvestFullColour{0, 255, 0};
 
@@ -164,6 +165,20 @@ engine::Color3B tintOf(Kind kind)
     }
 }
 
+// Scales a picture down (never up) to lie inside a box with a margin.
+void fitInto(engine::Node* picture, const engine::Size& box)
+{
+    constexpr float kMargin = 8;
+    const engine::Size size = picture->getContentSize();
+    if (size.width <= 0 || size.height <= 0) {
+        return;
+    }
+    const float scale = std::min({1.0f, (box.width - kMargin) / size.width, (box.height - kMargin) / size.height});
+    if (scale < 1.0f) {
+        picture->setScale(scale * picture->getScale());
+    }
+}
+
 PixelatedLabel* boxLabel(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
 {
     PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
@@ -196,10 +211,15 @@ void BuildingInfo::createOtherPage()
     title->setPosition(c + engine::Point(0, 171));
     addChild(title);
 
-    const engine::Point pictureAt = c + engine::Point(0, page.pictureHigh ? 130 : 70);
+    // Trees, decor and ground sit in the middle of the box, made smaller
+    // when they would stand out of it over the title.
+    const engine::Point pictureAt = page.pictureHigh ? backgroundBox->getPosition() : c + engine::Point(0, 70);
     if (!page.picture.empty()) {
         PixelatedSprite* picture = PixelatedSprite::createWithSpriteFrameName(page.picture);
         picture->setPosition(pictureAt);
+        if (page.pictureHigh) {
+            fitInto(picture, backgroundBox->getContentSize());
+        }
         addChild(picture, 1);
         // A waterway's picture is its plain piece; its summer water lies over it.
         const std::string plain = std::string("Plain") + kPng;
@@ -215,7 +235,7 @@ void BuildingInfo::createOtherPage()
     addChild(boxLabel(page.description, 13, engine::Size(210, 140), c + engine::Point(0, -80)), 1);
     if (!page.requirement.empty()) {
         PixelatedLabel* requirement = boxLabel(page.requirement, 13, engine::Size(200, 30), c + engine::Point(0, -155));
-        requirement->setColor(kRequirementColour);
+        requirement->setColor(textcolour::kWarning);
         addChild(requirement, 1);
     }
 

@@ -19,6 +19,7 @@
 #include "shell/MenuItemSpriteWithFeedback.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -115,7 +116,7 @@ void BuildingInfo::createResidencePage()
     PixelatedLabel* line = PixelatedLabel::create(_(hint), constants::STD_FONT(), 12, engine::Size(200, 200),
                                                   engine::TextHAlignment::Center);
     line->setPosition(getCenter() + engine::Point(0, -210));
-    line->setOpacity(124);
+    textcolour::mute(line);
     firstPageNode->addChild(line);
 }
 
@@ -153,7 +154,7 @@ void BuildingInfo::createArrivalCenterPage()
     std::snprintf(text, sizeof text, _("CLONE ARRIVAL IN : %s").c_str(), time ? time->getStdString().c_str() : "");
     arrivalLabel = PixelatedLabel::create(vacancy == 0 ? _("MORE RESIDENCES REQUIRED") : std::string(text),
                                            constants::STD_FONT(), 12);
-    arrivalLabel->setOpacity(170);
+    textcolour::mute(arrivalLabel);
     arrivalLabel->setPosition(c + engine::Point(0, -93));
     firstPageNode->addChild(arrivalLabel, 3);
 
@@ -163,7 +164,6 @@ void BuildingInfo::createArrivalCenterPage()
         std::snprintf(line, sizeof line, _("DISCOUNT : %.1f%%").c_str(), static_cast<double>(discount));
         discountLabel = PixelatedLabel::create(line, constants::STD_FONT(), 10);
         discountLabel->setColor(kDiscountGreen);
-        discountLabel->setOpacity(170);
         discountLabel->setPosition(c + engine::Point(0, -107));
         firstPageNode->addChild(discountLabel, 7);
     }

@@ -9,6 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
+#include "shell/TextColours.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
 #include "state/SharedData.h"
@@ -269,7 +270,7 @@ int ExpandTerrainPlist::recountLand(const engine::Array* cells)
 engine::Color3B ExpandTerrainPlist::getColorForTerrainMaxLabel(int used, int max)
 {
     if (used >= max) {
-        return engine::Color3B(255, 0, 0);
+        return textcolour::kWarning;
     }
     if (max - used <= 5) {
         return engine::Color3B(255, 255, 0);

@@ -11,6 +11,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupUIBase.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -27,7 +28,6 @@ const engine::Point kTitleOffset(0, 180);
 const engine::Point kListOffset(1, -240);
 const engine::Point kHintOffset(2, -120);
 const engine::Point kLabelPosition(105, 20);
-constexpr std::uint8_t kHintOpacity = 128;
 // An item's row: its picture in a square on the left, its name and, under
 // it, its price in the rest of the row.
 const engine::Point kPictureAt(22, 20);
@@ -84,7 +84,7 @@ engine::Node* addHint(PopupUIBase* popup, const std::string& text, int tag, int 
 {
     PixelatedLabel* hint = PixelatedLabel::create(text, constants::STD_FONT(), 12, engine::Size(200, 50),
                                                   engine::TextHAlignment::Center);
-    hint->setOpacity(kHintOpacity);
+    textcolour::mute(hint);
     hint->setPosition(popup->getCenter() + kHintOffset);
     popup->addChild(hint, z, tag);
     return hint;

@@ -11,6 +11,7 @@
 #include "progression/AchievementSystem.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "shell/PopupSwitchTable.h"
 #include "shell/SlidingMenuGrid.h"
 #include "state/Constants.h"
@@ -132,10 +133,11 @@ engine::MenuItem* CreditsGalleryMenu::createTile(int index)
     if (engine::Node* image = tile->getSelectedImage()) {
         image->setColor(tint);
     }
-    PixelatedSprite* picture =
-        PixelatedSprite::createWithSpriteFrameName(Utilities::getValueSafely(entry, "Image") + ".png");
+    const std::string image = Utilities::getValueSafely(entry, "Image") + ".png";
+    PixelatedSprite* picture = PixelatedSprite::createWithSpriteFrameName(image);
     picture->setPosition(35, 35);
-    picture->setScale(kPictureScale);
+    // The portrait stands inside its box, its head too.
+    picture->setScale(placed::scaleWithin(image, kPictureScale, tile->getContentSize().height - kBoxMargin));
     tile->addChild(picture, kPictureZ);
     return tile;
 }

@@ -20,6 +20,8 @@ public:
     static constexpr int kCardZ = 9;
     static constexpr float kTileScale = 0.9f;
     static constexpr float kPictureScale = 3.1f;
+    // Kept clear inside a box, top and bottom together.
+    static constexpr float kBoxMargin = 8;
     static constexpr int kPictureZ = 3;
     static constexpr int kAchievement = 33;
 

@@ -22,6 +22,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
@@ -217,7 +218,7 @@ void GalleryJobCard::addQuote()
     PixelatedLabel* quote =
         boxedLabel(upperTranslated(textOf(jobEntry(cardNumber), "Quote on Discovery")), 12, engine::Size(240, 50),
                    engine::TextHAlignment::Center, getCenter() + engine::Point(2, -174));
-    quote->setOpacity(50);
+    textcolour::mute(quote);
     addChild(quote, 3);
 }
 
@@ -397,7 +398,9 @@ void GalleryJobCard::updateHumanSprite(Human* clone)
                        textOf(entry, male ? "MALE PRIORITY LAST NAME" : "FEMALE PRIORITY LAST NAME");
     Utilities::toUpper(name);
 
-    addCloneLook(this, c + engine::Point(0, 10), kFigureScale, clone, cardNumber, kCloneTag);
+    // The figure stands between the formula and the job's name, never over them.
+    const float scale = placed::scaleWithin(bodyPictureFor(clone, entry), kFigureScale, kFigureRoom);
+    addCloneLook(this, c + engine::Point(0, 10), scale, clone, cardNumber, kCloneTag);
     PixelatedLabel* nameLabel = label(name, 16, c + engine::Point(0, -125));
     nameLabel->setColor({255, 255, 255});
     addChild(nameLabel, 3, kCloneTag);

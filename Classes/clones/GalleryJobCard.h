@@ -29,6 +29,8 @@ public:
     // Everything that shows the current clone, replaced as a whole.
     static constexpr int kCloneTag = 301;
     static constexpr float kFigureScale = 8;
+    // The height the figure may take between the formula and the job's name.
+    static constexpr float kFigureRoom = 164;
     static constexpr float kAnimalScale = 10;
     static constexpr int kMutantTier = 5;
     static constexpr unsigned char kCycleOpacity = 185;

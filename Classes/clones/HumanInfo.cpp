@@ -22,6 +22,7 @@
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
 #include "shell/PopupSwitchTable.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -307,7 +308,7 @@ void HumanInfo::createJobUI()
     }
 
     PixelatedLabel* header = label(_("POSSIBLE WORKPLACES:"), 12, c + engine::Point(0, 31));
-    header->setOpacity(200);
+    textcolour::mute(header);
     addChild(header, 2, kHeaderTag);
     char productivity[64];
     std::snprintf(productivity, sizeof productivity, "%s", Utilities::fillFormat(_("PRODUCTIVITY: %i CPS"), {std::to_string(level)}).c_str());
@@ -315,7 +316,7 @@ void HumanInfo::createJobUI()
     addChild(picture("Coin.png", c + engine::Point(75, -107)), 2);
     const std::string quote = Utilities::getValueSafely(jobEntry(job), "Quote on Discovery");
     PixelatedLabel* quoteLabel = boxed(quote.empty() ? std::string() : upper(_(quote)), 12, {200, 50}, c + engine::Point(2, -160));
-    quoteLabel->setOpacity(128);
+    textcolour::mute(quoteLabel);
     addChild(quoteLabel, 3, kQuoteTag);
 
     menu_ = engine::Menu::create();
@@ -556,7 +557,7 @@ void HumanInfo::createRelocateButton()
                              (hotel ? _("HOTEL: VACATES CLONE FROM HOUSE & JOB\n") : _("HOTEL: TO BE DISCOVERED!\n")) +
                              (altar ? _("ALTAR: VACATES CLONE TO BE UPGRADED") : _("ALTAR: TO BE DISCOVERED!"));
     PixelatedLabel* explanation = boxed(text, 11, {280, 50}, c + engine::Point(2, -160));
-    explanation->setOpacity(128);
+    textcolour::mute(explanation);
     explanation->setVisible(false);
     addChild(explanation, 3, kExplanationTag);
 }

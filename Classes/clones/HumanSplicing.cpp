@@ -16,6 +16,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -63,7 +64,7 @@ bool HumanSplicing::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
     statusLabel_ = label(_("SPLICING..."), 16, c + engine::Point(0, -85));
     addChild(statusLabel_, 7);
     timeLabel_ = label(_("TIME REMAINING : "), 10, c + engine::Point(0, -100));
-    timeLabel_->setOpacity(125);
+    textcolour::mute(timeLabel_);
     addChild(timeLabel_, 7);
     const int discount = static_cast<int>(game->getBuildingTimeDiscount());
     if (discount > 0) {
@@ -71,7 +72,6 @@ bool HumanSplicing::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
         std::snprintf(text, sizeof text, _("DISCOUNT : %i%%").c_str(), discount);
         discountLabel_ = label(text, 10, c + engine::Point(0, -112));
         discountLabel_->setColor(kDiscountColour);
-        discountLabel_->setOpacity(125);
         addChild(discountLabel_, 7);
     }
 

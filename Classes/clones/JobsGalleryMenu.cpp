@@ -17,8 +17,10 @@
 #include "shell/MainGameLayer.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/Placed.h"
 #include "shell/PopupSwitchTable.h"
 #include "shell/SlidingMenuGrid.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
@@ -287,7 +289,10 @@ void JobsGalleryMenu::fillJobItem(engine::MenuItem* item) const
     if (!shown) {
         return;
     }
-    GalleryJobCard::addCloneLook(item, engine::Point(35, 35), kLookScale, shown, job, -1);
+    // The figure stands inside its box, its head and hat too.
+    const float scale = placed::scaleWithin(GalleryJobCard::bodyPictureFor(shown, GalleryJobCard::jobEntry(job)),
+                                            kLookScale, item->getContentSize().height - kBoxMargin);
+    GalleryJobCard::addCloneLook(item, engine::Point(35, 35), scale, shown, job, -1);
     if (!isSecretJob(job)) {
         engine::Array* duplicates = record->getDuplicatedJobArray();
         char count[16];
@@ -295,6 +300,8 @@ void JobsGalleryMenu::fillJobItem(engine::MenuItem* item) const
         PixelatedLabel* label = PixelatedLabel::create(count, constants::STD_FONT(), 14, engine::Size(40, 40),
                                                        engine::TextHAlignment::Right);
         label->setPosition(43, 43);
+        // Written on the box in its level's colour.
+        label->setColor(textcolour::forFill(Utilities::unpackColor(SharedData::returnCloneLevelColor(shown->getLevel(), 0))));
         item->addChild(label, 4);
     }
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int kCardsPerPage = kColumns * kRows;
     static constexpr float kItemScale = 0.9f;
     static constexpr float kLookScale = 3.3f;
+    // Kept clear inside a box, top and bottom together.
+    static constexpr float kBoxMargin = 8;
     static constexpr const char* FIRST_OPEN_KEY = "FirstTimeGalleryOpen";
     static constexpr const char* FIRST_SECRET_PAGE_KEY = "FirstTimeGallerySecretPageOpen";
 

@@ -17,6 +17,7 @@
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
 #include "shell/PointArrayAdd.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -91,7 +92,7 @@ bool SpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegat
                                                  12, {kTipWidth, 50}, engine::TextHAlignment::Center,
                                                  engine::TextVAlignment::Center);
     tip->setPosition(c + engine::Point(-3, -190));
-    tip->setOpacity(100);
+    textcolour::mute(tip);
     addChild(tip, kTextZ);
     landLabel = label(_("LAND REQUIRED:"), 12, c + engine::Point(-3, 63));
     landLabel->setVisible(false);

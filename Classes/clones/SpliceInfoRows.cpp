@@ -15,6 +15,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PointArrayAdd.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -210,7 +211,7 @@ void SpliceInfo::ChangeCategory(engine::Ref* sender)
     engine::MenuItemSprite* back =
         rowItem(left ? engine::menuCallback(this, &SpliceInfo::LeftBoxBack) : engine::menuCallback(this, &SpliceInfo::RightBoxBack),
                 kBackTint);
-    rowLabel(back, _("BACK"), kBackLabelAt)->setColor(colour);
+    rowLabel(back, _("BACK"), kBackLabelAt)->setColor(textcolour::onDeep(colour));
     const engine::Point top{0, static_cast<float>(kTopRowY)};
     back->setPosition(top);
     list->addChild(back, 0, 0);

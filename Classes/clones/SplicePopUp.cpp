@@ -17,6 +17,7 @@
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/Placed.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -106,8 +107,12 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
                                                    constants::STD_FONT(), 12, engine::Size(200, 50),
                                                    engine::TextHAlignment::Center);
     quote->setPosition(c + engine::Point(2, -179));
-    quote->setOpacity(50);
-    quote->setColor(clone ? engine::Color3B{255, 255, 255} : engine::Color3B{0, 0, 0});
+    if (clone) {
+        textcolour::mute(quote);
+    } else {
+        quote->setOpacity(50);
+        quote->setColor({0, 0, 0});
+    }
     addChild(quote, 3);
 
     if (clone) {
@@ -224,22 +229,24 @@ void SplicePopUp::addCloneFigure(const engine::Point& c)
 {
     const engine::Point at = c + engine::Point(0, 10);
     const bool male = clone_->getMale();
-    auto add = [this, &at](const std::string& name, float scaleX) {
+    const std::string body = clone_->getBody().empty() ? (male ? "Male1.png" : "Female1.png") : clone_->getBody();
+    // The figure stands between the title and the job's name, never over them.
+    const float scale = placed::scaleWithin(body, kFigureScale, kFigureRoom);
+    auto add = [this, &at, scale](const std::string& name, float scaleX) {
         PixelatedSprite* part = picture(name, at);
-        part->setScaleX(scaleX);
-        part->setScaleY(kFigureScale);
+        part->setScaleX(scaleX * scale);
+        part->setScaleY(scale);
         addChild(part, 1);
     };
-    const std::string body = clone_->getBody();
-    add(body.empty() ? (male ? "Male1.png" : "Female1.png") : body, kFigureScale);
+    add(body, 1);
     char outfit[64];
     std::snprintf(outfit, sizeof outfit, male ? "%s%iM.png" : "%s%iF.png",
                   SharedData::returnCloneLevelSpritePrefix(clone_->getLevel()).c_str(), job_);
-    add(outfit, kFigureScale);
+    add(outfit, 1);
     char leg[32];
     std::snprintf(leg, sizeof leg, male ? "%iM_L.png" : "%iF_L.png", job_);
-    add(leg, kFigureScale);
-    add(leg, -kFigureScale);
+    add(leg, 1);
+    add(leg, -1);
     const int level = clone_->getLevel();
     const char* corner = level == 2 ? "Level2-Corner.png" : level == 3 ? "Level3-Corner.png" : "Level1-Corner.png";
     addChild(picture(corner, c + engine::Point(-105, 170)), 2);

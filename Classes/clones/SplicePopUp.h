@@ -15,6 +15,8 @@ class Human;
 class SplicePopUp : public PopupUIBase {
 public:
     static constexpr float kFigureScale = 8;
+    // The height the figure may take between the title and the job's name.
+    static constexpr float kFigureRoom = 164;
     static constexpr float kAnimalScale = 10;
     static constexpr int kAnimalTier = 5;
     static constexpr float kTallScreen = 900;

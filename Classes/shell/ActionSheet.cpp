@@ -16,8 +16,8 @@ namespace {
 constexpr float kColumnPadding = 5;
 
 // The items of a menu in rows, `columns` to a row: each row spread evenly
-// across the window's width, the rows stacked top to bottom and centred on
-// the menu's origin.
+// across the window's width, or wider apart where the items would touch,
+// the rows stacked top to bottom and centred on the menu's origin.
 void alignInColumns(engine::Menu* menu, int columns)
 {
     const std::vector<engine::Node*>& items = menu->getChildren();
@@ -38,20 +38,25 @@ void alignInColumns(engine::Menu* menu, int columns)
         height += rowHeight + kColumnPadding;
     }
 
+    float widest = 0;
+    for (engine::Node* item : items) {
+        widest = std::max(widest, item->getContentSize().width * item->getScaleX());
+    }
     const float winWidth = engine::Director::getInstance()->getWinSize().width;
-    const float step = winWidth / static_cast<float>(1 + columns);
-    float x = step;
+    const float step = std::max(winWidth / static_cast<float>(1 + columns), widest + kColumnPadding);
+    const float first = -step * static_cast<float>(columns - 1) / 2;
+    float x = first;
     float y = height / 2;
     rowHeight = 0;
     inRow = 0;
     for (engine::Node* item : items) {
         const float h = itemHeight(item);
         rowHeight = std::max(rowHeight, h);
-        item->setPosition({x - winWidth / 2, y - h / 2});
+        item->setPosition({x, y - h / 2});
         x += step;
         if (++inRow >= columns) {
             y -= rowHeight + kColumnPadding;
-            x = step;
+            x = first;
             inRow = 0;
             rowHeight = 0;
         }

@@ -79,7 +79,16 @@ DropdownUI::~DropdownUI()
     engine::assignRetained(noAction_, static_cast<engine::CallFuncO*>(nullptr));
 }
 
-float DropdownUI::slideInDistance(int type) { return type == kTutorialType ? 120.0f : 105.0f; }
+// The boxed notices of a new building and of a new job come further down,
+// so their box and the arrival's first line clear the city's top bar (28
+// points).
+float DropdownUI::slideInDistance(int type)
+{
+    if (type == kTutorialType) {
+        return 120.0f;
+    }
+    return type == kArrivalType || type == kJobFoundType ? 116.0f : 105.0f;
+}
 
 const char* DropdownUI::backgroundPictureForKind(int kind)
 {
@@ -133,7 +142,8 @@ bool DropdownUI::initDropdownWithText(const std::string& text, int type, int kin
     background_ = PixelatedSprite::createWithSpriteFrameName(backgroundPictureForKind(kind));
     addLabel(text);
     if (background_) {
-        background_->setPosition(edges.cx, edges.top + 68);
+        // The notice box is centred on its texts, which stand a little lower.
+        background_->setPosition(edges.cx, edges.top + (kind == 3 ? 63 : 68));
         addChild(background_, 0);
     }
 

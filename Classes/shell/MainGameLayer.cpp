@@ -35,6 +35,7 @@
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
+#include "shell/TextColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -555,7 +556,7 @@ void MainGameLayer::addAmountLabel(long long amount, const engine::Point& point)
     using namespace engine;
     const bool loss = amount < 0;
     PixelatedLabel* label = PixelatedLabel::create(format(loss ? "%lld" : "+%lld", amount, 0), constants::STD_FONT(), 16);
-    label->setColor(loss ? Color3B(255, 0, 0) : Color3B(0, 255, 0));
+    label->setColor(loss ? textcolour::kWarning : Color3B(0, 255, 0));
     label->setPosition(point);
     addChild(label, kAmountLabelZ);
     label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Point(0, -9)), FadeOut::create(1.5f)),

@@ -38,4 +38,11 @@ PixelatedSprite* picture(const std::string& frame, const engine::Point& at)
     return made;
 }
 
+float scaleWithin(const std::string& frame, float scale, float room)
+{
+    const PixelatedSprite* sized = PixelatedSprite::createWithSpriteFrameName(frame);
+    const float height = sized ? sized->getContentSize().height : 0;
+    return height * scale > room ? room / height : scale;
+}
+
 } // namespace placed

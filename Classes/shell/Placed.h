@@ -17,6 +17,9 @@ PixelatedLabel* label(const std::string& text, float size, const engine::Point& 
 PixelatedLabel* boxed(const std::string& text, float size, const engine::Size& box, const engine::Point& at,
                       engine::TextHAlignment alignment = engine::TextHAlignment::Center);
 PixelatedSprite* picture(const std::string& frame, const engine::Point& at);
+// `scale`, or less when the frame's picture drawn at it would be taller
+// than `room`.
+float scaleWithin(const std::string& frame, float scale, float room);
 // One line no wider than `width`: the font steps down a point at a time,
 // to `smallest` at most, until the text fits.
 PixelatedLabel* fitted(const std::string& text, float size, float smallest, float width, const engine::Point& at);

@@ -40,6 +40,7 @@ constexpr const char* DATA_LOADED = "DataLoadedFromCloudSuccessfully";
 constexpr const char* PUSH_ALERT = "kPushAlert";
 constexpr const char* SAVE_TIMEOUT = "ssTimeout";
 constexpr const char* BUTTON_FRAME = "Special Building Button2.png";
+constexpr float kButtonGap = 6;
 const engine::Color3B kPressed{124, 124, 124};
 
 const char* const kSheets[] = {"RoadSS",       "ResidenceSS",        "BuildingSS", "Building2SS",
@@ -264,9 +265,11 @@ void StartLoadingLayer::addLoginButtons(const std::string& text, void (StartLoad
         auto logIn = [this](Ref* item) { tapLogIn(item); };
         auto* logInButton = MenuItemSprite::create(Sprite::createWithSpriteFrameName(BUTTON_FRAME),
                                                    pressedCopy(Sprite::createWithSpriteFrameName(BUTTON_FRAME)), logIn);
-        logInButton->setPosition(0, -30);
+        // A button's height and a gap below the first, so the two never overlap.
+        const float below = -(button->getContentSize().height + kButtonGap);
+        logInButton->setPosition(0, below);
         auto* logInCaption = MenuItemLabel::create(PixelatedLabel::create(_("LOGIN"), constants::STD_FONT(), 14), logIn);
-        logInCaption->setPosition(0, -27);
+        logInCaption->setPosition(0, below + 3);
         items.push_back(logInButton);
         items.push_back(logInCaption);
     }

@@ -40,7 +40,15 @@ void MenuItemLabel::setLabel(Node* label)
     label_->setPosition({0, 0});
     colourBackup_ = label_->getColor();
     addChild(label_);
-    setContentSize(label_->getContentSize());
+    setContentSize(labelSize());
+}
+
+// The label as drawn: a label drawn scaled (sharp text on large screens)
+// still fills its item, so the item centres on its text.
+Size MenuItemLabel::labelSize() const
+{
+    const Size size = label_->getContentSize();
+    return {size.width * label_->getScaleX(), size.height * label_->getScaleY()};
 }
 
 void MenuItemLabel::setString(const std::string& text)
@@ -51,7 +59,7 @@ void MenuItemLabel::setString(const std::string& text)
         bm->setString(text);
     }
     if (label_) {
-        setContentSize(label_->getContentSize());
+        setContentSize(labelSize());
     }
 }
 

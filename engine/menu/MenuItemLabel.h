@@ -29,6 +29,8 @@ public:
     void setEnabled(bool enabled) override;
 
 private:
+    Size labelSize() const;
+
     Node* label_ = nullptr; // a child
     Color3B colourBackup_ = Color3B::white();
     Color3B disabledColor_{126, 126, 126};

@@ -16,8 +16,8 @@ namespace {
 
 class CatalogueScreenshotTest : public shottest::OffscreenCityTest<buildtest::BuildScreensTest> {
 protected:
-    // The light row art under a category's tint.
-    static engine::Color4B tinted(int category) { return shottest::lightRowTinted(SharedData::GetCategoryColor(category)); }
+    // The row art under a category's tint.
+    static engine::Color4B tinted(int category) { return shottest::rowArtTinted(SharedData::GetCategoryColor(category)); }
 };
 
 TEST_F(CatalogueScreenshotTest, RowsShowInTheirCategoryColoursInsideTheWindowOnly)
@@ -33,7 +33,7 @@ TEST_F(CatalogueScreenshotTest, RowsShowInTheirCategoryColoursInsideTheWindowOnl
     ASSERT_NE(without, nullptr);
 
     // Row k stands at y = 350 - 50 k; its left end, clear of the caption,
-    // shows the light art tinted with the category's colour.
+    // shows the row art tinted with the category's colour.
     for (int k = 0; k < 6; ++k) {
         const int y = 350 - 50 * k;
         const engine::Color4B seen = at(withRows, 70, y);

@@ -8,6 +8,7 @@
 #include "city/TreeCollectiblePlist.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/Sprite.h"
+#include "shell/TextColours.h"
 #include "state/ValueBox.h"
 
 #include <string>
@@ -29,7 +30,7 @@ struct OtherCase {
     bool needsBuilt;
     const char* title;
     const char* picture;
-    float pictureY;
+    float pictureY; // above the centre: the box's middle, or the road's place
     const char* requirement; // "" for none shown
     engine::Color3B tint;
 };
@@ -101,7 +102,7 @@ TEST_P(OtherPageTest, ThePageNamesShowsAndTintsTheContent)
         engine::LabelTTF* line = findText(info, requirement);
         if (std::string(requirement) == param.requirement) {
             ASSERT_NE(line, nullptr) << requirement;
-            EXPECT_EQ(line->getColor(), engine::Color3B(255, 0, 0));
+            EXPECT_EQ(line->getColor(), textcolour::kWarning);
             EXPECT_EQ(line->getPosition(), c + engine::Point(0, -155));
         } else {
             EXPECT_EQ(line, nullptr) << requirement;
@@ -128,19 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, OtherPageTest,
     ::testing::Values(
         OtherCase{"TreeWithoutNursery", Content::Tree, 1, building::NURSERY, false, "MOONLEAF OAK", "Tree1_summer.png",
-                  130, "Requires Nursery", kTreeTint},
-        OtherCase{"TreeWithNursery", Content::Tree, 1, building::NURSERY, true, "MOONLEAF OAK", "Tree1_summer.png", 130,
+                  77, "Requires Nursery", kTreeTint},
+        OtherCase{"TreeWithNursery", Content::Tree, 1, building::NURSERY, true, "MOONLEAF OAK", "Tree1_summer.png", 77,
                   "", kTreeTint},
-        OtherCase{"DecorWithoutPark", Content::Decor, 1, building::PARK, false, "PARK BENCH", "ParkBench.png", 130,
+        OtherCase{"DecorWithoutPark", Content::Decor, 1, building::PARK, false, "PARK BENCH", "ParkBench.png", 77,
                   "Requires Park", kDecorTint},
         OtherCase{"RoadWithoutYard", Content::Road, 1, building::CONSTRUCTION_YARD, false, "ROADWAYS",
                   "IslandPlainR.png", 70, "Requires Construction Yard", kGroundTint},
         OtherCase{"RoadWithYard", Content::Road, 1, building::CONSTRUCTION_YARD, true, "ROADWAYS", "IslandPlainR.png",
                   70, "", kGroundTint},
         OtherCase{"Waterway", Content::River, 1, 0, false, "WATERWAYS", "Island_summer.png", 70, "", kGroundTint},
-        OtherCase{"Grass", Content::Grass, 1, 0, false, "GRASS", "GrassTerrain.png", 130, "", kGroundTint},
-        OtherCase{"Water", Content::Water, 1, 0, false, "WATER", "WaterTerrain.png", 130, "", kGroundTint},
-        OtherCase{"SnowWithoutLodge", Content::Snow, 2, kSkiLodge, false, "SNOW", "snow_tile_2.png", 130,
+        OtherCase{"Grass", Content::Grass, 1, 0, false, "GRASS", "GrassTerrain.png", 77, "", kGroundTint},
+        OtherCase{"Water", Content::Water, 1, 0, false, "WATER", "WaterTerrain.png", 77, "", kGroundTint},
+        OtherCase{"SnowWithoutLodge", Content::Snow, 2, kSkiLodge, false, "SNOW", "snow_tile_2.png", 77,
                   "Requires Ski Lodge", kGroundTint}),
     [](const ::testing::TestParamInfo<OtherCase>& info) { return std::string(info.param.name); });
 

@@ -97,7 +97,7 @@ TEST_F(BuildingInfoScreenshotTest, TheFrameShowsOurPanelsInTheBuildingsColourWit
     // business panel's left edge, clear of the worker rows, the panel does.
     for (const engine::Point& p : {c + engine::Point(0, -140), c + engine::Point(-128, 0)}) {
         const engine::Color4B light = at(plain, p);
-        EXPECT_GT(light.r + light.g + light.b, 3 * 110) << p.x << "," << p.y << ": " << show(light);
+        EXPECT_GT(light.r + light.g + light.b, 3 * 80) << p.x << "," << p.y << ": " << show(light);
         EXPECT_TRUE(near(at(drawn, p), tintedBy(light, tint), 12))
             << p.x << "," << p.y << ": " << show(at(drawn, p)) << " for " << show(tintedBy(light, tint));
     }

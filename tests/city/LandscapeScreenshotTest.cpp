@@ -5,6 +5,7 @@
 
 #include "city/LandscapeTestSupport.h"
 
+#include "shell/LabelInkSupport.h"
 #include "shell/OffscreenShotSupport.h"
 
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -100,6 +101,8 @@ TEST_F(LandscapeScreenshotTest, TheConfirmationShowsThePictureAndBuildOnItsTint)
     }
     EXPECT_GT(treePixels, 20);
     EXPECT_GT(buttonPixels, 20);
+    // Its title, name, price and caption read on the tint.
+    EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, page), std::vector<std::string>{});
 }
 
 } // namespace

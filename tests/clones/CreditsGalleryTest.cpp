@@ -160,7 +160,10 @@ TEST_F(CreditsGalleryTest, EveryTileIsWarmAndHoldsItsPersonsPicture)
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getPictureName(), entryText(index, "Image") + ".png");
         EXPECT_EQ(picture->getPosition(), engine::Point(35, 35));
-        EXPECT_FLOAT_EQ(picture->getScale(), CreditsGalleryMenu::kPictureScale);
+        // As large as it may be while it stays inside its box.
+        EXPECT_LE(picture->getScale(), CreditsGalleryMenu::kPictureScale);
+        EXPECT_LE(picture->getContentSize().height * picture->getScale(),
+                  tile->getContentSize().height - CreditsGalleryMenu::kBoxMargin + 0.01f);
     }
     EXPECT_GT(reds.size(), 1u) << "the tints are drawn, not fixed";
 }

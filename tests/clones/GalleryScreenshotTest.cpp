@@ -66,13 +66,7 @@ TEST_F(GalleryScreenshotTest, CardsShowInTheirLevelColoursAndTheSecretPageIsTint
 
 TEST_F(GalleryScreenshotTest, AJobCardOverTheGallery)
 {
-    seenGalleryBefore();
-    found(3, 2, {3});
-    JobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    press(itemFor(gallery, 3));
-    step(0.5);
-    GalleryJobCard* card = openCard(gallery);
+    GalleryJobCard* card = openTwinsCard();
     ASSERT_NE(card, nullptr);
     engine::Image* shot = shoot();
     ASSERT_NE(shot, nullptr);

@@ -133,6 +133,20 @@ protected:
     {
         return dynamic_cast<GalleryJobCard*>(gallery->getChildByTag(JobsGalleryMenu::kCardTag));
     }
+    // The card of job 3 found at level 2 with a twin of level 3, opened from
+    // a gallery seen before by a tap on its box; null when it did not open.
+    GalleryJobCard* openTwinsCard()
+    {
+        seenGalleryBefore();
+        found(3, 2, {3});
+        JobsGalleryMenu* gallery = openGallery();
+        if (!gallery) {
+            return nullptr;
+        }
+        press(itemFor(gallery, 3));
+        step(0.5);
+        return openCard(gallery);
+    }
 
     // A swipe over the grid, between its columns.
     void swipeGrid(float dx) { drag(200, 240, 200 + dx, 240); }

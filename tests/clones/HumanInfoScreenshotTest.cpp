@@ -16,7 +16,7 @@ namespace {
 class HumanInfoScreenshotTest : public shottest::OffscreenCityTest<humaninfotest::HumanInfoTest> {
 protected:
     // The light bar art under a tint.
-    static engine::Color4B tinted(int packed) { return shottest::lightRowTinted(packed); }
+    static engine::Color4B tinted(int packed) { return shottest::rowArtTinted(packed); }
 };
 
 TEST_F(HumanInfoScreenshotTest, RowsShowInTheirColoursAndTheBarFillsToTheSplicesProgress)
@@ -27,7 +27,7 @@ TEST_F(HumanInfoScreenshotTest, RowsShowInTheirColoursAndTheBarFillsToTheSplices
     HumanInfo* info = openFor(ada);
     ASSERT_NE(info, nullptr);
     // The first row stands at the centre; its left end, clear of the
-    // caption, is the light bar under its building's colour.
+    // caption, is the bar's art under its building's colour.
     engine::Image* working = shoot();
     ASSERT_NE(working, nullptr);
     EXPECT_TRUE(near(at(working, 70, 241), tinted(game->ReturnBuildingColorCode(1)), 30));
@@ -36,7 +36,7 @@ TEST_F(HumanInfoScreenshotTest, RowsShowInTheirColoursAndTheBarFillsToTheSplices
     engine::Image* relocate = shoot();
     ASSERT_NE(relocate, nullptr);
     EXPECT_TRUE(near(at(relocate, 70, 241), tinted(SharedData::GetCategoryColor(4)), 30)) << "the mothership";
-    EXPECT_TRUE(near(at(relocate, 70, 201), {124, 124, 124, 255}, 30)) << "the hotel, not built";
+    EXPECT_TRUE(near(at(relocate, 70, 201), tinted(0x7C7C7C), 20)) << "the hotel, not built, greyed";
     info->closeSelf();
     step(0.5);
 

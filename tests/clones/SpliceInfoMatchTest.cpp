@@ -5,6 +5,7 @@
 #include "SpliceInfoTestSupport.h"
 
 #include "engine/services/NotificationCenter.h"
+#include "shell/TextColours.h"
 #include "state/SharedData.h"
 
 #include <functional>
@@ -230,7 +231,7 @@ TEST_F(SpliceMatchTest, ShortOfLandTheBannerShowsAndTheLabelBlinksBackToItsColou
     ASSERT_TRUE(open->getNeedsLand());
     EXPECT_FALSE(open->getEnoughLand());
     const engine::Color3B shown = open->getLandColor();
-    EXPECT_EQ(shown, (engine::Color3B{255, 0, 0})) << "the land counter's colour at its limit";
+    EXPECT_EQ(shown, textcolour::kWarning) << "the land counter's colour at its limit";
     const int pending = game->getPendingTerrainForFreeBuilding();
     pressSplice();
     EXPECT_NE(city->getChildByTag(MainGameLayer::kNotEnoughLand), nullptr);

@@ -5,6 +5,7 @@
 #include "SpliceInfoTestSupport.h"
 
 #include "engine/render/Image.h"
+#include "shell/LabelInkSupport.h"
 
 #include <cstdlib>
 
@@ -43,6 +44,9 @@ TEST_F(SpliceInfoScreenshotTest, TwoPickedGenesShowTheirPortraitsAndTheNewResult
     const engine::Color4B leftRow = at(shot, static_cast<int>(c.x) - 60 - 40, static_cast<int>(c.y) - 240 + 248 - 28);
     const engine::Color4B rightRow = at(shot, static_cast<int>(c.x) + 60 - 40, static_cast<int>(c.y) - 240 + 248 - 28);
     EXPECT_TRUE(differs(leftRow, rightRow)) << "the two lists in their own colours";
+    // Every text reads on what is behind it; the rows of jobs not yet
+    // spliceable are dimmed (125) and the watermark is faint (25).
+    EXPECT_EQ(shottest::unreadableLabels(director(), *renderer, open, {125, 25}), std::vector<std::string>{});
 }
 
 } // namespace

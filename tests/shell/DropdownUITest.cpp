@@ -363,7 +363,8 @@ TEST_P(DropdownLabelTest, TextSitsAboveTheTopInItsColour)
     EXPECT_EQ(label->getZOrder(), 1);
     EXPECT_EQ(label->getPosition(), (engine::Point(cx(), top() + c.above)));
     EXPECT_EQ(label->getColor(), c.colour);
-    EXPECT_EQ(banner->getBackground()->getPosition(), (engine::Point(cx(), top() + 68)));
+    // The notice box (kind 3) is centred on its texts.
+    EXPECT_EQ(banner->getBackground()->getPosition(), (engine::Point(cx(), top() + 63)));
     EXPECT_EQ(banner->getBackground()->getZOrder(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
 #include "progression/HeartRewardSystem.h"
+#include "shell/TextColours.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 
@@ -120,7 +121,8 @@ TEST_F(CityTest, ChangesOfCurrencyFloatAnAmountNearTheirLabel)
         const char* text; // null: nothing floats
         engine::Color3B colour;
     };
-    const engine::Color3B red(255, 0, 0), green(0, 255, 0);
+    // Losses in the light warning red that reads on the navy bar.
+    const engine::Color3B red = textcolour::kWarning, green(0, 255, 0);
     const Case cases[] = {
         {"moneyChanged", false, -50, "-50", red},      {"moneyChanged", false, 30, "+30", green},
         {"moneyChanged", true, 0, "+0", green},        {"buxChanged", false, -3, "-3", red},

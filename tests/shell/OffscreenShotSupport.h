@@ -110,12 +110,32 @@ inline bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int t
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-// The light row art under a packed tint.
-inline engine::Color4B lightRowTinted(int packed)
+// The mid-grey row art under a packed tint.
+inline engine::Color4B rowArtTinted(int packed)
 {
-    auto channel = [](int light, int tint) { return static_cast<std::uint8_t>(light * tint / 255); };
-    return {channel(236, packed & 0xFF), channel(236, (packed >> 8) & 0xFF), channel(242, (packed >> 16) & 0xFF), 255};
+    auto channel = [](int grey, int tint) { return static_cast<std::uint8_t>(grey * tint / 255); };
+    return {channel(112, packed & 0xFF), channel(112, (packed >> 8) & 0xFF), channel(118, (packed >> 16) & 0xFF), 255};
 }
+
+// A fixture drawn off screen from its set-up on, with the built sheets.
+template <class Fixture>
+class OffscreenTest : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        renderer = startOffscreen(this->director());
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override
+    {
+        this->director().setRenderer(nullptr);
+        Fixture::TearDown();
+        stopOffscreen(renderer);
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
 
 // A city screen fixture drawn off screen: the sheets loaded again for the
 // renderer that draws them, and the city rebuilt on them.

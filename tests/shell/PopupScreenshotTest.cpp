@@ -19,20 +19,8 @@ namespace {
 // the magenta placeholders and with the real sheets (loaded when the build
 // has them): they compare shades of a known background and ask that art
 // regions differ from it, never for the art's own colours.
-class PopupScreenshotTest : public popuptest::PopupTest {
+class PopupScreenshotTest : public shottest::OffscreenTest<popuptest::PopupTest> {
 protected:
-    void SetUp() override
-    {
-        PopupTest::SetUp();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        PopupTest::TearDown();
-        shottest::stopOffscreen(renderer);
-    }
 
     engine::Image* shoot() { return shottest::shoot(director(), *renderer); }
 
@@ -71,7 +59,6 @@ protected:
         return {channel(colour.r), channel(colour.g), channel(colour.b), 255};
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
 };
 
 TEST_F(PopupScreenshotTest, BannerOverPopupOverTheCity)

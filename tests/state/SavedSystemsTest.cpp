@@ -16,6 +16,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
+#include "shell/TextColours.h"
 #include "state/SerializableFactory.h"
 
 #include <functional>
@@ -122,7 +123,7 @@ TEST_F(SavedSystemsTest, LandLabelColourAndSpiritBuff)
 {
     EXPECT_EQ(ExpandTerrainPlist::getColorForTerrainMaxLabel(95, 100), engine::Color3B(255, 255, 0));
     EXPECT_EQ(ExpandTerrainPlist::getColorForTerrainMaxLabel(94, 100), engine::Color3B(255, 255, 255));
-    EXPECT_EQ(ExpandTerrainPlist::getColorForTerrainMaxLabel(100, 100), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(ExpandTerrainPlist::getColorForTerrainMaxLabel(100, 100), textcolour::kWarning);
     ExpandTerrainPlist* land = ExpandTerrainPlist::createWithTable(nullptr);
     for (auto [level, buff] : {std::pair{0, 1}, std::pair{3, 5}, std::pair{7, 10}}) {
         land->setCurrentUpgradeLevel(level);

@@ -22,6 +22,16 @@ PURPLE = (140, 80, 200, 255)
 GOLD = (240, 190, 50, 255)
 GREY = (130, 130, 140, 255)
 TEAL = (40, 170, 170, 255)
+# Fills under white text: each reaches a contrast of 4.5:1 or more with
+# white (WCAG AA), so captions and labels read on them.
+TINTED = (112, 112, 118, 255)  # bare buttons and rows the screens tint; deep under any tint
+UI_GREEN = (40, 125, 55, 255)
+UI_ORANGE = (175, 85, 10, 255)
+UI_BLUE = (50, 105, 185, 255)
+UI_TEAL = (20, 115, 120, 255)
+UI_SKY = (30, 110, 150, 255)
+UI_NAVY = (36, 44, 78, 255)
+UI_SLATE = (64, 84, 150, 255)
 
 LEVEL_COLOURS = {"": (50, 211, 235, 255), "lvl2_": (110, 110, 110, 255), "lvl3_": (255, 211, 50, 255)}
 
@@ -915,7 +925,8 @@ def stimulate_sheet(tables):
                                ("NewJob", PURPLE, "JOB"), ("Zenium", GREEN, "Z")):
         yield "Notif-%s.png" % name, lambda c=colour, m=mark: bubble(30, c, m)
     yield "newjob_notification_sprite.png", lambda: S.badge(20, 20, RED)
-    yield "Building-Notification-Box.png", lambda: S.panel(180, 40, (250, 245, 225, 255), (160, 140, 90, 255), radius=6)
+    # Its notices are written in cyan and white, up to three lines.
+    yield "Building-Notification-Box.png", lambda: S.panel(240, 46, UI_NAVY, GOLD, radius=6)
 
 
 def scaled_down(img, k):
@@ -991,9 +1002,9 @@ def always_on_screen_sheet(tables):
     # As large as the shop's button, which shares their row.
     yield "THButton_help.png", lambda: S.badge(44, 44, TEAL, "?")
     yield "THButton_notification.png", lambda: S.badge(44, 44, ORANGE, "!")
-    yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, BLUE, "TH")
-    yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, LIGHT)
-    yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, TEAL, "?")
+    yield from icon_pair("ReturnTownHall_button.png", "ReturnTownHall_pressed.png", 44, 44, UI_BLUE, "TH")
+    yield from button_pair("VacationBtn.png", "VacationBtn_pressed.png", 220, 40, TINTED)
+    yield from icon_pair("QnsButton.png", "QnsButton_pressed.png", 32, 32, UI_TEAL, "?")
     yield "Cursor.png", cursor
     yield "big_spinner.png", lambda: S.spinner(100, WHITE)
     yield "white-square-md.png", lambda: white_square(32)
@@ -1050,7 +1061,7 @@ def splice_button(pressed=False):
 
 def splice_lab_frames():
     # The lists' rows stand 28 points apart in two columns 120 points apart.
-    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, LIGHT, RIM, radius=5)
+    yield "SpliceCharacterjobbox.png", lambda: S.panel(100, 30, TINTED, RIM, radius=5)
     yield "SpliceMenuJobSelectedBox.png", lambda: S.frame_only(100, 30, GOLD, width=3, radius=5)
     yield "Splice_normal.png", lambda: splice_button()
     yield "Splice_pressed.png", lambda: splice_button(True)
@@ -1062,40 +1073,40 @@ def splice_lab_frames():
 
 
 def popups_sheet(tables):
-    # Panels are light so the colours screens tint them with show true.
     # The build catalogues' panel is shown untinted under white titles and
     # hints, so it is dark.
     yield "AddStructure_Bg.png", lambda: S.panel(300, 400, (44, 52, 78, 255), RIM, radius=10,
                                                  inner=(58, 68, 100, 255))
     # The chooser, the build confirmation, the building popup and the clone
     # pages tint their panels in bright category and level colours and write
-    # white titles, hints and yellow prices on them, so the panels are
-    # mid-grey and their boxes a little lighter: the tints come out deep
-    # enough to read on.
+    # white titles, muted hints and yellow prices on them, so the panels are
+    # a deep grey with a darker inset line, their boxes a little lighter:
+    # under any tint they stay deep enough for those texts to read at 4.5:1.
     for name, w, h in (("TerrainBG.png", 300, 400), ("PlainBg.png", 300, 400), ("CharacterSplicebg.png", 300, 400),
                        ("CharacterSplicingBG2.png", 300, 400), ("JobAvailableBG.png", 280, 380)):
-        yield name, lambda w=w, h=h: S.panel(w, h, (118, 118, 124, 255), RIM, radius=10, inner=(128, 128, 134, 255))
+        yield name, lambda w=w, h=h: S.panel(w, h, (96, 96, 102, 255), RIM, radius=10, inner=(84, 84, 90, 255))
     for name, w, h in (("TradeBG.png", 280, 360),):
         yield name, lambda w=w, h=h: S.panel(w, h, LIGHT, RIM, radius=10, inner=(255, 255, 255, 255))
-    yield "BusinessBg.png", lambda: S.panel(280, 200, (150, 150, 156, 255), RIM, radius=10)
+    yield "BusinessBg.png", lambda: S.panel(280, 200, (100, 100, 106, 255), RIM, radius=10)
     yield "AddStructure_Frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicebg_frame.png", lambda: S.frame_only(300, 400, (90, 100, 140, 255), width=5)
     yield "CharacterSplicingFrame.png", lambda: S.frame_only(260, 300, (120, 120, 140, 255), width=4)
     # The progress bar grows from its foot to the top of the frame (276
-    # points); its marker rides on it.
-    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (200, 220, 245, 200), (120, 140, 180, 255))
-    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (160, 190, 230, 230), (100, 120, 170, 255))
+    # points); its marker rides on it. The pages write their names, times
+    # and discounts over it, so it is deep.
+    yield "CharacterSplicingBGoverlay2.png", lambda: S.panel(230, 276, (34, 64, 128, 215), (90, 120, 190, 255))
+    yield "CharacterSplicingBGoverlay2Top.png", lambda: S.bar(230, 12, (70, 110, 190, 235), (40, 70, 140, 255))
     yield "CharacterSplicingPortrait.png", splice_portrait
     yield "JobAvailableBG2.png", lambda: S.panel(260, 100, (150, 150, 156, 255), RIM, radius=8)
-    yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (150, 150, 156, 255), RIM, radius=8)
+    yield "BusinessdescriptionBox.png", lambda: S.panel(260, 120, (100, 100, 106, 255), RIM, radius=8)
     # The narrator's text is drawn white: the box is dark under it.
     yield "TutorialBox.png", lambda: S.panel(300, 110, (36, 44, 78, 255), (240, 190, 50, 255), radius=10)
     yield "NotificationBar.png", lambda: S.bar(320, 70, (40, 50, 80, 235), (240, 190, 50, 255))
     yield "ConfirmationBar.png", lambda: S.bar(320, 70, (50, 80, 60, 235), (120, 220, 120, 255))
     yield "OfferBar.png", lambda: banner_text(150, 20, RED, "")
-    yield "CharacterJobBox.png", lambda: S.panel(220, 40, LIGHT, RIM, radius=6)
+    yield "CharacterJobBox.png", lambda: S.panel(220, 40, TINTED, RIM, radius=6)
     yield "CharacterJobBoxempty.png", lambda: S.frame_only(220, 40, (200, 200, 210, 255), width=2, radius=6)
-    yield "humanInfoBar.png", lambda: S.panel(220, 38, LIGHT, RIM, radius=6)
+    yield "humanInfoBar.png", lambda: S.panel(220, 38, TINTED, RIM, radius=6)
     # An arrival pad: its clone and markers are laid out on a 70-point box.
     yield "BusinessCharacterbox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
     yield "CharacterSplicebox.png", lambda: S.panel(70, 70, LIGHT, RIM, radius=8)
@@ -1119,42 +1130,43 @@ def popups_sheet(tables):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
     yield "NewSticker.png", lambda: halved(banner_text(40, 16, RED, "NEW"))
     # Buttons with their captions; pressed images are darker.
-    yield from button_pair("Yes.png", "YesPressed.png", 70, 32, GREEN, "YES")
+    yield from button_pair("Yes.png", "YesPressed.png", 70, 32, UI_GREEN, "YES")
     yield from button_pair("No.png", "NoPressed.png", 70, 32, RED, "NO")
-    yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, ORANGE, "GET MORE")
-    yield from button_pair("Free.png", "FreePressed.png", 70, 32, GREEN, "FREE")
+    yield from button_pair("GetMore.png", "GetMorePressed.png", 100, 32, UI_ORANGE, "GET MORE")
+    yield from button_pair("Free.png", "FreePressed.png", 70, 32, UI_GREEN, "FREE")
     # Its centre stands 21 points from the screen's right edge.
-    yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 40, 24, BLUE, "NEXT")
+    yield from button_pair("TutorialNextbtn_normal.png", "TutorialNextbtn_pressed.png", 40, 24, UI_BLUE, "NEXT")
     yield from button_pair("Casino_Spin.png", "Casino_Spin_Pressed.png", 100, 40, RED, "SPIN")
     yield from button_pair("FB_Share_Button.png", "FB_Share_Pressed.png", 64, 28, (70, 100, 190, 255), "SHARE")
-    yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, GREEN, "+LAND")
+    yield from button_pair("AddTerrainbtn_Normal.png", "AddTerrainbtn_Pressed.png", 80, 32, UI_GREEN, "+LAND")
     yield from pair("LanguageButton.png", "LanguageButtonPressed.png", lambda: icon_on_button(40, 40, BLUE, globe(26)))
-    # Buttons the screens tint and write their own label on are light and bare.
-    yield from button_pair("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png", 210, 40, LIGHT)
-    yield from button_pair("Gallery_Refresh_Button.png", "Gallery_Refresh_Pressed.png", 36, 36, TEAL, "R")
+    # Buttons the screens tint and write their own label on are bare and
+    # mid-grey: in any tint they stay deep enough for white labels.
+    yield from button_pair("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png", 210, 40, TINTED)
+    yield from button_pair("Gallery_Refresh_Button.png", "Gallery_Refresh_Pressed.png", 36, 36, UI_TEAL, "R")
     yield "Gallery_Arrow_button.png", lambda: S.arrow(30, 40, ORANGE)
     yield "Gallery_Arrow_pressed.png", lambda: S.arrow(30, 40, ORANGE, pressed=True)
-    yield from button_pair("Customizebtn.png", "Customizebtn_pressed.png", 90, 30, LIGHT)
-    yield from button_pair("Movebtn.png", "Movebtn_pressed.png", 66, 30, LIGHT)
-    yield from button_pair("Deletebtn.png", "Deletebtn_pressed.png", 66, 30, LIGHT)
-    yield from icon_pair("FlipButton.png", "FlipButton_Pressed.png", 50, 50, TEAL, "FLIP")
-    yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, ORANGE, "EVACUATE")
-    yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, GREEN, "+")
-    yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, ORANGE)
+    yield from button_pair("Customizebtn.png", "Customizebtn_pressed.png", 90, 30, TINTED)
+    yield from button_pair("Movebtn.png", "Movebtn_pressed.png", 66, 30, TINTED)
+    yield from button_pair("Deletebtn.png", "Deletebtn_pressed.png", 66, 30, TINTED)
+    yield from icon_pair("FlipButton.png", "FlipButton_Pressed.png", 50, 50, UI_TEAL, "FLIP")
+    yield from icon_pair("EvacuateButton.png", "EvacuateButton_Pressed.png", 80, 32, UI_ORANGE, "EVACUATE")
+    yield from icon_pair("PlusButton.png", "PlusButton_pressed.png", 32, 32, UI_GREEN, "+")
+    yield from button_pair("SpeedUpbtn.png", "SpeedUpbtn_pressed.png", 140, 36, UI_ORANGE)
     # The clone popup writes "SPEED UP" on it in the player's language.
-    yield "SpeedUpbutton.png", lambda: S.button(140, 36, ORANGE)
+    yield "SpeedUpbutton.png", lambda: S.button(140, 36, UI_ORANGE)
     # Captions are written by the screens: the build confirmation's "BUILD"
     # at (106, 30), the build chooser's at (110, 29), one column of three.
-    yield "Build.png", lambda: S.button(212, 60, GREEN)
-    yield "Landscape.png", lambda: S.button(212, 60, (70, 170, 210, 255))
-    yield "Expand.png", lambda: S.button(212, 60, (90, 160, 90, 255))
+    yield "Build.png", lambda: S.button(212, 60, UI_GREEN)
+    yield "Landscape.png", lambda: S.button(212, 60, UI_SKY)
+    yield "Expand.png", lambda: S.button(212, 60, UI_GREEN)
     yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
     yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
-    yield "Special Building Button2.png", lambda: S.button(120, 36, (200, 200, 210, 255))
+    yield "Special Building Button2.png", lambda: S.button(120, 36, UI_SLATE)
     # The building pages write white captions on it untinted.
-    yield "Special Building Button.png", lambda: S.button(120, 36, (64, 84, 150, 255))
+    yield "Special Building Button.png", lambda: S.button(120, 36, UI_SLATE)
     # Alert views and action sheets draw it untinted under white captions.
-    yield "Special Building Button2 centred.png", lambda: S.button(120, 36, (64, 84, 150, 255))
+    yield "Special Building Button2 centred.png", lambda: S.button(120, 36, UI_SLATE)
     yield "Trade Cat Button.png", lambda: S.panel(223, 32, LIGHT, RIM, radius=6)
     yield from pair("Human-Button.png", "Human-Button-Pressed.png", lambda: icon_on_button(60, 60, BLUE, scaled(figure(False), 2)))
     yield from pair("Animal_Button.png", "Animal_Button_Pressed.png", lambda: icon_on_button(60, 60, ORANGE, S.animal("walk", (240, 220, 180, 255), 1, 0)))
