@@ -8,7 +8,8 @@ namespace {
 
 constexpr float kWidth = 300;
 constexpr float kHeight = 340;
-const engine::Color3B kChosen{70, 170, 90};
+// Deep enough for the white caption to read on it.
+const engine::Color3B kChosen{36, 120, 56};
 const engine::Color3B kUnavailable{90, 90, 100};
 
 } // namespace

@@ -51,7 +51,8 @@ namespace {
 constexpr int kWinterSeason = 4;
 constexpr const char* kTapSound = "tap_03.mp3";
 constexpr const char* kHeartSpawnSound = "recreation_01.mp3";
-const engine::Color3B kJobsCounterTint{255, 125, 0};
+// A light orange: the deeper one read at under 4.5:1 on the top bar's navy.
+const engine::Color3B kJobsCounterTint{255, 170, 70};
 const engine::Color3B kHeartBlinkTint{150, 0, 0};
 
 void playEffect(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }

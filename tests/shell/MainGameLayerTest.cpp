@@ -160,10 +160,10 @@ TEST_F(CityTest, FoundJobMakesTheJobsCounterGlowAndSettleOrange)
     step(0.25);
     EXPECT_EQ(counter->getColor(), engine::Color3B(255, 255, 255));
     step(0.25);
-    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 125, 0));
+    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 170, 70));
     step(5.0);
     EXPECT_EQ(counter->numberOfRunningActions(), 0u);
-    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 125, 0));
+    EXPECT_EQ(counter->getColor(), engine::Color3B(255, 170, 70));
 }
 
 TEST_F(CityTest, SpiritWatchFollowsItsSettingAndItsNotification)
