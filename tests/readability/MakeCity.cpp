@@ -19,6 +19,7 @@
 #include "engine/services/UserDefault.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+#include "made_city/MadeCity.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,15 +52,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR\n");
         return 2;
     }
-    const std::string data = std::string(argv[2]) + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(argv[1]) + "/");
-    files.setWritablePath(data);
-    engine::UserDefault::purgeSharedUserDefault();
-    engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
-    engine::UserDefault::getInstance().flush();
+    const std::string data = madecity::beginCity(argv[1], argv[2]);
 
     SharedData* game = SharedData::getInstance();
     game->setTutorialBOOL(false);
@@ -81,15 +74,5 @@ int main(int argc, char** argv)
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
 
-    const bool saved = Utilities::saveGame();
-    Utilities::setFirstRun(true);
-    Utilities::createFile(data + "termsAccepted");
-    SharedData::forceKill();
-    engine::UserDefault::purgeSharedUserDefault();
-    engine::AutoreleasePool::current().drain();
-    if (!saved) {
-        std::fprintf(stderr, "make_readability_city: could not save the city in %s\n", data.c_str());
-        return 1;
-    }
-    return 0;
+    return madecity::saveCity(data, "make_readability_city");
 }

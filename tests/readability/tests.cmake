@@ -13,6 +13,7 @@ add_test(NAME readability.Checker COMMAND ${gf_pil_python} ${gf_readability}/che
 if(TARGET glimmerfolk AND TARGET game)
   add_executable(make_readability_city ${gf_readability}/MakeCity.cpp)
   target_link_libraries(make_readability_city PRIVATE game gf_warnings)
+  target_include_directories(make_readability_city PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
   # A road on a new city, or with CITY on the city make_readability_city writes.
   function(gf_readability_road name)

@@ -23,6 +23,7 @@
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+#include "made_city/MadeCity.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -304,30 +305,12 @@ int main(int argc, char** argv)
     }
     engine::Clock::instance().useVirtualTime(kSavedAt);
     engine::Random::instance().seed(kSeed);
-    const std::string data = std::string(argv[2]) + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::filesystem::absolute(argv[1]).string() + "/");
-    files.setWritablePath(data);
-    engine::UserDefault::purgeSharedUserDefault();
-    engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
-    engine::UserDefault::getInstance().flush();
+    const std::string data = madecity::beginCity(argv[1], argv[2]);
 
     SharedData* game = SharedData::getInstance();
     game->setTutorialBOOL(false);
     game->gainMoney(48250 - game->getMoney(), false);
     buildCity(game);
 
-    const bool saved = Utilities::saveGame();
-    Utilities::setFirstRun(true);
-    Utilities::createFile(data + "termsAccepted");
-    SharedData::forceKill();
-    engine::UserDefault::purgeSharedUserDefault();
-    engine::AutoreleasePool::current().drain();
-    if (!saved) {
-        std::fprintf(stderr, "make_busy_city: could not save the city in %s\n", data.c_str());
-        return 1;
-    }
-    return 0;
+    return madecity::saveCity(data, "make_busy_city");
 }
