@@ -54,6 +54,12 @@ contrast  The contrast ratio between the text colour and the background is
           the fullest bin. When fewer than 8 pixels are left, text and
           ground are taken as one colour (ratio 1). A label drawn below full
           opacity is taken in its colour blended over that background.
+          Incidental text, which the guidelines leave out of the contrast
+          rule, is not held to it (the other rules still apply): the
+          caption of a control shown as unavailable, drawn at under 60% of
+          the opacity of the menu item it is on (the game dims the caption
+          of a button that cannot act to about half), and decoration, a
+          label drawn at 32 of 255 or fainter (a watermark).
 
 Design points map to screenshot pixels as the game maps them to the window:
 the 320 x 480 design area scaled by the larger of width / 320 and
@@ -93,6 +99,8 @@ MIN_CONTRAST = 4.5
 NEAR_TEXT = 48
 PANEL_KINDS = ("sprite", "nineSlice", "colorLayer", "menuItem")
 COVER_KINDS = ("sprite", "nineSlice", "colorLayer")
+INACTIVE_SHARE = 0.6
+DECORATION_OPACITY = 32
 
 
 class Box:
@@ -261,6 +269,14 @@ def check_frame(dump, image):
 
     layers = [n for n in nodes if n.get("kind") == "colorLayer" and drawn(n) and holds_screen(n["boxObj"], screen)]
 
+    def incidental(label):
+        """Text the contrast rule leaves out: a dimmed caption of an unavailable control, or decoration."""
+        opacity = label.get("opacity", 255)
+        if opacity <= DECORATION_OPACITY:
+            return True
+        items = [nodes[i] for i in label["ancestors"] if nodes[i].get("kind") == "menuItem"]
+        return bool(items) and opacity < INACTIVE_SHARE * items[-1].get("opacity", 255)
+
     def backdrop_between(lo, hi):
         return any(lo < n["order"] < hi and n.get("opacity", 0) >= BACKDROP_LAYER_OPACITY for n in layers)
 
@@ -326,6 +342,8 @@ def check_frame(dump, image):
                 round(cover["share"] * 100), node.get("kind"), node.get("frame", node.get("class", "")),
                 node["boxObj"]))
 
+        if incidental(label):
+            continue
         colour = label.get("textColor", {})
         text_rgb = (colour.get("r", 255), colour.get("g", 255), colour.get("b", 255))
         alpha = label.get("opacity", 255) / 255.0

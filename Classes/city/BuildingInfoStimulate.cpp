@@ -273,7 +273,10 @@ void BuildingInfo::createAboutPanel()
         engine::MenuItemImage* button =
             engine::MenuItemImage::create("AddStructure_CategoryButton.png", "AddStructureCatBtnPres.png",
                                           engine::menuCallback(this, &BuildingInfo::gotoLink));
-        button->setColor(kLinkTint);
+        // The pictures take the tint, not the caption: tinted with them, the
+        // white text went the grey of its button.
+        button->getNormalImage()->setColor(kLinkTint);
+        button->getSelectedImage()->setColor(kLinkTint);
         button->setTag(tag);
         button->setPosition(engine::Point(0, 55.0f * tag - 50));
         PixelatedLabel* caption = PixelatedLabel::create(_(titles[tag]), constants::STD_FONT(), 12);

@@ -186,6 +186,22 @@ class Rules(unittest.TestCase):
         f.label("HALF GONE", box(60, 200, 80, 10), colour=(120, 130, 170), opacity=128)
         self.assertEqual(f.problems(), [("contrast", "HALF GONE")])
 
+    def test_incidental_text_is_not_held_to_the_contrast(self):
+        # A watermark, and the dimmed caption of a button that cannot act;
+        # a caption as bright as its button still counts, as does a faded
+        # label on no button.
+        f = good_frame()
+        f.label("WATERMARK", box(60, 200, 80, 10), opacity=25)
+        f.label("FADED", box(60, 180, 80, 10), colour=(120, 130, 170), opacity=100)
+        for text, caption_opacity in (("OFF", 109), ("ON", 224)):
+            item = f.panel(box(150, 130 if text == "OFF" else 160, 60, 20), NAVY, kind="menuItem")
+            item["opacity"] = 224
+            caption = f.label(text, box(160, 135 if text == "OFF" else 165, 30, 10), colour=(120, 130, 170),
+                              opacity=caption_opacity)
+            f.nodes.remove(caption)
+            item["children"].append(caption)
+        self.assertEqual(sorted(f.problems()), [("contrast", "FADED"), ("contrast", "ON")])
+
     def test_labels_nobody_sees_are_skipped(self):
         f = good_frame()
         f.label("TRANSPARENT", box(230, 200, 80, 10), opacity=0)
