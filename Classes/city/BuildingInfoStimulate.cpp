@@ -371,8 +371,11 @@ void BuildingInfo::createDebugInfoPanel()
           "OCCURRENCE, KINDLY PRESS THE 'REPAIR' BUTTON TO PERFORM THE NECESSARY SYSTEM MAINTENANCE FOR THE ARRIVAL "
           "CENTER. ANY ANOMALIES AND DISCREPANCIES SHOULD BE RESOLVED IMMEDIATELY VIA THIS PROCESS. AT ZENARA CORP, "
           "SUPPORTING YOUR PROGRESS IS OUR PARAMOUNT PRIORITY."),
-        constants::STD_FONT(), 12, engine::Size(200, 220), engine::TextHAlignment::Center);
-    text->setPosition(c + engine::Point(0, 35));
+        constants::STD_FONT(), 12, engine::Size(250, 190), engine::TextHAlignment::Center,
+        engine::TextVAlignment::Center);
+    // Wide enough that the notice stays on its panel: 200 points wide, its
+    // lines ran over the panel's upper edge.
+    text->setPosition(c + engine::Point(0, 0));
     pagePanel->addChild(text, 1);
     PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("Special Building Button.png");
     pressed->setColor(kGrey);
