@@ -823,6 +823,9 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
     if (holder) {
         holder->stopActionByTag(COUNTDOWN_ACTION_TAG);
         holder->setPosition(holderPositionFor(target));
+        if (raised) {
+            raised->setPosition(holder->getPosition());
+        }
         if (layer) {
             layer->reorderChild(holder, SharedData::calculateTerrainZIndex(this));
         }

@@ -355,8 +355,14 @@ void Terrain::removeIconEvent(int icon)
     case ENGAGE_ICON: iconEventEngageAvailable = false; break;
     default: break;
     }
-    if (engine::Node* host = iconHost(icon); host && iconTag(icon) != 0) {
-        host->removeChildByTag(iconTag(icon), true);
+    if (iconTag(icon) != 0) {
+        // A reward grown before the cell had a world layer stands on the
+        // holder itself.
+        for (engine::Node* host : {iconHost(icon), holder}) {
+            if (host) {
+                host->removeChildByTag(iconTag(icon), true);
+            }
+        }
     }
 }
 
