@@ -8,6 +8,7 @@
 #include "DesktopApp.h"
 
 #include "engine/TempDir.h"
+#include "made_city/MadeCity.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -44,20 +45,12 @@ protected:
     // Saves a new game after `prepare` has added to it.
     void saveCity(const std::function<void(SharedData*)>& prepare)
     {
-        std::filesystem::create_directories(data());
-        useDataFolder();
-        engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
-        engine::UserDefault::getInstance().flush();
+        madecity::beginCity(GF_RESOURCES_DIR, dir.path() + "data");
         SharedData::forceKill();
         SharedData* game = SharedData::getInstance();
         game->setTutorialBOOL(false);
         prepare(game);
-        EXPECT_TRUE(Utilities::saveGame());
-        Utilities::setFirstRun(true);
-        Utilities::createFile(data() + "termsAccepted");
-        SharedData::forceKill();
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::AutoreleasePool::current().drain();
+        EXPECT_EQ(madecity::saveCity(data(), "the test"), 0);
     }
 
     // The app's exit status; the window is the phone's 320 x 480 unless

@@ -5,6 +5,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "engine/TempDir.h"
+#include "made_city/MadeCity.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
@@ -154,13 +155,7 @@ protected:
     // `furnish` adds to it.
     void saveCity(double coins, const std::function<void(SharedData*)>& furnish = {})
     {
-        std::filesystem::create_directories(data());
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(std::string(GF_RESOURCES_DIR) + "/");
-        files.setWritablePath(data());
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
-        engine::UserDefault::getInstance().flush();
+        madecity::beginCity(GF_RESOURCES_DIR, dir.path() + "data");
         SharedData::forceKill();
         SharedData* game = SharedData::getInstance();
         game->setTutorialBOOL(false);
@@ -173,12 +168,7 @@ protected:
         if (furnish) {
             furnish(game);
         }
-        ASSERT_TRUE(Utilities::saveGame());
-        Utilities::setFirstRun(true);
-        Utilities::createFile(data() + "termsAccepted");
-        SharedData::forceKill();
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::AutoreleasePool::current().drain();
+        ASSERT_EQ(madecity::saveCity(data(), "the test"), 0);
     }
 
     // Loads what the app saved into the game state.
