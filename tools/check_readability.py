@@ -14,9 +14,11 @@ Which labels are checked: shown labels (their node and ancestors visible,
 on the screen) with a displayed opacity above 0, a text that is not blank
 and drawn glyphs, unless they are behind a backdrop or hidden whole, as the
 city and the HUD are behind a popup's dimmer on purpose:
-- behind a backdrop: drawn before a colour layer that holds the whole
-  screen with an opacity of 64 or more, or before a picture that holds the
-  whole screen and covers half the label's text box or more;
+- behind a backdrop: drawn before a colour layer with an opacity of 64 or
+  more that holds the whole screen, or that runs the screen's whole width
+  and holds the label's text box (the dimmer a banner slides down with,
+  which stops under the banner's own bar), or before a picture that holds
+  the whole screen and covers half the label's text box or more;
 - hidden whole: (nearly) fully opaque pixels of what is drawn later cover
   99% of its text box or more, as a cover over a formula not yet bought
   does, or the tiles of a full-screen gallery over the HUD. A cover that
@@ -242,6 +244,11 @@ def holds_screen(box, screen):
     return box is not None and box.holds(screen.box, slack=1.0)
 
 
+def spans_screen(box, screen):
+    """Runs the screen's whole width (a dimmer that may stop short of its top or foot)."""
+    return box is not None and box.x <= screen.box.x + 1.0 and box.right >= screen.box.right - 1.0
+
+
 def check_frame(dump, image):
     """Problems of one frame: a list of (rule, text, message)."""
     screen = Screen(*image.size)
@@ -262,12 +269,14 @@ def check_frame(dump, image):
                 return True
         if label.get("hiddenShare", 0) >= HIDDEN_SHARE:
             return True
-        for n in layers:
-            if n["order"] > label["order"] and n.get("opacity", 0) >= BACKDROP_LAYER_OPACITY:
+        for n in dimmers:
+            if (n["order"] > label["order"] and n.get("opacity", 0) >= BACKDROP_LAYER_OPACITY
+                    and n["boxObj"].holds(label["textBoxObj"])):
                 return True
         return False
 
-    layers = [n for n in nodes if n.get("kind") == "colorLayer" and drawn(n) and holds_screen(n["boxObj"], screen)]
+    dimmers = [n for n in nodes if n.get("kind") == "colorLayer" and drawn(n) and spans_screen(n["boxObj"], screen)]
+    layers = [n for n in dimmers if holds_screen(n["boxObj"], screen)]
 
     def incidental(label):
         """Text the contrast rule leaves out: a dimmed caption of an unavailable control, or decoration."""

@@ -281,6 +281,9 @@ void SecretJobInfo::addTutorial()
                                                             DropdownUI::kTutorialType, kDropdownKind, false, nullptr);
     if (banner) {
         banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tapOk(); }, nullptr));
+        // The narrator talks over the top of the list: the list waits
+        // dimmed beneath until the talk is done.
+        banner->dimScreen();
         addChild(banner, kBannerZ, kBannerTag);
     }
     narrator = engine::Node::create();

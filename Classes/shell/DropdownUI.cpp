@@ -17,6 +17,7 @@
 #include "shell/DropdownUIDelegate.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
+#include "shell/PopupUIBase.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
@@ -124,11 +125,7 @@ bool DropdownUI::initDropdownWithText(const std::string& text, int type, int kin
 
     const Edges edges = screenEdges();
     if (kind == 0 || kind == 2) {
-        const float width = engine::Director::getInstance()->getWinSize().width;
-        dimLayer_ = engine::LayerColor::create({0, 0, 0, 125}, width, edges.top + 60);
-        dimLayer_->setOpacity(125);
-        dimLayer_->setPosition(0, 0);
-        addChild(dimLayer_, -1);
+        dimScreen();
     }
 
     if (type == kNotEnoughCoinsType || type == kNotEnoughZeniumType || type == kNotEnoughLandType) {
@@ -159,6 +156,41 @@ bool DropdownUI::initDropdownWithText(const std::string& text, int type, int kin
                                            engine::CallFunc::create(this, &DropdownUI::closeSelf)));
     }
     return true;
+}
+
+void DropdownUI::dimScreen()
+{
+    if (dimLayer_) {
+        return;
+    }
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    dimLayer_ = engine::LayerColor::create({0, 0, 0, 125}, width, screenEdges().top + 60);
+    dimLayer_->setOpacity(125);
+    dimLayer_->setPosition(0, 0);
+    addChild(dimLayer_, -1);
+}
+
+void DropdownUI::onEnter()
+{
+    BackButtonHandlerNode::onEnter();
+    if (dimLayer_ || type_ == kTutorialType) {
+        return;
+    }
+    // Over a popup: added to one, or to a screen showing one (a page of a
+    // second level stands in for its hidden first).
+    engine::Node* parent = getParent();
+    bool overPopup = engine::dynamicCast<PopupUIBase>(parent) != nullptr;
+    if (parent && !overPopup) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (child != this && child->isVisible() && engine::dynamicCast<PopupUIBase>(child)) {
+                overPopup = true;
+                break;
+            }
+        }
+    }
+    if (overPopup) {
+        dimScreen();
+    }
 }
 
 void DropdownUI::addLabel(const std::string& text)

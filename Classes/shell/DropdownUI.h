@@ -69,6 +69,13 @@ public:
     void clickedNoButton();
     void onBackTap() override;
     void closeSelf();
+    // A banner that enters over an open popup dims what lies under it (the
+    // page it speaks about), as the questions of kinds 0 and 2 always do.
+    // The tutorial's narration is left as it is: its hand points at what is
+    // under it.
+    void onEnter() override;
+    // Dims the screen under the banner, once.
+    void dimScreen();
 
     int getType() const { return type_; }
     void createNotEnoughButtons(bool withFree);

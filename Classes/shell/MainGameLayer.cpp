@@ -552,42 +552,69 @@ void MainGameLayer::toggleSpiritWatch()
     spiritLabel_->setVisible(shown);
 }
 
-void MainGameLayer::addAmountLabel(long long amount, const engine::Point& point)
+namespace {
+
+// The width of a HUD figure's text (its label is laid out in a wider box).
+float textWidth(const engine::LabelTTF* label)
+{
+    engine::LabelTTF* measure = engine::LabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+    return measure ? measure->getContentSize().width : 0;
+}
+
+} // namespace
+
+// A change of a figure is shown beside it, on the top bar, long enough to be
+// read: it holds for a second, then fades while it rises a little, never
+// leaving the bar.
+void MainGameLayer::addAmountLabel(long long amount, const engine::Point& point, float anchorX)
 {
     using namespace engine;
     const bool loss = amount < 0;
     PixelatedLabel* label = PixelatedLabel::create(format(loss ? "%lld" : "+%lld", amount, 0), constants::STD_FONT(), 16);
     label->setColor(loss ? textcolour::kWarning : Color3B(0, 255, 0));
+    label->setAnchorPoint(Point(anchorX, 0.5f));
     label->setPosition(point);
     addChild(label, kAmountLabelZ);
-    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Point(0, -9)), FadeOut::create(1.5f)),
+    label->runAction(Sequence::create(DelayTime::create(kAmountHoldTime),
+                                      Spawn::create(MoveBy::create(kAmountFadeTime, Point(0, 3)),
+                                                    FadeOut::create(kAmountFadeTime)),
                                       RemoveSelf::create()));
 }
 
 void MainGameLayer::runMoneyChangedAnimation(engine::Ref* payload)
 {
-    addAmountLabel(amountOf(payload), engine::Point(moneyLabel_->getPositionX() - 20, 461));
+    addAmountLabel(amountOf(payload), moneyAmountPoint(), 1.0f);
 }
 
 void MainGameLayer::runBuxChangedAnimation(engine::Ref* payload)
 {
     if (!showingMuzenium_) {
-        addAmountLabel(amountOf(payload), zeniumAmountPoint());
+        addAmountLabel(amountOf(payload), zeniumAmountPoint(), 0.0f);
     }
 }
 
 void MainGameLayer::runMuzeniumChangedAnimation(engine::Ref* payload)
 {
     if (showingMuzenium_) {
-        addAmountLabel(amountOf(payload), zeniumAmountPoint());
+        addAmountLabel(amountOf(payload), zeniumAmountPoint(), 0.0f);
     }
 }
 
+// Left of the coins' figure, on its line; the amount's right end goes here.
+engine::Point MainGameLayer::moneyAmountPoint() const
+{
+    const engine::Point figure = convertToNodeSpace(topBar_->convertToWorldSpace(moneyLabel_->getPosition()));
+    return engine::Point(figure.x - textWidth(moneyLabel_) - kAmountGap, figure.y);
+}
+
+// Right of the Zenium (or Muzenium) figure, on its line; the amount starts
+// here.
 engine::Point MainGameLayer::zeniumAmountPoint() const
 {
-    // Under the start of the Zenium label: 85 points left of it, as the
-    // money's amount is placed, would be off the screen.
-    return engine::Point(zeniumLabel_->getPositionX() + 20, 461);
+    const engine::Size box = zeniumLabel_->getContentSize();
+    const engine::Point middle = zeniumLabel_->convertToWorldSpace(engine::Point(0, box.height * 0.5f));
+    const engine::Point start = convertToNodeSpace(middle);
+    return engine::Point(start.x + textWidth(zeniumLabel_) + kAmountGap, start.y);
 }
 
 void MainGameLayer::runJobFoundsAnimation(engine::Ref*)

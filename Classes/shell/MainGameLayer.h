@@ -73,6 +73,9 @@ public:
     static constexpr int kTutorialActionTag = 1600;
     static constexpr int kTopBarZ = 60;
     static constexpr int kAmountLabelZ = 99999;
+    static constexpr float kAmountHoldTime = 1.0f;
+    static constexpr float kAmountFadeTime = 0.5f;
+    static constexpr float kAmountGap = 8.0f;
     static constexpr int kMaxHeartZ = 999;
     // The exit dialog, so that the back key never opens a second one.
     static constexpr int kExitDialogTag = 814106;
@@ -236,7 +239,10 @@ public:
     void runMoneyChangedAnimation(engine::Ref* payload);
     void runBuxChangedAnimation(engine::Ref* payload);
     void runMuzeniumChangedAnimation(engine::Ref* payload);
-    void addAmountLabel(long long amount, const engine::Point& point);
+    // anchorX: 0 when `point` is where the amount starts, 1 where it ends.
+    void addAmountLabel(long long amount, const engine::Point& point, float anchorX);
+    engine::Point moneyAmountPoint() const;
+    engine::Point zeniumAmountPoint() const;
     void runJobFoundsAnimation(engine::Ref* payload);
     void updateHeartCounterUI(engine::Ref* payload);
     void showHeart(engine::Ref* sender);
@@ -392,7 +398,6 @@ private:
     void snapZoom();
     engine::Point townHallCell() const;
     std::string spiritText() const;
-    engine::Point zeniumAmountPoint() const;
 
     static MainGameLayer* instance;
     static bool touchEnabled;

@@ -208,6 +208,9 @@ void MainGameLayer::AddBuildingConfirmation(int)
     using namespace engine;
     SharedData* game = SharedData::getInstance();
     closeBannerWithTag(kQuestionTag);
+    // A notice still down (a new job's, say) makes way for the question in
+    // the same place.
+    closeBannerWithTag(kNoticeTag);
     DropdownUI* banner = DropdownUI::createDropdownWithText(_("CONFIRM BUILD LOCATION"), DropdownUI::kQuestionType, 1,
                                                             false, this);
     if (!banner) {

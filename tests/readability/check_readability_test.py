@@ -217,6 +217,22 @@ class Rules(unittest.TestCase):
         f.label("POPUP", box(120, 260, 80, 10))
         self.assertEqual(f.problems(), [])
 
+    def test_a_banners_dimmer_hides_what_it_holds_only(self):
+        # The dimmer slides down with its banner and stops under the
+        # banner's bar: a title under the bar is covered by it, but dimmed
+        # on purpose; a label above the dimmer's top is still checked.
+        f = Frame()
+        f.panel(box(40, 40, 240, 400), NAVY)
+        f.label("TITLE", box(120, 400, 80, 10))
+        f.label("HUD", box(10, 460, 30, 10), colour=(30, 30, 60))
+        f.panel(box(0, 0, 320, 435), (0, 0, 0), kind="colorLayer", draw=False)["opacity"] = 125
+        f.panel(box(0, 390, 320, 45), NAVY, frame="Bar.png")
+        f.nodes[1]["coveredBy"] = [{"order": f.nodes[4]["order"], "share": 1.0}]
+        self.assertEqual(f.problems(), [("contrast", "HUD")])
+        # Not a dimmer: a layer narrower than the screen.
+        f.nodes[3]["box"] = box(20, 0, 280, 435)
+        self.assertIn(("covered", "TITLE"), f.problems())
+
     def test_screen_sizes_map_as_the_game_maps_them(self):
         # A wider window crops the design area's top and bottom.
         s = checker.Screen(960, 960)

@@ -9,6 +9,7 @@
 #include "shell/DropdownUI.h"
 #include "shell/DropdownUIDelegate.h"
 #include "shell/PixelatedLabel.h"
+#include "shell/PopupUIBase.h"
 #include "state/Utilities.h"
 
 #include <vector>
@@ -427,6 +428,54 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DropdownKindTest,
                                            KindCase{2, "NotificationBar.png", true},
                                            KindCase{3, "Building-Notification-Box.png", false},
                                            KindCase{4, "TutorialBox.png", false}));
+
+// A banner that comes down over an open popup dims the page under it (so
+// its title, under the banner's bar, is plainly set aside); over the bare
+// screen, or a hidden popup, a plain notice does not. The narrator's box is
+// left to the page that shows it.
+TEST_F(DropdownUITest, BannersOverAnOpenPopupDimThePageUnderThem)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int kind;
+        bool popup;      // a popup on the same screen
+        bool popupShown; // and shown
+        bool intoPopup;  // the banner added to the popup itself
+        bool dims;
+    };
+    const Case cases[] = {
+        {"notice over the bare screen", DropdownUI::kNoticeType, 1, false, false, false, false},
+        {"notice over a shown popup", DropdownUI::kNoticeType, 1, true, true, false, true},
+        {"not enough coins over a shown popup", DropdownUI::kNotEnoughCoinsType, 1, true, true, false, true},
+        {"new job box over a shown popup", DropdownUI::kJobFoundType, 3, true, true, false, true},
+        {"notice over a hidden popup", DropdownUI::kNoticeType, 1, true, false, false, false},
+        {"notice added to a popup", DropdownUI::kNoticeType, 1, true, true, true, true},
+        {"narration over a popup", DropdownUI::kTutorialType, 4, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PopupUIBase* popup = nullptr;
+        if (c.popup) {
+            popup = PopupUIBase::createInitialised<PopupUIBase>(0, false, nullptr);
+            ASSERT_NE(popup, nullptr);
+            popup->setVisible(c.popupShown);
+            scene->addChild(popup, 6);
+        }
+        DropdownUI* banner = DropdownUI::createDropdownWithText("Text", c.type, c.kind, false, nullptr);
+        ASSERT_NE(banner, nullptr);
+        (c.intoPopup ? static_cast<engine::Node*>(popup) : scene)->addChild(banner, 31);
+        EXPECT_EQ(banner->getDimLayer() != nullptr, c.dims);
+        if (c.dims) {
+            EXPECT_EQ(banner->getDimLayer()->getOpacity(), 125);
+            EXPECT_EQ(banner->getDimLayer()->getZOrder(), -1) << "under the banner's own art";
+        }
+        banner->removeFromParentAndCleanup(true);
+        if (popup) {
+            popup->removeFromParentAndCleanup(true);
+        }
+    }
+}
 
 TEST_F(DropdownUITest, SlidesDownAndBackUp)
 {

@@ -141,14 +141,20 @@ TEST_F(CityTest, ChangesOfCurrencyFloatAnAmountNearTheirLabel)
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0]->getString(), c.text);
         EXPECT_EQ(labels[0]->getColor(), c.colour);
-        const float x = std::string(c.name) == "moneyChanged" ? city->getMoneyLabel()->getPositionX() - 20
-                                                              : city->getZeniumLabel()->getPositionX() + 20;
-        EXPECT_EQ(labels[0]->getPosition(), engine::Point(x, 461));
-        // It sinks while it fades, then goes.
+        // Beside its figure on the bar: ending left of the coins, starting
+        // right of the Zenium.
+        const bool money = std::string(c.name) == "moneyChanged";
+        EXPECT_EQ(labels[0]->getPosition(), money ? city->moneyAmountPoint() : city->zeniumAmountPoint());
+        EXPECT_EQ(labels[0]->getAnchorPoint().x, money ? 1.0f : 0.0f);
+        const float y = labels[0]->getPositionY();
+        // It holds for a second, then rises a little while it fades, and goes.
         step(0.75);
-        EXPECT_NEAR(labels[0]->getPositionY(), 456.5f, 0.5f);
+        EXPECT_EQ(labels[0]->getPositionY(), y);
+        EXPECT_EQ(labels[0]->getOpacity(), 255);
+        step(0.5);
+        EXPECT_GT(labels[0]->getPositionY(), y);
         EXPECT_LT(labels[0]->getOpacity(), 200);
-        step(1.0);
+        step(0.5);
         EXPECT_TRUE(amountLabels(city).empty());
     }
 }

@@ -2,6 +2,8 @@
 #include "shell/MainGameLayerTestSupport.h"
 #include "shell/PopupTestSupport.h"
 
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/menu/MenuItemSprite.h"
@@ -27,18 +29,20 @@ namespace {
 // Screens drawn off screen with the build's art and read as a player reads
 // them: every label's ink against what is behind it, and where buttons and
 // their captions sit.
+engine::Rect worldBox(const engine::Node* node)
+{
+    return node->nodeToWorldTransform().apply(engine::Rect(engine::Point(), node->getContentSize()));
+}
+
+std::string describe(const engine::Rect& r)
+{
+    std::ostringstream out;
+    out << "(" << r.getMinX() << ", " << r.getMinY() << ", " << r.size.width << " x " << r.size.height << ")";
+    return out.str();
+}
+
 class ReadableScreensTest : public shottest::InkReading<shottest::OffscreenTest<popuptest::PopupTest>> {
 protected:
-    static engine::Rect worldBox(const engine::Node* node)
-    {
-        return node->nodeToWorldTransform().apply(engine::Rect(engine::Point(), node->getContentSize()));
-    }
-    static std::string describe(const engine::Rect& r)
-    {
-        std::ostringstream out;
-        out << "(" << r.getMinX() << ", " << r.getMinY() << ", " << r.size.width << " x " << r.size.height << ")";
-        return out.str();
-    }
     // Overlap of more than a point's width: touching edges are fine.
     static bool overlap(const engine::Rect& a, const engine::Rect& b)
     {
@@ -194,26 +198,60 @@ TEST_F(ReadableCityTest, TheArrivalAndNewJobBannersReadAndClearTheTopBar)
     }
 }
 
-// What the HUD writes on its navy bars: a spent amount rising from the
-// coins and the land watch when the land is all used.
-TEST_F(ReadableCityTest, TheHudsLossesAndFullLandReadOnItsBars)
+// What the HUD writes on its navy bars: the amounts of a change beside the
+// coins and the Zenium, and the land watch when the land is all used. An
+// amount stays on the bar, beside its figure, all its life, and reads there
+// until it starts to fade.
+TEST_F(ReadableCityTest, TheHudsAmountsAndFullLandReadOnItsBars)
 {
-    city->addAmountLabel(-5000, {city->getMoneyLabel()->getPositionX() - 20, 461});
+    auto* change = engine::Dictionary::create();
+    change->setObject(engine::Integer::create(-5000), "amount");
+    city->runMoneyChangedAnimation(change);
+    city->addAmountLabel(+12, city->zeniumAmountPoint(), 0.0f);
     ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
     city->getLandMaxLabel()->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(
         land->getMaxNumberOfTerrainAllowed(), land->getMaxNumberOfTerrainAllowed()));
-    keepShot("hud-loss.png");
-    std::vector<engine::LabelTTF*> labels;
-    shottest::shownLabels(city, labels);
-    int checked = 0;
-    for (engine::LabelTTF* label : labels) {
-        if (label->getString() == "-5000" || label == city->getLandMaxLabel()) {
-            const shottest::Ink seen = ink(label);
-            EXPECT_GE(seen.contrast, 4.5) << label->getString();
-            ++checked;
+
+    const engine::Rect bar(0, topBarFoot(), 320, 480 - topBarFoot());
+    const engine::Rect money = ink(city->getMoneyLabel()).box();
+    for (double t = 0; t < 1.5; t += 0.25) {
+        SCOPED_TRACE(t);
+        if (t == 0.5) {
+            keepShot("hud-amounts.png");
         }
+        std::vector<engine::LabelTTF*> labels;
+        shottest::shownLabels(city, labels);
+        int amounts = 0;
+        for (engine::LabelTTF* label : labels) {
+            const std::string& text = label->getString();
+            if (text != "-5000" && text != "+12") {
+                continue;
+            }
+            ++amounts;
+            const shottest::Ink seen = ink(label);
+            EXPECT_TRUE(bar.containsPoint({seen.box().getMinX(), seen.box().getMinY()}) &&
+                        bar.containsPoint({seen.box().getMaxX(), seen.box().getMaxY()}))
+                << text << " at " << describe(seen.box()) << " leaves the bar " << describe(bar);
+            if (t < MainGameLayer::kAmountHoldTime) {
+                EXPECT_GE(seen.contrast, 4.5) << text;
+            }
+            if (text == "-5000") {
+                // Beside the coins' figure, not over it.
+                EXPECT_LT(seen.box().getMaxX(), money.getMinX()) << describe(seen.box()) << " " << describe(money);
+            }
+        }
+        EXPECT_EQ(amounts, 2);
+        if (t == 0) {
+            EXPECT_GE(ink(city->getLandMaxLabel()).contrast, 4.5);
+        }
+        step(0.25);
     }
-    EXPECT_EQ(checked, 2);
+    step(0.25);
+    std::vector<engine::LabelTTF*> left;
+    shottest::shownLabels(city, left);
+    for (engine::LabelTTF* label : left) {
+        EXPECT_NE(label->getString(), "-5000") << "the amount goes after 1.5 s";
+    }
 }
 
 } // namespace
