@@ -120,10 +120,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     if (!options.scriptFile.empty()) {
         try {
             script = parseScript(readScriptFile(options.scriptFile));
-        } catch (const ScriptFileError& e) {
-            std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), e.what());
-            return exit_status::kBadInput;
-        } catch (const ScriptError& e) {
+        } catch (const std::runtime_error& e) { // ScriptFileError, ScriptError
             std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), e.what());
             return exit_status::kBadInput;
         }
