@@ -3,6 +3,7 @@
 #include "Script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <regex>
 
@@ -47,18 +48,19 @@ AppOptions parseOptions(const std::vector<std::string>& args)
             o.scriptFile = valueOf(args, i);
         } else if (a == "--clock") {
             const std::string& v = valueOf(args, i);
-            char* end = nullptr;
-            double t = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || t < 0) {
-                throw OptionsError("--clock expects seconds since 1970, got \"" + v + "\"");
+            auto t = numberInRange(v, 0, kMaxClockSeconds);
+            if (!t) {
+                throw OptionsError("--clock expects seconds since 1970, from 0 to " +
+                                   std::to_string(static_cast<long long>(kMaxClockSeconds)) + " (the end of 9999), got \"" +
+                                   v + "\"");
             }
-            o.clockEpoch = t;
+            o.clockEpoch = *t;
         } else if (a == "--seed") {
             const std::string& v = valueOf(args, i);
-            char* end = nullptr;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-') {
-                throw OptionsError("--seed expects a whole number, got \"" + v + "\"");
+            std::uint64_t s = 0;
+            auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), s, 10);
+            if (v.empty() || error != std::errc() || end != v.data() + v.size()) {
+                throw OptionsError("--seed expects a whole number from 0 to 18446744073709551615, got \"" + v + "\"");
             }
             o.seed = s;
         } else if (a == "--demo") {
@@ -93,9 +95,22 @@ std::string usageText()
         usage.resize(std::max<std::size_t>(usage.size() + 1, 31), ' ');
         text += usage + command.meaning + "\n";
     }
-    text += "\n"
-            "Exit status: 0 after a clean quit, 2 for bad options or scripts, 1 when a screenshot\n"
-            "or dump cannot be written, 3 when the scene is not as the script expects.\n";
+    auto shown = [](double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+        return text;
+    };
+    text += "\nScript numbers are decimal and within: times and DURATION 0 to " + shown(kMaxScriptSeconds) +
+            " (a week),\nX " + shown(kMinScriptX) + " to " + shown(kMaxScriptX) + ", Y " + shown(kMinScriptY) +
+            " to " + shown(kMaxScriptY) + ", SCALE " + shown(kMinPinchScale) + " to " + shown(kMaxPinchScale) +
+            ". A script is a regular file of at most " + std::to_string(kMaxScriptBytes >> 20) +
+            " MiB.\n\nExit status:\n";
+    for (const ExitStatusHelp& status : exitStatusHelp()) {
+        text += "  " + std::to_string(status.status) + "  " + status.meaning + "\n";
+    }
     return text;
 }
 

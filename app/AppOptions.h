@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The latest --clock: the end of the year 9999, in seconds since 1970. Later
+// times, or infinities, would overflow the clock's whole seconds and dates.
+inline constexpr double kMaxClockSeconds = 253402300799.0;
+
 struct AppOptions {
     std::string dataDir;       // the writable directory; empty: the XDG default
     std::string resourcesDir;  // empty: next to the executable, then the build tree

@@ -6,6 +6,7 @@
 #include "ScriptPlayer.h"
 
 #include "shell/GameApplication.h"
+#include "state/Utilities.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
@@ -29,9 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 namespace app {
@@ -58,18 +57,6 @@ public:
     void applicationDidEnterBackground() override { engine::AudioEngine::getInstance().pauseAllEffects(); }
     void applicationWillEnterForeground() override { engine::AudioEngine::getInstance().resumeAllEffects(); }
 };
-
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 std::string withSlash(std::string dir)
 {
@@ -103,7 +90,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& exec
         options = parseOptions(args);
     } catch (const OptionsError& e) {
         std::fprintf(stderr, "glimmerfolk: %s\n", e.what());
-        return 2;
+        return exit_status::kBadInput;
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
@@ -119,32 +106,27 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         std::fprintf(stderr, "glimmerfolk: resource folder not found: %s\n",
                      options.resourcesDir.empty() ? "(none beside the executable; pass --resources DIR)"
                                                   : options.resourcesDir.c_str());
-        return 2;
+        return exit_status::kBadInput;
     }
     std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         std::fprintf(stderr, "glimmerfolk: cannot create the data folder %s\n", dataDir.c_str());
-        return 2;
+        return exit_status::kBadInput;
     }
 
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty()) {
-        std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "glimmerfolk: cannot read script %s\n", options.scriptFile.c_str());
-            return 2;
-        }
         try {
-            script = parseScript(text);
-        } catch (const ScriptError& e) {
+            script = parseScript(readScriptFile(options.scriptFile));
+        } catch (const std::runtime_error& e) { // ScriptFileError, ScriptError
             std::fprintf(stderr, "glimmerfolk: %s: %s\n", options.scriptFile.c_str(), e.what());
-            return 2;
+            return exit_status::kBadInput;
         }
     } else if (options.headless) {
         std::fprintf(stderr, "glimmerfolk: --headless needs --script FILE (it has no window to close)\n");
-        return 2;
+        return exit_status::kBadInput;
     }
 
     // Time and chance first: everything after may read them.
@@ -165,7 +147,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     platform::DesktopHost host;
     platform::Host::setCurrent(&host);
     auto* director = engine::Director::getInstance();
-    host.setExitHandler([director] { director->end(); });
+    bool gameAskedToExit = false;
+    host.setExitHandler([director, &gameAskedToExit] {
+        gameAskedToExit = true;
+        director->end();
+    });
     installDesktopDialogs(host);
 
     // The window, or an off-screen picture of the same size; pictures and
@@ -184,7 +170,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     if (!begun) {
         std::fprintf(stderr, "glimmerfolk: %s\n", error.c_str());
         platform::Host::setCurrent(nullptr);
-        return 1;
+        return exit_status::kWriteFailed;
     }
     const bool sdlVideo = !options.headless;
     engine::SdlRenderer* renderer = sdl.getRenderer();
@@ -244,7 +230,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         for (const std::string& file : pendingShots) {
             if (!renderer->saveScreenshot(file)) {
                 std::fprintf(stderr, "glimmerfolk: cannot write screenshot %s\n", file.c_str());
-                status = 1;
+                status = exit_status::kWriteFailed;
                 director->end();
             }
         }
@@ -264,9 +250,19 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         status = player.failureStatus();
     }
 
-    // Quitting from the city, by the window or a script, keeps the city.
-    if (game) {
-        GameApplication::saveOnQuit();
+    // Quitting from the city, by the window or a script, keeps the city;
+    // a quit that could not keep it must not look like a clean one. The
+    // city's own Exit saved before it asked to end, and its screen is gone
+    // by now: that save's result is the quit's.
+    const auto quitSave = game ? GameApplication::saveOnQuit() : GameApplication::QuitSave::NotNeeded;
+    if (quitSave == GameApplication::QuitSave::Failed ||
+        (game && quitSave == GameApplication::QuitSave::NotNeeded && gameAskedToExit &&
+         !Utilities::lastSaveSucceeded())) {
+        std::fprintf(stderr, "glimmerfolk: the city could not be saved on quitting; the last save written stays "
+                             "(see the messages above)\n");
+        if (status == exit_status::kClean) {
+            status = exit_status::kSaveFailed;
+        }
     }
     engine::UserDefault::getInstance().flush();
     director->setApplication(nullptr);

@@ -1,8 +1,15 @@
 #include "Script.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -19,19 +26,34 @@ std::vector<std::string> words(const std::string& line)
     return out;
 }
 
-double number(const std::string& text, int line, const char* what)
+std::string shown(double value)
 {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+double number(const std::string& text, int line, const char* what, double low, double high)
+{
+    if (auto value = numberInRange(text, low, high)) {
+        return *value;
     }
-    if (used != text.size() || !std::isfinite(value)) {
-        throw ScriptError(line, std::string("expected a number for ") + what + ", got \"" + text + "\"");
+    if (auto any = numberInRange(text, -HUGE_VAL, HUGE_VAL)) {
+        throw ScriptError(line, std::string(what) + " must lie between " + shown(low) + " and " + shown(high) +
+                                    ", got \"" + text + "\"");
     }
-    return value;
+    throw ScriptError(line, std::string("expected a number for ") + what + ", got \"" + text + "\"");
+}
+
+double seconds(const std::string& text, int line, const char* what)
+{
+    return number(text, line, what, 0, kMaxScriptSeconds);
+}
+
+float coordinate(const std::string& text, int line, const char* what, bool vertical)
+{
+    return static_cast<float>(vertical ? number(text, line, what, kMinScriptY, kMaxScriptY)
+                                       : number(text, line, what, kMinScriptX, kMaxScriptX));
 }
 
 // The line after its first `count` words, without the spaces around it:
@@ -58,6 +80,78 @@ void expectCount(const std::vector<std::string>& w, std::size_t count, int line,
 }
 
 } // namespace
+
+std::optional<double> numberInRange(const std::string& text, double low, double high)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // from_chars takes no leading '+'; a player may well write one.
+    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-') {
+        ++begin;
+    }
+    double value = 0;
+    auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const std::vector<ExitStatusHelp>& exitStatusHelp()
+{
+    static const std::vector<ExitStatusHelp> help{
+        {exit_status::kClean, "a clean quit"},
+        {exit_status::kWriteFailed, "a screenshot or dump could not be written whole, or the window did not open"},
+        {exit_status::kBadInput, "bad options or script"},
+        {exit_status::kCheckFailed, "the scene was not as the script expects"},
+        {exit_status::kSaveFailed, "the quit could not save the city (the last save written stays)"},
+    };
+    return help;
+}
+
+std::string readScriptFile(const std::string& path)
+{
+    // Opened once and checked as opened, so what is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        throw ScriptFileError(std::string("cannot read script: ") + std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw ScriptFileError(std::string("cannot read script: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw ScriptFileError(S_ISDIR(info.st_mode) ? "the script is a folder, not a file"
+                                                    : "the script is not a regular file");
+    }
+    const std::string limit = std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    if (static_cast<std::size_t>(info.st_size) > kMaxScriptBytes) {
+        throw ScriptFileError("the script is larger than " + limit);
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw ScriptFileError(std::string("cannot read script: ") + std::strerror(errno));
+        }
+        if (got == 0) {
+            return text;
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+            throw ScriptFileError("the script is larger than " + limit);
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
 
 const std::vector<ScriptCommandHelp>& scriptCommandHelp()
 {
@@ -99,34 +193,31 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
         }
         ScriptCommand c;
         c.line = lineNo;
-        c.at = number(w[0], lineNo, "the time");
-        if (c.at < 0) {
+        if (auto at = numberInRange(w[0], -HUGE_VAL, HUGE_VAL); at && *at < 0) {
             throw ScriptError(lineNo, "the time must not be negative");
         }
+        c.at = seconds(w[0], lineNo, "the time");
         const std::string& verb = w[1];
         if (verb == "tap") {
             expectCount(w, 4, lineNo, "<seconds> tap X Y");
             c.kind = ScriptCommand::Kind::Tap;
-            c.x1 = float(number(w[2], lineNo, "X"));
-            c.y1 = float(number(w[3], lineNo, "Y"));
+            c.x1 = coordinate(w[2], lineNo, "X", false);
+            c.y1 = coordinate(w[3], lineNo, "Y", true);
         } else if (verb == "drag") {
             expectCount(w, 7, lineNo, "<seconds> drag X1 Y1 X2 Y2 DURATION");
             c.kind = ScriptCommand::Kind::Drag;
-            c.x1 = float(number(w[2], lineNo, "X1"));
-            c.y1 = float(number(w[3], lineNo, "Y1"));
-            c.x2 = float(number(w[4], lineNo, "X2"));
-            c.y2 = float(number(w[5], lineNo, "Y2"));
-            c.duration = number(w[6], lineNo, "DURATION");
+            c.x1 = coordinate(w[2], lineNo, "X1", false);
+            c.y1 = coordinate(w[3], lineNo, "Y1", true);
+            c.x2 = coordinate(w[4], lineNo, "X2", false);
+            c.y2 = coordinate(w[5], lineNo, "Y2", true);
+            c.duration = seconds(w[6], lineNo, "DURATION");
         } else if (verb == "pinch") {
             expectCount(w, 6, lineNo, "<seconds> pinch CX CY SCALE DURATION");
             c.kind = ScriptCommand::Kind::Pinch;
-            c.x1 = float(number(w[2], lineNo, "CX"));
-            c.y1 = float(number(w[3], lineNo, "CY"));
-            c.scale = float(number(w[4], lineNo, "SCALE"));
-            c.duration = number(w[5], lineNo, "DURATION");
-            if (c.scale <= 0) {
-                throw ScriptError(lineNo, "SCALE must be above 0");
-            }
+            c.x1 = coordinate(w[2], lineNo, "CX", false);
+            c.y1 = coordinate(w[3], lineNo, "CY", true);
+            c.scale = static_cast<float>(number(w[4], lineNo, "SCALE", kMinPinchScale, kMaxPinchScale));
+            c.duration = seconds(w[5], lineNo, "DURATION");
         } else if (verb == "key") {
             expectCount(w, 3, lineNo, "<seconds> key back");
             if (w[2] != "back") {
@@ -165,9 +256,6 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
             c.kind = ScriptCommand::Kind::Quit;
         } else {
             throw ScriptError(lineNo, "unknown command \"" + verb + "\"");
-        }
-        if (c.duration < 0) {
-            throw ScriptError(lineNo, "DURATION must not be negative");
         }
         commands.push_back(c);
     }

@@ -4,9 +4,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace app {
 
@@ -165,10 +165,9 @@ void ScriptPlayer::runSceneCommand(const ScriptCommand& c)
 
 void ScriptPlayer::writeDump(const ScriptCommand& c, const std::string& file)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << SceneQuery(engine::Director::getInstance()->getRunningScene()).toJson();
-    out.close();
-    if (!out) {
+    // Whole or not at all: a test reading a cut dump would fail far from here.
+    if (!engine::FileUtils::writeFileAtomically(
+            file, SceneQuery(engine::Director::getInstance()->getRunningScene()).toJson())) {
         fail(c, kWriteFailed, "could not write dump " + file);
     }
 }

@@ -33,8 +33,8 @@ public:
     // expected (nothing to tap, a text not shown); 0 without a failure.
     int failureStatus() const { return failureStatus_; }
 
-    static constexpr int kWriteFailed = 1;
-    static constexpr int kCheckFailed = 3;
+    static constexpr int kWriteFailed = exit_status::kWriteFailed;
+    static constexpr int kCheckFailed = exit_status::kCheckFailed;
     // True when no command is left and no gesture is still moving.
     bool idle() const { return next_ >= commands_.size() && gestures_.empty() && pendingDumps_.empty(); }
 

@@ -120,13 +120,14 @@ bool GameApplication::applicationDidFinishLaunching()
     return true;
 }
 
-void GameApplication::runSaveForBackground()
+bool GameApplication::runSaveForBackground()
 {
     if (defaults().getBoolForKey("isLoggedIn") && !defaults().getBoolForKey("isTempOfflineMode")) {
         ServerSaveSystem::instance()->saveToDB();
     } else {
         Utilities::saveGame();
     }
+    return Utilities::lastSaveSucceeded();
 }
 
 bool GameApplication::shouldNotify()
@@ -135,15 +136,14 @@ bool GameApplication::shouldNotify()
     return switchedOn(misc, "splicingCompleteNotification") || switchedOn(misc, "constructionCompleteNotification");
 }
 
-bool GameApplication::saveOnQuit()
+GameApplication::QuitSave GameApplication::saveOnQuit()
 {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!isCityScene(running) || SharedData::getInstance()->getTutorialBOOL() ||
         defaults().getBoolForKey("isVisiting")) {
-        return false;
+        return QuitSave::NotNeeded;
     }
-    runSaveForBackground();
-    return true;
+    return runSaveForBackground() ? QuitSave::Written : QuitSave::Failed;
 }
 
 void GameApplication::applicationDidEnterBackground()

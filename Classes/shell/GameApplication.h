@@ -28,11 +28,13 @@ public:
     // host has fixed the seed itself (a replayable run).
     void setSeedAtLaunch(bool seed) { seedAtLaunch_ = seed; }
 
-    static void runSaveForBackground();
+    // True when the save was written whole.
+    static bool runSaveForBackground();
     static bool shouldNotify();
     // The city is saved when the app quits from the city screen, as when it
-    // goes to the background; true when a save was written.
-    static bool saveOnQuit();
+    // goes to the background; other screens have nothing to save.
+    enum class QuitSave { NotNeeded, Written, Failed };
+    static QuitSave saveOnQuit();
 
     // Made at launch, or at the first return that needs it.
     CallFuncTarget* callFuncTarget();

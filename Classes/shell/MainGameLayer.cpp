@@ -507,8 +507,12 @@ void MainGameLayer::onBackTap()
     if (getChildByTag(kExitDialogTag)) {
         return;
     }
-    DialogBox* dialog = DialogBox::create(_("Exit Glimmerfolk?"), _("Your game will be saved."), _("Exit"),
-                                          _("Cancel"), this);
+    // Not a promise the saves are failing to keep.
+    const std::string message =
+        Utilities::lastSaveSucceeded()
+            ? _("Your game will be saved.")
+            : _("Your game could not be saved. If you exit now, what you did since the last save is lost.");
+    DialogBox* dialog = DialogBox::create(_("Exit Glimmerfolk?"), message, _("Exit"), _("Cancel"), this);
     addChild(dialog, 0, kExitDialogTag);
     dialog->show();
 }

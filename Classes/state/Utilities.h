@@ -242,6 +242,9 @@ engine::Color3B unpackColor(int packed);
 // the main save file; a failed save leaves the previous file as it was.
 bool save(const std::string& path);
 bool saveGame();
+// Whether the last saveGame() wrote the main save whole (true before the
+// first): what the quit may promise the player.
+bool lastSaveSucceeded();
 // The daily copy "GlimmerfolkBak".
 bool autosaveGame();
 // Resets the game state first.

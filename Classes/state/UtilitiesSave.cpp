@@ -10,6 +10,13 @@
 
 namespace Utilities {
 
+namespace {
+
+// Whether the last write of the main save was whole; no save yet is no failure.
+bool lastSaveWritten = true;
+
+} // namespace
+
 bool save(const std::string& path)
 {
     SharedData::getInstance()->setTimeDiffWhenInactive();
@@ -19,7 +26,13 @@ bool save(const std::string& path)
 
 bool saveGame()
 {
-    return save("");
+    lastSaveWritten = save("");
+    return lastSaveWritten;
+}
+
+bool lastSaveSucceeded()
+{
+    return lastSaveWritten;
 }
 
 bool autosaveGame()

@@ -348,6 +348,14 @@ bool putInPlace(const std::string& temporary, const std::string& path, bool swap
 bool FileUtils::writeFileAtomically(const std::string& path, const char* bytes, std::size_t size, Replaced replaced)
 {
     const bool spare = replaced == Replaced::KeptAsSpare;
+    // Only a file is replaced: renaming over a device (a path like /dev/full
+    // given as the output) would take the device away, and what a link to
+    // one names is no file either.
+    struct stat existing {};
+    if (!spare && ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        std::fprintf(stderr, "FileUtils: cannot write %s: not a regular file\n", path.c_str());
+        return false;
+    }
     std::string temporary = path + ".tmp";
     // A spare is written over in place, into disk blocks it already has.
     // Never through a link: a link in the temporary file's place is removed

@@ -80,7 +80,8 @@ public:
     // Writes a temporary file beside the target, syncs it and renames it over
     // the target (or, keeping a spare, swaps the two), so a crash leaves
     // either the old or the new file whole; on failure the target is as it
-    // was.
+    // was. Without a spare, a target that is there but not a regular file (a
+    // folder, a device, a link to one) is refused.
     static bool writeFileAtomically(const std::string& path, const std::string& contents);
     static bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t size,
                                     Replaced replaced = Replaced::Removed);

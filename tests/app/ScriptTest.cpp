@@ -100,7 +100,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
                                          BadLine{"1 expect-text\n", 1, "expect-text TEXT"},
                                          BadLine{"1 dump\n", 1, "dump FILE.json"},
                                          BadLine{"1 dump a.json b.json\n", 1, "dump FILE.json"},
-                                         BadLine{"1 check\n", 1, "check NAME"}));
+                                         BadLine{"1 check\n", 1, "check NAME"},
+                                         // Numbers: finite, decimal and in range, or the run
+                                         // would never end or a cast would overflow.
+                                         BadLine{"1e300 quit\n", 1, "the time must lie between 0 and 604800"},
+                                         BadLine{"604800.5 quit\n", 1, "the time must lie between"},
+                                         BadLine{"nan quit\n", 1, "expected a number for the time"},
+                                         BadLine{"1 tap 1e39 2\n", 1, "X must lie between"},
+                                         BadLine{"1 tap 640.01 2\n", 1, "X must lie between"},
+                                         BadLine{"1 tap 1 -inf\n", 1, "expected a number for Y"},
+                                         BadLine{"1 tap 0x10 2\n", 1, "expected a number for X"},
+                                         BadLine{"1 tap 1 2e\n", 1, "expected a number for Y"},
+                                         BadLine{"1 drag 0 0 1 1 1e9\n", 1, "DURATION must lie between"},
+                                         BadLine{"1 pinch 0 0 21 1\n", 1, "SCALE must lie between 0.05 and 20"},
+                                         BadLine{"1 pinch 0 0 nan 1\n", 1, "expected a number for SCALE"}));
+
+TEST(Script, NumbersAtTheirLimitsAreTaken)
+{
+    auto commands = app::parseScript("604800 tap -320 -480\n"
+                                     "+1.5e1 drag 640 960 0 0 604800\n"
+                                     "2 pinch 160 240 0.05 0\n"
+                                     "3 pinch 160 240 20 1\n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_FLOAT_EQ(commands[0].scale, 0.05f);
+    EXPECT_FLOAT_EQ(commands[1].scale, 20);
+    EXPECT_DOUBLE_EQ(commands[2].at, 15);
+    EXPECT_FLOAT_EQ(commands[2].x1, 640);
+    EXPECT_DOUBLE_EQ(commands[2].duration, 604800);
+    EXPECT_DOUBLE_EQ(commands[3].at, 604800);
+    EXPECT_FLOAT_EQ(commands[3].y1, -480);
+}
 
 // --help lists every script command in a form the parser takes, and every
 // option a player can pass.
@@ -154,6 +183,12 @@ TEST(Options, RejectsBadValuesWithAClearMessage)
     for (auto args : std::vector<std::vector<std::string>>{{"--window", "big"},
                                                            {"--window", "10x10"},
                                                            {"--clock", "soon"},
+                                                           {"--clock", "nan"},
+                                                           {"--clock", "inf"},
+                                                           {"--clock", "1e309"},
+                                                           {"--clock", "253402300800"},
+                                                           {"--seed", "18446744073709551616"},
+                                                           {"--seed", "+-3"},
                                                            {"--seed", "-3"},
                                                            {"--script"},
                                                            {"--fullscreen"}}) {

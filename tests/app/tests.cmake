@@ -69,6 +69,108 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
+  # What the app must refuse or report, as a player meets it: each case its
+  # exit status and the message that says why, on a folder of its own.
+  # gf_app_case(name status [MESSAGE regex] ARGS args... [setup, see expect_exit.cmake])
+  function(gf_app_case name status)
+    cmake_parse_arguments(PARSE_ARGV 2 case "" "MESSAGE;FOLDERS;LINKS;WRITE;TEXT;REPEAT;FSIZE;ABSENT;KEPT_LINKS;FRESH"
+                          "ARGS")
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/app-cases/${name})
+    file(MAKE_DIRECTORY ${dir})
+    list(JOIN case_ARGS "|" app_args)
+    set(defines -DAPP=${gf_app} -DEXPECT=${status} "-DARGS=${app_args}")
+    foreach(key MESSAGE FOLDERS LINKS WRITE TEXT REPEAT FSIZE ABSENT KEPT_LINKS FRESH)
+      if(DEFINED case_${key})
+        list(APPEND defines "-D${key}=${case_${key}}")
+      endif()
+    endforeach()
+    add_test(NAME app.Refuses.${name}
+      COMMAND ${CMAKE_COMMAND} ${defines} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${dir})
+    set_tests_properties(app.Refuses.${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
+  endfunction()
+  set(gf_good_script ${gf_scripts}/tap_and_quit.txt)
+  set(gf_demo_args --demo ${gf_app_args})
+
+  # Options: only finite numbers in range; the clock's last second is the
+  # end of the year 9999.
+  foreach(bad nan inf -inf 1e309 1e300 -1 0x10 " 5" 253402300800)
+    string(MAKE_C_IDENTIFIER "Clock_${bad}" id)
+    gf_app_case(${id} 2 MESSAGE "--clock expects seconds since 1970"
+                ARGS ${gf_demo_args} --clock ${bad} --script ${gf_good_script})
+  endforeach()
+  foreach(bad 18446744073709551616 1.5 -3 0x10)
+    string(MAKE_C_IDENTIFIER "Seed_${bad}" id)
+    gf_app_case(${id} 2 MESSAGE "--seed expects a whole number"
+                ARGS ${gf_demo_args} --seed ${bad} --script ${gf_good_script})
+  endforeach()
+  gf_app_case(WindowTooLarge 2 MESSAGE "--window size out of range" ARGS ${gf_demo_args} --window 99999x960
+              --script ${gf_good_script})
+  # The edges themselves are taken.
+  gf_app_case(ClockAndSeedAtTheirEdges 0 ARGS ${gf_demo_args} --clock 253402300799 --seed 18446744073709551615
+              --script ${gf_good_script})
+
+  # Script lines: each a number out of range or not finite, refused naming
+  # the line before anything runs. "the time" of 1e300 would never end.
+  foreach(case
+      "TimeBeyondAWeek|1e300 quit|the time must lie between 0 and 604800"
+      "TimeNan|nan quit|expected a number for the time"
+      "TimeInfinite|inf quit|expected a number for the time"
+      "TimeOverflows|1e309 quit|expected a number for the time"
+      "TimeNegative|-1 quit|the time must not be negative"
+      "TapBeyondAFloat|1 tap 1e39 240|X must lie between -320 and 640"
+      "TapNan|1 tap 160 nan|expected a number for Y"
+      "TapFarOffTheScreen|1 tap 160 5000|Y must lie between -480 and 960"
+      "DragEndless|1 drag 10 10 20 20 1e300|DURATION must lie between 0 and 604800"
+      "DragInfinite|1 drag 10 10 inf 20 1|expected a number for X2"
+      "PinchToNothing|1 pinch 160 240 1e-30 1|SCALE must lie between 0.05 and 20"
+      "PinchInfinite|1 pinch 160 240 inf 1|expected a number for SCALE"
+      "PinchHexCentre|1 pinch 0x10 240 2 1|expected a number for CX")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 id)
+    list(GET case 1 line)
+    list(GET case 2 says)
+    gf_app_case(Line${id} 2 MESSAGE "bad.txt: line 2: ${says}" WRITE bad.txt TEXT "0.5 tap 160 100\n${line}"
+                ARGS ${gf_demo_args} --script bad.txt)
+  endforeach()
+
+  # Script files: only a regular file of at most 4 MiB is read.
+  gf_app_case(ScriptIsDevZero 2 MESSAGE "/dev/zero: the script is not a regular file"
+              ARGS ${gf_demo_args} --script /dev/zero)
+  gf_app_case(ScriptIsAFolder 2 MESSAGE "the script is a folder, not a file" FOLDERS folder.txt
+              ARGS ${gf_demo_args} --script folder.txt)
+  gf_app_case(ScriptTooLarge 2 MESSAGE "big.txt: the script is larger than 4 MiB" WRITE big.txt
+              TEXT "# a comment line that pads the script out to more than the limit, 100 bytes long.........."
+              REPEAT 50000 ARGS ${gf_demo_args} --script big.txt)
+
+  # Screenshots and dumps are written whole or not at all: a full disk or
+  # a target that is no file gives status 1 and leaves no part behind.
+  gf_app_case(ScreenshotOnAFullDisk 1 MESSAGE "cannot write screenshot shot.png" FSIZE 16
+              WRITE shot.txt TEXT "0.5 screenshot shot.png" ABSENT "shot.png|shot.png.tmp"
+              ARGS ${gf_demo_args} --script shot.txt)
+  gf_app_case(DumpOnAFullDisk 1 MESSAGE "could not write dump tree.json" FSIZE 2
+              WRITE dump.txt TEXT "0.5 dump tree.json" ABSENT "tree.json|tree.json.tmp"
+              ARGS ${gf_demo_args} --script dump.txt)
+  gf_app_case(ScreenshotOverALinkToDevFull 1 MESSAGE "cannot write screenshot shot.png" LINKS "/dev/full>shot.png"
+              WRITE shot.txt TEXT "0.5 screenshot shot.png" KEPT_LINKS shot.png ABSENT shot.png.tmp
+              ARGS ${gf_demo_args} --script shot.txt)
+  gf_app_case(DumpOverALinkToDevFull 1 MESSAGE "could not write dump tree.json" LINKS "/dev/full>tree.json"
+              WRITE dump.txt TEXT "0.5 dump tree.json" KEPT_LINKS tree.json ABSENT tree.json.tmp
+              ARGS ${gf_demo_args} --script dump.txt)
+
+  # A quit whose save fails says so and exits 4. The saves fail because a
+  # folder holds the place of the save's temporary file, which stops root
+  # as well as anyone.
+  foreach(road QuitWithFailingSaves CloseWithFailingSaves)
+    string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" file ${road})
+    string(TOLOWER ${file} file)
+    set(data ${CMAKE_CURRENT_BINARY_DIR}/app-cases/${road}/data)
+    gf_app_case(${road} 4 MESSAGE "the city could not be saved on quitting" FRESH ${data}
+                FOLDERS ${data}/SharedData.plist.tmp/kept
+                ARGS --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${data}
+                     --clock 1773489600 --seed 7 --script ${gf_scripts}/${file}.txt)
+  endforeach()
+
   # A road a player takes through a new city (fresh data, fixed clock and
   # seed), run from its script: it must end with a clean quit.
   function(gf_app_road name data script)

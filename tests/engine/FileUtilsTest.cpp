@@ -363,6 +363,23 @@ TEST_F(FileUtilsTest, ASpareIsWrittenOverAndCutToTheNewLength)
     EXPECT_FALSE(std::filesystem::exists(spare));
 }
 
+// A whole-file write replaces only a file: a folder, a device or a link to
+// one stays as it is, with nothing left beside it (as root too, who could
+// rename over a device).
+TEST_F(FileUtilsTest, AWholeFileWriteReplacesOnlyAFile)
+{
+    const std::string folder = root.path() + "folder";
+    std::filesystem::create_directory(folder);
+    const std::string device = root.path() + "full";
+    std::filesystem::create_symlink("/dev/full", device);
+    for (const std::string& target : {folder, device}) {
+        EXPECT_FALSE(FileUtils::writeFileAtomically(target, std::string("refused"))) << target;
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp")) << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+}
+
 } // namespace
 
 namespace {

@@ -316,14 +316,14 @@ TEST_F(StartupTest, QuittingSavesTheCityButNotTheLoadingScreen)
 {
     director().replaceScene(StartLoadingLayer::scene());
     step();
-    EXPECT_FALSE(GameApplication::saveOnQuit());
+    EXPECT_EQ(GameApplication::saveOnQuit(), GameApplication::QuitSave::NotNeeded);
     EXPECT_FALSE(saved());
 
     enterCity();
     SharedData::getInstance()->setTutorialBOOL(true);
-    EXPECT_FALSE(GameApplication::saveOnQuit());
+    EXPECT_EQ(GameApplication::saveOnQuit(), GameApplication::QuitSave::NotNeeded);
     SharedData::getInstance()->setTutorialBOOL(false);
-    EXPECT_TRUE(GameApplication::saveOnQuit());
+    EXPECT_EQ(GameApplication::saveOnQuit(), GameApplication::QuitSave::Written);
     EXPECT_TRUE(saved());
 }
 

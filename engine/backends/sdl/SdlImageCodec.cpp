@@ -1,13 +1,51 @@
 #include "engine/backends/sdl/SdlImageCodec.h"
 
 #include "engine/render/Image.h"
+#include "engine/services/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// An SDL stream that appends what is written to a byte vector: the picture
+// is encoded in memory first, then written whole or not at all.
+SDL_RWops* appendingStream(std::vector<char>& bytes)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // Only asked where the end is; the encoder writes straight through.
+        auto* out = static_cast<std::vector<char>*>(self->hidden.unknown.data1);
+        return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? static_cast<Sint64>(out->size()) : -1;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<char>*>(self->hidden.unknown.data1);
+        const char* from = static_cast<const char*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+} // namespace
 
 SdlImageCodec::SdlImageCodec()
 {
@@ -71,9 +109,12 @@ bool SdlImageCodec::savePng(const Image& image, const std::string& path)
     if (!surface) {
         return false;
     }
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::vector<char> png;
+    SDL_RWops* stream = appendingStream(png);
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
     SDL_FreeSurface(surface);
-    return ok;
+    // A picture cut short by a full disk is worse than none: it looks written.
+    return encoded && FileUtils::writeFileAtomically(path, png.data(), png.size());
 }
 
 } // namespace engine
