@@ -98,6 +98,9 @@ if(TARGET glimmerfolk)
   # Away and back while the Town Hall's "SPEND 5u?" is down: the question
   # goes with the old city and a tap where it stood answers nothing.
   gf_app_road(ScriptQuestionAfterForeground app-data-question ${gf_scripts}/question_after_foreground.txt)
+  # Away and back twice, the second return during the first cross-fade: the
+  # first loading screen goes, and the city that follows answers taps.
+  gf_app_road(ScriptAwayTwice app-data-away-twice ${gf_scripts}/away_twice.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
