@@ -67,10 +67,7 @@ HintInfo* HintInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* de
     return createInitialised<HintInfo>(type, showBack, delegate, job);
 }
 
-HintInfo::~HintInfo()
-{
-    engine::assignRetained(asked, static_cast<engine::Node*>(nullptr));
-}
+HintInfo::~HintInfo() = default;
 
 std::string HintInfo::formulaText(int job)
 {
@@ -191,23 +188,11 @@ void HintInfo::getConfirmation(int request)
         old->closeSelf();
     }
     city->addChild(banner, kQuestionZ, kQuestionTag);
-    engine::assignRetained(asked, static_cast<engine::Node*>(banner));
     DisableMenu();
-}
-
-void HintInfo::onExit()
-{
-    // A question left behind would answer to a popup that is gone.
-    if (asked && asked->getParent()) {
-        static_cast<DropdownUI*>(asked)->closeSelf();
-    }
-    engine::assignRetained(asked, static_cast<engine::Node*>(nullptr));
-    PopupUIBase::onExit();
 }
 
 void HintInfo::dropdownYes()
 {
-    engine::assignRetained(asked, static_cast<engine::Node*>(nullptr));
     // The balance may have changed while the question was up: nothing is
     // revealed unless the Zenium was really taken.
     if (!SharedData::getInstance()->spendBux(HintRules::kRevealCost)) {
@@ -226,7 +211,6 @@ void HintInfo::dropdownYes()
 
 void HintInfo::dropdownNo()
 {
-    engine::assignRetained(asked, static_cast<engine::Node*>(nullptr));
     EnableMenu();
 }
 

@@ -29,7 +29,6 @@ public:
     static HintInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job);
     ~HintInfo() override;
 
-    void onExit() override;
     void backToPrevScreen() override;
     void EnableMenu() override;
     void DisableMenu() override;
@@ -62,6 +61,4 @@ private:
     int lastRequest = -1;
     int jobNumber = 0;
     engine::LabelTTF* formulaLabel = nullptr; // a child
-    // The question this popup asked until it is answered (retained).
-    engine::Node* asked = nullptr;
 };

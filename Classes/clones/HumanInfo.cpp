@@ -604,23 +604,12 @@ void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes
         EnableMenu();
         return;
     }
-    // The banner may outlive the page (another screen can take its place):
-    // an answer then reaches nothing.
-    std::weak_ptr<bool> alive = alive_;
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [alive, yes = std::move(yes)](engine::Node*, engine::Ref*) {
-            if (!alive.expired()) {
-                yes();
-            }
-        },
-        nullptr));
-    banner->updateNoSelector(engine::CallFuncO::create(
-        [alive, this](engine::Node*, engine::Ref*) {
-            if (!alive.expired()) {
-                dropdownNo();
-            }
-        },
-        nullptr));
+    // The question is the page's: it goes with the page and never answers
+    // into one that has gone.
+    adoptBanner(banner);
+    banner->updateYesSelector(
+        engine::CallFuncO::create([yes = std::move(yes)](engine::Node*, engine::Ref*) { yes(); }, nullptr));
+    banner->updateNoSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { dropdownNo(); }, nullptr));
     layer->removeChildByTag(MainGameLayer::kQuestionTag);
     layer->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
 }

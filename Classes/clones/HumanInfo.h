@@ -141,6 +141,4 @@ private:
     std::vector<Human::WorkplaceOffer> offers_;
     bool vacationMode_ = false;
     bool altarMode_ = false;
-    // Expires with the page; the banners it opened check it before acting.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -112,6 +112,9 @@ bool DropdownUI::initDropdownWithText(const std::string& text, int type, int kin
         return false;
     }
     delegate_ = delegate;
+    if (auto* popup = dynamic_cast<PopupUIBase*>(delegate)) {
+        popup->adoptBanner(this);
+    }
     engine::assignRetained(yesAction_, static_cast<engine::CallFuncO*>(nullptr));
     engine::assignRetained(noAction_, static_cast<engine::CallFuncO*>(nullptr));
     yesObject_ = nullptr;
@@ -348,15 +351,34 @@ void DropdownUI::DisableNoButton()
 
 void DropdownUI::answer(engine::CallFuncO* action, void (DropdownUIDelegate::*delegateAnswer)())
 {
-    // The answer may drop the opener's hold on the banner.
+    // The answer may drop the opener's hold on the banner, and close the
+    // opener, which lets go of the banner's actions.
     retain();
     if (action) {
+        action->retain();
         action->execute();
+        action->release();
     } else if (delegate_) {
         (delegate_->*delegateAnswer)();
     }
     closeSelf();
+    if (opener_) {
+        opener_->forgetBanner(this);
+    }
     release();
+}
+
+void DropdownUI::openerGone()
+{
+    opener_ = nullptr;
+    delegate_ = nullptr;
+    engine::assignRetained(yesAction_, static_cast<engine::CallFuncO*>(nullptr));
+    engine::assignRetained(noAction_, static_cast<engine::CallFuncO*>(nullptr));
+    yesObject_ = nullptr;
+    noObject_ = nullptr;
+    if (getParent()) {
+        closeSelf();
+    }
 }
 
 void DropdownUI::clickedYesButton() { answer(yesAction_, &DropdownUIDelegate::dropdownYes); }

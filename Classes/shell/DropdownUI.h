@@ -15,6 +15,7 @@ class String;
 
 class DropdownUIDelegate;
 class PixelatedLabel;
+class PopupUIBase;
 
 // The banner that slides down from the top edge: yes/no questions, notices
 // that go away by themselves, the not-enough warnings with their get-more
@@ -67,6 +68,12 @@ public:
 
     void clickedYesButton();
     void clickedNoButton();
+    // The popup the banner belongs to (see PopupUIBase::adoptBanner).
+    void setOpener(PopupUIBase* opener) { opener_ = opener; }
+    PopupUIBase* getOpener() const { return opener_; }
+    // Its opener has left: the banner forgets whom it would answer and
+    // closes; a press that still reaches it answers nothing.
+    void openerGone();
     void onBackTap() override;
     void closeSelf();
     // A banner that enters over an open popup dims what lies under it (the
@@ -113,6 +120,7 @@ private:
     std::string sound_;
     bool noEnabled_ = false;
     DropdownUIDelegate* delegate_ = nullptr;
+    PopupUIBase* opener_ = nullptr; // holds the banner while set
 
     float holdTime_ = kHoldTime;
     engine::Sprite* background_ = nullptr; // children

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/services/AudioEngine.h"
+#include "shell/DropdownUI.h"
 #include "shell/PixelatedLabel.h"
 #include "shell/PixelatedSprite.h"
 #include "shell/PopupUIBaseDelegate.h"
@@ -18,6 +19,7 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -116,6 +118,7 @@ PopupUIBase* PopupUIBase::createPopup(int type, bool showBack, PopupUIBaseDelega
 
 PopupUIBase::~PopupUIBase()
 {
+    closeBanners();
     engine::assignRetained(otherUI_, static_cast<engine::Node*>(nullptr));
     engine::assignRetained(closeBtn_, static_cast<engine::Menu*>(nullptr));
     engine::assignRetained(backBtn_, static_cast<engine::Menu*>(nullptr));
@@ -235,6 +238,45 @@ void PopupUIBase::close(const CloseSteps& steps)
         state->setIsPopup(false);
     }
     autorelease();
+}
+
+void PopupUIBase::adoptBanner(DropdownUI* banner)
+{
+    if (!banner || std::find(banners_.begin(), banners_.end(), banner) != banners_.end()) {
+        return;
+    }
+    banner->retain();
+    banners_.push_back(banner);
+    banner->setOpener(this);
+}
+
+void PopupUIBase::forgetBanner(DropdownUI* banner)
+{
+    auto it = std::find(banners_.begin(), banners_.end(), banner);
+    if (it == banners_.end()) {
+        return;
+    }
+    banners_.erase(it);
+    banner->setOpener(nullptr);
+    banner->release();
+}
+
+void PopupUIBase::closeBanners()
+{
+    std::vector<DropdownUI*> banners;
+    banners.swap(banners_);
+    for (DropdownUI* banner : banners) {
+        banner->openerGone();
+        banner->release();
+    }
+}
+
+void PopupUIBase::onExit()
+{
+    // Its questions stand on the city screen, not on the popup: left there
+    // they would stay touchable and answer into a popup that is gone.
+    closeBanners();
+    BackButtonHandlerLayer::onExit();
 }
 
 void PopupUIBase::closeSelf() { close({true, true, true, true}); }

@@ -3,8 +3,10 @@
 #include "engine/base/Geometry.h"
 #include "shell/BackButtonHandlerLayer.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class LayerColor;
@@ -14,6 +16,7 @@ class Ref;
 class Sprite;
 } // namespace engine
 
+class DropdownUI;
 class PopupUIBaseDelegate;
 
 // The frame of every modal screen of the city: a dim layer over the city,
@@ -75,6 +78,17 @@ public:
     void AddHandForTutorialNum(int type, int step);
     void addTerrainCountHeader();
 
+    // A banner or question the popup opens (wherever it is shown) belongs to
+    // it: when the popup leaves the stage, closed or with its screen, the
+    // banner closes too and answers nothing into it. A banner whose delegate
+    // is a popup belongs to that popup by itself; a popup that answers
+    // through actions hands its banner here.
+    void adoptBanner(DropdownUI* banner);
+    // The banner has answered or gone: the popup lets go of it.
+    void forgetBanner(DropdownUI* banner);
+    std::size_t bannerCount() const { return banners_.size(); }
+    void onExit() override;
+
     engine::LayerColor* getDimLayer() const { return dimLayer_; }
     engine::Sprite* getPanel() const { return panel_; }
     const engine::Point& getCenter() const { return center_; }
@@ -101,6 +115,7 @@ private:
     void addPanel(int type);
     void onCloseItem(engine::Ref* sender);
     void onBackItem(engine::Ref* sender);
+    void closeBanners();
 
     engine::LayerColor* dimLayer_ = nullptr;
     engine::Point center_;
@@ -109,4 +124,5 @@ private:
     engine::Menu* closeBtn_ = nullptr;
     engine::Menu* backBtn_ = nullptr;
     engine::Sprite* panel_ = nullptr; // a child
+    std::vector<DropdownUI*> banners_; // retained
 };

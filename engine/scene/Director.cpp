@@ -106,20 +106,21 @@ void Director::popToRootScene()
     assignRetained(nextScene_, stack_.back());
 }
 
-void Director::transitionFinished(Scene* incoming)
+bool Director::transitionFinished(Scene* incoming)
 {
     if (!incoming || stack_.empty()) {
-        return;
+        return false;
     }
     auto* transition = dynamic_cast<TransitionScene*>(stack_.back());
     if (!transition || transition->getInScene() != incoming) {
-        return; // replaced meanwhile
+        return false; // replaced meanwhile
     }
     incoming->retain();
     stack_.back()->release();
     stack_.back() = incoming;
     sendCleanupToScene_ = true;
     assignRetained(nextScene_, incoming);
+    return true;
 }
 
 void Director::setNextScene()

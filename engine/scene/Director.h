@@ -118,8 +118,9 @@ public:
     // next step, on the main thread.
     void sendLifecycleEvent(LifecycleEvent event);
 
-    // Used by transitions when they finish.
-    void transitionFinished(Scene* incoming);
+    // Used by transitions when they finish; false when the transition was
+    // replaced meanwhile and its incoming scene is not taking over.
+    bool transitionFinished(Scene* incoming);
 
 private:
     Director();

@@ -401,7 +401,11 @@ void Node::reorderChild(Node* child, int z)
 
 void Node::detachChild(Node* child, bool cleanup)
 {
-    if (running_) {
+    // The child's own state decides, not the parent's: a child taken away
+    // while its parent is already on its way off the stage (by a sibling's
+    // exit hook) is still on the stage itself, and must leave it, or its
+    // menus keep their touches and its timers run on for good.
+    if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -446,7 +450,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
         if (child->parent_ != this) {
             continue;
         }
-        if (running_) {
+        if (child->running_) {
             child->onExitTransitionDidStart();
             child->onExit();
         }

@@ -68,7 +68,7 @@ void TransitionScene::finish()
     }
     finished_ = true;
     unscheduleUpdate();
-    Director::getInstance()->transitionFinished(in_);
+    handedOver_ = Director::getInstance()->transitionFinished(in_);
 }
 
 void TransitionScene::onExit()
@@ -81,7 +81,7 @@ void TransitionScene::onExit()
             out_->cleanup();
         }
     }
-    if (finished_) {
+    if (handedOver_) {
         in_->onEnterTransitionDidFinish();
     } else {
         // Replaced before it finished: the incoming scene never takes over.
@@ -93,7 +93,7 @@ void TransitionScene::onExit()
 void TransitionScene::cleanup()
 {
     Scene::cleanup();
-    if (!finished_) {
+    if (!handedOver_) {
         in_->cleanup();
     }
 }

@@ -48,6 +48,10 @@ protected:
     double elapsed_ = 0;
     bool cleanupOut_ = true;
     bool finished_ = false;
+    // Finished and taken over by the Director; a transition replaced while
+    // it ran may still finish (it keeps running as the outgoing scene of the
+    // next one), but its incoming scene then never takes over.
+    bool handedOver_ = false;
 };
 
 // The outgoing scene fades into a colour over the first half, the incoming

@@ -197,6 +197,12 @@ if(TARGET glimmerfolk)
   gf_app_road(ScriptThreeCottages app-data-cottages ${gf_scripts}/three_cottages.txt)
   # Away and back while the first run's terms are up: they are asked again.
   gf_app_road(ScriptTermsAfterForeground app-data-terms ${gf_scripts}/terms_after_foreground.txt)
+  # Away and back while the Town Hall's "SPEND 5u?" is down: the question
+  # goes with the old city and a tap where it stood answers nothing.
+  gf_app_road(ScriptQuestionAfterForeground app-data-question ${gf_scripts}/question_after_foreground.txt)
+  # Away and back twice, the second return during the first cross-fade: the
+  # first loading screen goes, and the city that follows answers taps.
+  gf_app_road(ScriptAwayTwice app-data-away-twice ${gf_scripts}/away_twice.txt)
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

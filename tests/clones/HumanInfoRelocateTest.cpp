@@ -317,11 +317,23 @@ TEST_F(RelocateTest, AQuestionAnsweredAfterThePageHasGoneDoesNothing)
         HumanInfo* info = openRelocate(ada);
         ASSERT_NE(info, nullptr);
         press(menuItem(info, row));
-        ASSERT_NE(question(), nullptr);
-        // Another screen takes the page's place while the question is down.
+        DropdownUI* asked = question();
+        ASSERT_NE(asked, nullptr);
+        asked->retain();
+        step(1);
+        engine::Node* yes = asked->getButtonMenu()->getChildByTag(DropdownUI::kYesTag);
+        const engine::Point yesAt = yes->getParent()->convertToWorldSpace(yes->getPosition());
+        // Another screen takes the page's place while the question is down:
+        // the question goes with the page, and a tap where its YES stood, or
+        // a press that still reached it, does nothing.
         city->forceClosePopupLayer();
         step(0.5);
-        answer(DropdownUI::kYesTag);
+        EXPECT_EQ(question(), nullptr) << row;
+        EXPECT_EQ(asked->getParent(), nullptr) << row;
+        tap(yesAt.x, yesAt.y);
+        asked->clickedYesButton();
+        asked->release();
+        step(0.1);
         EXPECT_EQ(game->getBux(), 25) << row;
         expectStillAtHomeAndWork();
         EXPECT_EQ(game->getVacationSys()->getRoomDict()->count(), 0u);
