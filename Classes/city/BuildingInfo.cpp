@@ -120,6 +120,7 @@ BuildingInfo::~BuildingInfo()
         adsBridge->release();
         adsBridge = nullptr;
     }
+    engine::assignRetained(terrain, static_cast<Terrain*>(nullptr));
     engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
@@ -149,13 +150,14 @@ bool BuildingInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* deleg
     currentPage = FIRST_PAGE;
     SharedData* game = SharedData::getInstance();
     cellLocation = game->getLocation();
-    terrain = game->ReturnTerrainWithLocation(cellLocation);
-    if (terrain && !terrain->isMainCell()) {
-        if (Terrain* main = game->ReturnTerrainWithLocation(terrain->getPairedTerrain())) {
-            cellLocation = terrain->getPairedTerrain();
-            terrain = main;
+    Terrain* cell = game->ReturnTerrainWithLocation(cellLocation);
+    if (cell && !cell->isMainCell()) {
+        if (Terrain* main = game->ReturnTerrainWithLocation(cell->getPairedTerrain())) {
+            cellLocation = cell->getPairedTerrain();
+            cell = main;
         }
     }
+    engine::assignRetained(terrain, cell);
     firstPageNode = engine::Node::create();
     addChild(firstPageNode, FIRST_PAGE_Z);
     if (!terrain) {

@@ -291,7 +291,9 @@ protected:
     engine::Sprite* backgroundBox = nullptr;
     int currentPage = FIRST_PAGE;
     engine::Color3B themeColor{255, 255, 255};
-    Terrain* terrain = nullptr; // held by the game state's cell list
+    // Retained: a reload of the save frees the game state's cells while a
+    // page may still be up, and the page's timers read its cell.
+    Terrain* terrain = nullptr;
     bool deletable = false;
     engine::Menu* flipMenu = nullptr;
     engine::Menu* eventItemMenu = nullptr;
