@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
 
 namespace app {
 
@@ -90,6 +92,15 @@ bool mayTap(const SceneQuery::Target& target)
     return target.shows != "Exit";
 }
 
+// The middle of the part of a box on the screen: where a finger lands on
+// something half off it.
+engine::Point visibleCentre(const engine::Rect& box)
+{
+    const float left = std::max(box.getMinX(), 0.0f), right = std::min(box.getMaxX(), kWidth);
+    const float bottom = std::max(box.getMinY(), 0.0f), top = std::min(box.getMaxY(), kHeight);
+    return {(left + std::max(left, right)) / 2, (bottom + std::max(bottom, top)) / 2};
+}
+
 bool isInside(const engine::Node* node, const engine::Node* holder)
 {
     for (; node; node = node->getParent()) {
@@ -156,8 +167,14 @@ std::string Explorer::screenOf(const engine::Node* scene)
         return "transition";
     }
     std::string out = SceneQuery::className(scene);
-    if (out == "engine::Scene" && !scene->getChildren().empty()) {
-        out = SceneQuery::className(scene->getChildren().front()); // a scene made for its one layer
+    if (out == "engine::Scene") {
+        // A scene made for one screen (the loading screen) is named by it.
+        for (const engine::Node* child : scene->getChildren()) {
+            if (dynamic_cast<const Quillmarsh::BackButtonHandlerLayer*>(child)) {
+                out = SceneQuery::className(child);
+                break;
+            }
+        }
     }
     std::vector<const engine::Node*> overlays;
     overlaysOf(scene, overlays);
@@ -174,6 +191,12 @@ ScriptCommand Explorer::command(ScriptCommand::Kind kind) const
     c.at = now_;
     c.line = line_;
     return c;
+}
+
+ScriptCommand Explorer::tapOn(const SceneQuery::Target& target) const
+{
+    const engine::Point at = visibleCentre(target.match.box);
+    return tapAt(at.x, at.y);
 }
 
 ScriptCommand Explorer::tapAt(float x, float y) const
@@ -205,14 +228,14 @@ std::vector<ScriptCommand> Explorer::next(double now)
     Step s;
     if (step_ < steps_) {
         s = explore(now);
-        log_ << "step " << step_ << " at " << now << " on " << screen << ": " << s.what << '\n';
+        log_ << "step " << step_ << " at " << now << " on " << screen << ": " << s.what << std::endl; // kept if it crashes
         ++step_;
     } else {
         s = windDown(screen);
         if (finished_) {
             return {};
         }
-        log_ << "back " << windDownTries_ << " at " << now << " on " << screen << ": " << s.what << '\n';
+        log_ << "back " << windDownTries_ << " at " << now << " on " << screen << ": " << s.what << std::endl;
     }
     double busy = 0;
     for (const ScriptCommand& c : s.commands) {
@@ -242,7 +265,7 @@ Explorer::Step Explorer::explore(double now)
     // on the loading screen.
     if (!inCity && uniform(0, 1) < 0.5) {
         if (const SceneQuery::Target* onward = topmostAnswer(all, kOnwardAnswers)) {
-            s.commands.push_back(tapAt(onward->match.centre().x, onward->match.centre().y));
+            s.commands.push_back(tapOn(*onward));
             s.what = "tap \"" + onward->shows + "\" (onward)";
             return s;
         }
@@ -265,12 +288,17 @@ Explorer::Step Explorer::explore(double now)
             }
         }
         if (!from->empty()) {
-            // What is drawn last is most often what takes the touch: half
-            // the time one of the topmost quarter.
-            std::size_t lo = uniform(0, 1) < 0.5 ? from->size() - std::max<std::size_t>(1, from->size() / 4) : 0;
-            std::size_t index = std::min(from->size() - 1, lo + static_cast<std::size_t>(uniform(0, 1) * (from->size() - lo)));
-            const SceneQuery::Target& t = (*from)[index];
-            const engine::Point centre = t.match.centre();
+            // Each thing shown is as likely as any other, however many
+            // times it shows: a city's hundred trees count as one.
+            std::map<std::string, std::vector<const SceneQuery::Target*>> byLook;
+            for (const SceneQuery::Target& t : *from) {
+                byLook[t.shows].push_back(&t);
+            }
+            auto look = byLook.begin();
+            std::advance(look, static_cast<std::ptrdiff_t>(uniform(0, 1) * byLook.size()) % byLook.size());
+            const SceneQuery::Target& t =
+                *look->second[static_cast<std::size_t>(uniform(0, 1) * look->second.size()) % look->second.size()];
+            const engine::Point centre = visibleCentre(t.match.box);
             s.commands.push_back(tapAt(centre.x, centre.y));
             const char* kindName = t.kind == SceneQuery::Target::Kind::Item    ? "item"
                                    : t.kind == SceneQuery::Target::Kind::Label ? "label"
@@ -372,7 +400,7 @@ Explorer::Step Explorer::windDown(const std::string& screen)
     }
     std::vector<SceneQuery::Target> all = targetsOf(scene, query, false);
     if (const SceneQuery::Target* answer = topmostAnswer(all, answers)) {
-        s.commands.push_back(tapAt(answer->match.centre().x, answer->match.centre().y));
+        s.commands.push_back(tapOn(*answer));
         s.what = "tap \"" + answer->shows + "\"";
         return s;
     }
@@ -381,7 +409,7 @@ Explorer::Step Explorer::windDown(const std::string& screen)
               all.end());
     if (!all.empty() && windDownTries_ % 3 == 0) {
         const SceneQuery::Target& t = all[static_cast<std::size_t>(uniform(0, 1) * all.size()) % all.size()];
-        s.commands.push_back(tapAt(t.match.centre().x, t.match.centre().y));
+        s.commands.push_back(tapOn(t));
         s.what = "tap item \"" + t.shows + "\"";
     } else if (inCity) {
         s.commands.push_back(command(Kind::KeyBack));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneQuery.h"
 #include "Script.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ private:
     Step windDown(const std::string& screen);
     ScriptCommand command(ScriptCommand::Kind kind) const;
     ScriptCommand tapAt(float x, float y) const;
+    ScriptCommand tapOn(const SceneQuery::Target& target) const;
     void finish(const std::string& screen);
     void logScreens();
     void fail(int status, const std::string& what);

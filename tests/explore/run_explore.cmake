@@ -1,13 +1,26 @@
-# Plays the seeds FROM..TO for STEPS steps each on a made city; see tests.cmake.
-# Every seed is played, then the failures are listed with their seeds.
+# Plays the seeds FROM..TO for STEPS steps each: odd seeds on the city
+# BUSY_CITY makes, seeds of 4n on a first run, the others on MAKE_CITY's;
+# see tests.cmake. Every seed is played, then the failures are listed with
+# their seeds.
 set(failures "")
 foreach(seed RANGE ${FROM} ${TO})
   set(run ${OUT}/seed-${seed})
   file(REMOVE_RECURSE ${run})
   file(MAKE_DIRECTORY ${run})
-  execute_process(COMMAND ${MAKE_CITY} ${RESOURCES} ${run}/data RESULT_VARIABLE made OUTPUT_QUIET)
-  if(NOT made EQUAL 0)
-    message(FATAL_ERROR "seed ${seed}: the city could not be made (${made})")
+  math(EXPR kind "${seed} % 4")
+  if(kind EQUAL 1 OR kind EQUAL 3)
+    set(make ${BUSY_CITY})
+  elseif(kind EQUAL 2)
+    set(make ${MAKE_CITY})
+  else()
+    set(make "")
+    file(MAKE_DIRECTORY ${run}/data)
+  endif()
+  if(make)
+    execute_process(COMMAND ${make} ${RESOURCES} ${run}/data RESULT_VARIABLE made OUTPUT_QUIET ERROR_QUIET)
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "seed ${seed}: the city could not be made (${made})")
+    endif()
   endif()
   file(WRITE ${run}/explore.txt "0.5 explore ${STEPS} ${run}/shown.txt\n0.6 quit\n")
   execute_process(
@@ -16,8 +29,9 @@ foreach(seed RANGE ${FROM} ${TO})
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(WRITE ${run}/stderr.txt "${err}")
   if(NOT status EQUAL 0 OR err MATCHES "AddressSanitizer|LeakSanitizer|runtime error")
-    string(REGEX MATCH "(ERROR: [A-Za-z]+Sanitizer[^\n]*|runtime error[^\n]*|glimmerfolk: [^\n]*)" first "${err}")
-    list(APPEND failures "seed ${seed}: exit ${status}: ${first} (see ${run}/stderr.txt, ${run}/shown.txt.log)")
+    string(REGEX MATCH "(ERROR: [A-Za-z]+Sanitizer: [a-z-]+|runtime error[^\n]*|glimmerfolk: [^\n]*)" first "${err}")
+    string(REGEX MATCH "#0 0x[0-9a-f]+ in [^\n]*" frame "${err}")
+    list(APPEND failures "seed ${seed}: exit ${status}: ${first} ${frame} (see ${run}/stderr.txt, ${run}/shown.txt.log)")
     continue()
   endif()
   execute_process(COMMAND ${CHECK} ${RESOURCES} ${run}/data ${run}/saved.txt RESULT_VARIABLE checked ERROR_VARIABLE cerr)

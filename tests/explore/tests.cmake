@@ -1,11 +1,14 @@
 # The random player on the sanitizer build: seeds x steps of play that reads
 # the scene and taps what it shows, goes away and back, lets hours pass; each
 # run must end without a sanitizer report or crash, with a save that, read
-# in a fresh process, holds the city the game showed at its end. The seeds
-# are split over a few tests so they run side by side.
+# in a fresh process, holds the city the game showed at its end. Odd seeds
+# play the busy city of the README's picture (clones, a site going up),
+# seeds of 4n + 2 the readability roads' city (every special page), seeds of
+# 4n a first run (terms, language, a new city). The seeds are split over a
+# few tests so they run side by side.
 set(GF_EXPLORE_FIRST_SEED 1 CACHE STRING "The first seed the random-play tests run")
-set(GF_EXPLORE_SEEDS 24 CACHE STRING "How many seeds the random-play tests run")
-set(GF_EXPLORE_STEPS 300 CACHE STRING "Steps of each random-play run")
+set(GF_EXPLORE_SEEDS 40 CACHE STRING "How many seeds the random-play tests run")
+set(GF_EXPLORE_STEPS 500 CACHE STRING "Steps of each random-play run")
 set(GF_EXPLORE_GROUPS 4 CACHE STRING "Random-play tests the seeds are split over")
 
 if(TARGET glimmerfolk AND TARGET app_lib)
@@ -22,7 +25,8 @@ if(TARGET glimmerfolk AND TARGET app_lib)
     endif()
     add_test(NAME explore.Seeds.${gf_explore_from}-${gf_explore_to}
       COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DCHECK=$<TARGET_FILE:explore_check>
-              -DMAKE_CITY=$<TARGET_FILE:make_readability_city> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+              -DMAKE_CITY=$<TARGET_FILE:make_readability_city> -DBUSY_CITY=$<TARGET_FILE:make_busy_city>
+              -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
               -DFROM=${gf_explore_from} -DTO=${gf_explore_to} -DSTEPS=${GF_EXPLORE_STEPS}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/explore
               -P ${CMAKE_CURRENT_LIST_DIR}/run_explore.cmake)
