@@ -18,6 +18,7 @@
 #include "shell/PopupUIBase.h"
 #include "shell/ProgressHUD.h"
 #include "state/SharedData.h"
+#include "state/Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,8 @@ constexpr float kHeight = 480;
 // The exit statuses of a script run: a file not written, a scene not as expected.
 constexpr int kWriteFailed = 1;
 constexpr int kCheckFailed = 3;
+// Tries at closing what is open over the city before it is taken as it stands.
+constexpr int kPatientTries = 40;
 
 // What lies over a screen and answers for it while it is up.
 bool isOverlay(const engine::Node* node)
@@ -72,24 +75,43 @@ const engine::Scene* runningScene()
 }
 
 // Answers that close what is open without changing the city, tried on the
-// way back to it; and what takes the loading screen to the city.
-const std::vector<std::string> kClosingAnswers{"NO", "CANCEL", "Cancel", "CLOSE", "OK", "No"};
-const std::vector<std::string> kOnwardAnswers{"CONTINUE", "OK", "YES", "ACCEPT", "ENGLISH"};
+// way back to it; and what takes the loading screen to the city. All in the
+// language the player picked.
+std::vector<std::string> translated(std::initializer_list<const char*> texts)
+{
+    std::vector<std::string> out;
+    for (const char* text : texts) {
+        out.push_back(_(text));
+    }
+    return out;
+}
+
+std::vector<std::string> closingAnswers()
+{
+    return translated({"NO", "CANCEL", "Cancel", "CLOSE", "OK", "No"});
+}
+
+std::vector<std::string> onwardAnswers()
+{
+    return translated({"CONTINUE", "OK", "YES", "ACCEPT", "ENGLISH"});
+}
 
 // Leaving the game ends the run before its end (a player's quit is the
 // script's own): while one of these asks, the explorer answers it with the
 // back key, which stays.
-const std::vector<std::string> kLeaveQuestions{"Exit Glimmerfolk?", "ARE YOU SURE YOU WANT TO EXIT GLIMMERFOLK?"};
-
 bool asksToLeave(const SceneQuery& query)
 {
-    return std::any_of(kLeaveQuestions.begin(), kLeaveQuestions.end(),
-                       [&](const std::string& q) { return query.showsText(q); });
+    for (const std::string& question : translated({"Exit Glimmerfolk?", "ARE YOU SURE YOU WANT TO EXIT GLIMMERFOLK?"})) {
+        if (query.showsText(question)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool mayTap(const SceneQuery::Target& target)
 {
-    return target.shows != "Exit";
+    return target.shows != _("Exit");
 }
 
 // The middle of the part of a box on the screen: where a finger lands on
@@ -264,7 +286,7 @@ Explorer::Step Explorer::explore(double now)
     // Off the city a player mostly moves on, or the run would spend itself
     // on the loading screen.
     if (!inCity && uniform(0, 1) < 0.5) {
-        if (const SceneQuery::Target* onward = topmostAnswer(all, kOnwardAnswers)) {
+        if (const SceneQuery::Target* onward = topmostAnswer(all, onwardAnswers())) {
             s.commands.push_back(tapOn(*onward));
             s.what = "tap \"" + onward->shows + "\" (onward)";
             return s;
@@ -382,16 +404,26 @@ Explorer::Step Explorer::windDown(const std::string& screen)
     s.frames = 1.0;
     const engine::Scene* scene = runningScene();
     const bool inCity = dynamic_cast<const MainGameScene*>(scene) != nullptr;
-    if (inCity && screen == SceneQuery::className(scene)) {
+    // Some banners stay until the player does what they ask (a building
+    // that arrived waits for a free place): after a while the city is
+    // taken as it stands, with them.
+    if (inCity && (screen == SceneQuery::className(scene) || windDownTries_ >= kPatientTries)) {
         finish(screen);
         return s;
     }
-    if (++windDownTries_ > 80) {
-        fail(kCheckFailed, "could not get back to the city with nothing over it; on " + screen);
+    if (++windDownTries_ > 2 * kPatientTries) {
+        std::string texts;
+        for (const std::string& text : SceneQuery(scene).visibleTexts()) {
+            texts += (texts.empty() ? "\"" : ", \"") + text + "\"";
+        }
+        // The tree of the screen it was stuck on, for whoever looks into it.
+        std::ofstream(file_ + ".json", std::ios::trunc) << SceneQuery(scene).toJson();
+        fail(kCheckFailed, "could not get back to the city with nothing over it; on " + screen + ", showing " + texts +
+                               " (its tree in " + file_ + ".json)");
         return s;
     }
     SceneQuery query(scene);
-    const std::vector<std::string>& answers = inCity ? kClosingAnswers : kOnwardAnswers;
+    const std::vector<std::string> answers = inCity ? closingAnswers() : onwardAnswers();
     // Back first, then an answer that closes, now and then anything.
     if ((inCity && windDownTries_ % 3 == 1) || asksToLeave(query)) {
         s.commands.push_back(command(Kind::KeyBack));
@@ -411,6 +443,14 @@ Explorer::Step Explorer::windDown(const std::string& screen)
         const SceneQuery::Target& t = all[static_cast<std::size_t>(uniform(0, 1) * all.size()) % all.size()];
         s.commands.push_back(tapOn(t));
         s.what = "tap item \"" + t.shows + "\"";
+    } else if (inCity && windDownTries_ % 3 == 2) {
+        // Some banners wait for a place on the map (a building being placed).
+        const float x = static_cast<float>(uniform(100, 220));
+        const float y = static_cast<float>(uniform(150, 330));
+        s.commands.push_back(tapAt(x, y));
+        char what[64];
+        std::snprintf(what, sizeof what, "tap %.0f %.0f", x, y);
+        s.what = what;
     } else if (inCity) {
         s.commands.push_back(command(Kind::KeyBack));
         s.what = "key back";

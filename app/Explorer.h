@@ -23,7 +23,7 @@ namespace app {
 // drags or pinches anywhere, presses back, goes to the background and comes
 // back, or lets the clock run on by minutes to hours; then frames run until
 // the next step. After STEPS steps it makes its way back to the city with
-// nothing open over it, writes the city as it stands (see citySummary) to
+// nothing open over it (or as little as it can close), writes the city as it stands (see citySummary) to
 // FILE and is done; the quit that follows saves that city. FILE.log holds
 // per step the screen it saw and what it did, and at the end every screen it
 // reached.
