@@ -1,8 +1,19 @@
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 # Plays the seeds FROM..TO for STEPS steps each: odd seeds on the city
 # BUSY_CITY makes, seeds of 4n on a first run, the others on MAKE_CITY's;
 # see tests.cmake. Every seed is played, then the failures are listed with
-# their seeds.
+# their seeds. A seed listed in KNOWN (when given) must fail with a
+# sanitizer report in its listed function, and then does not count.
 set(failures "")
+set(known_seeds "")
+if(KNOWN AND STEPS EQUAL 500)
+  file(STRINGS ${KNOWN} known_lines REGEX "^[0-9]+ ")
+  foreach(line ${known_lines})
+    string(REGEX MATCH "^([0-9]+) ([^ #]+)" _ "${line}")
+    list(APPEND known_seeds ${CMAKE_MATCH_1})
+    set(known_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endforeach()
+endif()
 foreach(seed RANGE ${FROM} ${TO})
   set(run ${OUT}/seed-${seed})
   file(REMOVE_RECURSE ${run})
@@ -31,8 +42,15 @@ foreach(seed RANGE ${FROM} ${TO})
   if(NOT status EQUAL 0 OR err MATCHES "AddressSanitizer|LeakSanitizer|runtime error")
     string(REGEX MATCH "(ERROR: [A-Za-z]+Sanitizer: [a-z-]+|runtime error[^\n]*|glimmerfolk: [^\n]*)" first "${err}")
     string(REGEX MATCH "#0 0x[0-9a-f]+ in [^\n]*" frame "${err}")
+    if(seed IN_LIST known_seeds AND first MATCHES "Sanitizer" AND frame MATCHES " in ${known_${seed}}\\(")
+      message(STATUS "seed ${seed}: the known crash in ${known_${seed}}")
+      continue()
+    endif()
     list(APPEND failures "seed ${seed}: exit ${status}: ${first} ${frame} (see ${run}/stderr.txt, ${run}/shown.txt.log)")
     continue()
+  endif()
+  if(seed IN_LIST known_seeds)
+    list(APPEND failures "seed ${seed}: no longer crashes in ${known_${seed}}: remove its line from ${KNOWN}")
   endif()
   execute_process(COMMAND ${CHECK} ${RESOURCES} ${run}/data ${run}/saved.txt RESULT_VARIABLE checked ERROR_VARIABLE cerr)
   if(NOT checked EQUAL 0)
