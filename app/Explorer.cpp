@@ -184,8 +184,7 @@ std::string Explorer::screenOf(const engine::Node* scene)
     if (!scene) {
         return "none";
     }
-    if (auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) {
-        (void)transition;
+    if (dynamic_cast<const engine::TransitionScene*>(scene)) {
         return "transition";
     }
     std::string out = SceneQuery::className(scene);
@@ -249,7 +248,7 @@ std::vector<ScriptCommand> Explorer::next(double now)
     ++screens_[screen];
     Step s;
     if (step_ < steps_) {
-        s = explore(now);
+        s = explore();
         log_ << "step " << step_ << " at " << now << " on " << screen << ": " << s.what << std::endl; // kept if it crashes
         ++step_;
     } else {
@@ -267,9 +266,8 @@ std::vector<ScriptCommand> Explorer::next(double now)
     return s.commands;
 }
 
-Explorer::Step Explorer::explore(double now)
+Explorer::Step Explorer::explore()
 {
-    (void)now;
     using Kind = ScriptCommand::Kind;
     Step s;
     s.frames = uniform(0.05, 1.2);

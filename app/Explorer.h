@@ -55,7 +55,7 @@ private:
         double frames = 0; // seconds of frames after the commands
     };
 
-    Step explore(double now);
+    Step explore();
     Step windDown(const std::string& screen);
     ScriptCommand command(ScriptCommand::Kind kind) const;
     ScriptCommand tapAt(float x, float y) const;
