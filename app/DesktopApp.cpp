@@ -188,6 +188,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         pendingShots.push_back(file);
         return true;
     });
+    player.setSeed(options.seed.value_or(1));
     bool scripted = !options.scriptFile.empty();
 
     DemoApplication demo;

@@ -90,13 +90,17 @@ void addOnce(std::vector<std::string>& list, const std::string& value)
     }
 }
 
-std::string className(const Node* node)
+} // namespace
+
+std::string SceneQuery::className(const Node* node)
 {
     const char* mangled = typeid(*node).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
 }
+
+namespace {
 
 void appendString(std::string& out, const std::string& text)
 {
@@ -473,6 +477,36 @@ bool SceneQuery::showsText(const std::string& text) const
 {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.shown && e.text && *e.text == text; });
+}
+
+std::vector<SceneQuery::Target> SceneQuery::tappables() const
+{
+    std::vector<const Entry*> order;
+    for (const Entry& e : entries_) {
+        if (!e.shown) {
+            continue;
+        }
+        if (e.touchableItem || (!e.inItem && !dynamic_cast<const engine::MenuItem*>(e.node) &&
+                                ((e.text && !e.text->empty()) || !e.frame.empty()))) {
+            order.push_back(&e);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->drawIndex < b->drawIndex; });
+    std::vector<Target> out;
+    for (const Entry* e : order) {
+        Target t{Match{e->node, e->box}, {}, Target::Kind::Item};
+        if (e->touchableItem) {
+            t.shows = !e->itemTexts.empty() ? e->itemTexts.front() : e->frame;
+        } else if (e->text) {
+            t.shows = *e->text;
+            t.kind = Target::Kind::Label;
+        } else {
+            t.shows = e->frame;
+            t.kind = Target::Kind::Sprite;
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 std::vector<std::string> SceneQuery::visibleValues(bool texts) const

@@ -51,6 +51,16 @@ public:
     // Whether a visible label (inside an item or not) shows `text`.
     bool showsText(const std::string& text) const;
 
+    // What a player could tap as the scene stands, in draw order (topmost
+    // last): each visible touchable menu item, with the first text or else
+    // the frame it shows, and each visible label or sprite outside any item.
+    struct Target {
+        Match match;
+        std::string shows;
+        enum class Kind { Item, Label, Sprite } kind = Kind::Item;
+    };
+    std::vector<Target> tappables() const;
+
     // Texts of visible labels and frames of visible items and sprites, each
     // once, topmost first; for reports of what was there instead.
     std::vector<std::string> visibleTexts() const { return visibleValues(true); }
@@ -69,6 +79,8 @@ public:
     // hidden under (nearly) fully opaque pixels of any of them.
     std::string toJson() const;
 
+    // The node's class as the dump names it ("MainGameScene", "engine::Sprite").
+    static std::string className(const engine::Node* node);
     // The string of a TTF or bitmap-font label; nullopt for other nodes.
     static std::optional<std::string> labelText(const engine::Node* node);
     // The world box of a label's drawn glyphs, design points; nullopt for

@@ -1,5 +1,7 @@
 #include "Script.h"
 
+#include "Explorer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -168,6 +170,7 @@ const std::vector<ScriptCommandHelp>& scriptCommandHelp()
         {"screenshot FILE.png", "a picture of the frame"},
         {"dump FILE.json", "the scene's tree: classes, boxes, texts, frames, draw order"},
         {"check SCREEN", "SCREEN.png and SCREEN.json of the same frame, for the readability check"},
+        {"explore STEPS FILE", "a test's random player: STEPS steps (by --seed), back to the city, the city into FILE"},
         {"quit", "quit as the window's close button does (the city is saved)"},
     };
     return help;
@@ -251,6 +254,16 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
             expectCount(w, 3, lineNo, "<seconds> check NAME");
             c.kind = ScriptCommand::Kind::Check;
             c.file = w[2];
+        } else if (verb == "explore") {
+            expectCount(w, 4, lineNo, "<seconds> explore STEPS FILE");
+            c.kind = ScriptCommand::Kind::Explore;
+            const double steps = number(w[2], lineNo, "STEPS");
+            if (steps < 0 || steps > Explorer::kMaxSteps || steps != std::floor(steps)) {
+                throw ScriptError(lineNo, "STEPS must be a whole number from 0 to " +
+                                              std::to_string(Explorer::kMaxSteps));
+            }
+            c.steps = static_cast<int>(steps);
+            c.file = w[3];
         } else if (verb == "quit") {
             expectCount(w, 2, lineNo, "<seconds> quit");
             c.kind = ScriptCommand::Kind::Quit;

@@ -59,6 +59,7 @@ struct ScriptCommand {
         ExpectText, // a visible label must show `text`
         Dump,       // write the scene's tree as JSON to `file`
         Check,      // `file`.png and `file`.json: a screenshot and the dump of the same frame
+        Explore,    // `steps` steps of random play reading the scene, then the city into `file`; see Explorer
     };
 
     double at = 0;
@@ -68,6 +69,7 @@ struct ScriptCommand {
     double duration = 0;                  // drag, pinch
     std::string file;                     // screenshot, dump; check: the name without extension
     std::string text;                     // tap-text, expect-text: the text; tap-frame: the frame name
+    int steps = 0;                        // explore
     int line = 0;
 };
 

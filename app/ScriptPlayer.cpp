@@ -63,7 +63,18 @@ void ScriptPlayer::update(double now)
     for (auto it = gestures_.begin(); it != gestures_.end();) {
         it = advance(*it, now) ? gestures_.erase(it) : it + 1;
     }
-    while (!finished_ && next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
+    if (explorer_ && gestures_.empty()) {
+        for (const ScriptCommand& c : explorer_->next(now)) {
+            start(c);
+        }
+    }
+    if (explorer_ && explorer_->finished()) {
+        if (!explorer_->error().empty()) {
+            fail(commands_[next_ - 1], explorer_->failureStatus(), "explore: " + explorer_->error());
+        }
+        explorer_.reset();
+    }
+    while (!finished_ && !explorer_ && next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
         start(commands_[next_++]);
     }
 }
@@ -115,6 +126,9 @@ void ScriptPlayer::start(const ScriptCommand& c)
     case Kind::ExpectText:
     case Kind::Dump:
         runSceneCommand(c);
+        break;
+    case Kind::Explore:
+        explorer_ = std::make_unique<Explorer>(seed_, c.steps, c.file, c.line);
         break;
     case Kind::Quit:
         finished_ = true;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Explorer.h"
 #include "Script.h"
+
+#include <cstdint>
+#include <memory>
 
 #include <functional>
 #include <string>
@@ -15,7 +19,8 @@ namespace app {
 // The scene commands (tap-text, tap-frame, expect-text, dump) look at the
 // running scene as the last frame left it; see SceneQuery. A check takes a
 // screenshot of the next frame and the dump of that same frame, written by
-// the update after it, so the picture and the tree agree.
+// the update after it, so the picture and the tree agree. An explore plays
+// its steps before any later command runs, whatever their times.
 class ScriptPlayer {
 public:
     // Writes a screenshot of the last drawn frame; returns false on failure.
@@ -24,6 +29,8 @@ public:
     ScriptPlayer(std::vector<ScriptCommand> commands, ScreenshotFn screenshot);
 
     void update(double now);
+    // The seed an `explore` plays by (the app passes --seed).
+    void setSeed(std::uint64_t seed) { seed_ = seed; }
     // True once a quit ran, or when a command failed (see failed()).
     bool finished() const { return finished_; }
     bool failed() const { return !error_.empty(); }
@@ -36,7 +43,10 @@ public:
     static constexpr int kWriteFailed = exit_status::kWriteFailed;
     static constexpr int kCheckFailed = exit_status::kCheckFailed;
     // True when no command is left and no gesture is still moving.
-    bool idle() const { return next_ >= commands_.size() && gestures_.empty() && pendingDumps_.empty(); }
+    bool idle() const
+    {
+        return next_ >= commands_.size() && gestures_.empty() && pendingDumps_.empty() && !explorer_;
+    }
 
     // Finger spread of a pinch at its start, in design points from the
     // centre: half the screen's width apart, as a player's thumb and finger
@@ -64,6 +74,8 @@ private:
     std::vector<Gesture> gestures_;
     std::vector<ScriptCommand> pendingDumps_; // checks whose frame is being drawn
     int nextTouchId_ = 1;
+    std::uint64_t seed_ = 1;
+    std::unique_ptr<Explorer> explorer_; // while an explore runs; later commands wait for it
     bool finished_ = false;
     std::string error_;
     int failureStatus_ = 0;

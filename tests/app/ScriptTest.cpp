@@ -62,6 +62,15 @@ TEST(Script, SceneCommandsTakeTheRestOfTheLineAsTheirText)
     EXPECT_EQ(commands[4].file, "shots/city");
 }
 
+TEST(Script, ExploreTakesItsStepsAndTheFileForTheCity)
+{
+    auto commands = app::parseScript("0.5 explore 300 end/city.txt\n0.6 quit\n");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Explore);
+    EXPECT_EQ(commands[0].steps, 300);
+    EXPECT_EQ(commands[0].file, "end/city.txt");
+}
+
 struct BadLine {
     const char* script;
     int line;
@@ -113,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptRejects,
                                          BadLine{"1 tap 1 2e\n", 1, "expected a number for Y"},
                                          BadLine{"1 drag 0 0 1 1 1e9\n", 1, "DURATION must lie between"},
                                          BadLine{"1 pinch 0 0 21 1\n", 1, "SCALE must lie between 0.05 and 20"},
-                                         BadLine{"1 pinch 0 0 nan 1\n", 1, "expected a number for SCALE"}));
+                                         BadLine{"1 pinch 0 0 nan 1\n", 1, "expected a number for SCALE"},
+                                         BadLine{"1 explore 10\n", 1, "explore STEPS FILE"},
+                                         BadLine{"1 explore -1 city.txt\n", 1, "STEPS"},
+                                         BadLine{"1 explore 2.5 city.txt\n", 1, "STEPS"},
+                                         BadLine{"1 explore 1e12 city.txt\n", 1, "STEPS"}));
 
 TEST(Script, NumbersAtTheirLimitsAreTaken)
 {
@@ -144,7 +157,8 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
                                                      {"X2", "3"}, {"Y2", "4"}, {"CX", "160"}, {"CY", "240"},
                                                      {"SCALE", "2"}, {"DURATION", "0.5"}, {"TEXT", "HELLO THERE"},
                                                      {"NAME", "button.png"}, {"FILE.png", "a.png"},
-                                                     {"FILE.json", "a.json"}, {"SCREEN", "a"}};
+                                                     {"FILE.json", "a.json"}, {"SCREEN", "a"},
+                                                     {"STEPS", "10"}, {"FILE", "city.txt"}};
     std::set<ScriptCommand::Kind> kinds;
     for (const app::ScriptCommandHelp& command : app::scriptCommandHelp()) {
         EXPECT_NE(help.find(command.usage), std::string::npos) << command.usage;
@@ -161,7 +175,7 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
     }
     // One help line for each kind of command.
     EXPECT_EQ(kinds.size(), app::scriptCommandHelp().size());
-    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Check) + 1);
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Explore) + 1);
 }
 
 TEST(Options, ParsesEveryOption)
