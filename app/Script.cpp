@@ -257,8 +257,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
         } else if (verb == "explore") {
             expectCount(w, 4, lineNo, "<seconds> explore STEPS FILE");
             c.kind = ScriptCommand::Kind::Explore;
-            const double steps = number(w[2], lineNo, "STEPS");
-            if (steps < 0 || steps > Explorer::kMaxSteps || steps != std::floor(steps)) {
+            const double steps = number(w[2], lineNo, "STEPS", 0, Explorer::kMaxSteps);
+            if (steps != std::floor(steps)) {
                 throw ScriptError(lineNo, "STEPS must be a whole number from 0 to " +
                                               std::to_string(Explorer::kMaxSteps));
             }
