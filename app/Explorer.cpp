@@ -308,14 +308,28 @@ Explorer::Step Explorer::explore()
             }
         }
         if (!from->empty()) {
-            // Each thing shown is as likely as any other, however many
-            // times it shows: a city's hundred trees count as one.
+            // Each thing shown counts once however many times it shows (a
+            // city's hundred trees are one), and the less it was tapped
+            // before, the likelier it is: the run goes deeper into screens
+            // behind buttons it has not tried, not round the same ones.
             std::map<std::string, std::vector<const SceneQuery::Target*>> byLook;
             for (const SceneQuery::Target& t : *from) {
                 byLook[t.shows].push_back(&t);
             }
+            double total = 0;
+            for (const auto& [shows, targets] : byLook) {
+                total += 1.0 / (1 + tapped_[shows]);
+            }
+            double left = uniform(0, total);
             auto look = byLook.begin();
-            std::advance(look, static_cast<std::ptrdiff_t>(uniform(0, 1) * byLook.size()) % byLook.size());
+            for (auto it = byLook.begin(); it != byLook.end(); ++it) {
+                look = it;
+                left -= 1.0 / (1 + tapped_[it->first]);
+                if (left < 0) {
+                    break;
+                }
+            }
+            ++tapped_[look->first];
             const SceneQuery::Target& t =
                 *look->second[static_cast<std::size_t>(uniform(0, 1) * look->second.size()) % look->second.size()];
             const engine::Point centre = visibleCentre(t.match.box);

@@ -79,6 +79,7 @@ private:
     float panX_ = 0, panY_ = 0; // the map's drift from its start, so pans drift back
     std::ofstream log_;
     std::map<std::string, int> screens_; // every screen reached, with the steps that saw it
+    std::map<std::string, int> tapped_;  // how often each thing shown was tapped
     bool finished_ = false;
     std::string error_;
     int failureStatus_ = 0;
