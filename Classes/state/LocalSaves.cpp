@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "state/Constants.h"
+#include "state/SaveSystem.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
@@ -56,16 +57,47 @@ LocalSaves::LocalSaves(std::string path) : path(path.empty() ? constants::savePa
 
 bool LocalSaves::save()
 {
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    if (SharedData::getInstance()->areSavesHeld() && (path == constants::savePath() || path == daily)) {
+        std::fprintf(stderr, "LocalSaves: no city was loaded or made; %s is not written\n", path.c_str());
+        return false;
+    }
+    clearTheWay(path);
     return SharedData::getInstance()->writeSaveFile(path.c_str());
+}
+
+void LocalSaves::clearTheWay(const std::string& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        keepAside(file);
+    }
 }
 
 bool LocalSaves::load()
 {
     const bool mainSave = path == constants::savePath();
+    // Saves of earlier versions swapped a directory at the save's place into
+    // the spare's, where it failed every save after.
+    clearTheWay(path);
+    clearTheWay(path + ".tmp");
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    const bool cityWasThere = fileExists(path) || (mainSave && fileExists(daily));
+    const bool loaded = readOrRestore(mainSave);
+    if (mainSave) {
+        // With nothing on disk there is nothing a new game could replace.
+        SharedData::getInstance()->setSavesHeld(!loaded && cityWasThere);
+    }
+    return loaded;
+}
+
+bool LocalSaves::readOrRestore(bool mainSave)
+{
     if (!fileExists(path)) {
-        // A city exists but its save is gone: the daily copy is all that is
-        // left of it, and the saves of a new game would soon replace that too.
-        return mainSave && Utilities::isFirstRun() && restoreDailyCopy(false);
+        // The save is gone but its daily copy is there (or came alone to a
+        // new computer): that copy is all that is left of the city, and the
+        // saves of a new game would soon replace it too.
+        return mainSave && restoreDailyCopy(false);
     }
     if (SharedData::readSaveFile(path.c_str())) {
         return true;
@@ -90,6 +122,9 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
     const std::string savedOn = savedOnText(daily);
     if (!SharedData::readSaveFile(daily.c_str())) {
         keepAside(daily);
+        if (!saveWasUnreadable) {
+            tellPlayer(_("YOUR SAVED CITY WAS MISSING AND ITS DAILY COPY COULD NOT BE READ. THE FILE HAS BEEN KEPT."));
+        }
         return false;
     }
     std::fprintf(stderr, "LocalSaves: %s %s; restored the daily copy of %s\n", path.c_str(),
@@ -128,7 +163,5 @@ std::string LocalSaves::keepAside(const std::string& file)
 
 void LocalSaves::tellPlayer(const std::string& message)
 {
-    engine::Dictionary* item = engine::Dictionary::create();
-    item->setObject(engine::String::create(message), "message");
-    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+    SaveSystem::instance()->tellPlayer(message);
 }

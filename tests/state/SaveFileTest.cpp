@@ -366,10 +366,11 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSaveAndSaysSo)
     const std::vector<char> before = readBytes(mainSave());
     ASSERT_FALSE(before.empty());
 
-    // The temporary file cannot be created: a directory stands in its way.
+    // The temporary file cannot be created: a directory stands in its way
+    // (the game's own saves move it aside first).
     std::filesystem::create_directory(mainSave() + ".tmp");
     ASSERT_TRUE(state()->gainMoney(777, false));
-    EXPECT_FALSE(Utilities::saveGame());
+    EXPECT_FALSE(state()->writeSaveFile(mainSave().c_str()));
     EXPECT_EQ(readBytes(mainSave()), before);
     std::filesystem::remove(mainSave() + ".tmp");
 
