@@ -366,11 +366,10 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSaveAndSaysSo)
     const std::vector<char> before = readBytes(mainSave());
     ASSERT_FALSE(before.empty());
 
-    // The temporary file cannot be created: a directory stands in its way
-    // (the game's own saves move it aside first).
+    // The temporary file cannot be created: a directory stands in its way.
     std::filesystem::create_directory(mainSave() + ".tmp");
     ASSERT_TRUE(state()->gainMoney(777, false));
-    EXPECT_FALSE(state()->writeSaveFile(mainSave().c_str()));
+    EXPECT_FALSE(Utilities::saveGame());
     EXPECT_EQ(readBytes(mainSave()), before);
     std::filesystem::remove(mainSave() + ".tmp");
 
