@@ -62,11 +62,12 @@ protected:
         return coins;
     }
 
-    // The save of `file` with its coins set to `coins`, as a file would hold.
-    static void writeCoins(const std::string& file, double coins)
+    // The save of `file` with the real under `key` set to `value`, as a
+    // file would hold it.
+    static void writeReal(const std::string& file, const char* key, double value)
     {
         PlistDictionary map = SharedData::decryptToMap(file.c_str());
-        map[SharedData::MONEY_KEY] = coins;
+        map[key] = value;
         std::vector<char> text;
         Plist::writePlistXML(text, map, Plist::kSavePrecision);
         EncryptXOR::scrambleInPlace(text, SharedData::encryptionKey);
@@ -106,7 +107,7 @@ TEST_F(NoCityLostAppTest, CoinsThatAreNoNumberRestoreTheDailyCopyAndTheCityIsTol
 {
     saveCity();
     fs::copy_file(save(), daily());
-    writeCoins(save(), std::nan(""));
+    writeReal(save(), SharedData::MONEY_KEY, std::nan(""));
     const std::string spoilt = bytesOf(save());
     // The notice names the day of the copy, as the player's clock shows it.
     struct stat info {};
@@ -134,6 +135,22 @@ TEST_F(NoCityLostAppTest, CoinsThatAreNoNumberRestoreTheDailyCopyAndTheCityIsTol
         }
     }
     EXPECT_EQ(kept, 1);
+}
+
+// Saved a day after the clock the game starts with: the load takes land
+// for the clock set back, and says so once the city is up.
+TEST_F(NoCityLostAppTest, TheLandTakenForAClockSetBackIsToldOnTheCityScreen)
+{
+    saveCity();
+    writeReal(save(), SharedData::TIMEDIFF_KEY, 1'700'000'000.0 + 86'400);
+    ASSERT_EQ(play("6.5 expect-text CONTINUE\n"
+                   "8.5 tap-text CONTINUE\n"
+                   "8.8 tap-text OK\n"
+                   "10.5 expect-text 2 LAND REDUCED DUE TO TIME DILATION!\n"
+                   "10.6 tap-text OK\n"
+                   "11.0 expect-text 4,242\n"
+                   "11.1 quit\n"),
+              0);
 }
 
 TEST_F(NoCityLostAppTest, AnUnreadableSaveAndCopyAreKeptAndANewGameIsAskedFor)
