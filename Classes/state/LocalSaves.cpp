@@ -97,6 +97,9 @@ bool LocalSaves::readOrRestore(bool mainSave)
         // The save is gone but its daily copy is there (or came alone to a
         // new computer): that copy is all that is left of the city, and the
         // saves of a new game would soon replace it too.
+        if (mainSave) {
+            keepSpareAside();
+        }
         return mainSave && restoreDailyCopy(false);
     }
     if (SharedData::readSaveFile(path.c_str())) {
@@ -105,6 +108,9 @@ bool LocalSaves::readOrRestore(bool mainSave)
     // The state is back to a new game. The file must survive the saves that
     // follow, and the player must know why the city looks new.
     keepAside(path);
+    if (mainSave) {
+        keepSpareAside();
+    }
     if (mainSave && restoreDailyCopy(true)) {
         return true;
     }
@@ -139,26 +145,39 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
     return true;
 }
 
-std::string LocalSaves::unreadableNameFor(const std::string& path)
+std::string LocalSaves::unreadableNameFor(const std::string& path) { return nameAside(path, "unreadable"); }
+
+std::string LocalSaves::nameAside(const std::string& path, const char* why)
 {
     const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
-    const std::string base = path + ".unreadable-" + localTimeText(now, "%Y%m%dT%H%M%S");
+    const std::string base = path + "." + why + "-" + localTimeText(now, "%Y%m%dT%H%M%S");
     std::string name = base;
-    for (int n = 2; fileExists(name); ++n) {
+    struct stat info {};
+    for (int n = 2; ::lstat(name.c_str(), &info) == 0; ++n) {
         name = base + "-" + std::to_string(n);
     }
     return name;
 }
 
-std::string LocalSaves::keepAside(const std::string& file)
+std::string LocalSaves::keepAside(const std::string& file, const char* why)
 {
-    const std::string aside = unreadableNameFor(file);
+    const std::string aside = nameAside(file, why);
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
         std::fprintf(stderr, "LocalSaves: cannot keep %s aside: %s\n", file.c_str(), std::strerror(errno));
         return std::string();
     }
-    std::fprintf(stderr, "LocalSaves: unreadable save kept as %s\n", aside.c_str());
+    std::fprintf(stderr, "LocalSaves: %s kept as %s\n", file.c_str(), aside.c_str());
     return aside;
+}
+
+void LocalSaves::keepSpareAside()
+{
+    // The save before the lost one, which the next save would write over in
+    // place: it may hold a newer city than the daily copy.
+    const std::string spare = path + ".tmp";
+    if (fileExists(spare)) {
+        keepAside(spare, "kept");
+    }
 }
 
 void LocalSaves::tellPlayer(const std::string& message)

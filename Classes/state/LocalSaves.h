@@ -9,8 +9,10 @@
 // A file that exists but cannot be loaded is never left where the next save
 // would overwrite it: it is renamed to "<file>.unreadable-<time>", the game
 // state is reset, and for the main save the daily copy "GlimmerfolkBak" is
-// loaded in its place when it reads; the player is told by a general alert.
-// The daily copy also stands in for a main save that is missing.
+// loaded in its place when it reads; the player is told (SaveSystem keeps
+// the message for the city screen). The daily copy also stands in for a main
+// save that is missing. Either way the main save's spare, the save before it,
+// is kept as "<file>.tmp.kept-<time>" rather than written over.
 //
 // After the main save failed to load, the state is a reset one that is no
 // city of the player's: neither the main save nor the daily copy is written
@@ -36,8 +38,12 @@ private:
     // the main save; false (and the copy kept aside when it does not read)
     // otherwise.
     bool restoreDailyCopy(bool saveWasUnreadable);
-    // Moves an unreadable file aside; the new name, or empty when it stayed.
-    static std::string keepAside(const std::string& file);
+    // Moves a file aside (an unreadable one, unless `why` says otherwise) to
+    // "<file>.<why>-<time>"; the new name, or empty when it stayed.
+    static std::string keepAside(const std::string& file, const char* why = "unreadable");
+    static std::string nameAside(const std::string& path, const char* why);
+    // The spare of a main save that did not load.
+    void keepSpareAside();
     static void tellPlayer(const std::string& message);
 
     // A directory where a save or its spare goes is kept aside, so that the

@@ -80,15 +80,21 @@ TEST_F(SaveNoCityLostTest, AMainSaveOutOfRangeRestoresTheDailyCopyAndNeverSpread
         }
         alerts_.clear();
         writeMap(good, dailyCopy());
-        const std::vector<char> dailyBytes = readBytes(dailyCopy());
         PlistDictionary spoilt = good;
         spoilt[bad.key] = bad.value;
         writeMap(spoilt, mainSave());
         const std::vector<char> spoiltBytes = readBytes(mainSave());
 
+        // The spare: the save before the spoilt one.
+        writeMap(good, mainSave() + ".tmp");
+        const std::vector<char> spareBytes = readBytes(mainSave() + ".tmp");
+
         SaveSystem::instance()->loadLocally();
         expectGoodCity();
         EXPECT_TRUE(marker());
+        const auto spare = filesStartingWith("SharedData.plist.tmp.kept-");
+        ASSERT_EQ(spare.size(), 1u);
+        EXPECT_EQ(readBytes(spare[0]), spareBytes);
         ASSERT_EQ(alerts_.size(), 1u);
         EXPECT_NE(alerts_[0].find("daily copy"), std::string::npos) << alerts_[0];
         const auto kept = filesStartingWith("SharedData.plist.unreadable-");
@@ -104,7 +110,7 @@ TEST_F(SaveNoCityLostTest, AMainSaveOutOfRangeRestoresTheDailyCopyAndNeverSpread
             expectGoodCity();
         }
         EXPECT_NE(readBytes(dailyCopy()), spoiltBytes);
-        (void)dailyBytes;
+        EXPECT_EQ(readBytes(spare[0]), spareBytes);
         engine::AutoreleasePool::current().drain();
     }
 }
