@@ -100,11 +100,11 @@ bool SaveSystem::cityOnDisk()
 
 void SaveSystem::loadLocally()
 {
-    // The files are what holds a city, not the marker: a save copied from
-    // another computer comes without it, and a new game killed before its
-    // first save leaves it without any save.
-    // Without a city loaded the next one is a new game the player starts
-    // (the start screen asks, and says what became of unreadable files).
+    // The files hold the city, not the marker: a save copied from another
+    // computer comes without it, and a new game killed before its first save
+    // leaves it without any save. Without a city loaded, the next one is a
+    // new game the player starts (the start screen asks, and says what
+    // became of files that could not be read).
     const bool loaded = cityOnDisk() && Utilities::loadGame("");
     if (loaded != Utilities::isFirstRun()) {
         Utilities::setFirstRun(loaded);
