@@ -211,6 +211,8 @@ void GameLayer::createStarterCity()
     startIncome(townHall, first, 3);
     startIncome(arrivals, second, 1);
 
+    // Chosen by the player: this city's saves may replace what is on disk.
+    game->setSavesHeld(false);
     Utilities::setFirstRun(true);
     engine::UserDefault::getInstance().flush();
 }

@@ -25,6 +25,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/DialogBox.h"
 #include "shell/DropdownUI.h"
+#include "shell/GFAlertView.h"
 #include "shell/GameLayer.h"
 #include "shell/MainGameScene.h"
 #include "shell/PixelatedLabel.h"
@@ -32,6 +33,7 @@
 #include "shell/PopupScreens.h"
 #include "clones/Human.h"
 #include "state/Constants.h"
+#include "state/SaveSystem.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
@@ -539,6 +541,35 @@ void MainGameLayer::onEnter()
     // stage off the stack, which would otherwise hold it for good.
     registerDelegate();
     BackButtonHandlerLayer::onEnter();
+    showKeptMessages();
+}
+
+void MainGameLayer::onExit()
+{
+    SaveSystem::instance()->cityScreenDown();
+    BackButtonHandlerLayer::onExit();
+}
+
+void MainGameLayer::showKeptMessages()
+{
+    const std::vector<std::string> kept = SaveSystem::instance()->cityScreenUp();
+    if (kept.empty()) {
+        return;
+    }
+    // What became of the player's city is sentences to read, not a passing
+    // notice: one alert holds them all, until the player has read them, in
+    // the look of the start screen's questions the player saw just before.
+    std::string text;
+    for (const std::string& message : kept) {
+        text += (text.empty() ? "" : "\n\n") + message;
+    }
+    scheduleOnce(
+        [this, text](float) {
+            if (GFAlertView* alert = GFAlertView::create(_("NOTICE"), text, _("OK"), this, engine::MenuCallback())) {
+                addChild(alert, AlertView::kZOrder);
+            }
+        },
+        "keptMessages", 0.5f);
 }
 
 void MainGameLayer::onChildExit() { unregisterDelegate(); }

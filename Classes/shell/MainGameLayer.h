@@ -367,9 +367,12 @@ protected:
     MainGameLayer() = default;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void onChildExit() override;
 
 private:
+    // What the load had to tell the player before this screen was up.
+    void showKeptMessages();
     void observeNotifications();
     void addBackground();
     void addNewsBar();

@@ -239,12 +239,15 @@ void StartLoadingLayer::initHelper()
         defaults().setBoolForKey("isTempOfflineMode", true);
     }
 
-    if (cachedUid_.empty() && !Utilities::isFirstRun()) {
+    // The files hold the city, marker or not (a save copied to a new
+    // computer comes without it).
+    if (cachedUid_.empty() && !SaveSystem::cityOnDisk()) {
         addLoginButtons(_("NEW GAME"), &StartLoadingLayer::tapNewGame);
     } else if (!cachedUid_.empty() && online) {
         addCloudSaveButtons();
     } else {
         addLoginButtons(_("CONTINUE"), &StartLoadingLayer::tapContinue);
+        continueOffered_ = cachedUid_.empty();
     }
 
     FacebookUtil::instance()->checkForCachedSession(this, &StartLoadingLayer::onFinishCheckCachedSession);
@@ -342,11 +345,26 @@ void StartLoadingLayer::saveLoaded(engine::Ref*)
                 engine::EaseBackOut::create(engine::MoveBy::create(0.45f, engine::Point(-80, 0))));
         }
     }
+    // The load leaves the marker only when it read a city.
+    if (continueOffered_ && !Utilities::isFirstRun()) {
+        offerNewGameInstead();
+    }
     setTouchEnabled(true);
     if (bottomMenu_) {
         bottomMenu_->setEnabled(true);
     }
     backKeyOn_ = true;
+}
+
+void StartLoadingLayer::offerNewGameInstead()
+{
+    continueOffered_ = false;
+    cityUnreadable_ = true;
+    if (bottomMenu_) {
+        bottomMenu_->removeFromParentAndCleanup(true);
+        bottomMenu_ = nullptr;
+    }
+    addLoginButtons(_("NEW GAME"), &StartLoadingLayer::tapNewGame);
 }
 
 void StartLoadingLayer::setTimeout(engine::Ref*)
@@ -381,6 +399,14 @@ void StartLoadingLayer::openAlert(int tag, const std::string& title, const std::
 void StartLoadingLayer::tapNewGame(engine::Ref*)
 {
     std::string message = _("TO START A FRESH NEW GAME, PRESS OK.");
+    if (cityUnreadable_) {
+        // The player is about to leave a city behind: say what becomes of it.
+        message = (SaveSystem::cityOnDisk()
+                       ? _("YOUR SAVED CITY COULD NOT BE READ AND COULD NOT BE MOVED ASIDE. A NEW GAME WILL REPLACE "
+                           "IT. ")
+                       : _("YOUR SAVED CITY COULD NOT BE READ. ITS FILES HAVE BEEN KEPT UNDER NEW NAMES. ")) +
+                  message;
+    }
     if (FacebookUtil::isFacebookEnabled()) {
         message += _(" IF YOU WANT TO CONTINUE PLAYING A PREVIOUSLY SYNC-ED GAME, PRESS CANCEL AND USE THE LOGIN "
                      "BUTTON TO RETRIEVE YOUR CITY.");

@@ -92,8 +92,16 @@ private:
     void enterCity();
     void releaseBackKeyHandler();
     void startLoad(float dt);
+    // CONTINUE was offered for a city on disk that did not load: NEW GAME
+    // takes its place.
+    void offerNewGameInstead();
 
     bool loadHandled_ = false;
+    // The log-in menu offers CONTINUE for a city on disk.
+    bool continueOffered_ = false;
+    // The city on disk did not load (its files are kept aside, or could
+    // not be and are still there).
+    bool cityUnreadable_ = false;
     bool backKeyOn_ = false;
     std::string cachedUid_;
     engine::Menu* bottomMenu_ = nullptr;        // child

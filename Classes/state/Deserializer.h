@@ -3,10 +3,12 @@
 #include "engine/base/DataVisitor.h"
 #include "engine/base/Geometry.h"
 #include "state/Plist.h"
+#include "state/SaveLimits.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -152,8 +154,9 @@ public:
 
     // The value under `key` checked to be exactly the held type S, converted
     // to R: a value of another held type throws boost::bad_any_cast, which
-    // fails the load; an absent key gives R's zero. In use: <float, double>,
-    // <long long, long long>, <int, long long> (low 32 bits), <bool, bool>.
+    // fails the load, as does an int or a float beyond its type; an absent
+    // key gives R's zero. In use: <float, double>, <long long, long long>,
+    // <int, long long>, <bool, bool>.
     // (Utilities::valueOrZero never throws.)
     template <typename R, typename S>
     static R checkedValue(const PlistDictionary& map, const std::string& key)
@@ -162,7 +165,14 @@ public:
         if (it == map.end()) {
             return R();
         }
-        return static_cast<R>(boost::any_cast<const S&>(it->second));
+        const S& held = boost::any_cast<const S&>(it->second);
+        if constexpr (std::is_same_v<R, int> && std::is_same_v<S, long long>) {
+            return savelimits::toInt(held);
+        } else if constexpr (std::is_same_v<R, float> && std::is_same_v<S, double>) {
+            return savelimits::toFloat(held);
+        } else {
+            return static_cast<R>(held);
+        }
     }
 
     template <typename R, typename S>

@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "state/Constants.h"
+#include "state/SaveSystem.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
@@ -56,16 +57,50 @@ LocalSaves::LocalSaves(std::string path) : path(path.empty() ? constants::savePa
 
 bool LocalSaves::save()
 {
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    if (SharedData::getInstance()->areSavesHeld() && (path == constants::savePath() || path == daily)) {
+        std::fprintf(stderr, "LocalSaves: no city was loaded or made; %s is not written\n", path.c_str());
+        return false;
+    }
+    clearTheWay(path);
     return SharedData::getInstance()->writeSaveFile(path.c_str());
+}
+
+void LocalSaves::clearTheWay(const std::string& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        keepAside(file);
+    }
 }
 
 bool LocalSaves::load()
 {
     const bool mainSave = path == constants::savePath();
+    // Saves of earlier versions swapped a directory at the save's place into
+    // the spare's, where it failed every save after.
+    clearTheWay(path);
+    clearTheWay(path + ".tmp");
+    const std::string daily = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    const bool cityWasThere = fileExists(path) || (mainSave && fileExists(daily));
+    const bool loaded = readOrRestore(mainSave);
+    if (mainSave) {
+        // With nothing on disk there is nothing a new game could replace.
+        SharedData::getInstance()->setSavesHeld(!loaded && cityWasThere);
+    }
+    return loaded;
+}
+
+bool LocalSaves::readOrRestore(bool mainSave)
+{
     if (!fileExists(path)) {
-        // A city exists but its save is gone: the daily copy is all that is
-        // left of it, and the saves of a new game would soon replace that too.
-        return mainSave && Utilities::isFirstRun() && restoreDailyCopy(false);
+        // The save is gone but its daily copy is there (or came alone to a
+        // new computer): that copy is all that is left of the city, and the
+        // saves of a new game would soon replace it too.
+        if (mainSave) {
+            keepSpareAside();
+        }
+        return mainSave && restoreDailyCopy(false);
     }
     if (SharedData::readSaveFile(path.c_str())) {
         return true;
@@ -73,6 +108,9 @@ bool LocalSaves::load()
     // The state is back to a new game. The file must survive the saves that
     // follow, and the player must know why the city looks new.
     keepAside(path);
+    if (mainSave) {
+        keepSpareAside();
+    }
     if (mainSave && restoreDailyCopy(true)) {
         return true;
     }
@@ -90,6 +128,9 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
     const std::string savedOn = savedOnText(daily);
     if (!SharedData::readSaveFile(daily.c_str())) {
         keepAside(daily);
+        if (!saveWasUnreadable) {
+            tellPlayer(_("YOUR SAVED CITY WAS MISSING AND ITS DAILY COPY COULD NOT BE READ. THE FILE HAS BEEN KEPT."));
+        }
         return false;
     }
     std::fprintf(stderr, "LocalSaves: %s %s; restored the daily copy of %s\n", path.c_str(),
@@ -104,31 +145,42 @@ bool LocalSaves::restoreDailyCopy(bool saveWasUnreadable)
     return true;
 }
 
-std::string LocalSaves::unreadableNameFor(const std::string& path)
+std::string LocalSaves::unreadableNameFor(const std::string& path) { return nameAside(path, "unreadable"); }
+
+std::string LocalSaves::nameAside(const std::string& path, const char* why)
 {
     const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
-    const std::string base = path + ".unreadable-" + localTimeText(now, "%Y%m%dT%H%M%S");
+    const std::string base = path + "." + why + "-" + localTimeText(now, "%Y%m%dT%H%M%S");
     std::string name = base;
-    for (int n = 2; fileExists(name); ++n) {
+    struct stat info {};
+    for (int n = 2; ::lstat(name.c_str(), &info) == 0; ++n) {
         name = base + "-" + std::to_string(n);
     }
     return name;
 }
 
-std::string LocalSaves::keepAside(const std::string& file)
+std::string LocalSaves::keepAside(const std::string& file, const char* why)
 {
-    const std::string aside = unreadableNameFor(file);
+    const std::string aside = nameAside(file, why);
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
         std::fprintf(stderr, "LocalSaves: cannot keep %s aside: %s\n", file.c_str(), std::strerror(errno));
         return std::string();
     }
-    std::fprintf(stderr, "LocalSaves: unreadable save kept as %s\n", aside.c_str());
+    std::fprintf(stderr, "LocalSaves: %s kept as %s\n", file.c_str(), aside.c_str());
     return aside;
+}
+
+void LocalSaves::keepSpareAside()
+{
+    // The save before the lost one, which the next save would write over in
+    // place: it may hold a newer city than the daily copy.
+    const std::string spare = path + ".tmp";
+    if (fileExists(spare)) {
+        keepAside(spare, "kept");
+    }
 }
 
 void LocalSaves::tellPlayer(const std::string& message)
 {
-    engine::Dictionary* item = engine::Dictionary::create();
-    item->setObject(engine::String::create(message), "message");
-    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+    SaveSystem::instance()->tellPlayer(message);
 }

@@ -1,5 +1,7 @@
 #include "state/SaveSystem.h"
 
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -89,16 +91,43 @@ SaveSystem::StartPath SaveSystem::load()
     return path;
 }
 
+bool SaveSystem::cityOnDisk()
+{
+    auto& files = engine::FileUtils::getInstance();
+    return files.isFileExist(constants::savePath()) ||
+           files.isFileExist(constants::writablePath() + constants::BACKUP_SAVE_NAME);
+}
+
 void SaveSystem::loadLocally()
 {
-    // The daily copy stands in for a main save that has gone missing.
-    auto& files = engine::FileUtils::getInstance();
-    const bool saved = files.isFileExist(constants::savePath()) ||
-                       files.isFileExist(constants::writablePath() + constants::BACKUP_SAVE_NAME);
-    if (saved && Utilities::isFirstRun()) {
-        Utilities::loadGame("");
+    // The files hold the city, not the marker: a save copied from another
+    // computer comes without it, and a new game killed before its first save
+    // leaves it without any save. Without a city loaded, the next one is a
+    // new game the player starts (the start screen asks, and says what
+    // became of files that could not be read).
+    const bool loaded = cityOnDisk() && Utilities::loadGame("");
+    if (loaded != Utilities::isFirstRun()) {
+        Utilities::setFirstRun(loaded);
     }
     // Observers wait for this whatever happened; after a load they have it
     // twice, as they always had.
     engine::NotificationCenter::getInstance().postNotification(DATA_LOADED);
+}
+
+void SaveSystem::tellPlayer(const std::string& message)
+{
+    if (!cityScreenShown) {
+        keptMessages.push_back(message);
+    }
+    engine::Dictionary* item = engine::Dictionary::create();
+    item->setObject(engine::String::create(message), "message");
+    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
+}
+
+std::vector<std::string> SaveSystem::cityScreenUp()
+{
+    cityScreenShown = true;
+    std::vector<std::string> kept;
+    kept.swap(keptMessages);
+    return kept;
 }

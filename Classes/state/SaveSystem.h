@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the start-up choice needs of the online code: its server save system
 // implements this and installs itself with SaveSystem::setCloudSaves.
@@ -37,7 +38,12 @@ public:
     static StartFlags readStartFlags();
 
     StartPath load();
+    // Loads the main save, or the daily copy in its place, when either is
+    // there, and leaves the "FirstRun" marker saying whether a city was
+    // loaded.
     void loadLocally();
+    // A main save or a daily copy is in the writable directory.
+    static bool cityOnDisk();
 
     // Not owned; null when the online code is not there.
     void setCloudSaves(CloudSaves* cloud) { cloudSaves = cloud; }
@@ -45,8 +51,19 @@ public:
     // Replaces the running scene by a new loading screen; the shell installs it.
     void setRestartLoadingScreen(std::function<void()> restart) { restartLoadingScreen = std::move(restart); }
 
+    // What a load has to tell the player ("addGeneralAlertWithMessage" is
+    // posted at once, for a city screen that is up). While none is, the
+    // message is kept until one comes up and takes it.
+    void tellPlayer(const std::string& message);
+    // The city screen is up: every kept message, oldest first, and none kept.
+    std::vector<std::string> cityScreenUp();
+    void cityScreenDown() { cityScreenShown = false; }
+
 private:
     SaveSystem() = default;
+
+    std::vector<std::string> keptMessages;
+    bool cityScreenShown = false;
 
     CloudSaves* cloudSaves = nullptr;
     std::function<void()> restartLoadingScreen;

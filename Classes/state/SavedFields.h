@@ -68,6 +68,7 @@
 #include "state/Deserializer.h"
 #include "state/ISerializable.h"
 #include "state/Plist.h"
+#include "state/SaveLimits.h"
 #include "state/Serializable.h"
 
 #include <algorithm>
@@ -117,13 +118,13 @@ struct FieldInfo {
 // another held type; for .whenSet() isSet(const Stored&), for
 // .freshWhenAbsent() fresh().
 
-// Written as the int it is, read back as the 64-bit integer a file holds
-// (the low 32 bits).
+// Written as the int it is, read back from the 64-bit integer a file holds;
+// one beyond an int was never written and fails the load.
 struct Int {
     using Stored = int;
     using Loaded = int;
     static boost::any write(int value) { return value; }
-    static int read(const boost::any& value) { return static_cast<int>(boost::any_cast<const long long&>(value)); }
+    static int read(const boost::any& value) { return savelimits::toInt(boost::any_cast<const long long&>(value)); }
     static bool isSet(int value) { return value > 0; }
 };
 
@@ -143,12 +144,13 @@ struct Flag {
     static bool isSet(bool value) { return value; }
 };
 
-// Written as the float it is, read back as the double a file holds.
+// Written as the float it is, read back from the double a file holds; one
+// beyond a float fails the load.
 struct Float {
     using Stored = float;
     using Loaded = float;
     static boost::any write(float value) { return value; }
-    static float read(const boost::any& value) { return static_cast<float>(boost::any_cast<const double&>(value)); }
+    static float read(const boost::any& value) { return savelimits::toFloat(boost::any_cast<const double&>(value)); }
     static bool isSet(float value) { return value > 0.0f; }
 };
 

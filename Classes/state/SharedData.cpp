@@ -290,6 +290,7 @@ bool SharedData::init()
     countStartingSplices();
 
     // Balances and scalars of a new game.
+    savesHeld_ = false;
     money = 19500.0;
     bux = 25;
     muzenium = 5;

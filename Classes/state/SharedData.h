@@ -337,6 +337,11 @@ public:
     // while this one makes the state getInstance gives, if it has to.
     static bool loadSharedDataFromFile(const char* path);
     static PlistDictionary decryptToMap(const char* path);
+    // Set on the reset state a failed load of the main save leaves: it is
+    // no city of the player's, and neither the main save nor the daily copy
+    // is written from it (LocalSaves) until the player starts a new city.
+    void setSavesHeld(bool held) { savesHeld_ = held; }
+    bool areSavesHeld() const { return savesHeld_; }
     PlistDictionary toMap() override;
     // toMap as the save file writes it: the cells and clones as lazy arrays,
     // made while the text is written. Holds pointers into the state, so it
@@ -580,6 +585,7 @@ protected:
 
     double money = 0;
     int muzenium = 0;
+    bool savesHeld_ = false;
     int lifeTimeMuzeniumGain = 0;
     int lifeTimeMuzeniumSpent = 0;
     int lifeTimeBuxGain = 0;

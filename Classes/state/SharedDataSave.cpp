@@ -9,6 +9,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
+#include "state/SaveLimits.h"
 #include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
@@ -147,6 +148,9 @@ bool SharedData::loadSharedDataFromFile(const char* path)
         SaveBeingRead reading(path);
         SharedData* state = getInstance();
         PlistDictionary map = reading.take();
+        // Before anything is applied: text and reals the game could never
+        // have written, anywhere in the city.
+        savelimits::checkTree(map);
         state->fromMap(map);
         engine::BackgroundDisposal::dispose(std::move(map));
         loaded = true;

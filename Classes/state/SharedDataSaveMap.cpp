@@ -24,6 +24,7 @@
 #include "state/Deserializer.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
+#include "state/SaveLimits.h"
 #include "state/SavedFields.h"
 #include "state/Constants.h"
 #include "state/Utilities.h"
@@ -180,6 +181,34 @@ struct SharedData::SaveMapTable {
         }
     }
 
+    // Balances and counts the game only ever raises from zero: one below
+    // zero, or coins beyond what a double counts exactly, was never saved
+    // by the game, and the city is refused rather than played with it.
+    static void refuseBalancesOutOfRange(SharedData& state, const PlistDictionary&)
+    {
+        using savelimits::coins;
+        using savelimits::count;
+        coins(state.money, "coins");
+        coins(state.lifeTimeMoneyGain, "coins gained");
+        coins(state.lifeTimeMoneySpent, "coins spent");
+        coins(state.lifeTimeMoneyPurchased, "coins bought");
+        count(state.muzenium, "Muzenium");
+        count(state.bux, "Zenium");
+        count(state.lifeTimeMuzeniumGain, "Muzenium gained");
+        count(state.lifeTimeMuzeniumSpent, "Muzenium spent");
+        count(state.lifeTimeBuxGain, "Zenium gained");
+        count(state.lifeTimeBuxSpend, "Zenium spent");
+        count(state.lifeTimeBuxPurchased, "Zenium bought");
+        count(state.mCitizen, "count of men");
+        count(state.fCitizen, "count of women");
+        count(state.jobsFound, "count of jobs found");
+        count(state.visitTreeBonusZenium, "tree bonus");
+        count(state.totalPaintClick, "paint count");
+        count(state.totalHeartPacketBoost, "heart boost count");
+        count(state.totalTreeRewardCollected, "tree reward count");
+        count(state.totalArcadeSpin, "spin count");
+    }
+
     // The entry under a required key; an empty value, which fails the cast
     // and with it the load, when absent.
     static const boost::any& savedEntry(const PlistDictionary& m, const char* key)
@@ -214,15 +243,21 @@ struct SharedData::SaveMapTable {
             field<&S::jobsCategoryUnlockArray>(JOBSCATEGORYUNLOCKARRAY_KEY).repairedBy(padToCategories),
             field<&S::muzenium>(MUZENIUM_KEY),
             field<&S::buildingInCategory>(BUILDINGINCATEGORY_KEY),
-            field<&S::unlockMutant>(UNLOCKMUTANT_KEY),
-            field<&S::dateGiftSet>(DATEGIFTSET_KEY),
+            field<&S::unlockMutant>(UNLOCKMUTANT_KEY).keptWhenAbsent(),
+            field<&S::dateGiftSet>(DATEGIFTSET_KEY).keptWhenAbsent(),
             field<&S::bux>(BUX_KEY),
             field<&S::money>(MONEY_KEY),
-            field<&S::mCitizen>(MCITIZEN_KEY),
-            field<&S::fCitizen>(FCITIZEN_KEY),
-            field<&S::jobsFound>(JOBSFOUND_KEY),
-            field<&S::visitTreeBonusZenium>(VISITTREEBONUSZENIUM_KEY),
-            field<&S::tutorialBOOL>(TUTORIALBOOL_KEY),
+            // Counters, timers and flags a save of some version may lack
+            // keep the new game's value, as a field added later would: the
+            // rest of the city is worth more than refusing it for one. The
+            // balances, the cells and the clones stay required.
+            field<&S::mCitizen>(MCITIZEN_KEY).keptWhenAbsent(),
+            field<&S::fCitizen>(FCITIZEN_KEY).keptWhenAbsent(),
+            field<&S::jobsFound>(JOBSFOUND_KEY).keptWhenAbsent(),
+            field<&S::visitTreeBonusZenium>(VISITTREEBONUSZENIUM_KEY).keptWhenAbsent(),
+            // Absent, the city is taken to be past its tutorial rather than
+            // started over on it.
+            field<&S::tutorialBOOL>(TUTORIALBOOL_KEY).orAbsent(false),
             // A finished tutorial (-1) is not written and reads back as 0.
             field<&S::tutorialCount>(TUTORIALCOUNT_KEY).whenSet().orAbsent(0),
             saved::accessed<S, saved::Text>(
@@ -234,13 +269,13 @@ struct SharedData::SaveMapTable {
                 [](S&, std::string name) { S::setOwnerName(name); })
                 .whenSet()
                 .keptWhenAbsent(),
-            field<&S::timeDiff>(TIMEDIFF_KEY),
-            field<&S::emergencyNewsTime>(EMERGENCYNEWSTIME_KEY),
-            field<&S::emergencyNewsShown>(EMERGENCYNEWSSHOWN_KEY),
-            field<&S::pendingTerrainForFreeBuilding>(PENDINGTERRAINFORFREEBUILDING_KEY),
-            field<&S::scheduledAstroFree>(SCHEDULEDASTROFREE_KEY),
-            field<&S::freeBuildingAtAdjustment>(FREEBUILDINGATADJUSTMENT_KEY),
-            field<&S::scheduledFreeBuilding>(SCHEDULEDFREEBUILDING_KEY),
+            field<&S::timeDiff>(TIMEDIFF_KEY).keptWhenAbsent(),
+            field<&S::emergencyNewsTime>(EMERGENCYNEWSTIME_KEY).keptWhenAbsent(),
+            field<&S::emergencyNewsShown>(EMERGENCYNEWSSHOWN_KEY).keptWhenAbsent(),
+            field<&S::pendingTerrainForFreeBuilding>(PENDINGTERRAINFORFREEBUILDING_KEY).keptWhenAbsent(),
+            field<&S::scheduledAstroFree>(SCHEDULEDASTROFREE_KEY).keptWhenAbsent(),
+            field<&S::freeBuildingAtAdjustment>(FREEBUILDINGATADJUSTMENT_KEY).keptWhenAbsent(),
+            field<&S::scheduledFreeBuilding>(SCHEDULEDFREEBUILDING_KEY).keptWhenAbsent(),
             field<&S::haveNewHuman>(HAVENEWHUMAN_KEY).whenSet().keptWhenAbsent(),
             // A queue or system whose dictionary names no class would be
             // stored as none and crash its first user; a fresh one takes its
@@ -248,7 +283,7 @@ struct SharedData::SaveMapTable {
             field<&S::queueNewHuman>(QUEUENEWHUMAN_KEY)
                 .writtenAs(saved::freshWhenNone<S, Queue>)
                 .repairedBy(saved::freshWhenNone<S, Queue>),
-            field<&S::currentSeason>(CURRENTSEASON_KEY),
+            field<&S::currentSeason>(CURRENTSEASON_KEY).keptWhenAbsent(),
             step(ALLTERRAIN_KEY, loadCells),
             field<&S::friendsVisited>(FRIENDSVISITED_KEY),
             field<&S::heartReward>(HEARTREWARD_KEY).repairedBy(saved::freshWhenNone<S, HeartRewardSystem>),
@@ -275,14 +310,14 @@ struct SharedData::SaveMapTable {
                 .repairedBy(zeroTownHallAsCentre),
             field<&S::lastGameLayerPosition>(LASTGAMELAYERPOSITION_KEY).keptWhenAbsent().repairedBy(zeroKeepsTheCamera),
             field<&S::lastGameLayerScale>(LASTGAMELAYERSCALE_KEY).keptWhenAbsent().repairedBy(zeroKeepsTheScale),
-            field<&S::lifeTimeMuzeniumGain>(LIFETIMEMUZENIUMGAIN_KEY),
-            field<&S::lifeTimeMuzeniumSpent>(LIFETIMEMUZENIUMSPENT_KEY),
-            field<&S::lifeTimeBuxGain>(LIFETIMEBUXGAIN_KEY),
-            field<&S::lifeTimeBuxSpend>(LIFETIMEBUXSPEND_KEY),
-            field<&S::lifeTimeBuxPurchased>(LIFETIMEBUXPURCHASED_KEY),
-            field<&S::lifeTimeMoneyGain>(LIFETIMEMONEYGAIN_KEY),
-            field<&S::lifeTimeMoneySpent>(LIFETIMEMONEYSPENT_KEY),
-            field<&S::lifeTimeMoneyPurchased>(LIFETIMEMONEYPURCHASED_KEY),
+            field<&S::lifeTimeMuzeniumGain>(LIFETIMEMUZENIUMGAIN_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeMuzeniumSpent>(LIFETIMEMUZENIUMSPENT_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeBuxGain>(LIFETIMEBUXGAIN_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeBuxSpend>(LIFETIMEBUXSPEND_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeBuxPurchased>(LIFETIMEBUXPURCHASED_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeMoneyGain>(LIFETIMEMONEYGAIN_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeMoneySpent>(LIFETIMEMONEYSPENT_KEY).keptWhenAbsent(),
+            field<&S::lifeTimeMoneyPurchased>(LIFETIMEMONEYPURCHASED_KEY).keptWhenAbsent(),
             field<&S::totalPaintClick>(TOTALPAINTCLICK_KEY).orAbsent(0),
             field<&S::totalHeartPacketBoost>(TOTALHEARTPACKETBOOST_KEY).orAbsent(0),
             field<&S::totalTreeRewardCollected>(TOTALTREEREWARDCOLLECTED_KEY).orAbsent(0),
@@ -298,7 +333,8 @@ struct SharedData::SaveMapTable {
             field<&S::humanInAltar>(HUMANINALTAR_KEY).whenSet().keptWhenAbsent(),
             field<&S::visitTutorialState>(VISITTUTORIALSTATE_KEY).orAbsent(0),
             field<&S::tradeTutorialState>(TRADETUTORIALSTATE_KEY).orAbsent(0),
-            step(recordUniqueMissionOfKnownJob));
+            step(recordUniqueMissionOfKnownJob),
+            step(refuseBalancesOutOfRange));
         return table;
     }
 };

@@ -9,6 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "state/SaveSystem.h"
 #include "state/Translation.h"
 
 #include <cmath>
@@ -65,9 +66,8 @@ void SharedData::sendTimeDistortedMessage()
     if (analyticsSink()) {
         analyticsSink()("CheatPunish");
     }
-    engine::Dictionary* payload = engine::Dictionary::create();
-    payload->setObject(engine::String::create(_("2 LAND REDUCED DUE TO TIME DILATION!")), "message");
-    engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", payload);
+    // Found by the load, often before the city screen is up to show it.
+    SaveSystem::instance()->tellPlayer(_("2 LAND REDUCED DUE TO TIME DILATION!"));
 }
 
 int SharedData::getTimeToMidnightDiff()

@@ -334,6 +334,13 @@ bool cutTo(int fd, std::size_t size)
 // system cannot swap, it is a rename.
 bool putInPlace(const std::string& temporary, const std::string& path, bool swap)
 {
+    // Never swapped with a directory: it would become the spare, and every
+    // later write would fail on it.
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     if (swap && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
         return true;
     }

@@ -10,6 +10,7 @@
 #include "engine/TempDir.h"
 #include "made_city/MadeCity.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "state/SharedData.h"
@@ -42,15 +43,19 @@ protected:
         engine::UserDefault::purgeSharedUserDefault();
     }
 
-    // Saves a new game after `prepare` has added to it.
+    // Saves a new game after `prepare` has added to it, at the moment the
+    // script starts (a city saved later than the clock it is played at is
+    // a clock set back, which costs land).
     void saveCity(const std::function<void(SharedData*)>& prepare)
     {
+        engine::Clock::instance().useVirtualTime(kPlayedAt);
         madecity::beginCity(GF_RESOURCES_DIR, dir.path() + "data");
         SharedData::forceKill();
         SharedData* game = SharedData::getInstance();
         game->setTutorialBOOL(false);
         prepare(game);
         EXPECT_EQ(madecity::saveCity(data(), "the test"), 0);
+        engine::Clock::instance().useRealTime();
     }
 
     // The app's exit status; the window is the phone's 320 x 480 unless
@@ -64,11 +69,12 @@ protected:
         o.scriptFile = dir.write("script.txt", script);
         o.windowWidth = width;
         o.windowHeight = height;
-        o.clockEpoch = 1'700'000'000.0;
+        o.clockEpoch = kPlayedAt;
         o.seed = 7;
         return app::runDesktopApp(o, "glimmerfolk");
     }
 
+    static constexpr double kPlayedAt = 1'700'000'000.0;
     TempDir dir;
 };
 

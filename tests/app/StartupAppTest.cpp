@@ -2,6 +2,7 @@
 #include "DesktopApp.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "engine/TempDir.h"
@@ -155,6 +156,9 @@ protected:
     // `furnish` adds to it.
     void saveCity(double coins, const std::function<void(SharedData*)>& furnish = {})
     {
+        // Saved at the clock the scripts start with: one saved later would
+        // be a clock set back, which costs land.
+        engine::Clock::instance().useVirtualTime(1'700'000'000.0);
         madecity::beginCity(GF_RESOURCES_DIR, dir.path() + "data");
         SharedData::forceKill();
         SharedData* game = SharedData::getInstance();
@@ -169,6 +173,7 @@ protected:
             furnish(game);
         }
         ASSERT_EQ(madecity::saveCity(data(), "the test"), 0);
+        engine::Clock::instance().useRealTime();
     }
 
     // Loads what the app saved into the game state.

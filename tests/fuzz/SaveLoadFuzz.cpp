@@ -9,6 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/services/FileUtils.h"
 #include "state/Plist.h"
+#include "state/SaveLimits.h"
 #include "state/SerializedObjectsTracker.h"
 #include "state/SharedData.h"
 
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // not a property list: the codec's own fuzzer covers that
     }
     try {
+        // As the loader does: no text that is not UTF-8, no real that is no
+        // number, before anything is applied.
+        savelimits::checkTree(map);
         SharedData::getInstance()->fromMap(map);
         // What loaded must save again.
         (void)SharedData::getInstance()->toMap();

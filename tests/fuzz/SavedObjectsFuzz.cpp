@@ -96,7 +96,8 @@ void rebuild(const boost::any& value, int depth)
     } else if (const auto* array = boost::any_cast<PlistArray>(&value)) {
         try {
             Deserializer::deserializeArray(value);
-        } catch (const boost::bad_any_cast&) {
+        } catch (const std::exception&) {
+            // A mistyped value, or one beyond its type: the load would fail.
         }
         for (const auto& item : *array) {
             rebuild(item, depth + 1);

@@ -12,6 +12,7 @@
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR\n");
         return 2;
     }
+    // Saved at the clock the roads play at (run_road.cmake): a city saved
+    // later would be a clock set back, which costs land.
+    engine::Clock::instance().useVirtualTime(1773489600.0);
     const std::string data = madecity::beginCity(argv[1], argv[2]);
 
     SharedData* game = SharedData::getInstance();

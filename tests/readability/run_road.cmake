@@ -3,6 +3,7 @@
 # NAME.json) with tools/check_readability.py against the known failures.
 # -DAPP= -DRESOURCES= -DROAD=<script> -DNAME=<road's name> -DOUT=<folder>
 # -DPYTHON= -DCHECKER= -DKNOWN= [-DMAKE_CITY=<program writing the city first>]
+# [-DSPOIL=<files of the data folder written over with bytes no save holds>]
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/data")
 if(MAKE_CITY)
@@ -11,6 +12,10 @@ if(MAKE_CITY)
     message(FATAL_ERROR "the road's city could not be made (status ${status}):\n${err}")
   endif()
 endif()
+string(REPLACE "|" ";" SPOIL "${SPOIL}")
+foreach(file IN LISTS SPOIL)
+  file(WRITE "${OUT}/data/${file}" "not a city")
+endforeach()
 execute_process(
   COMMAND ${APP} --headless --resources ${RESOURCES} --data-dir ${OUT}/data --clock 1773489600 --seed 7 --script ${ROAD}
   WORKING_DIRECTORY ${OUT} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -17,10 +17,14 @@ if(TARGET glimmerfolk AND TARGET game)
 
   # A road on a new city, or with CITY on the city make_readability_city writes.
   function(gf_readability_road name)
-    cmake_parse_arguments(ARG "CITY" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "CITY" "" "SPOIL" ${ARGN})
     set(make_city "")
     if(ARG_CITY)
       set(make_city -DMAKE_CITY=$<TARGET_FILE:make_readability_city>)
+    endif()
+    if(ARG_SPOIL)
+      list(JOIN ARG_SPOIL "|" spoil)
+      list(APPEND make_city "-DSPOIL=${spoil}")
     endif()
     add_test(NAME readability.Road.${name}
       COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
@@ -37,4 +41,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(city_popups)
   gf_readability_road(splice)
   gf_readability_road(special CITY)
+  # The made city's save and daily copy both unreadable.
+  gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
 endif()

@@ -184,6 +184,7 @@ TEST_P(LoadingMenuChoiceTest, TheBottomMenuFollowsTheAccountTheCityAndTheConnect
     defaults().setBoolForKey("isLoggedIn", true);
     defaults().setBoolForKey("isVisiting", c.visiting);
     if (c.cityExists) {
+        ASSERT_TRUE(Utilities::saveGame());
         Utilities::setFirstRun(true);
     }
     if (c.underage) {

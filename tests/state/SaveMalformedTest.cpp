@@ -14,6 +14,7 @@
 #include "state/JobFound.h"
 #include "state/Queue.h"
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -182,6 +183,35 @@ const std::vector<Damage>& damages()
         {"a discovered job is text",
          [](M& m) { boost::any_cast<M&>(m[SharedData::JOBSUNLOCKDIC_KEY])["0"] = std::string("spoilt"); }, nullptr},
         {"no version list", [](M& m) { m.erase(SharedData::VERSIONLIST_KEY); }, nullptr},
+        {"no coins", [](M& m) { m.erase(SharedData::MONEY_KEY); }, nullptr},
+
+        // Values of the right type that the game could never have saved.
+        {"coins not a number", [](M& m) { m[SharedData::MONEY_KEY] = std::nan(""); }, nullptr},
+        {"coins infinite", [](M& m) { m[SharedData::MONEY_KEY] = HUGE_VAL; }, nullptr},
+        {"coins of 1e308", [](M& m) { m[SharedData::MONEY_KEY] = 1e308; }, nullptr},
+        {"coins below zero", [](M& m) { m[SharedData::MONEY_KEY] = -1.0; }, nullptr},
+        {"coins gained below zero", [](M& m) { m[SharedData::LIFETIMEMONEYGAIN_KEY] = -0.5; }, nullptr},
+        {"Zenium of 2^31", [](M& m) { m[SharedData::BUX_KEY] = 2147483648LL; }, nullptr},
+        {"Zenium of 2^63 - 1", [](M& m) { m[SharedData::BUX_KEY] = 9223372036854775807LL; }, nullptr},
+        {"Zenium below zero", [](M& m) { m[SharedData::BUX_KEY] = -5LL; }, nullptr},
+        {"Muzenium below zero", [](M& m) { m[SharedData::MUZENIUM_KEY] = -1LL; }, nullptr},
+        {"Zenium gained below zero", [](M& m) { m[SharedData::LIFETIMEBUXGAIN_KEY] = -1LL; }, nullptr},
+        {"a count of men below zero", [](M& m) { m[SharedData::MCITIZEN_KEY] = -2LL; }, nullptr},
+        {"the owner's name not UTF-8", [](M& m) { m[SharedData::OWNERNAME_KEY] = std::string("Ana\xff\xfe"); },
+         nullptr},
+        {"a clone's name not UTF-8",
+         [](M& m) {
+             entryOf(boost::any_cast<PlistArray&>(m[SharedData::ALLHUMAN_KEY]), 0)[Human::NAME_KEY] =
+                 std::string("\xc3\x28");
+         },
+         nullptr},
+        {"a key not UTF-8",
+         [](M& m) { boost::any_cast<M&>(m[SharedData::MISCSAVEDICTIONARY_KEY])["\xed\xa0\x80"] = 1LL; }, nullptr},
+        {"a cell's type beyond an int",
+         [](M& m) { entryOf(cellsOf(m), firstCell(m, isResidence))[Terrain::TYPE_KEY] = 1LL << 40; }, nullptr},
+        {"a cell's place not a number",
+         [](M& m) { entryOf(cellsOf(m), 0)[Terrain::LOCATION_KEY] = M{{"x", std::nan("")}, {"y", 0.0}}; }, nullptr},
+        {"the camera scale beyond a float", [](M& m) { m[SharedData::LASTGAMELAYERSCALE_KEY] = 1e300; }, nullptr},
 
         // Loaded, repaired.
         {"background below one", [](M& m) { m[SharedData::CURRENTBG_KEY] = -3LL; },
@@ -209,6 +239,14 @@ const std::vector<Damage>& damages()
          [](SharedData* s) { EXPECT_NE(s->getMissionSys(), nullptr); }},
         {"no tutorial count", [](M& m) { m.erase(SharedData::TUTORIALCOUNT_KEY); },
          [](SharedData* s) { EXPECT_EQ(s->getTutorialCount(), 0); }},
+        {"no count of men (a counter a save may lack)", [](M& m) { m.erase(SharedData::MCITIZEN_KEY); },
+         [](SharedData* s) { EXPECT_EQ(s->getMCitizen(), 0); }},
+        {"no tutorial flag", [](M& m) { m.erase(SharedData::TUTORIALBOOL_KEY); },
+         [](SharedData* s) { EXPECT_FALSE(s->getTutorialBOOL()); }},
+        {"the largest Zenium", [](M& m) { m[SharedData::BUX_KEY] = 2147483647LL; },
+         [](SharedData* s) { EXPECT_EQ(s->getBux(), 2147483647); }},
+        {"a name in UTF-8", [](M& m) { m[SharedData::OWNERNAME_KEY] = std::string("Zo\xc3\xab \xe2\x9c\xbf \xf0\x9f\x8c\xb1"); },
+         [](SharedData*) { EXPECT_EQ(SharedData::getOwnerName(), "Zo\xc3\xab \xe2\x9c\xbf \xf0\x9f\x8c\xb1"); }},
         {"no object-id counter", [](M& m) { m.erase(SharedData::OBJECTID_KEY); },
          [](SharedData*) { EXPECT_GE(Serializable::getObjectIdCounter(), 10000); }},
         {"written by 1.41", [](M& m) { m[SharedData::VERSIONLIST_KEY] = PlistArray{std::string("1.41")}; },

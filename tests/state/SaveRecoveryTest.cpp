@@ -83,9 +83,14 @@ TEST_F(SaveRecoveryTest, WithoutAReadableCopyANewGameStartsAndTheNextSaveSparesB
     EXPECT_EQ(filesStartingWith("SharedData.plist.unreadable-").size(), 1u);
     EXPECT_EQ(filesStartingWith("GlimmerfolkBak.unreadable-").size(), 1u);
 
-    // The next saves of the new game write fresh files; the kept ones stay.
+    // The reset state is no city: nothing is written from it. Once the
+    // player starts a new city (the city screen builds the starter city),
+    // its saves write fresh files; the kept ones stay.
     const auto kept = filesStartingWith("SharedData.plist.unreadable-")[0];
     const std::vector<char> keptBytes = readBytes(kept);
+    EXPECT_FALSE(Utilities::saveGame());
+    EXPECT_FALSE(Utilities::autosaveGame());
+    state()->setSavesHeld(false);
     ASSERT_TRUE(Utilities::saveGame());
     ASSERT_TRUE(Utilities::autosaveGame());
     EXPECT_EQ(readBytes(kept), keptBytes);
@@ -124,11 +129,12 @@ TEST_F(SaveRecoveryTest, AMissingMainSaveOfAnExistingCityIsRestoredFromTheDailyC
     ASSERT_EQ(alerts_.size(), 1u);
     EXPECT_NE(alerts_[0].find("missing"), std::string::npos) << alerts_[0];
 
-    // Without the marker there is no city to miss: nothing is loaded.
+    // Without the marker (the copy alone brought to a new computer) it is
+    // the city all the same.
     std::filesystem::remove(mainSave());
     Utilities::setFirstRun(false);
-    EXPECT_FALSE(Utilities::loadGame(""));
-    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0);
+    EXPECT_TRUE(Utilities::loadGame(""));
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0 + 321);
 }
 
 } // namespace

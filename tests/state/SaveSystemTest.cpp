@@ -128,12 +128,14 @@ TEST_F(SaveSystemTest, WithoutCloudSavesALoggedInStartLoadsLocally)
     EXPECT_DOUBLE_EQ(state()->getMoney(), 19600.0);
 }
 
-TEST_F(SaveSystemTest, WithoutTheFirstRunMarkerNothingIsLoadedButTheDataIsAnnounced)
+TEST_F(SaveSystemTest, WithoutTheFirstRunMarkerTheSaveIsLoadedMarkedAndAnnounced)
 {
+    // The save copied to a new computer, without its marker.
     savedOwnCity();
     Utilities::setFirstRun(false);
     SaveSystem::instance()->loadLocally();
-    EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0);
+    EXPECT_DOUBLE_EQ(state()->getMoney(), 19600.0);
+    EXPECT_TRUE(Utilities::isFirstRun());
     EXPECT_EQ(dataLoaded_, 1);
 }
 

@@ -309,14 +309,18 @@ TEST_F(FrameworkTest, ContainersOfObjects)
 
 TEST(DeserializerTest, CheckedValueDefaultsAndExactTypes)
 {
-    const PlistDictionary m{{"i", (1LL << 32) + 7}, {"d", 2.5}, {"b", true}, {"s", std::string("text")}};
+    const PlistDictionary m{{"i", 7LL}, {"l", (1LL << 32) + 7}, {"d", 2.5}, {"big", 1e39}, {"b", true},
+                            {"s", std::string("text")}};
     EXPECT_EQ((Deserializer::checkedValue<int, long long>(m, "missing")), 0);
     EXPECT_EQ((Deserializer::checkedValue<long long, long long>(m, "missing")), 0);
     EXPECT_EQ((Deserializer::checkedValue<float, double>(m, "missing")), 0.0f);
     EXPECT_FALSE((Deserializer::checkedValue<bool, bool>(m, "missing")));
     EXPECT_EQ(Deserializer::checkedValue(m, "missing"), "");
     EXPECT_EQ((Deserializer::checkedValue<int, long long>(m, "i")), 7);
-    EXPECT_EQ((Deserializer::checkedValue<long long, long long>(m, "i")), (1LL << 32) + 7);
+    EXPECT_EQ((Deserializer::checkedValue<long long, long long>(m, "l")), (1LL << 32) + 7);
+    // What an int or a float cannot hold was never saved: the load fails.
+    EXPECT_THROW((Deserializer::checkedValue<int, long long>(m, "l")), savelimits::OutOfRange);
+    EXPECT_THROW((Deserializer::checkedValue<float, double>(m, "big")), savelimits::OutOfRange);
     EXPECT_EQ((Deserializer::checkedValue<float, double>(m, "d")), 2.5f);
     EXPECT_TRUE((Deserializer::checkedValue<bool, bool>(m, "b")));
     EXPECT_EQ(Deserializer::checkedValue(m, "s"), "text");

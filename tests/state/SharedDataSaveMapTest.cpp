@@ -385,7 +385,8 @@ TEST_F(SaveMapTest, DamagedCoinBalanceRefusesEverySpend)
 {
     PlistDictionary m = saved();
     m[SharedData::MONEY_KEY] = std::numeric_limits<double>::quiet_NaN();
-    reload(m);
+    // The load is refused; the balance it left applied refuses every spend.
+    EXPECT_THROW(reload(m), savelimits::OutOfRange);
     EXPECT_FALSE(state->spendMoney(1));
     EXPECT_FALSE(state->spendMoney(0));
 }
@@ -623,6 +624,17 @@ protected:
             SharedData::USEHEARTFORSTIMULATE_KEY, SharedData::TRUNCATEMONEY_KEY,
             SharedData::MARKRESIDENCESLOTARRAY_KEY, SharedData::HUMANINALTAR_KEY,
             SharedData::VISITTUTORIALSTATE_KEY, SharedData::TRADETUTORIALSTATE_KEY,
+            // Counters, timers and flags: the new game's value stands in.
+            SharedData::MCITIZEN_KEY, SharedData::FCITIZEN_KEY, SharedData::JOBSFOUND_KEY,
+            SharedData::VISITTREEBONUSZENIUM_KEY, SharedData::TUTORIALBOOL_KEY, SharedData::TIMEDIFF_KEY,
+            SharedData::EMERGENCYNEWSTIME_KEY, SharedData::EMERGENCYNEWSSHOWN_KEY,
+            SharedData::PENDINGTERRAINFORFREEBUILDING_KEY, SharedData::SCHEDULEDASTROFREE_KEY,
+            SharedData::FREEBUILDINGATADJUSTMENT_KEY, SharedData::SCHEDULEDFREEBUILDING_KEY,
+            SharedData::CURRENTSEASON_KEY, SharedData::DATEGIFTSET_KEY, SharedData::UNLOCKMUTANT_KEY,
+            SharedData::LIFETIMEMUZENIUMGAIN_KEY, SharedData::LIFETIMEMUZENIUMSPENT_KEY,
+            SharedData::LIFETIMEBUXGAIN_KEY, SharedData::LIFETIMEBUXSPEND_KEY, SharedData::LIFETIMEBUXPURCHASED_KEY,
+            SharedData::LIFETIMEMONEYGAIN_KEY, SharedData::LIFETIMEMONEYSPENT_KEY,
+            SharedData::LIFETIMEMONEYPURCHASED_KEY,
         };
         return keys;
     }
