@@ -1,6 +1,7 @@
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 # Plays the seeds FROM..TO for STEPS steps each: odd seeds on the city
-# BUSY_CITY makes, seeds of 4n on a first run, the others on MAKE_CITY's;
+# BUSY_CITY makes, seeds of 4n on a first run (those of 8n taken into the
+# splicing lab first by LAB_PRELUDE), the others on MAKE_CITY's;
 # see tests.cmake. Every seed is played, then the failures are listed with
 # their seeds. A seed listed in KNOWN (when given) must fail with a
 # sanitizer report in its listed function, and then does not count.
@@ -33,7 +34,15 @@ foreach(seed RANGE ${FROM} ${TO})
       message(FATAL_ERROR "seed ${seed}: the city could not be made (${made})")
     endif()
   endif()
-  file(WRITE ${run}/explore.txt "0.5 explore ${STEPS} ${run}/shown.txt\n0.6 quit\n")
+  math(EXPR lab "${seed} % 8")
+  if(lab EQUAL 0 AND LAB_PRELUDE)
+    # Seeds of 8n start in the splicing lab with a gene on each side, a
+    # few right taps deep that blind play seldom finds.
+    file(READ ${LAB_PRELUDE} prelude)
+    file(WRITE ${run}/explore.txt "${prelude}1005.5 explore ${STEPS} ${run}/shown.txt\n1005.6 quit\n")
+  else()
+    file(WRITE ${run}/explore.txt "0.5 explore ${STEPS} ${run}/shown.txt\n0.6 quit\n")
+  endif()
   execute_process(
     COMMAND ${APP} --headless --resources ${RESOURCES} --data-dir ${run}/data --clock 1773489600 --seed ${seed}
             --script ${run}/explore.txt
