@@ -2,6 +2,8 @@
 # add_test alone cannot tell apart from any other failure.
 # -DAPP=<executable> -DEXPECT=<status> -DARGS=<arguments separated by |>
 # [-DFRESH=<folder emptied first, for a run that starts a new city>]
+# [-DMAKE=<program and its arguments separated by |, run after FRESH to make
+#  the city the run opens>]
 # What the run meets, set up first (lists separated by |):
 # [-DFOLDERS=<folders made>] [-DLINKS=<target>name,...> symbolic links made]
 # [-DWRITE=<file> -DTEXT=<its lines, apart by \n> [-DREPEAT=<times they are written>]]
@@ -11,6 +13,13 @@
 # [-DABSENT=<files that must not be there>] [-DKEPT_LINKS=<links still there>]
 if(FRESH)
   file(REMOVE_RECURSE "${FRESH}")
+endif()
+if(MAKE)
+  string(REPLACE "|" ";" make "${MAKE}")
+  execute_process(COMMAND ${make} RESULT_VARIABLE made OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "the city could not be made (${made})\n${out}${err}")
+  endif()
 endif()
 string(REPLACE "|" ";" folders "${FOLDERS}")
 foreach(folder IN LISTS folders)

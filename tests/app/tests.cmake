@@ -203,6 +203,17 @@ if(TARGET glimmerfolk)
   # Away and back twice, the second return during the first cross-fade: the
   # first loading screen goes, and the city that follows answers taps.
   gf_app_road(ScriptAwayTwice app-data-away-twice ${gf_scripts}/away_twice.txt)
+  # Away and back during the cross-fade into the busy city, then a
+  # workplace's page with its countdown open when the next return reloads
+  # the save: the city cut short went with its fade, so no page of it ticks
+  # on into the cells the reload frees.
+  add_test(NAME app.ScriptPageTimerAfterReload
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer
+            "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer|--clock|1773489600|--seed|7|--script|${gf_scripts}/page_timer_after_reload.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptPageTimerAfterReload PROPERTIES ENVIRONMENT "${gf_app_env}")
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
