@@ -46,6 +46,28 @@ protected:
         return map;
     }
 
+    // An empty data directory and no alerts yet.
+    void startAfresh()
+    {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            fs::remove_all(entry.path());
+        }
+        alerts_.clear();
+    }
+
+    // `good` as the daily copy and, spoilt, as the main save, alone in the
+    // data directory; the main save's bytes.
+    std::vector<char> spoiltOverAGoodCopy(const PlistDictionary& good,
+                                          const std::function<void(PlistDictionary&)>& spoil)
+    {
+        startAfresh();
+        writeMap(good, dailyCopy());
+        PlistDictionary spoilt = good;
+        spoil(spoilt);
+        writeMap(spoilt, mainSave());
+        return readBytes(mainSave());
+    }
+
     void expectGoodCity()
     {
         EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0 + 777);
@@ -76,15 +98,8 @@ TEST_F(SaveNoCityLostTest, AMainSaveOutOfRangeRestoresTheDailyCopyAndNeverSpread
     const PlistDictionary good = goodCity();
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.name);
-        for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            fs::remove_all(entry.path());
-        }
-        alerts_.clear();
-        writeMap(good, dailyCopy());
-        PlistDictionary spoilt = good;
-        spoilt[bad.key] = bad.value;
-        writeMap(spoilt, mainSave());
-        const std::vector<char> spoiltBytes = readBytes(mainSave());
+        const std::vector<char> spoiltBytes =
+            spoiltOverAGoodCopy(good, [&](PlistDictionary& m) { m[bad.key] = bad.value; });
 
         // The spare: the save before the spoilt one.
         writeMap(good, mainSave() + ".tmp");
@@ -178,15 +193,7 @@ TEST_F(SaveNoCityLostTest, AValueBeyondTheGamesTablesIsRefusedAsAnUnreadableSave
     const PlistDictionary good = goodCity();
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.name);
-        for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            fs::remove_all(entry.path());
-        }
-        alerts_.clear();
-        writeMap(good, dailyCopy());
-        PlistDictionary spoilt = good;
-        bad.spoil(spoilt);
-        writeMap(spoilt, mainSave());
-        const std::vector<char> spoiltBytes = readBytes(mainSave());
+        const std::vector<char> spoiltBytes = spoiltOverAGoodCopy(good, bad.spoil);
 
         SharedData::forceKill();
         SaveSystem::instance()->loadLocally();
@@ -212,10 +219,7 @@ TEST_F(SaveNoCityLostTest, AValueBeyondTheGamesTablesIsRefusedAsAnUnreadableSave
     discovered(edges, "389");
     // A backdrop without a picture is shown, and saved, as the first.
     edges[SharedData::CURRENTBG_KEY] = 99LL;
-    for (const auto& entry : fs::directory_iterator(dir_.path())) {
-        fs::remove_all(entry.path());
-    }
-    alerts_.clear();
+    startAfresh();
     writeMap(edges, mainSave());
     SharedData::forceKill();
     SaveSystem::instance()->loadLocally();
