@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kFirstPaintableResidence = 1001;
 constexpr int kLastPaintableResidence = 1100;
-constexpr int kMaxBuildingLevel = 5;
+constexpr int kMaxBuildingLevel = Terrain::MAX_BUILDING_LEVEL;
 constexpr int kPaintPopupType = 5;
 constexpr int kPaintPopupZ = 99;
 constexpr int kWorkingTimeTag = 900;

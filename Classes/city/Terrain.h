@@ -113,6 +113,8 @@ public:
     static constexpr int ARRIVAL_CENTER_TYPE = building::ARRIVAL_CENTER;
     // Types above this are residences; 1 to this are workplaces.
     static constexpr int LAST_WORKPLACE_TYPE = building::LAST_WORKPLACE;
+    // A building is upgraded from level 1 up to this.
+    static constexpr int MAX_BUILDING_LEVEL = 5;
     // Start tint of the ground in the construction effect.
     static constexpr engine::Color3B flashColor{100, 255, 100};
 

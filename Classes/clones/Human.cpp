@@ -108,6 +108,10 @@ std::string Human::toString() const
 // them the load fails; everything else reads as zero or empty when absent.
 // The residence is read first.
 struct Human::SavedTable {
+    // Saves of old versions hold clones above the levels the jobs table
+    // rolls; they count as its top level.
+    static int atMostTheTopLevel(const HumanFields&, int level) { return level > MAX_LEVEL ? MAX_LEVEL : level; }
+
     static const auto& get()
     {
         using saved::field;
@@ -119,7 +123,7 @@ struct Human::SavedTable {
             field<&H::profession, &F::profession>(PROFESSION_KEY).whenSet().orAbsent(0),
             field<&H::expectedProfession, &F::expectedProfession>(EXPECTEDPROFESSION_KEY).whenSet().orAbsent(0),
             field<&H::jobTypeAmount, &F::jobTypeAmount>(JOBTYPEAMOUNT_KEY).whenSet().orAbsent(0),
-            field<&H::level, &F::level>(LEVEL_KEY).whenSet().orAbsent(0),
+            field<&H::level, &F::level>(LEVEL_KEY).whenSet().orAbsent(0).repairedBy(atMostTheTopLevel),
             field<&H::male, &F::male>(MALE_KEY).orAbsent(false),
             field<&H::age, &F::age>(AGE_KEY).orAbsent(0),
             field<&H::buildTime, &F::buildTime>(BUILDTIME_KEY).whenSet().orAbsent(0.0f),

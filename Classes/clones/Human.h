@@ -55,6 +55,8 @@ public:
     // Residence and workplace of a clone that has none (also a guest's).
     static constexpr engine::Point NO_LOCATION{-65535.0f, -65535.0f};
     static constexpr const char* BLANK_NAME = "Tabula Rasa";
+    // Clones come in levels 1 to this (0 for one saved without a level).
+    static constexpr int MAX_LEVEL = 3;
 
     // Every field zero, both points (0, 0): the save reader fills it in.
     static Human* create();

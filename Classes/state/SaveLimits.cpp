@@ -119,6 +119,19 @@ int count(int value, const char* what)
     return value;
 }
 
+int within(int value, int low, int high, const char* what)
+{
+    if (value < low || value > high) {
+        notInTable(value, what);
+    }
+    return value;
+}
+
+void notInTable(int value, const char* what)
+{
+    refuse(std::string("a ") + what + " beyond the game's tables: " + std::to_string(value));
+}
+
 double coins(double value, const char* what)
 {
     if (!(value >= 0 && value <= MAX_COINS)) {

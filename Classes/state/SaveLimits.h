@@ -35,6 +35,10 @@ float toFloat(double value, const char* what = "a real");
 
 // A balance or a count kept as int: 0 to INT_MAX.
 int count(int value, const char* what);
+// An index into a table or a fixed range: `low` to `high`.
+int within(int value, int low, int high, const char* what);
+// Throws for a value that names no entry of its table.
+[[noreturn]] void notInTable(int value, const char* what);
 // A coin amount: 0 to MAX_COINS.
 double coins(double value, const char* what);
 

@@ -82,7 +82,13 @@ struct SharedData::SaveMapTable {
     {
         return padWithZeros(array, state.jobsDictionary ? state.jobsDictionary->count() : 0);
     }
-    static int atLeastOne(const SharedData&, int background) { return background < 1 ? 1 : background; }
+    // The city's backdrop is one of "bg1.png" to "bg6.png"; a number without
+    // a picture shows the first.
+    static constexpr int LAST_BACKGROUND = 6;
+    static int aBackgroundTheGameHas(const SharedData&, int background)
+    {
+        return background < 1 || background > LAST_BACKGROUND ? 1 : background;
+    }
 
     // Camera and town hall: zero stands for "not saved". A town hall at the
     // centre is saved as (0, 0) and read back as the centre of this window;
@@ -209,6 +215,65 @@ struct SharedData::SaveMapTable {
         count(state.totalArcadeSpin, "spin count");
     }
 
+    // Values that pick an entry of a data table or a fixed range: the
+    // game only ever writes ones the tables have, so one beyond them is a
+    // broken save, refused before any screen looks it up.
+    static void refuseCountsBeyondTables(SharedData& state, const PlistDictionary&)
+    {
+        const int jobs = state.jobsDictionary ? static_cast<int>(state.jobsDictionary->count()) : 0;
+        const auto job = [jobs](int value, const char* what) {
+            savelimits::within(value, 0, jobs, what);
+        };
+        if (state.allHuman) {
+            for (engine::Ref* object : *state.allHuman) {
+                if (const auto* clone = engine::dynamicCast<Human>(object)) {
+                    job(clone->getProfession(), "clone's job");
+                    job(clone->getExpectedProfession(), "clone's coming job");
+                    savelimits::count(clone->getLevel(), "clone's level");
+                }
+            }
+        }
+        if (state.jobsUnlockDic) {
+            for (const auto& found : *state.jobsUnlockDic) {
+                // Kept under the job number less one.
+                savelimits::within(found.intKey, 0, jobs - 1, "discovered job");
+            }
+        }
+        const auto building = [&state](int type, const char* what) {
+            if (type != 0 && !state.buildingDictionary->objectForKey(std::to_string(type))) {
+                savelimits::notInTable(type, what);
+            }
+        };
+        const auto item = [&state](const char* group, int id, const char* what) {
+            auto* items = state.landScapeDictionary
+                              ? engine::dynamicCast<engine::Dictionary>(state.landScapeDictionary->objectForKey(group))
+                              : nullptr;
+            if (id != 0 && items && !items->objectForKey(std::to_string(id))) {
+                savelimits::notInTable(id, what);
+            }
+        };
+        if (state.allTerrain && state.buildingDictionary) {
+            for (engine::Ref* object : *state.allTerrain) {
+                const auto* cell = engine::dynamicCast<Terrain>(object);
+                if (!cell) {
+                    continue;
+                }
+                building(cell->getType(), "building type");
+                building(cell->getExpectedType(), "building type to come");
+                savelimits::within(cell->getBuildingLevel(), 1, Terrain::MAX_BUILDING_LEVEL, "building level");
+                item("Tree", cell->getTree(), "tree");
+                item("Decor", cell->getLandscape(), "decor item");
+                // A slot beyond the building's is not refused: the arrival
+                // centre's pads lie beyond its one, and a house whose table
+                // lost beds keeps its residents there until they move.
+            }
+        }
+        if (state.expandTerrainPlist) {
+            savelimits::within(state.expandTerrainPlist->getCurrentUpgradeLevel(), 0,
+                               state.expandTerrainPlist->getLevelCount() - 1, "land level");
+        }
+    }
+
     // The entry under a required key; an empty value, which fails the cast
     // and with it the load, when absent.
     static const boost::any& savedEntry(const PlistDictionary& m, const char* key)
@@ -322,7 +387,7 @@ struct SharedData::SaveMapTable {
             field<&S::totalHeartPacketBoost>(TOTALHEARTPACKETBOOST_KEY).orAbsent(0),
             field<&S::totalTreeRewardCollected>(TOTALTREEREWARDCOLLECTED_KEY).orAbsent(0),
             field<&S::totalArcadeSpin>(TOTALARCADESPIN_KEY).orAbsent(0),
-            field<&S::currentBG>(CURRENTBG_KEY).repairedBy(atLeastOne),
+            field<&S::currentBG>(CURRENTBG_KEY).repairedBy(aBackgroundTheGameHas),
             field<&S::miscSaveDictionary>(MISCSAVEDICTIONARY_KEY).freshWhenAbsent(),
             field<&S::creditsRewardDict, saved::IntKeyMap>(CREDITSREWARDDICT_KEY).freshWhenAbsent(),
             field<&S::residenceUnlockDict, saved::IntKeyMap>(RESIDENCEUNLOCKDICT_KEY).freshWhenAbsent(),
@@ -334,7 +399,8 @@ struct SharedData::SaveMapTable {
             field<&S::visitTutorialState>(VISITTUTORIALSTATE_KEY).orAbsent(0),
             field<&S::tradeTutorialState>(TRADETUTORIALSTATE_KEY).orAbsent(0),
             step(recordUniqueMissionOfKnownJob),
-            step(refuseBalancesOutOfRange));
+            step(refuseBalancesOutOfRange),
+            step(refuseCountsBeyondTables));
         return table;
     }
 };

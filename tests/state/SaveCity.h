@@ -57,7 +57,7 @@ inline Human* makeClone(int index)
     human->setProfession(3 + index % 300);
     human->setExpectedProfession(index % 7);
     human->setJobTypeAmount(1 + index % 3);
-    human->setLevel(1 + index % 4);
+    human->setLevel(1 + index % Human::MAX_LEVEL);
     human->setMale(index % 2 == 0);
     human->setAge(18 + index % 40);
     human->setBuildTime(120.0f);

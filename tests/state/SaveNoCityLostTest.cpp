@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -45,6 +46,28 @@ protected:
         return map;
     }
 
+    // An empty data directory and no alerts yet.
+    void startAfresh()
+    {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            fs::remove_all(entry.path());
+        }
+        alerts_.clear();
+    }
+
+    // `good` as the daily copy and, spoilt, as the main save, alone in the
+    // data directory; the main save's bytes.
+    std::vector<char> spoiltOverAGoodCopy(const PlistDictionary& good,
+                                          const std::function<void(PlistDictionary&)>& spoil)
+    {
+        startAfresh();
+        writeMap(good, dailyCopy());
+        PlistDictionary spoilt = good;
+        spoil(spoilt);
+        writeMap(spoilt, mainSave());
+        return readBytes(mainSave());
+    }
+
     void expectGoodCity()
     {
         EXPECT_DOUBLE_EQ(state()->getMoney(), 19500.0 + 777);
@@ -75,15 +98,8 @@ TEST_F(SaveNoCityLostTest, AMainSaveOutOfRangeRestoresTheDailyCopyAndNeverSpread
     const PlistDictionary good = goodCity();
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.name);
-        for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            fs::remove_all(entry.path());
-        }
-        alerts_.clear();
-        writeMap(good, dailyCopy());
-        PlistDictionary spoilt = good;
-        spoilt[bad.key] = bad.value;
-        writeMap(spoilt, mainSave());
-        const std::vector<char> spoiltBytes = readBytes(mainSave());
+        const std::vector<char> spoiltBytes =
+            spoiltOverAGoodCopy(good, [&](PlistDictionary& m) { m[bad.key] = bad.value; });
 
         // The spare: the save before the spoilt one.
         writeMap(good, mainSave() + ".tmp");
@@ -113,6 +129,106 @@ TEST_F(SaveNoCityLostTest, AMainSaveOutOfRangeRestoresTheDailyCopyAndNeverSpread
         EXPECT_EQ(readBytes(spare[0]), spareBytes);
         engine::AutoreleasePool::current().drain();
     }
+}
+
+// A value that picks an entry of a data table or a fixed range, beyond
+// what the tables hold: the main save is refused as an unreadable one and
+// the daily copy restored. The picks with a plain value of their own, the
+// backdrop and a clone's level above the top one (old saves hold them), are
+// mended instead and saved mended.
+TEST_F(SaveNoCityLostTest, AValueBeyondTheGamesTablesIsRefusedAsAnUnreadableSave)
+{
+    using Spoil = std::function<void(PlistDictionary&)>;
+    auto clone = [](PlistDictionary& m) -> PlistDictionary& {
+        return boost::any_cast<PlistDictionary&>(boost::any_cast<PlistArray&>(m[SharedData::ALLHUMAN_KEY])[0]);
+    };
+    // The first cell holding `key` (a building: "humanSlot"; a tree: "tree").
+    auto cellWith = [](PlistDictionary& m, const char* key) -> PlistDictionary& {
+        for (boost::any& cell : boost::any_cast<PlistArray&>(m[SharedData::ALLTERRAIN_KEY])) {
+            auto& dict = boost::any_cast<PlistDictionary&>(cell);
+            const auto it = dict.find(key);
+            if (it != dict.end() && !(boost::any_cast<PlistDictionary>(&it->second) &&
+                                      boost::any_cast<PlistDictionary&>(it->second).empty())) {
+                return dict;
+            }
+        }
+        ADD_FAILURE() << "no cell holds " << key;
+        return boost::any_cast<PlistDictionary&>(boost::any_cast<PlistArray&>(m[SharedData::ALLTERRAIN_KEY])[0]);
+    };
+    auto building = [&](PlistDictionary& m) -> PlistDictionary& { return cellWith(m, Terrain::HUMANSLOT_KEY); };
+    auto setInt = [](PlistDictionary& dict, const char* key, long long value) { dict[key] = value; };
+    auto discovered = [](PlistDictionary& m, const std::string& key) {
+        auto& found = boost::any_cast<PlistDictionary&>(m[SharedData::JOBSUNLOCKDIC_KEY]);
+        ASSERT_FALSE(found.empty());
+        const boost::any record = found.begin()->second; // a copy: the map grows
+        found[key] = record;
+    };
+    auto landLevel = [](PlistDictionary& m, long long level) {
+        boost::any_cast<PlistDictionary&>(m[SharedData::EXPANDTERRAINPLIST_KEY])
+            [ExpandTerrainPlist::CURRENTUPGRADELEVEL_KEY] = level;
+    };
+    struct Bad {
+        const char* name;
+        Spoil spoil;
+    };
+    const std::vector<Bad> cases = {
+        {"a clone's job beyond the jobs table", [&](auto& m) { setInt(clone(m), Human::PROFESSION_KEY, 391); }},
+        {"a clone's job below zero", [&](auto& m) { setInt(clone(m), Human::PROFESSION_KEY, -1); }},
+        {"a clone's coming job beyond the table",
+         [&](auto& m) { setInt(clone(m), Human::EXPECTEDPROFESSION_KEY, 100000); }},
+        {"a clone of level -1", [&](auto& m) { setInt(clone(m), Human::LEVEL_KEY, -1); }},
+        {"a building type the table lacks", [&](auto& m) { setInt(building(m), Terrain::TYPE_KEY, 160); }},
+        {"a building type below zero", [&](auto& m) { setInt(building(m), Terrain::TYPE_KEY, -3); }},
+        {"a building to come the table lacks", [&](auto& m) { setInt(building(m), Terrain::EXPECTEDTYPE_KEY, 999); }},
+        {"a building of level 6", [&](auto& m) { setInt(building(m), Terrain::BUILDINGLEVEL_KEY, 6); }},
+        {"a building of level -1", [&](auto& m) { setInt(building(m), Terrain::BUILDINGLEVEL_KEY, -1); }},
+        {"a tree the table lacks", [&](auto& m) { setInt(cellWith(m, Terrain::TREE_KEY), Terrain::TREE_KEY, 23); }},
+        {"decor the table lacks",
+         [&](auto& m) { setInt(cellWith(m, Terrain::LANDSCAPE_KEY), Terrain::LANDSCAPE_KEY, 109); }},
+        {"a discovered job beyond the table", [&](auto& m) { discovered(m, "390"); }},
+        {"a discovered job below the first", [&](auto& m) { discovered(m, "-1"); }},
+        {"a land level beyond the land table", [&](auto& m) { landLevel(m, 41); }},
+        {"a land level below zero", [&](auto& m) { landLevel(m, -1); }},
+    };
+    const PlistDictionary good = goodCity();
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::vector<char> spoiltBytes = spoiltOverAGoodCopy(good, bad.spoil);
+
+        SharedData::forceKill();
+        SaveSystem::instance()->loadLocally();
+        expectGoodCity();
+        EXPECT_EQ(alerts_.size(), 1u);
+        for (const std::string& alert : alerts_) {
+            EXPECT_NE(alert.find("daily copy"), std::string::npos) << alert;
+        }
+        const auto kept = filesStartingWith("SharedData.plist.unreadable-");
+        EXPECT_EQ(kept.size(), 1u);
+        for (const std::string& file : kept) {
+            EXPECT_EQ(readBytes(file), spoiltBytes);
+        }
+        engine::AutoreleasePool::current().drain();
+    }
+
+    // The good city at the ends of every range loads as it is.
+    PlistDictionary edges = good;
+    setInt(clone(edges), Human::PROFESSION_KEY, 390);
+    setInt(clone(edges), Human::LEVEL_KEY, 4);
+    setInt(building(edges), Terrain::BUILDINGLEVEL_KEY, Terrain::MAX_BUILDING_LEVEL);
+    landLevel(edges, 40);
+    discovered(edges, "389");
+    // A backdrop without a picture is shown, and saved, as the first.
+    edges[SharedData::CURRENTBG_KEY] = 99LL;
+    startAfresh();
+    writeMap(edges, mainSave());
+    SharedData::forceKill();
+    SaveSystem::instance()->loadLocally();
+    expectGoodCity();
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_EQ(state()->getExpandTerrainPlist()->getCurrentUpgradeLevel(), 40);
+    EXPECT_EQ(state()->getCurrentBG(), 1);
+    EXPECT_EQ(dynamic_cast<Human*>(state()->getAllHuman()->objectAtIndex(0))->getLevel(), Human::MAX_LEVEL);
+    EXPECT_EQ(boost::any_cast<int>(state()->toMap()[SharedData::CURRENTBG_KEY]), 1);
 }
 
 // Both files out of range or unreadable: both are kept aside, the player is

@@ -387,9 +387,9 @@ TEST_F(TerrainRecordTest, CellsOfOneTypeReadTogetherKeepTheirOwnSlots)
         std::vector<std::pair<std::string, int>> slots; // slot, clone level
     } saved[] = {
         {12, {{"0", 2}, {"2", 3}}},
-        {12, {{"1", 4}}},
+        {12, {{"1", 3}}},
         {12, {}},
-        {1001, {{"0", 1}, {"1", 5}}},
+        {1001, {{"0", 1}, {"1", 3}}},
         {1001, {}},
         {77, {{"0", 2}}},
         {77, {}},
@@ -430,9 +430,9 @@ TEST_F(TerrainRecordTest, CellsOfOneTypeReadTogetherKeepTheirOwnSlots)
         cells.push_back(cell);
     }
     EXPECT_EQ(cells[0]->getTotalProductionRate(), 5);
-    EXPECT_EQ(cells[1]->getTotalProductionRate(), 4);
+    EXPECT_EQ(cells[1]->getTotalProductionRate(), 3);
     EXPECT_EQ(cells[2]->getTotalProductionRate(), 0);
-    EXPECT_EQ(cells[3]->getTotalProductionRate(), 6);
+    EXPECT_EQ(cells[3]->getTotalProductionRate(), 4);
 
     // A workplace's slot jobs changed on one cell, as moving and upgrading
     // do, stay on it.
