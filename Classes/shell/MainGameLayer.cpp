@@ -13,6 +13,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/menu/MenuItemToggle.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
@@ -589,11 +590,14 @@ void MainGameLayer::toggleSpiritWatch()
 
 namespace {
 
-// The width of a HUD figure's text (its label is laid out in a wider box).
+// The width of a HUD figure's text (its label is laid out in a wider box),
+// measured without rendering it again: coins change every second.
 float textWidth(const engine::LabelTTF* label)
 {
-    engine::LabelTTF* measure = engine::LabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
-    return measure ? measure->getContentSize().width : 0;
+    engine::FontDefinition definition;
+    definition.fontName = label->getFontName();
+    definition.fontSize = label->getFontSize();
+    return engine::TextRenderer::getInstance().measure(label->getString(), definition).width;
 }
 
 } // namespace
