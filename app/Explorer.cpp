@@ -316,18 +316,15 @@ Explorer::Step Explorer::explore()
             for (const SceneQuery::Target& t : *from) {
                 byLook[t.shows].push_back(&t);
             }
+            const auto weight = [this](const std::string& shows) { return 1.0 / (1 + tapped_[shows]); };
             double total = 0;
-            for (const auto& [shows, targets] : byLook) {
-                total += 1.0 / (1 + tapped_[shows]);
+            for (const auto& entry : byLook) {
+                total += weight(entry.first);
             }
             double left = uniform(0, total);
             auto look = byLook.begin();
-            for (auto it = byLook.begin(); it != byLook.end(); ++it) {
-                look = it;
-                left -= 1.0 / (1 + tapped_[it->first]);
-                if (left < 0) {
-                    break;
-                }
+            while (std::next(look) != byLook.end() && (left -= weight(look->first)) >= 0) {
+                ++look;
             }
             ++tapped_[look->first];
             const SceneQuery::Target& t =
