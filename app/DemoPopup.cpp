@@ -8,10 +8,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/DropdownUI.h"
-#include "shell/MenuItemPixelatedSprite.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/SlidingMenuGrid.h"
+#include "ui/DropdownUI.h"
+#include "ui/MenuItemPixelatedSprite.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/SlidingMenuGrid.h"
 #include "state/Constants.h"
 
 namespace app {

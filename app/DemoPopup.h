@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PopupUIBase.h"
-#include "shell/SlidingMenuGridDelegate.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PopupUIBase.h"
+#include "ui/SlidingMenuGridDelegate.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "shell/BackButtonHandler.h"
+#include "ui/BackButtonHandler.h"
 #include "state/SharedData.h"
 
 #include <string>

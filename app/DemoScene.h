@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "shell/PopupUIBaseDelegate.h"
+#include "ui/PopupUIBaseDelegate.h"
 
 namespace engine {
 class LabelTTF;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "city/BuildOffer.h"
-#include "shell/PopupUIBase.h"
+#include "ui/PopupUIBase.h"
 
 #include <string>
 

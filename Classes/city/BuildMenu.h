@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PopupUIBase.h"
+#include "ui/PopupUIBase.h"
 
 namespace engine {
 class Menu;

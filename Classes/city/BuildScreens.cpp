@@ -5,7 +5,7 @@
 #include "city/BuildingSelectionMenu.h"
 #include "city/BuildingTypes.h"
 #include "city/Terrain.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/SharedData.h"
 
 namespace BuildScreens {

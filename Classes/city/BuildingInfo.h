@@ -2,7 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "online/PopupFacebookDelegate.h"
-#include "shell/DropdownUIDelegate.h"
+#include "ui/DropdownUIDelegate.h"
 
 #include <array>
 #include <string>

@@ -5,8 +5,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/Constants.h"
 #include "state/Translation.h"
 

@@ -9,7 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/RecordContainers.h"
-#include "shell/TextColours.h"
+#include "ui/TextColours.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
 #include "state/SharedData.h"

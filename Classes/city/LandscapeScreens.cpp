@@ -2,7 +2,7 @@
 
 #include "city/LandScapeSelectionMenu.h"
 #include "city/PathSelectionMenu.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 namespace LandscapeScreens {
 

@@ -18,7 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"

@@ -9,7 +9,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 
 #include <iterator>

@@ -18,7 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"

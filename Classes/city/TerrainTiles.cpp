@@ -23,7 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 

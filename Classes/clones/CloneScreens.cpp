@@ -7,7 +7,7 @@
 #include "clones/SplicePopUp.h"
 #include "engine/base/Integer.h"
 #include "progression/HeartRewardSystem.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/SharedData.h"
 
 namespace CloneScreens {

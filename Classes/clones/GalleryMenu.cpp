@@ -11,9 +11,9 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PixelatedSprite.h"
-#include "shell/SlidingMenuGrid.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PixelatedSprite.h"
+#include "ui/SlidingMenuGrid.h"
 #include "state/SharedData.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "shell/BackButtonHandlerLayer.h"
-#include "shell/SlidingMenuGridDelegate.h"
+#include "ui/BackButtonHandlerLayer.h"
+#include "ui/SlidingMenuGridDelegate.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PopupUIBase.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "clones/CityHintInfo.h"
 #include "clones/HintInfo.h"
 #include "engine/base/Integer.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 namespace HintScreens {
 

@@ -2,8 +2,8 @@
 
 #include "clones/Human.h"
 #include "engine/base/Geometry.h"
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PopupUIBase.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clones/GalleryMenu.h"
-#include "shell/DropdownUIDelegate.h"
+#include "ui/DropdownUIDelegate.h"
 
 namespace engine {
 class Array;

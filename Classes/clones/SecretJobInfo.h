@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "shell/PopupUIBase.h"
+#include "ui/PopupUIBase.h"
 
 #include <array>
 #include <string>

@@ -10,7 +10,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/menu/MenuItemSprite.h"
-#include "shell/PointArrayAdd.h"
+#include "ui/PointArrayAdd.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "engine/base/Double.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "shell/NdkBridge.h"
+#include "platform/NdkBridge.h"
 #include "state/Utilities.h"
 
 bool AdsForCurrency::isShowingAd = false;

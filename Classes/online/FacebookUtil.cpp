@@ -5,7 +5,7 @@
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "online/fbDelegate.h"
-#include "shell/MessageBridge.h"
+#include "platform/MessageBridge.h"
 #include "state/Constants.h"
 
 namespace {

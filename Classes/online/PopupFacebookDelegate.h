@@ -1,7 +1,7 @@
 #pragma once
 
 #include "online/fbDelegate.h"
-#include "shell/PopupUIBase.h"
+#include "ui/PopupUIBase.h"
 
 // A popup that can also receive Facebook answers. Until the social screens
 // exist the answers change nothing on the popup itself.

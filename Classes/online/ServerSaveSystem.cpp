@@ -2,7 +2,7 @@
 
 #include "engine/services/NotificationCenter.h"
 #include "online/FacebookUtil.h"
-#include "shell/DialogBox.h"
+#include "ui/DialogBox.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
 

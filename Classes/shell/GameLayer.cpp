@@ -12,7 +12,7 @@
 #include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"

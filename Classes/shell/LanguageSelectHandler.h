@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ActionSheet.h"
-#include "shell/ActionSheetDelegate.h"
+#include "ui/ActionSheet.h"
+#include "ui/ActionSheetDelegate.h"
 
 #include <string>
 

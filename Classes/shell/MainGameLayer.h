@@ -2,10 +2,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/TouchDelegate.h"
-#include "shell/BackButtonHandlerLayer.h"
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PopupUIBaseDelegate.h"
-#include "shell/PromptDelegate.h"
+#include "ui/BackButtonHandlerLayer.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PopupUIBaseDelegate.h"
+#include "ui/PromptDelegate.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "progression/SpinRewardSystem.h"
 #include "shell/AutosaveClock.h"
 #include "shell/MainLoopRules.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 

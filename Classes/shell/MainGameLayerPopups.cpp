@@ -11,9 +11,9 @@
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupSwitchTable.h"
-#include "shell/PopupSwitcher.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupSwitchTable.h"
+#include "ui/PopupSwitcher.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 

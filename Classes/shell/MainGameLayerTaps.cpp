@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"

@@ -12,7 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "progression/HeartRewardSystem.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/GameLayer.h"
 #include "shell/TouchRules.h"
 #include "state/SharedData.h"

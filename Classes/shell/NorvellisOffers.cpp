@@ -1,6 +1,6 @@
 #include "shell/NorvellisOffers.h"
 
-#include "shell/MessageBridge.h"
+#include "platform/MessageBridge.h"
 
 void NorvellisOffers::activateUI()
 {

@@ -3,7 +3,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
-#include "shell/MessageBridge.h"
+#include "platform/MessageBridge.h"
 #include "shell/NorvellisTermsDelegate.h"
 #include "state/Constants.h"
 

@@ -10,7 +10,7 @@
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
 #include "clones/SpliceInfo.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
 

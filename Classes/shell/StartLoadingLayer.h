@@ -1,7 +1,7 @@
 #pragma once
 
 #include "online/fbDelegate.h"
-#include "shell/BackButtonHandlerLayer.h"
+#include "ui/BackButtonHandlerLayer.h"
 #include "shell/NorvellisTermsDelegate.h"
 
 #include <string>

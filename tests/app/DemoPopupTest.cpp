@@ -6,10 +6,10 @@
 #include "engine/base/Array.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/LabelTTF.h"
-#include "shell/DropdownUI.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupUIBaseDelegate.h"
-#include "shell/SlidingMenuGrid.h"
+#include "ui/DropdownUI.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupUIBaseDelegate.h"
+#include "ui/SlidingMenuGrid.h"
 
 #include <cmath>
 #include <string>

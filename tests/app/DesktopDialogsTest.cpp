@@ -21,11 +21,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "platform/desktop/DesktopHost.h"
-#include "shell/DialogBox.h"
-#include "shell/MessageBridge.h"
+#include "ui/DialogBox.h"
+#include "platform/MessageBridge.h"
 #include "shell/NorvellisTerms.h"
 #include "shell/NorvellisTermsDelegate.h"
-#include "shell/PromptDelegate.h"
+#include "ui/PromptDelegate.h"
 
 #include <gtest/gtest.h>
 

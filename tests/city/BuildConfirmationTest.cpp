@@ -8,7 +8,7 @@
 #include "city/LandscapeCatalogue.h"
 #include "engine/base/Integer.h"
 #include "engine/render/Sprite.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "state/Utilities.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/SharedData.h"
 
 #include <string>

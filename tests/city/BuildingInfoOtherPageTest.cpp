@@ -8,7 +8,7 @@
 #include "city/TreeCollectiblePlist.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/Sprite.h"
-#include "shell/TextColours.h"
+#include "ui/TextColours.h"
 #include "state/ValueBox.h"
 
 #include <string>

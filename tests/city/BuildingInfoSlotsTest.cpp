@@ -10,7 +10,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/PopupScreens.h"
 #include "state/Utilities.h"
 

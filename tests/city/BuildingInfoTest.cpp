@@ -8,7 +8,7 @@
 #include "engine/menu/MenuItemToggle.h"
 #include "engine/render/Sprite.h"
 #include "progression/MissionSystem.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 #include "state/Utilities.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 #include "clones/Human.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 namespace binfotest {
 

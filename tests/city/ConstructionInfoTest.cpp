@@ -10,8 +10,8 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/menu/Menu.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/QMNotification.h"
 
 #include <cmath>

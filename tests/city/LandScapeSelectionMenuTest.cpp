@@ -11,7 +11,7 @@
 #include "city/LandscapeCatalogue.h"
 #include "city/NoSwallowMenu.h"
 #include "shell/PopupScreens.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/Utilities.h"
 
 #include <algorithm>

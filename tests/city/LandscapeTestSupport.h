@@ -16,7 +16,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/AnimationCache.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 #include "state/SharedData.h"
 #include "state/ValueBox.h"
 

@@ -4,7 +4,7 @@
 
 #include "city/CellTestSupport.h"
 
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "city/CellTestSupport.h"
 
 #include "engine/services/UserDefault.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedSprite.h"
 
 #include <functional>
 #include <sstream>

@@ -14,7 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "progression/AchievementSystem.h"
 #include "progression/MissionSystem.h"
-#include "shell/SlidingMenuGrid.h"
+#include "ui/SlidingMenuGrid.h"
 #include "state/Constants.h"
 #include "state/Utilities.h"
 

@@ -9,7 +9,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "progression/HeartRewardSystem.h"
 #include "progression/MissionSystem.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 
 #include <string>
 #include <vector>

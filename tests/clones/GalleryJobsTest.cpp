@@ -7,8 +7,8 @@
 #include "engine/base/Integer.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupSwitchTable.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "clones/GalleryJobCard.h"
 #include "clones/JobsGalleryMenu.h"
 #include "engine/render/Sprite.h"
-#include "shell/SlidingMenuGrid.h"
+#include "ui/SlidingMenuGrid.h"
 
 #include <unistd.h>
 

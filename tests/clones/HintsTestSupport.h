@@ -15,7 +15,7 @@
 #include "clones/HintsPlist.h"
 #include "engine/render/Sprite.h"
 #include "shell/PopupScreens.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 #include <initializer_list>
 #include <string>

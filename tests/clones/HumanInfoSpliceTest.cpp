@@ -6,7 +6,7 @@
 
 #include "engine/render/Sprite.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/QMNotification.h"
 
 namespace {

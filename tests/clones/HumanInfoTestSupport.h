@@ -16,7 +16,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/GameLayer.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"

@@ -9,7 +9,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 
 #include <memory>
 

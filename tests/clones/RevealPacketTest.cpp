@@ -16,7 +16,7 @@
 #include "engine/scene/Director.h"
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/JobFound.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "progression/MissionSystem.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"

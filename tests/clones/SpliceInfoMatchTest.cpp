@@ -5,7 +5,7 @@
 #include "SpliceInfoTestSupport.h"
 
 #include "engine/services/NotificationCenter.h"
-#include "shell/TextColours.h"
+#include "ui/TextColours.h"
 #include "state/SharedData.h"
 
 #include <functional>

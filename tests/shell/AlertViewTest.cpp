@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
-#include "shell/AlertView.h"
-#include "shell/GFAlertView.h"
+#include "ui/AlertView.h"
+#include "ui/GFAlertView.h"
 
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"

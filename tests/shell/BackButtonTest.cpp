@@ -1,6 +1,6 @@
-#include "shell/BackButtonHandler.h"
-#include "shell/BackButtonHandlerLayer.h"
-#include "shell/BackButtonHandlerNode.h"
+#include "ui/BackButtonHandler.h"
+#include "ui/BackButtonHandlerLayer.h"
+#include "ui/BackButtonHandlerNode.h"
 
 #include "shell/ShellTestSupport.h"
 

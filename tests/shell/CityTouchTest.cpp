@@ -5,10 +5,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/GameLayer.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PixelatedSprite.h"
 #include "shell/TouchRules.h"
 #include "state/SharedData.h"
 

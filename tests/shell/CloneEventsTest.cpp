@@ -16,7 +16,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "state/JobFound.h"
 #include "state/QMNotification.h"
 #include "state/Queue.h"

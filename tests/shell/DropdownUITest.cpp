@@ -6,10 +6,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/services/UserDefault.h"
-#include "shell/DropdownUI.h"
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUI.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupUIBase.h"
 #include "state/Utilities.h"
 
 #include <vector>

@@ -13,10 +13,10 @@
 #include "engine/services/UserDefault.h"
 #include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/GameLayer.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PixelatedSprite.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PixelatedSprite.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 

@@ -11,7 +11,7 @@
 #include "engine/services/UserDefault.h"
 #include "online/FacebookUtil.h"
 #include "online/ServerSaveSystem.h"
-#include "shell/GFAlertView.h"
+#include "ui/GFAlertView.h"
 #include "shell/LanguageSelectHandler.h"
 #include "shell/NorvellisTerms.h"
 #include "shell/StartLoadingLayer.h"

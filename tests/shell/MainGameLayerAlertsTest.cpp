@@ -4,9 +4,9 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/DropdownUI.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUI.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupUIBase.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 
 #include <cstdlib>
 #include <memory>

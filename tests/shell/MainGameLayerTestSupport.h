@@ -6,9 +6,9 @@
 #include "shell/PopupTestSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/MainGameLayer.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 #include "state/Utilities.h"
 
 #include <functional>

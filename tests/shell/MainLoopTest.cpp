@@ -335,9 +335,9 @@ TEST_F(AutosaveClockTest, WritesTheGameFiles)
 // The loop and the switch on the city screen itself.
 #include "MainGameLayerTestSupport.h"
 #include "engine/render/LabelTTF.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupSwitchTable.h"
-#include "shell/PopupUIBase.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupSwitchTable.h"
+#include "ui/PopupUIBase.h"
 
 namespace {
 

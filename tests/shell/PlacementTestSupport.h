@@ -8,8 +8,8 @@
 
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupSwitchTable.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupSwitchTable.h"
 #include "state/SharedData.h"
 
 #include <vector>

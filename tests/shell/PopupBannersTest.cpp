@@ -1,9 +1,9 @@
 #include "shell/PopupTestSupport.h"
 
 #include "engine/actions/CallFunc.h"
-#include "shell/DropdownUI.h"
-#include "shell/DropdownUIDelegate.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUI.h"
+#include "ui/DropdownUIDelegate.h"
+#include "ui/PopupUIBase.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupUIBase.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupUIBase.h"
 
 #include <cstdlib>
 #include <iterator>

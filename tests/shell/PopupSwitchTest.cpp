@@ -12,11 +12,11 @@
 #include "engine/services/NotificationCenter.h"
 #include "state/Translation.h"
 #include "engine/scene/Layer.h"
-#include "shell/DropdownUI.h"
-#include "shell/PopupSwitchTable.h"
-#include "shell/PopupSwitcher.h"
-#include "shell/PopupUIBase.h"
-#include "shell/PopupUIBaseDelegate.h"
+#include "ui/DropdownUI.h"
+#include "ui/PopupSwitchTable.h"
+#include "ui/PopupSwitcher.h"
+#include "ui/PopupUIBase.h"
+#include "ui/PopupUIBaseDelegate.h"
 #include "state/SharedData.h"
 
 #include <functional>

@@ -13,7 +13,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SilentAudio.h"
-#include "shell/BackButtonHandler.h"
+#include "ui/BackButtonHandler.h"
 #include "state/SharedData.h"
 
 #include <algorithm>

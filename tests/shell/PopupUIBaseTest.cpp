@@ -5,9 +5,9 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
-#include "shell/PixelatedLabel.h"
-#include "shell/PopupUIBase.h"
-#include "shell/PopupUIBaseDelegate.h"
+#include "ui/PixelatedLabel.h"
+#include "ui/PopupUIBase.h"
+#include "ui/PopupUIBaseDelegate.h"
 #include "state/Utilities.h"
 
 #include <functional>

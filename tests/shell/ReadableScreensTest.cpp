@@ -12,7 +12,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "online/ServerSaveSystem.h"
-#include "shell/DropdownUI.h"
+#include "ui/DropdownUI.h"
 #include "shell/LanguageSelectHandler.h"
 #include "shell/NorvellisTerms.h"
 #include "shell/StartLoadingLayer.h"

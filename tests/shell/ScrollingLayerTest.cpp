@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "shell/ScrollingLayer.h"
+#include "ui/ScrollingLayer.h"
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"

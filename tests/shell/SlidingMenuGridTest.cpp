@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
-#include "shell/SlidingMenuGrid.h"
-#include "shell/SlidingMenuGridDelegate.h"
+#include "ui/SlidingMenuGrid.h"
+#include "ui/SlidingMenuGridDelegate.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"

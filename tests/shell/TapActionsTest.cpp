@@ -4,7 +4,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/services/UserDefault.h"
 #include "state/ValueBox.h"
-#include "shell/PixelatedLabel.h"
+#include "ui/PixelatedLabel.h"
 
 #include <string>
 

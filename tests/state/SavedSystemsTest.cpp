@@ -16,7 +16,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
-#include "shell/TextColours.h"
+#include "ui/TextColours.h"
 #include "state/SerializableFactory.h"
 
 #include <functional>
