@@ -28,6 +28,7 @@
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include <algorithm>
 #include <cctype>

@@ -18,6 +18,7 @@
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include <cstdint>
 

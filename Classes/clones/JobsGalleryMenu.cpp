@@ -26,6 +26,7 @@
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include <cstdio>
 

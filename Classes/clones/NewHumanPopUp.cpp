@@ -15,6 +15,7 @@
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "shell/SplashScreenScene.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 SplashScreenLayer* SplashScreenLayer::create(const engine::Color4B& colour)
 {

@@ -32,6 +32,7 @@
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 
 namespace {

@@ -407,6 +407,11 @@ public:
     // The price rules for a given base upgrade cost.
     static double spinCostFor(double baseUpgradeCost);
     static double increaseZeniumCapCostFor(double baseUpgradeCost);
+    // Whether a reward waits, kept by its record (nothing without one): the
+    // heart reward and the land level's reward, which the popup switch sets
+    // as their popups open.
+    void setHeartRewardWaiting(bool waiting);
+    void setLandLevelRewardWaiting(bool waiting);
 
     // ---- Building types and rules (SharedDataBuildings.cpp) ----
     // Look-ups of a type without a record give the empty result: an empty
@@ -510,8 +515,6 @@ public:
     static void setAnalyticsSink(AnalyticsSink sink) { analyticsSink() = std::move(sink); }
 
     // ---- Map cells (SharedDataCells.cpp) ----
-    // The operations that draw or create cells (holder nodes, culling,
-    // seasons, sprites, income) come with the cells' behaviour.
     static engine::Point noLocation() { return {NO_LOCATION, NO_LOCATION}; }
     static engine::Point convertGridToWorldPos(const engine::Point& grid);
     // The first cell of the array at the grid point, or null. Looked up in
@@ -535,11 +538,14 @@ public:
     int getTotalPopulation() const;
     engine::Array* getTownStatsInfo() const;
     int checkResidenceVacancy() const;
+    int getTotalCoinProductionRate() const;
+    int getCurrentCoinProductionRate() const;
     // The cells whose type is a residence, in the order of the city's cells
     // (valid until the cells or a cell's type next change).
     const std::vector<Terrain*>& residenceCells() const;
 
-    // ---- Drawn map cells (SharedDataMap.cpp) ----
+    // ---- Drawn map cells (city/TerrainMapDrawing.cpp) ----
+    // Defined beside the cells' drawing: the state itself draws nothing.
     // A new placeholder at the point, its holder on the layer (when given)
     // at its z order, and the cell in the city.
     Terrain* CreateTerrain(const engine::Point& location, engine::Node* layer);
@@ -550,8 +556,6 @@ public:
     void updateTerrainVisibilityAccordingTo(float scale);
     void showAllTerrain();
     void hideAllTerrain();
-    int getTotalCoinProductionRate() const;
-    int getCurrentCoinProductionRate() const;
     void updateRoadSeason();
     void updateRiverSeason();
     void updateBuildingSprite(int type);

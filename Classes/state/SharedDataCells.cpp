@@ -1,5 +1,5 @@
 // The map cell registry: finding, adding and removing cells, footprints,
-// the blocking test and the city-wide housing totals.
+// the blocking test and the city-wide housing and production totals.
 
 #include "state/SharedData.h"
 
@@ -379,6 +379,28 @@ int SharedData::getTotalPopulation() const
         }
     });
     return residents;
+}
+
+int SharedData::getTotalCoinProductionRate() const
+{
+    int total = 0;
+    forEachCell(allTerrain, [&](Terrain* cell) {
+        if (cell->getType() != Terrain::ARRIVAL_CENTER_TYPE) {
+            total += cell->getIncomePerSecond();
+        }
+    });
+    return total;
+}
+
+int SharedData::getCurrentCoinProductionRate() const
+{
+    int total = 0;
+    forEachCell(allTerrain, [&](Terrain* cell) {
+        if (cell->getStimulateTimer() >= 1) {
+            total += cell->getIncomePerSecond();
+        }
+    });
+    return total;
 }
 
 engine::Array* SharedData::getTownStatsInfo() const

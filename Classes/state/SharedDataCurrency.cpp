@@ -1,5 +1,5 @@
 // Coins, Zenium and Muzenium: spending, earning, lifetime counters, fixed
-// prices and the formatting of amounts.
+// prices and the formatting of amounts; the flags of waiting rewards.
 
 #include "state/SharedData.h"
 
@@ -8,6 +8,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
+#include "progression/HeartRewardSystem.h"
 
 #include <algorithm>
 #include <climits>
@@ -199,4 +200,18 @@ double SharedData::getSpinCost() const
 double SharedData::getIncreaseZeniumCapCost() const
 {
     return increaseZeniumCapCostFor(getNextUpgradeCost());
+}
+
+void SharedData::setHeartRewardWaiting(bool waiting)
+{
+    if (heartReward) {
+        heartReward->setHasReward(waiting);
+    }
+}
+
+void SharedData::setLandLevelRewardWaiting(bool waiting)
+{
+    if (expandTerrainPlist) {
+        expandTerrainPlist->setHasReward(waiting);
+    }
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Node.h"
 #include "state/Plist.h"
 
 #include <boost/any.hpp>
@@ -15,10 +11,9 @@
 #include <vector>
 
 namespace engine {
-class Action;
 class Array;
 class Dictionary;
-class LabelBMFont;
+class Node;
 class Ref;
 class String;
 } // namespace engine
@@ -95,30 +90,11 @@ double getTimeOfDay();
 // Whole seconds from `t` (seconds since 1970) to now.
 long long getTimeDifferenceTillNow(int t);
 
-// ---- Points and nodes ----------------------------------------------------
+// ---- Points (UtilitiesPoints.cpp) ---------------------------------------
+// The helpers that make or change nodes are in ui/UtilitiesNodes.h.
 
 bool pointEqualToPoint(const engine::Point& a, const engine::Point& b);
 engine::Point getCenterScreenPoint();
-// Only when the frame is taller than `height` pixels (the "2x" art).
-void setScaleAboveScreenHeight(engine::Node* node, float height, float scale);
-// Every node of the array; other objects are skipped.
-void setScale(engine::Array* nodes, float scale);
-engine::LabelBMFont* makeAliasedLabelBMFont(const std::string& text, const std::string& fontFile);
-
-// Runs, on `node`, a delay of `delay` seconds and then the call.
-void performSelector(engine::Node* node, std::function<void()> call, float delay);
-template <typename T>
-void performSelector(engine::Node* node, T* target, void (T::*selector)(), float delay)
-{
-    if (node && target && selector) {
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                 engine::CallFunc::create(target, selector)));
-    }
-}
-
-// Bobbing of icons: up 10 points in 0.5 s, down in 0.5 s, 1 s rest, forever.
-inline constexpr int ICON_ANIMATION_TAG = 531413;
-engine::Action* makeIconAnimation();
 
 // ---- Engine dictionaries and arrays --------------------------------------
 

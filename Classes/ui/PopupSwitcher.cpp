@@ -1,10 +1,8 @@
 #include "ui/PopupSwitcher.h"
 
-#include "city/ExpandTerrainPlist.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/PopupUIBase.h"
@@ -83,10 +81,10 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
     if (id == PACKET_HEART) {
         row.packetPicture = heartPacketPicture(state->getCurrentSeason(), screen.isOpeningDailyPetPacket());
         screen.setOpeningDailyPetPacket(false);
-    } else if (id == HEART_REWARD && state->getHeartReward()) {
-        state->getHeartReward()->setHasReward(false);
-    } else if (id == LEVEL_UP_PACKET && state->getExpandTerrainPlist()) {
-        state->getExpandTerrainPlist()->setHasReward(true);
+    } else if (id == HEART_REWARD) {
+        state->setHeartRewardWaiting(false);
+    } else if (id == LEVEL_UP_PACKET) {
+        state->setLandLevelRewardWaiting(true);
     }
     if (row.uiPage != PopupSwitchTable::PAGE_UNCHANGED) {
         state->setCurrentUIPage(row.uiPage);

@@ -1,6 +1,5 @@
 #include "ui/PopupUIBase.h"
 
-#include "city/ExpandTerrainPlist.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
@@ -376,7 +375,7 @@ void PopupUIBase::AddHandForTutorialNum(int type, int step)
         engine::MoveBy::create(0.3f, {0, -10}), engine::MoveBy::create(0.3f, {0, 10}))));
 }
 
-void PopupUIBase::addTerrainCountHeader()
+void PopupUIBase::addTerrainCountHeader(int used, int maximum, const engine::Color3B& maximumColour)
 {
     const std::string font = constants::STD_FONT();
     PixelatedLabel* header = PixelatedLabel::create(_("LAND USAGE:"), font, 14);
@@ -384,9 +383,6 @@ void PopupUIBase::addTerrainCountHeader()
     header->setPosition(headerPosition);
     addChild(header, 3);
 
-    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
-    const int used = land ? land->getFutureUsedTerrainResourced() : 0;
-    const int maximum = land ? land->getMaxNumberOfTerrainAllowed() : 0;
     char text[32];
     std::snprintf(text, sizeof text, "%i/", used);
     PixelatedLabel* usedLabel =
@@ -398,6 +394,6 @@ void PopupUIBase::addTerrainCountHeader()
     PixelatedLabel* maxLabel =
         PixelatedLabel::create(text, font, 16, engine::Size(50, 20), engine::TextHAlignment::Left);
     maxLabel->setPosition(center_.x + 24, headerPosition.y - 13);
-    maxLabel->setColor(ExpandTerrainPlist::getColorForTerrainMaxLabel(used, maximum));
+    maxLabel->setColor(maximumColour);
     addChild(maxLabel, 0);
 }

@@ -76,7 +76,12 @@ public:
     void setMenuEnabled(bool enabled, engine::Node* node);
     void setUIEnabled(bool enabled);
     void AddHandForTutorialNum(int type, int step);
+    // "LAND USAGE:" with the city's land in use against its limit, in the
+    // limit's colour. Defined with the land record (city/LandUsageHeader.cpp):
+    // the frame knows no subsystem's records.
     void addTerrainCountHeader();
+    // The same with the figures and the limit's colour handed in.
+    void addTerrainCountHeader(int used, int maximum, const engine::Color3B& maximumColour);
 
     // A banner or question the popup opens (wherever it is shown) belongs to
     // it: when the popup leaves the stage, closed or with its screen, the

@@ -14,6 +14,7 @@
 #include "engine/services/UserDefault.h"
 #include "state/JobFound.h"
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include <cstdio>
 #include <ctime>

@@ -7,6 +7,7 @@
 #include "engine/base/Float.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/scene/Node.h"
 #include "state/Serializable.h"
 #include "state/ValueBox.h"
 

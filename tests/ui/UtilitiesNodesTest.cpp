@@ -1,4 +1,5 @@
 #include "state/Utilities.h"
+#include "ui/UtilitiesNodes.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/String.h"

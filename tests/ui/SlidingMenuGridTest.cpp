@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "shell/ShellTestSupport.h"
 
 #include "ui/SlidingMenuGrid.h"
 #include "ui/SlidingMenuGridDelegate.h"

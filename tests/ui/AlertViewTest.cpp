@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "shell/ShellTestSupport.h"
 
 #include "ui/AlertView.h"
 #include "ui/GFAlertView.h"

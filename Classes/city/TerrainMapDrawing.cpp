@@ -1,6 +1,7 @@
-// The map cell operations that need drawn cells: creating a cell on the
-// world layer, z order, culling, the footprint cells of a placement, the
-// city's production totals and the city-wide art refreshes.
+// The game state's map operations that need drawn cells: creating a cell on
+// the world layer, z order, culling, the footprint cells of a placement and
+// the city-wide art refreshes. They live beside the cells' drawing so that
+// the state itself draws nothing.
 
 #include "state/SharedData.h"
 
@@ -120,28 +121,6 @@ void SharedData::showAllTerrain()
 void SharedData::hideAllTerrain()
 {
     forEachCell(allTerrain, [](Terrain* cell) { cell->setVisibility(false); });
-}
-
-int SharedData::getTotalCoinProductionRate() const
-{
-    int total = 0;
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getType() != Terrain::ARRIVAL_CENTER_TYPE) {
-            total += cell->getIncomePerSecond();
-        }
-    });
-    return total;
-}
-
-int SharedData::getCurrentCoinProductionRate() const
-{
-    int total = 0;
-    forEachCell(allTerrain, [&](Terrain* cell) {
-        if (cell->getStimulateTimer() >= 1) {
-            total += cell->getIncomePerSecond();
-        }
-    });
-    return total;
 }
 
 void SharedData::updateRoadSeason()
