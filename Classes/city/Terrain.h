@@ -470,6 +470,8 @@ public:
     // Saved objects: one table (Terrain.cpp) writes the keys and reads them
     // into TerrainFields.
     PlistDictionary toMap() override;
+    // Its rows written straight into the save's text, without the map.
+    PlistCapturedValue capture() override;
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();

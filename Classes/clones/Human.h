@@ -82,6 +82,8 @@ public:
 
     // Saved objects: one table (Human.cpp) writes and reads the keys.
     PlistDictionary toMap() override;
+    // Its rows written straight into the save's text, without the map.
+    PlistCapturedValue capture() override;
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();

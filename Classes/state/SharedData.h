@@ -343,9 +343,9 @@ public:
     void setSavesHeld(bool held) { savesHeld_ = held; }
     bool areSavesHeld() const { return savesHeld_; }
     PlistDictionary toMap() override;
-    // toMap as the save file writes it: the cells and clones as lazy arrays,
-    // made while the text is written. Holds pointers into the state, so it
-    // lives no longer than the write.
+    // toMap as the save file writes it: the cells and clones captured
+    // (saved::capturedArray), written straight into the text. Holds no
+    // engine object, so its text may be written on any thread, later.
     PlistDictionary toMapForWriting();
     void fromMap(PlistDictionary& map) override;
     long long getObjectId() override { return objectId; }

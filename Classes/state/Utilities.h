@@ -166,10 +166,6 @@ PlistArray toStdContainer(engine::Array* array);
 // several threads. Each element's conversion may only read: it must not
 // create, retain, release or change any engine object (debug builds check).
 PlistArray toStdContainerInParallel(engine::Array* array);
-// The same again, converted only as a writer writes it: each element just
-// before its text, on the writer's threads (see PlistLazyArray). `array`
-// must stay alive and unchanged until the text is written.
-PlistLazyArray toLazyContainer(engine::Array* array);
 // Empty unless the dictionary has keys; the kind of the keys decides.
 PlistDictionary toStdContainer(engine::Dictionary* dictionary);
 PlistDictionary toMapFromIntDict(engine::Dictionary* dictionary);
