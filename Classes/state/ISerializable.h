@@ -17,7 +17,7 @@ public:
     virtual void fromMap(PlistDictionary& map) = 0;
     // What a save file writes of the object, taken now and written later on
     // any thread: by default the value tree of toMap(). Reads only, like
-    // toMap, and is called on several threads at once for a city's cells.
+    // toMap.
     virtual PlistCapturedValue capture();
     virtual long long getObjectId() = 0;
     virtual void setObjectId(long long objectId) = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Parallel.h"
 #include "engine/base/String.h"
 #include "state/Utilities.h"
 
@@ -216,15 +215,15 @@ PlistCapturedValue capturedItem(engine::Ref* object)
 
 PlistCapturedValue capturedArray(engine::Array* array)
 {
-    constexpr std::size_t kItemsPerPart = 128;
+    // On this thread alone: taking a city's cells is a millisecond or two,
+    // and waking the kept threads for it costs more than it saves whenever
+    // the machine is busy.
     const std::size_t count = array ? array->count() : 0;
-    std::vector<PlistCapturedValue> items(count);
-    const std::size_t parts = engine::parallel::partsFor(count, kItemsPerPart);
-    engine::parallel::runOver(count, parts, [&](std::size_t, std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
-            items[i] = capturedItem(array->objectAtIndex(i));
-        }
-    });
+    std::vector<PlistCapturedValue> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        items.push_back(capturedItem(array->objectAtIndex(i)));
+    }
     return std::make_shared<CapturedArray>(std::move(items));
 }
 

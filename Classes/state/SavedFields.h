@@ -372,7 +372,6 @@ struct CodecOf<T*, std::enable_if_t<std::is_base_of_v<ISerializable, T>>> {
 // What a save takes of saved objects to write later: an object as its
 // capture() (the value tree of its toMap unless it has something faster),
 // containers with their items taken so, other values as toValue has them.
-// Only reads, so a city's cells are taken on several threads at once.
 boost::any capturedValue(engine::Ref* object);
 // A dictionary as toStdContainer keys it; none is an empty one.
 PlistDictionary capturedDictionary(engine::Dictionary* dictionary);
