@@ -88,9 +88,6 @@ public:
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
     virtual std::string getName() const { return name; }
     virtual void setName(std::string value) { name = std::move(value); }
