@@ -265,6 +265,8 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
             status = exit_status::kSaveFailed;
         }
     }
+    // An autosave still being written is kept whole.
+    Utilities::finishSaving();
     engine::UserDefault::getInstance().flush();
     director->setApplication(nullptr);
     game.reset(); // it ends the director, which the purge then restarts

@@ -1,6 +1,7 @@
 // Saving and loading a large city end to end: Utilities::saveGame (save map,
-// XML, scramble, atomic write) and the local load (read, unscramble, parse,
-// apply), with the resident memory of the loaded city.
+// XML, scramble, atomic write), the main thread's share of the autosave
+// written off it, and the local load (read, unscramble, parse, apply), with
+// the resident memory of the loaded city.
 
 #include "../tests/state/SaveCity.h"
 
@@ -14,6 +15,7 @@
 #include "state/Constants.h"
 #include "state/EncryptXOR.h"
 #include "state/Plist.h"
+#include "state/SavedFields.h"
 #include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
@@ -113,9 +115,37 @@ void BM_SaveGame(benchmark::State& state)
 BENCHMARK(BM_SaveGame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveGame)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-// The phases of a save, to see where its time goes. A save makes its cells
-// and clones while writing them (phase 2); phases 0 and 1 are the same work
-// through the whole tree of toMap, for comparison.
+// The main thread's share of the loop's autosave: the state of the tick
+// captured and the worker started. The text, scramble, sync and swap run on
+// the worker; it is waited for off the clock, as the frames after the save
+// would, with the same settling as the save above.
+void BM_AutosaveMainThread(benchmark::State& state)
+{
+    City& c = city();
+    for (auto _ : state) {
+        if (!Utilities::saveGameInBackground({})) {
+            state.SkipWithError("save not started");
+            break;
+        }
+        state.PauseTiming();
+        const bool written = Utilities::lastSaveSucceeded(); // waits for the worker
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        settle(state);
+    }
+    state.counters["file_MB"] = c.fileBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_AutosaveMainThread)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AutosaveMainThread)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+
+// The phases of a save, to see where its time goes. A save captures its
+// cells and clones and writes them straight from their field tables
+// (phase 2); phases 0 and 1 are the same work through the whole tree of
+// toMap, for comparison.
 void BM_SavePhases(benchmark::State& state)
 {
     city();
@@ -156,17 +186,33 @@ void BM_SavePhases(benchmark::State& state)
             benchmark::DoNotOptimize(scratch.data());
             break;
         }
-        default:
+        case 4:
             engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(),
                                                    engine::FileUtils::Replaced::KeptAsSpare);
             break;
+        case 5: {
+            PlistDictionary taken = game->toMapForWriting();
+            benchmark::DoNotOptimize(taken);
+            state.PauseTiming();
+            PlistDictionary().swap(taken);
+            state.ResumeTiming();
+            break;
+        }
+        default: {
+            PlistCapturedValue cells = saved::capturedArray(game->getAllTerrain());
+            benchmark::DoNotOptimize(cells);
+            state.PauseTiming();
+            cells.reset();
+            state.ResumeTiming();
+            break;
+        }
         }
     }
-    static const char* const names[] = {"toMap", "XML of the tree", "made as written, XML", "scramble",
-                                        "atomic write"};
+    static const char* const names[] = {"toMap",        "XML of the tree", "captured, XML", "scramble",
+                                        "atomic write", "capture",         "capture of the cells"};
     state.SetLabel(names[phase]);
 }
-BENCHMARK(BM_SavePhases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhases)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // Utilities::loadGame as the start-up runs it: reset to a new game (its
 // tables), then read, unscramble, parse and apply the save.

@@ -13,5 +13,5 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build/tsan/tests/engine_tests --gtest_brief=1 \
   --gtest_filter='Parallel*:BackgroundDisposal*:HttpClient*:NotificationCenter*:FileUtils*'
 build/tsan/tests/state_tests --gtest_brief=1 \
-  --gtest_filter='PlistXml*:PlistReaderAgreement*:PlistBinary*:PlistDifferential*:SavedFields*:SaveMapTest*:SaveFileTest*:SaveRoundTrip*:SaveRecovery*'
+  --gtest_filter='PlistXml*:PlistReaderAgreement*:PlistBinary*:PlistDifferential*:SavedFields*:SaveMapTest*:SaveFileTest*:SaveRoundTrip*:SaveRecovery*:SaveText*:SaveInBackground*'
 echo "tsan: no data races reported"

@@ -247,6 +247,13 @@ struct SlotEntry {
     using Stored = engine::Dictionary*;
     using Loaded = SavedSlots;
     static boost::any write(engine::Dictionary* value) { return Utilities::toStdContainer(value); }
+    // The clones as their own capture, not their maps.
+    using Captured = boost::any;
+    static boost::any capture(engine::Dictionary* value) { return saved::capturedDictionary(value); }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const boost::any& value)
+    {
+        Plist::writeXMLValue(writer, value, depth);
+    }
     static SavedSlots read(const boost::any& value)
     {
         SavedSlots out;
@@ -393,6 +400,11 @@ struct Terrain::SavedTable {
 PlistDictionary Terrain::toMap()
 {
     return saved::objectMap(*this, SavedTable::get());
+}
+
+PlistCapturedValue Terrain::capture()
+{
+    return saved::capturedObject(*this, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> Terrain::savedFields()

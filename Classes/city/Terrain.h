@@ -470,13 +470,12 @@ public:
     // Saved objects: one table (Terrain.cpp) writes the keys and reads them
     // into TerrainFields.
     PlistDictionary toMap() override;
+    // Its rows written straight into the save's text, without the map.
+    PlistCapturedValue capture() override;
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
     virtual engine::Point getLocation() const { return location; }
     virtual void setLocation(engine::Point value)

@@ -114,9 +114,6 @@ public:
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
     virtual int getTotalZeniumLimit() const { return totalZeniumLimit; }
     // Zenium taken from trees in the current window (a running total).

@@ -139,6 +139,11 @@ PlistDictionary Human::toMap()
     return saved::objectMap(*this, SavedTable::get());
 }
 
+PlistCapturedValue Human::capture()
+{
+    return saved::capturedObject(*this, SavedTable::get());
+}
+
 std::vector<saved::FieldInfo> Human::savedFields()
 {
     return SavedTable::get().fields();

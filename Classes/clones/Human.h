@@ -82,13 +82,12 @@ public:
 
     // Saved objects: one table (Human.cpp) writes and reads the keys.
     PlistDictionary toMap() override;
+    // Its rows written straight into the save's text, without the map.
+    PlistCapturedValue capture() override;
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
     virtual std::string getName() const { return name; }
     virtual void setName(std::string value) { name = std::move(value); }

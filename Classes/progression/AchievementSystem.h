@@ -93,9 +93,6 @@ public:
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
     // An identifier kept and saved; nothing reads it. May be null.
     virtual engine::String* getGcID() const { return gcID; }

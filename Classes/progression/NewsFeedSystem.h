@@ -58,9 +58,6 @@ public:
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();
     std::string getClassId() override { return CLASSNAME; }
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
 
 protected:
     NewsFeedSystem() = default;

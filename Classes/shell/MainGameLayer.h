@@ -7,6 +7,7 @@
 #include "ui/PopupUIBaseDelegate.h"
 #include "ui/PromptDelegate.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -283,6 +284,9 @@ public:
     void noteSaveResult(bool written);
     // Saves the city and reports a failure through noteSaveResult.
     bool saveCity();
+    // The same with the file written off the main thread; a failure is
+    // reported within a few frames, while this screen is up.
+    bool autosaveCity();
 
     // --- one-second loop and day roll-over: MainGameLayerLoop.cpp ---
     void MainGameLoop(float dt);
@@ -450,6 +454,8 @@ private:
 
     // A save failure is shown once until a save goes through again.
     bool saveFailureShown_ = false;
+    // Expires with the screen: a save finishing later reports to no one.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // Clone events.
 

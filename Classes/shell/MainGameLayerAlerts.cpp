@@ -290,3 +290,13 @@ bool MainGameLayer::saveCity()
     noteSaveResult(written);
     return written;
 }
+
+bool MainGameLayer::autosaveCity()
+{
+    std::weak_ptr<bool> screen = alive_;
+    return Utilities::saveGameInBackground([this, screen](bool written) {
+        if (!screen.expired()) {
+            noteSaveResult(written);
+        }
+    });
+}

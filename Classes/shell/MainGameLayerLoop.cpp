@@ -83,7 +83,7 @@ void MainGameLayer::MainGameLoop(float dt)
     if (!isVisiting_) {
         updateHumanEvent();
         AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
-                            {[this] { return saveCity(); }, [] { return Utilities::autosaveGame(); }});
+                            {[this] { return autosaveCity(); }, [] { return Utilities::autosaveGame(); }});
         clock.tick();
         unlockSpecialJobsByPopulation();
     }

@@ -15,6 +15,10 @@ public:
     // several threads at once (Utilities::toStdContainerInParallel).
     virtual PlistDictionary toMap() = 0;
     virtual void fromMap(PlistDictionary& map) = 0;
+    // What a save file writes of the object, taken now and written later on
+    // any thread: by default the value tree of toMap(). Reads only, like
+    // toMap.
+    virtual PlistCapturedValue capture();
     virtual long long getObjectId() = 0;
     virtual void setObjectId(long long objectId) = 0;
     virtual std::string getClassId() = 0;

@@ -49,10 +49,6 @@ public:
     virtual void setFbShare(bool value) { fbShare = value; }
     virtual engine::Array* getDuplicatedJobArray() const { return duplicatedJobArray; }
     virtual void setDuplicatedJobArray(engine::Array* array);
-    // Saving and loading go through the game's save map.
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
     std::string getClassId() override { return CLASSNAME; }
 
     // For logs.

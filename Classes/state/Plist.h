@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "state/PlistDate.h"
+
+namespace engine::plist {
+class XMLWriter;
+}
 
 // The value tree every save is made of: a dictionary sorted by key (byte
 // order), arrays, and leaves held as exactly the types listed in Plist.
@@ -30,6 +35,27 @@ using PlistArray = std::vector<boost::any>;
 struct PlistLazyArray {
     std::size_t count = 0;
     std::function<boost::any(std::size_t index)> item;
+};
+
+// What a save took of an object of the game at one moment: plain values,
+// no engine object, so that its text can be written later on any thread.
+// Held in a value tree as a PlistCapturedValue; only the XML writer knows
+// it, and writes the text the object's dictionary would have.
+class PlistCaptured {
+public:
+    virtual ~PlistCaptured() = default;
+    virtual void writeXML(engine::plist::XMLWriter& writer, int depth) const = 0;
+};
+using PlistCapturedValue = std::shared_ptr<const PlistCaptured>;
+
+// A value tree taken whole, for objects that have nothing faster.
+class PlistCapturedTree final : public PlistCaptured {
+public:
+    explicit PlistCapturedTree(boost::any tree) : tree_(std::move(tree)) {}
+    void writeXML(engine::plist::XMLWriter& writer, int depth) const override;
+
+private:
+    boost::any tree_;
 };
 
 // Reads XML and binary property lists into value trees and writes value trees
@@ -75,6 +101,8 @@ public:
     static void writePlistXML(std::string& out, const boost::any& root, int precision);
     static void writePlistXML(std::vector<char>& out, const PlistDictionary& root, int precision);
     static void writePlistXML(std::string& out, const PlistDictionary& root, int precision);
+    // One value of a tree at `depth`, as writePlistXML writes it there.
+    static void writeXMLValue(engine::plist::XMLWriter& writer, const boost::any& value, int depth);
 
     static std::vector<char> base64Decode(const char* text);
     static std::vector<char> base64Decode(const char* text, std::size_t length);

@@ -73,6 +73,8 @@ void anyValue(XMLWriter& writer, const boost::any& value, int depth)
         writer.data(depth, data->data(), data->size());
     } else if (const auto* lazy = boost::any_cast<PlistLazyArray>(&value)) {
         array(writer, lazy->count, lazy->item, depth);
+    } else if (const auto* captured = boost::any_cast<PlistCapturedValue>(&value)) {
+        (*captured)->writeXML(writer, depth);
     } else if (const auto* date = boost::any_cast<PlistDate>(&value)) {
         writer.date(depth, date->timeAsXMLConvention());
     } else {
@@ -140,6 +142,16 @@ void writeText(Out& out, const Root& root, int precision)
 }
 
 } // namespace
+
+void Plist::writeXMLValue(XMLWriter& writer, const boost::any& item, int depth)
+{
+    value(writer, item, depth);
+}
+
+void PlistCapturedTree::writeXML(XMLWriter& writer, int depth) const
+{
+    value(writer, tree_, depth);
+}
 
 void plist_detail::writeXMLText(std::vector<char>& out, const boost::any& root, int precision)
 {

@@ -35,10 +35,6 @@ public:
     virtual bool init();
     virtual engine::Array* getM_Array() const { return m_array; }
     virtual void setM_Array(engine::Array* array);
-    // Saving and loading go through the game's save map.
-    void save(const char*) override {}
-    void load(const char*) override {}
-    void fromMap(PlistDictionary&) override {}
     std::string getClassId() override { return CLASSNAME; }
 
     // Appends at the end; the array retains the object.

@@ -4,10 +4,7 @@
 
 SaveContext::SaveContext(SaveStrategy* strategy) : strategy(strategy) {}
 
-SaveContext::~SaveContext()
-{
-    delete strategy;
-}
+SaveContext::~SaveContext() = default;
 
 bool SaveContext::save()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class SaveStrategy;
 
 // Runs one save or load through the strategy it owns.
@@ -14,5 +16,5 @@ public:
     bool load();
 
 private:
-    SaveStrategy* strategy;
+    std::unique_ptr<SaveStrategy> strategy;
 };

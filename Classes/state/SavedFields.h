@@ -62,9 +62,18 @@
 //     fields.read(town, map);
 // A saved object's toMap is saved::objectMap(*this, fields): the two keys
 // of its Serializable base, then the rows.
+//
+// A save file is written without the dictionaries: a class read thousands
+// of times overrides capture() with saved::capturedObject(*this, fields),
+// which copies what each row would write (plain values, in no engine
+// object) and writes them later, on any thread, straight into the XML
+// writer in the order of their keys: byte for byte the text of its toMap.
+// A codec says how with Captured, capture(Stored) and xml(writer, depth,
+// Captured); one that does not is captured as the value tree it writes.
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/plist/XMLWriter.h"
 #include "state/Deserializer.h"
 #include "state/ISerializable.h"
 #include "state/Plist.h"
@@ -74,6 +83,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -126,6 +139,9 @@ struct Int {
     static boost::any write(int value) { return value; }
     static int read(const boost::any& value) { return savelimits::toInt(boost::any_cast<const long long&>(value)); }
     static bool isSet(int value) { return value > 0; }
+    using Captured = int;
+    static int capture(int value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, int value) { writer.integer(depth, value); }
 };
 
 struct Int64 {
@@ -134,6 +150,9 @@ struct Int64 {
     static boost::any write(long long value) { return value; }
     static long long read(const boost::any& value) { return boost::any_cast<const long long&>(value); }
     static bool isSet(long long value) { return value > 0; }
+    using Captured = long long;
+    static long long capture(long long value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, long long value) { writer.integer(depth, value); }
 };
 
 struct Flag {
@@ -142,6 +161,9 @@ struct Flag {
     static boost::any write(bool value) { return value; }
     static bool read(const boost::any& value) { return boost::any_cast<const bool&>(value); }
     static bool isSet(bool value) { return value; }
+    using Captured = bool;
+    static bool capture(bool value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, bool value) { writer.boolean(depth, value); }
 };
 
 // Written as the float it is, read back from the double a file holds; one
@@ -152,6 +174,13 @@ struct Float {
     static boost::any write(float value) { return value; }
     static float read(const boost::any& value) { return savelimits::toFloat(boost::any_cast<const double&>(value)); }
     static bool isSet(float value) { return value > 0.0f; }
+    using Captured = float;
+    static float capture(float value) { return value; }
+    // Widened, as the value tree's writer widens a float.
+    static void xml(engine::plist::XMLWriter& writer, int depth, float value)
+    {
+        writer.real(depth, static_cast<double>(value));
+    }
 };
 
 struct Real {
@@ -160,6 +189,9 @@ struct Real {
     static boost::any write(double value) { return value; }
     static double read(const boost::any& value) { return boost::any_cast<const double&>(value); }
     static bool isSet(double value) { return value > 0.0; }
+    using Captured = double;
+    static double capture(double value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, double value) { writer.real(depth, value); }
 };
 
 struct Text {
@@ -168,6 +200,12 @@ struct Text {
     static boost::any write(const std::string& value) { return value; }
     static std::string read(const boost::any& value) { return boost::any_cast<const std::string&>(value); }
     static bool isSet(const std::string& value) { return !value.empty(); }
+    using Captured = std::string;
+    static std::string capture(const std::string& value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const std::string& value)
+    {
+        writer.string(depth, value);
+    }
 };
 
 // A text object, written as its text when not empty; empty text reads as
@@ -178,6 +216,12 @@ struct TextObject {
     static boost::any write(engine::String* value);
     static engine::String* read(const boost::any& value);
     static bool isSet(engine::String* value);
+    using Captured = std::string;
+    static std::string capture(engine::String* value);
+    static void xml(engine::plist::XMLWriter& writer, int depth, const std::string& value)
+    {
+        writer.string(depth, value);
+    }
 };
 
 // {"x": real, "y": real}.
@@ -186,6 +230,9 @@ struct PointValue {
     using Loaded = engine::Point;
     static boost::any write(const engine::Point& value);
     static engine::Point read(const boost::any& value);
+    using Captured = engine::Point;
+    static engine::Point capture(const engine::Point& value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const engine::Point& value);
 };
 
 // {"r", "g", "b"} integers; each component read keeps its low 8 bits.
@@ -194,6 +241,9 @@ struct ColorValue {
     using Loaded = engine::Color3B;
     static boost::any write(const engine::Color3B& value);
     static engine::Color3B read(const boost::any& value);
+    using Captured = engine::Color3B;
+    static engine::Color3B capture(const engine::Color3B& value) { return value; }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const engine::Color3B& value);
 };
 
 // An array of plain values (Utilities::toStdContainer / toCCContainer).
@@ -249,6 +299,15 @@ struct Object {
     }
     static bool isSet(T* value) { return value != nullptr; }
     static T* fresh() { return T::create(); }
+    using Captured = boost::any;
+    static boost::any capture(T* value)
+    {
+        return value ? boost::any(static_cast<ISerializable*>(value)->capture()) : boost::any(PlistDictionary());
+    }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const boost::any& value)
+    {
+        Plist::writeXMLValue(writer, value, depth);
+    }
 };
 
 // A repair and a write of saved objects: none stands for a new one.
@@ -310,9 +369,36 @@ struct CodecOf<T*, std::enable_if_t<std::is_base_of_v<ISerializable, T>>> {
     using type = Object<T>;
 };
 
+// What a save takes of saved objects to write later: an object as its
+// capture() (the value tree of its toMap unless it has something faster),
+// containers with their items taken so, other values as toValue has them.
+boost::any capturedValue(engine::Ref* object);
+// A dictionary as toStdContainer keys it; none is an empty one.
+PlistDictionary capturedDictionary(engine::Dictionary* dictionary);
+// An array written as the array of its items; none is an empty one.
+PlistCapturedValue capturedArray(engine::Array* array);
+
 // ---- Rows ----------------------------------------------------------------
 
 namespace detail {
+
+// How a codec's value is captured: as the codec says, or as the value tree
+// it writes.
+template <typename C, typename = void>
+struct CaptureOf {
+    using type = boost::any;
+    static boost::any take(const typename C::Stored& value) { return C::write(value); }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const boost::any& value)
+    {
+        Plist::writeXMLValue(writer, value, depth);
+    }
+};
+template <typename C>
+struct CaptureOf<C, std::void_t<typename C::Captured>> {
+    using type = typename C::Captured;
+    static type take(const typename C::Stored& value) { return C::capture(value); }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const type& value) { C::xml(writer, depth, value); }
+};
 
 template <typename M>
 struct MemberOf;
@@ -472,6 +558,28 @@ public:
         map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
     }
 
+    using Captured = typename detail::CaptureOf<C>::type;
+
+    // What write() would write, taken now; none when it would write nothing.
+    std::optional<Captured> capture(const Owner& owner) const
+    {
+        if (written_ == Written::Never) {
+            return std::nullopt;
+        }
+        const auto& value = access_.get(owner);
+        if (written_ == Written::WhenSet) {
+            if (when_ ? !when_(owner) : !isSet(value)) {
+                return std::nullopt;
+            }
+        }
+        return as_ ? detail::CaptureOf<C>::take(as_(owner, value)) : detail::CaptureOf<C>::take(value);
+    }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const Captured& value)
+    {
+        detail::CaptureOf<C>::xml(writer, depth, value);
+    }
+    bool writes() const { return written_ != Written::Never; }
+
     // `value` is the entry under the key, or null when absent.
     void read(Target& target, const PlistDictionary&, const boost::any* value) const
     {
@@ -584,6 +692,14 @@ public:
     void apply(Owner&, const Target&) const
     {
     }
+    using Captured = bool;
+    template <typename Owner>
+    std::optional<bool> capture(const Owner&) const
+    {
+        return std::nullopt;
+    }
+    static void xml(engine::plist::XMLWriter&, int, bool) {}
+    bool writes() const { return false; }
 
 private:
     const char* key_;
@@ -621,7 +737,57 @@ public:
         };
         std::apply([&](const auto&... row) { (note(row), ...); }, rows_);
         std::sort(byKey_.begin(), byKey_.end());
+
+        index = 0;
+        auto noteWritten = [&](const auto& row) {
+            if (row.key() && row.writes()) {
+                written_.push_back({row.key(), index});
+            }
+            ++index;
+        };
+        std::apply([&](const auto&... row) { (noteWritten(row), ...); }, rows_);
+        written_.push_back({Serializable::CLASSNAME_KEY, kClassName});
+        written_.push_back({Serializable::OBJECTID_KEY, kObjectId});
+        std::sort(written_.begin(), written_.end(),
+                  [](const WrittenKey& a, const WrittenKey& b) { return a.key < b.key; });
+        capturable_ = std::adjacent_find(written_.begin(), written_.end(), [](const WrittenKey& a,
+                                                                             const WrittenKey& b) {
+                          return a.key == b.key;
+                      }) == written_.end();
     }
+
+    // What write() would put into the map, row by row.
+    using Captured = std::tuple<std::optional<typename Rows::Captured>...>;
+
+    Captured capture(const Owner& owner) const
+    {
+        return std::apply([&](const auto&... row) { return Captured(row.capture(owner)...); }, rows_);
+    }
+
+    // The text of the dictionary objectMap() makes: the class name, the id
+    // and the captured rows, in the order of their keys.
+    void writeObject(engine::plist::XMLWriter& writer, int depth, const std::string& className, long long id,
+                     const Captured& values) const
+    {
+        static constexpr auto writers = writersFor(std::index_sequence_for<Rows...>());
+        writer.openDictionary(depth, false);
+        for (const WrittenKey& entry : written_) {
+            if (entry.index == kClassName) {
+                writer.key(depth + 1, entry.key);
+                writer.string(depth + 1, className);
+            } else if (entry.index == kObjectId) {
+                writer.key(depth + 1, entry.key);
+                writer.integer(depth + 1, id);
+            } else {
+                writers[entry.index](values, writer, depth + 1, entry.key);
+            }
+        }
+        writer.closeDictionary(depth);
+    }
+
+    // A table with two rows of one key writes one of them into a map; the
+    // captured text would hold both.
+    bool capturable() const { return capturable_; }
 
     void write(const Owner& owner, PlistDictionary& map) const
     {
@@ -666,8 +832,34 @@ private:
         (std::get<I>(rows_).read(target, map, at[I]), ...);
     }
 
+    using RowWriter = void (*)(const Captured&, engine::plist::XMLWriter&, int, const std::string&);
+
+    template <std::size_t I>
+    static void writeRow(const Captured& values, engine::plist::XMLWriter& writer, int depth, const std::string& key)
+    {
+        if (const auto& value = std::get<I>(values)) {
+            writer.key(depth, key);
+            std::tuple_element_t<I, std::tuple<Rows...>>::xml(writer, depth, *value);
+        }
+    }
+    template <std::size_t... I>
+    static constexpr std::array<RowWriter, sizeof...(Rows)> writersFor(std::index_sequence<I...>)
+    {
+        return {&writeRow<I>...};
+    }
+
+    static constexpr std::size_t kClassName = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kObjectId = kClassName - 1;
+    struct WrittenKey {
+        std::string key;
+        std::size_t index;
+    };
+
     std::tuple<Rows...> rows_;
     std::vector<std::pair<std::string_view, std::size_t>> byKey_;
+    // Every key an object's dictionary may hold, sorted as the map sorts.
+    std::vector<WrittenKey> written_;
+    bool capturable_ = true;
 };
 
 template <typename Owner, typename Target = Owner, typename... Rows>
@@ -684,6 +876,37 @@ PlistDictionary objectMap(Object& object, const Rows& table)
     PlistDictionary map = object.Serializable::toMap();
     table.write(object, map);
     return map;
+}
+
+// What capturedObject() took: written as objectMap()'s dictionary.
+template <typename Rows>
+class CapturedObject final : public PlistCaptured {
+public:
+    CapturedObject(const Rows& table, std::string className, long long id, typename Rows::Captured values)
+        : table_(table), className_(std::move(className)), id_(id), values_(std::move(values))
+    {
+    }
+    void writeXML(engine::plist::XMLWriter& writer, int depth) const override
+    {
+        table_.writeObject(writer, depth, className_, id_, values_);
+    }
+
+private:
+    const Rows& table_; // a class's table lives as long as the program
+    std::string className_;
+    long long id_;
+    typename Rows::Captured values_;
+};
+
+// A saved object's capture(): its rows taken now, its text written later.
+template <typename Object, typename Rows>
+PlistCapturedValue capturedObject(Object& object, const Rows& table)
+{
+    if (!table.capturable()) {
+        throw std::logic_error("a saved table names one key twice");
+    }
+    return std::make_shared<CapturedObject<Rows>>(table, static_cast<ISerializable&>(object).getClassId(),
+                                                  object.getObjectId(), table.capture(object));
 }
 
 } // namespace saved

@@ -2,6 +2,11 @@
 
 #include "state/Deserializer.h"
 
+PlistCapturedValue ISerializable::capture()
+{
+    return std::make_shared<PlistCapturedTree>(boost::any(toMap()));
+}
+
 long long Serializable::_sharedObjectId = 0;
 
 Serializable::Serializable() : objectId(++_sharedObjectId) {}

@@ -13,7 +13,8 @@ class Deserializer;
 // fields in one table (state/SavedFields.h) that its toMap() writes after
 // these two keys and its loader reads, and overrides
 // acceptVisitor(Deserializer&) to call its own Deserializer::visit overload
-// (see Deserializer.h).
+// (see Deserializer.h). A class a city holds thousands of also overrides
+// capture() (SavedFields.h).
 class Serializable : public engine::Ref, public ISerializable {
 public:
     static constexpr const char* CLASSNAME_KEY = "com.quillmarsh.glimmerfolk.classname";
@@ -22,6 +23,11 @@ public:
     Serializable();
 
     PlistDictionary toMap() override;
+    // A saved object is saved and loaded only as a part of the game state
+    // (SaveFile): alone it writes and reads nothing.
+    void save(const char*) override {}
+    void load(const char*) override {}
+    void fromMap(PlistDictionary&) override {}
     long long getObjectId() override { return objectId; }
     void setObjectId(long long id) override { objectId = id; }
 

@@ -19,6 +19,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
+#include "state/SaveFile.h"
 #include "state/Constants.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
@@ -52,6 +53,8 @@ SharedData* SharedData::getInstance()
 
 void SharedData::forceKill()
 {
+    // A save in flight ends before the state it was taken from.
+    SaveFile::finishWriting();
     if (firstRun) {
         return;
     }

@@ -322,8 +322,9 @@ public:
 
     // Builds a new game's state; true.
     virtual bool init();
-    // The save file (SharedDataSave.cpp). save and load report nothing;
-    // the forms below say whether the whole file was written or applied.
+    // The save file, forwards to SaveFile (SharedDataSave.cpp). save and
+    // load report nothing; the forms below say whether the whole file was
+    // written or applied.
     void save(const char* path) override;
     void load(const char* path) override;
     bool writeSaveFile(const char* path);
@@ -339,13 +340,13 @@ public:
     static PlistDictionary decryptToMap(const char* path);
     // Set on the reset state a failed load of the main save leaves: it is
     // no city of the player's, and neither the main save nor the daily copy
-    // is written from it (LocalSaves) until the player starts a new city.
+    // is written from it (SaveFile) until the player starts a new city.
     void setSavesHeld(bool held) { savesHeld_ = held; }
     bool areSavesHeld() const { return savesHeld_; }
     PlistDictionary toMap() override;
-    // toMap as the save file writes it: the cells and clones as lazy arrays,
-    // made while the text is written. Holds pointers into the state, so it
-    // lives no longer than the write.
+    // toMap as the save file writes it: the cells and clones captured
+    // (saved::capturedArray), written straight into the text. Holds no
+    // engine object, so its text may be written on any thread, later.
     PlistDictionary toMapForWriting();
     void fromMap(PlistDictionary& map) override;
     long long getObjectId() override { return objectId; }

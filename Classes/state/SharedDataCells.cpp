@@ -8,6 +8,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/Retained.h"
 
 #include <algorithm>
 #include <cmath>
@@ -426,7 +427,7 @@ engine::Array* SharedData::getTownStatsInfo() const
 // cell, construction, beds, residents) is read afresh on every count. The
 // array is held, so that its address cannot come back as another array's.
 struct SharedData::ResidenceIndex {
-    engine::Array* array = nullptr;
+    engine::Retained<engine::Array> array;
     unsigned long long arrayChanges = 0;
     unsigned long long typeChanges = 0;
     std::vector<Terrain*> residences;
@@ -434,25 +435,14 @@ struct SharedData::ResidenceIndex {
     ResidenceIndex() = default;
     ResidenceIndex(const ResidenceIndex&) = delete;
     ResidenceIndex& operator=(const ResidenceIndex&) = delete;
-    ~ResidenceIndex() { hold(nullptr); }
 
-    void hold(engine::Array* cells)
-    {
-        if (cells) {
-            cells->retain();
-        }
-        if (array) {
-            array->release();
-        }
-        array = cells;
-    }
     bool describes(const engine::Array* cells) const
     {
-        return array == cells && arrayChanges == cells->changes() && typeChanges == Terrain::typeChanges();
+        return array.get() == cells && arrayChanges == cells->changes() && typeChanges == Terrain::typeChanges();
     }
     void rebuild(engine::Array* cells)
     {
-        hold(cells);
+        array = cells;
         arrayChanges = cells->changes();
         typeChanges = Terrain::typeChanges();
         residences.clear();

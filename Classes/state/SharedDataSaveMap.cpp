@@ -416,8 +416,8 @@ PlistDictionary SharedData::toMap()
 PlistDictionary SharedData::toMapForWriting()
 {
     PlistDictionary m = saveMapWithoutCellsAndClones();
-    m[ALLTERRAIN_KEY] = Utilities::toLazyContainer(allTerrain);
-    m[ALLHUMAN_KEY] = Utilities::toLazyContainer(allHuman);
+    m[ALLTERRAIN_KEY] = saved::capturedArray(allTerrain);
+    m[ALLHUMAN_KEY] = saved::capturedArray(allHuman);
     return m;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,10 +143,6 @@ PlistArray toStdContainer(engine::Array* array);
 // several threads. Each element's conversion may only read: it must not
 // create, retain, release or change any engine object (debug builds check).
 PlistArray toStdContainerInParallel(engine::Array* array);
-// The same again, converted only as a writer writes it: each element just
-// before its text, on the writer's threads (see PlistLazyArray). `array`
-// must stay alive and unchanged until the text is written.
-PlistLazyArray toLazyContainer(engine::Array* array);
 // Empty unless the dictionary has keys; the kind of the keys decides.
 PlistDictionary toStdContainer(engine::Dictionary* dictionary);
 PlistDictionary toMapFromIntDict(engine::Dictionary* dictionary);
@@ -218,9 +215,15 @@ engine::Color3B unpackColor(int packed);
 // the main save file; a failed save leaves the previous file as it was.
 bool save(const std::string& path);
 bool saveGame();
+// saveGame with the file written on a worker (SaveFile::saveInBackground):
+// `done` gets the result on the main thread within a few frames. False,
+// with `done` told, when no save could be started.
+bool saveGameInBackground(std::function<void(bool written)> done);
 // Whether the last saveGame() wrote the main save whole (true before the
-// first): what the quit may promise the player.
+// first): what the quit may promise the player. Waits for a save in flight.
 bool lastSaveSucceeded();
+// Lets a save in flight finish; before the program ends.
+void finishSaving();
 // The daily copy "GlimmerfolkBak".
 bool autosaveGame();
 // Resets the game state first.

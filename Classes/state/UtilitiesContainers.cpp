@@ -152,14 +152,6 @@ PlistArray toStdContainerInParallel(engine::Array* array)
     return out;
 }
 
-PlistLazyArray toLazyContainer(engine::Array* array)
-{
-    PlistLazyArray lazy;
-    lazy.count = array ? array->count() : 0;
-    lazy.item = [array](std::size_t i) { return toValue(array->objectAtIndex(i)); };
-    return lazy;
-}
-
 PlistDictionary toStdContainer(engine::Dictionary* dictionary)
 {
     if (!dictionary) {

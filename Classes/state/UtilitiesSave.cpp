@@ -1,11 +1,10 @@
-// The game's entry points for saving and loading; each builds a save context
-// over a local file for one operation and reports whether it completed.
+// The game's entry points for saving and loading, each a forward to the save
+// file; each reports whether the whole save or load completed.
 
 #include "state/Utilities.h"
 
 #include "state/Constants.h"
-#include "state/LocalSaves.h"
-#include "state/SaveContext.h"
+#include "state/SaveFile.h"
 #include "state/SharedData.h"
 
 namespace Utilities {
@@ -19,9 +18,9 @@ bool lastSaveWritten = true;
 
 bool save(const std::string& path)
 {
+    SaveFile::finishWriting();
     SharedData::getInstance()->setTimeDiffWhenInactive();
-    SaveContext context(new LocalSaves(path));
-    return context.save();
+    return SaveFile::save(path);
 }
 
 bool saveGame()
@@ -30,9 +29,27 @@ bool saveGame()
     return lastSaveWritten;
 }
 
+bool saveGameInBackground(std::function<void(bool written)> done)
+{
+    SaveFile::finishWriting();
+    SharedData::getInstance()->setTimeDiffWhenInactive();
+    return SaveFile::saveInBackground("", [done = std::move(done)](bool written) {
+        lastSaveWritten = written;
+        if (done) {
+            done(written);
+        }
+    });
+}
+
 bool lastSaveSucceeded()
 {
+    SaveFile::finishWriting();
     return lastSaveWritten;
+}
+
+void finishSaving()
+{
+    SaveFile::finishWriting();
 }
 
 bool autosaveGame()
@@ -42,9 +59,9 @@ bool autosaveGame()
 
 bool loadGame(const std::string& path)
 {
+    SaveFile::finishWriting();
     SharedData::forceKill();
-    SaveContext context(new LocalSaves(path));
-    return context.load();
+    return SaveFile::load(path);
 }
 
 } // namespace Utilities

@@ -8,7 +8,9 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PopupUIBase.h"
 #include "state/Constants.h"
+#include "state/SaveFile.h"
 #include "state/SharedData.h"
+#include "state/Utilities.h"
 
 #include <filesystem>
 #include <string>
@@ -296,6 +298,28 @@ TEST_F(CityAlertsTest, SaveThatCannotBeWrittenIsReportedOnceUntilOneSucceeds)
     unblock();
     step(DropdownUI::kSlideTime + 0.1);
     EXPECT_EQ(banners().size(), 2u);
+}
+
+// The loop's autosave is written off the main thread: its failure is told
+// by the last frame its result may take, and the next one that goes
+// through clears the way for the next banner.
+TEST_F(CityAlertsTest, AnAutosaveThatCannotBeWrittenIsReportedWithinItsFrames)
+{
+    const std::filesystem::path temporary = constants::savePath() + ".tmp";
+    std::filesystem::create_directories(temporary / "blocked");
+    EXPECT_TRUE(city->autosaveCity());
+    EXPECT_TRUE(banners().empty());
+    for (int frame = 0; frame < SaveFile::kFramesToFinish; ++frame) {
+        step();
+    }
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(textOf(banners()[0]), "YOUR GAME COULD NOT BE SAVED. IT WILL BE TRIED AGAIN SOON.");
+    EXPECT_FALSE(Utilities::lastSaveSucceeded());
+
+    std::filesystem::remove_all(temporary);
+    EXPECT_TRUE(city->autosaveCity());
+    EXPECT_TRUE(Utilities::lastSaveSucceeded());
+    EXPECT_TRUE(std::filesystem::is_regular_file(constants::savePath()));
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// The save's text: the cells and clones are written straight from their
+// field tables, and must give byte for byte the text of their maps.
+
+#include "SaveCity.h"
+#include "SharedDataTestSupport.h"
+
+#include "city/Terrain.h"
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Parallel.h"
+#include "engine/base/String.h"
+#include "state/Plist.h"
+#include "state/SerializedObjectsTracker.h"
+
+#include <string>
+
+namespace {
+
+using gftest::FreshGameTest;
+
+class SaveTextTest : public FreshGameTest {
+protected:
+    void TearDown() override
+    {
+        engine::parallel::setMaxParts(8);
+        FreshGameTest::TearDown();
+    }
+
+    static std::string text(const PlistDictionary& map)
+    {
+        std::string out;
+        Plist::writePlistXML(out, map, Plist::kSavePrecision);
+        return out;
+    }
+
+    // Cells and clones of every kind a table writes differently: the arrival
+    // centre's event time, a cell with no slots or hints at all, texts that
+    // need escaping, a clone in the slots of two cells, and an object of no
+    // saved class among the cells.
+    void addOddCells()
+    {
+        Terrain* centre = Terrain::create();
+        centre->setLocation({3, 90});
+        centre->setType(Terrain::ARRIVAL_CENTER_TYPE);
+        centre->setEventTime(77);
+        centre->setStatus(-2);
+        centre->setBuildingLevel(0);
+        state->getAllTerrain()->addObject(centre);
+
+        Terrain* bare = Terrain::create();
+        bare->setLocation({-4.25f, 1e-7f});
+        bare->setLandscape(3);
+        bare->setSpirit(0.1f);
+        bare->setHumanSlot(nullptr);
+        bare->setHintUnlockStatus(nullptr);
+        state->getAllTerrain()->addObject(bare);
+
+        Human* odd = Human::create();
+        odd->setName("Ada & <Bo> \"Ce\"\t\x01");
+        odd->setBody("");
+        odd->setResidence({3, 90});
+        state->getAllHuman()->addObject(odd);
+        engine::Dictionary* slots = engine::Dictionary::create();
+        slots->setObject(odd, 12);
+        slots->setObject(odd, 2);
+        centre->setHumanSlot(slots);
+        engine::Array* hints = engine::Array::create();
+        hints->addObject(engine::Integer::create(-3));
+        hints->addObject(engine::String::create("x"));
+        centre->setHintUnlockStatus(hints);
+
+        state->getAllTerrain()->addObject(engine::String::create("not a cell"));
+    }
+};
+
+TEST_F(SaveTextTest, CellsAndClonesWriteAsTheirMaps)
+{
+    savecity::build(state, 1500, 700);
+    addOddCells();
+    for (std::size_t parts : {1u, 8u}) {
+        engine::parallel::setMaxParts(parts);
+        EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap())) << parts << " parts";
+    }
+}
+
+TEST_F(SaveTextTest, EmptyCityWritesAsItsMap)
+{
+    EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap()));
+}
+
+// What is written is the city as it was when the save took it, whatever
+// changes after: the text may be written later, on another thread.
+TEST_F(SaveTextTest, TheTextIsTheCityAsItWasTaken)
+{
+    savecity::build(state, 600, 300);
+    const std::string before = text(state->toMap());
+    const PlistDictionary taken = state->toMapForWriting();
+
+    auto* cell = engine::dynamicCast<Terrain>(state->getAllTerrain()->objectAtIndex(0));
+    ASSERT_NE(cell, nullptr);
+    cell->setType(0);
+    cell->setLocation({500, 500});
+    cell->getHintUnlockStatus()->addObject(engine::Integer::create(1));
+    cell->getHumanSlot()->removeAllObjects();
+    auto* clone = engine::dynamicCast<Human>(state->getAllHuman()->objectAtIndex(0));
+    ASSERT_NE(clone, nullptr);
+    clone->setName("Renamed");
+    clone->setLevel(1);
+    state->getAllTerrain()->removeAllObjects();
+    state->getAllHuman()->removeAllObjects();
+
+    EXPECT_EQ(text(taken), before);
+}
+
+} // namespace
