@@ -4,8 +4,8 @@
 # a ThreadSanitizer pass over the threaded code; ends with CTest's summary.
 #
 # What leaves cores idle runs beside what fills them: the fuzz runs (one
-# core each, for their bounded time) beside the ThreadSanitizer build, and
-# the ThreadSanitizer pass beside CTest.
+# core each, for their bounded time) beside the ThreadSanitizer build, which
+# yields to them, and the ThreadSanitizer pass beside CTest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,7 +28,9 @@ if [ -f scripts/fuzz.sh ]; then
 fi
 tsan_jobs=$((jobs - fuzz_targets))
 if [ "$tsan_jobs" -lt 1 ]; then tsan_jobs=1; fi
-GF_TSAN_JOBS=$tsan_jobs bash scripts/tsan.sh build
+# At a lower priority, so that the fuzz runs, bounded by time, get their
+# cores whatever else the machine is doing.
+GF_TSAN_JOBS=$tsan_jobs nice -n 10 bash scripts/tsan.sh build
 if [ -n "$fuzz" ]; then
   wait "$fuzz"
 fi
