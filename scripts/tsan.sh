@@ -2,12 +2,21 @@
 # ThreadSanitizer over the tests of the code that runs on several threads:
 # work split into parts, the freeing worker, HTTP completions, and the saves,
 # loads and codec paths that use them. Any report fails the run.
+#
+#   tsan.sh [build|run]   (both when not given); GF_TSAN_JOBS sets the
+#                         build's parallel jobs (default: every core)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
-cmake --preset tsan >/dev/null
-cmake --build build/tsan --parallel "$jobs" --target engine_tests state_tests resources
+what=${1:-all}
+jobs=${GF_TSAN_JOBS:-$(nproc)}
+if [ "$what" != run ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build build/tsan --parallel "$jobs" --target engine_tests state_tests resources
+fi
+if [ "$what" = build ]; then
+  exit 0
+fi
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build/tsan/tests/engine_tests --gtest_brief=1 \

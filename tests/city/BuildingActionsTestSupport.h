@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         BuildScreensTest::SetUp();
-        game()->setTimeElapsed(10);
-        step(1.1);
+        startPlaying();
         alertLog = popuptest::GeneralAlerts::start();
     }
     void TearDown() override
@@ -37,15 +36,6 @@ protected:
         BuildScreensTest::TearDown();
     }
 
-    static SharedData* game() { return SharedData::getInstance(); }
-    engine::Node* world() const { return city->getChildByTag(MainGameLayer::kWorldLayerTag); }
-
-    // The cell at a grid point, drawn on the world layer; made when missing.
-    Terrain* cellAt(float x, float y)
-    {
-        Terrain* cell = game()->ReturnTerrainWithLocation(engine::Point(x, y));
-        return cell ? cell : game()->CreateTerrain(engine::Point(x, y), world());
-    }
     // A finished building of `type` whose main cell is at (x, y), drawn,
     // with its footprint paired and a workplace's type counted.
     Terrain* builtAt(float x, float y, int type)
@@ -75,27 +65,8 @@ protected:
         }
         return n;
     }
-    int builtCount(int type) const
-    {
-        engine::Dictionary* counts = game()->getNumBuildingDict();
-        auto* count = counts ? engine::dynamicCast<engine::Integer>(counts->objectForKey(std::to_string(type))) : nullptr;
-        return count ? count->getValue() : 0;
-    }
-
-    DropdownUI* banner(int tag = MainGameLayer::kQuestionTag) const
-    {
-        return engine::dynamicCast<DropdownUI>(city->getChildByTag(tag));
-    }
     // The last general alert, or empty when none came.
     std::string lastAlert() const { return alertLog->messages.empty() ? std::string() : alertLog->messages.back(); }
-
-    bool yesShown() const
-    {
-        DropdownUI* shown = banner();
-        engine::Node* yes = shown && shown->getButtonMenu() ? shown->getButtonMenu()->getChildByTag(DropdownUI::kYesTag)
-                                                           : nullptr;
-        return yes && yes->isVisible();
-    }
 
     popuptest::GeneralAlerts* alertLog = nullptr;
 };

@@ -20,18 +20,9 @@ protected:
     void SetUp() override
     {
         BuildScreensTest::SetUp();
-        game()->setTimeElapsed(10);
-        // The loop's first tick applies the wanted touch state.
-        step(1.1);
+        startPlaying();
     }
 
-    static SharedData* game() { return SharedData::getInstance(); }
-
-    Terrain* cellAt(float x, float y)
-    {
-        Terrain* cell = game()->ReturnTerrainWithLocation(engine::Point(x, y));
-        return cell ? cell : game()->CreateTerrain(engine::Point(x, y), city->getChildByTag(MainGameLayer::kWorldLayerTag));
-    }
     // A cell with a finished building of the type on it.
     Terrain* builtAt(float x, float y, int type)
     {

@@ -34,7 +34,9 @@ if(TARGET glimmerfolk AND TARGET app_lib)
               -DLAB_PRELUDE=${CMAKE_CURRENT_LIST_DIR}/lab_prelude.txt
               -P ${CMAKE_CURRENT_LIST_DIR}/run_explore.cmake)
     set_tests_properties(explore.Seeds.${gf_explore_from}-${gf_explore_to} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 900)
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 900
+      # The longest tests of the suite: started first, so the rest fill the cores beside them.
+      COST 10000)
     math(EXPR gf_explore_from "${gf_explore_to} + 1")
   endwhile()
 endif()

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         CityTest::SetUp();
-        game()->setTimeElapsed(10);
-        // The loop's first tick applies the wanted touch state.
-        step(1.1);
+        startPlaying();
     }
     void TearDown() override
     {
@@ -31,14 +29,6 @@ protected:
         CityTest::TearDown();
     }
 
-    static SharedData* game() { return SharedData::getInstance(); }
-
-    // A placeholder cell at a grid point, in the city.
-    Terrain* cellAt(float x, float y)
-    {
-        Terrain* cell = game()->ReturnTerrainWithLocation(engine::Point(x, y));
-        return cell ? cell : game()->CreateTerrain(engine::Point(x, y), city->getChildByTag(MainGameLayer::kWorldLayerTag));
-    }
     // A cell with a finished building on it.
     Terrain* builtAt(float x, float y, int type)
     {
@@ -69,14 +59,6 @@ protected:
         city->AddBuildingConfirmation(0);
     }
 
-    DropdownUI* banner() const { return engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag)); }
-    bool yesShown() const
-    {
-        DropdownUI* shown = banner();
-        engine::Node* yes = shown && shown->getButtonMenu() ? shown->getButtonMenu()->getChildByTag(DropdownUI::kYesTag)
-                                                           : nullptr;
-        return yes && yes->isVisible();
-    }
     bool hasBannerWithTag(int tag) const { return city->getChildByTag(tag) != nullptr; }
     void pressYes()
     {
@@ -94,12 +76,6 @@ protected:
     {
         engine::Array* selection = game()->getRoadShadowArray();
         return selection ? selection->count() : 0;
-    }
-    int builtCount(int type) const
-    {
-        engine::Dictionary* counts = game()->getNumBuildingDict();
-        auto* count = counts ? engine::dynamicCast<engine::Integer>(counts->objectForKey(std::to_string(type))) : nullptr;
-        return count ? count->getValue() : 0;
     }
 
     // Records the popups the switch is asked for (each id opens nothing).

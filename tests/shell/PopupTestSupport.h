@@ -65,30 +65,7 @@ protected:
     engine::SilentAudio* audio = nullptr;
 };
 
-// Keeps the messages of the general alerts posted from start() to stop().
-class GeneralAlerts : public engine::Ref {
-public:
-    static GeneralAlerts* start()
-    {
-        auto* alerts = new GeneralAlerts();
-        engine::NotificationCenter::getInstance().addObserver(
-            alerts,
-            [alerts](engine::Ref* payload) {
-                auto* info = engine::dynamicCast<engine::Dictionary>(payload);
-                auto* text = info ? engine::dynamicCast<engine::String>(info->objectForKey("message")) : nullptr;
-                alerts->messages.push_back(text ? text->getStdString() : std::string());
-            },
-            "addGeneralAlertWithMessage");
-        return alerts;
-    }
-    // Stops listening and lets the recorder go.
-    void stop()
-    {
-        engine::NotificationCenter::getInstance().removeObserver(this, "addGeneralAlertWithMessage");
-        release();
-    }
-
-    std::vector<std::string> messages;
-};
+// The alerts recorder of support/GameTest.h, by the name the screen tests use.
+using GeneralAlerts = gftest::GeneralAlerts;
 
 } // namespace popuptest

@@ -5,7 +5,7 @@
 // the back key fed through the engine's dispatchers, a fresh game state,
 // and the scripted host recording what went to the phone's other half.
 
-#include "../state/SharedDataTestSupport.h"
+#include "state/SharedDataTestSupport.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/GameTest.h"
+
 #include "engine/TempDir.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -24,16 +26,11 @@
 
 // A fresh writable directory, the build's resources, a fixed virtual clock
 // and a new game; notifications of the save flow are counted.
-class SaveTest : public ::testing::Test {
+class SaveTest : public gftest::ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        savedWritable_ = engine::FileUtils::getInstance().getWritablePath();
-        savedRoot_ = engine::FileUtils::getInstance().getResourceRoot();
-        engine::FileUtils::getInstance().setWritablePath(dir_.path());
-        engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        engine::UserDefault::purgeSharedUserDefault();
-        platform::Host::setCurrent(&host_);
+        enterScratchFolder();
         engine::Director::getInstance()->setDesignResolutionSize(320, 480);
         engine::Clock::instance().useVirtualTime(1767254400.0); // 2026-01-01 08:00 UTC
         observer_ = engine::Dictionary::create();
@@ -60,11 +57,7 @@ protected:
         observer_->release();
         SharedData::forceKill();
         engine::AutoreleasePool::current().drain();
-        platform::Host::setCurrent(nullptr);
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::FileUtils::getInstance().setWritablePath(savedWritable_);
-        engine::FileUtils::getInstance().setResourceRoot(savedRoot_);
-        engine::Clock::instance().useRealTime();
+        leaveScratchFolder();
     }
 
     static SharedData* state() { return SharedData::getInstance(); }
@@ -105,13 +98,9 @@ protected:
         return found;
     }
 
-    TempDir dir_;
-    platform::DesktopHost host_;
     int dataLoaded_ = 0;
     std::vector<std::string> alerts_;
 
 private:
     engine::Dictionary* observer_ = nullptr;
-    std::string savedWritable_;
-    std::string savedRoot_;
 };

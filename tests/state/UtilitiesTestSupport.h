@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/GameTest.h"
+
 #include "engine/TempDir.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -16,16 +18,11 @@
 
 // A fresh writable directory, the build's resources, the desktop host (real
 // case conversion) and no catalogue chosen; everything put back afterwards.
-class UtilitiesTest : public ::testing::Test {
+class UtilitiesTest : public gftest::ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        savedWritable_ = engine::FileUtils::getInstance().getWritablePath();
-        savedRoot_ = engine::FileUtils::getInstance().getResourceRoot();
-        engine::FileUtils::getInstance().setWritablePath(dir_.path());
-        engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        engine::UserDefault::purgeSharedUserDefault();
-        platform::Host::setCurrent(&host_);
+        enterScratchFolder();
         constants::languageFileName.clear();
         engine::GettextCatalog::instance().clear();
     }
@@ -35,11 +32,7 @@ protected:
         engine::AutoreleasePool::current().drain();
         engine::GettextCatalog::instance().clear();
         constants::languageFileName.clear();
-        platform::Host::setCurrent(nullptr);
-        engine::UserDefault::purgeSharedUserDefault();
-        engine::FileUtils::getInstance().setWritablePath(savedWritable_);
-        engine::FileUtils::getInstance().setResourceRoot(savedRoot_);
-        engine::Clock::instance().useRealTime();
+        leaveScratchFolder();
     }
 
     // Chooses a catalogue as the loading screen does: the name, then the file.
@@ -48,11 +41,4 @@ protected:
         constants::languageFileName = name;
         ASSERT_TRUE(engine::GettextCatalog::instance().load(std::string(GF_RESOURCES_DIR) + "/Translations/" + name));
     }
-
-    TempDir dir_;
-    platform::DesktopHost host_;
-
-private:
-    std::string savedWritable_;
-    std::string savedRoot_;
 };

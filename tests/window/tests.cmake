@@ -8,5 +8,5 @@ if(TARGET glimmerfolk)
             --script ${CMAKE_CURRENT_SOURCE_DIR}/window/first_run.txt
             --work ${CMAKE_CURRENT_BINARY_DIR}/window-first-run)
   # Real time: the script runs for about a minute of play.
-  set_tests_properties(window.FirstRunInARealWindow PROPERTIES TIMEOUT 300)
+  set_tests_properties(window.FirstRunInARealWindow PROPERTIES TIMEOUT 300 COST 5000)
 endif()
