@@ -3,11 +3,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Image;
+class PendingDecode;
 class Texture2D;
 
 // A renderer that uploads textures lazily implements this, so a texture that
@@ -21,6 +23,9 @@ public:
 
 // Pixels plus how to sample them. The pixels stay in memory; a backend makes
 // its own texture object from them the first time the texture is drawn.
+// A texture made from a file may know only its size at first: its pixels
+// are decoded when first asked for (or by a worker before then), so a
+// sheet that is never drawn costs no memory for them.
 class Texture2D : public Ref {
 public:
     ~Texture2D() override;
@@ -28,6 +33,12 @@ public:
     // `contentScale` is pixels per point: a "2x" image has content scale 2.
     static Texture2D* createWithImage(Image* image, float contentScale = 1.0f);
     bool initWithImage(Image* image, float contentScale);
+    // A texture of that many pixels whose picture `pending` decodes. A
+    // picture that then does not decode, or not at that size, is shown as
+    // the magenta placeholder at that size, and reported.
+    static Texture2D* createDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh,
+                                     float contentScale);
+    bool initDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh, float contentScale);
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
@@ -35,7 +46,10 @@ public:
     // The size in points.
     Size getContentSize() const;
     float getContentScale() const { return contentScale_; }
-    const Image* getImage() const { return image_; }
+    // The pixels, decoded now if they are still to come (main thread only).
+    const Image* getImage() const;
+    // Whether the pixels are in memory yet.
+    bool hasPixels() const { return image_ != nullptr; }
 
     // Nearest-neighbour sampling, for pixel art drawn scaled.
     void setAliasTexParameters() { aliased_ = true; }
@@ -58,7 +72,14 @@ public:
     void forgetBackendHandle() const;
 
 private:
-    Image* image_ = nullptr;
+    void decodePending() const;
+
+    // Decoding fills these in on a const texture: the pixels are the same
+    // picture whenever they are made.
+    mutable Image* image_ = nullptr;
+    mutable std::shared_ptr<PendingDecode> pending_;
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
     float contentScale_ = 1.0f;
     bool aliased_ = false;
     bool placeholder_ = false;
