@@ -15,9 +15,10 @@ namespace engine {
 
 namespace {
 
-// The sheets are a few dozen files of very uneven size: more threads than
-// this only wait on the largest.
-constexpr std::size_t kMaxThreads = 4;
+// All the sheets decode in about a third of a second of one core, well
+// inside the loading screen's wait on two; each thread decoding holds a
+// sheet's pixels twice for a moment, and keeps its allocator's memory.
+constexpr std::size_t kMaxThreads = 2;
 
 struct Decoder {
     std::mutex mutex;

@@ -28,6 +28,7 @@ bool Texture2D::initWithImage(Image* image, float contentScale)
     }
     assignRetained(image_, image);
     pending_.reset();
+    file_.clear();
     pixelsWide_ = image->getWidth();
     pixelsHigh_ = image->getHeight();
     contentScale_ = contentScale > 0 ? contentScale : 1.0f;
@@ -52,6 +53,7 @@ bool Texture2D::initDeferred(std::shared_ptr<PendingDecode> pending, int pixelsW
         image_->release();
         image_ = nullptr;
     }
+    file_ = pending->path();
     pending_ = std::move(pending);
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
@@ -81,6 +83,17 @@ void Texture2D::decodePending() const
         image->initWithSize(pixelsWide_, pixelsHigh_, TextureCache::kPlaceholderColour);
     }
     image_ = image;
+}
+
+bool Texture2D::releasePixels() const
+{
+    if (!image_ || file_.empty()) {
+        return false;
+    }
+    image_->release();
+    image_ = nullptr;
+    pending_ = std::make_shared<PendingDecode>(file_);
+    return true;
 }
 
 int Texture2D::getPixelsWide() const

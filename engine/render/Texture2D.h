@@ -21,11 +21,12 @@ public:
     virtual void destroyBackendTexture(const Texture2D* texture, void* handle) = 0;
 };
 
-// Pixels plus how to sample them. The pixels stay in memory; a backend makes
-// its own texture object from them the first time the texture is drawn.
-// A texture made from a file may know only its size at first: its pixels
-// are decoded when first asked for (or by a worker before then), so a
-// sheet that is never drawn costs no memory for them.
+// Pixels plus how to sample them. A backend makes its own texture object
+// from the pixels the first time the texture is drawn. A texture made from
+// a file may know only its size at first: its pixels are decoded when first
+// asked for (or by a worker before then), so a sheet that is never drawn
+// costs no memory for them, and a backend that draws from a copy of its
+// own may let go of them.
 class Texture2D : public Ref {
 public:
     ~Texture2D() override;
@@ -50,6 +51,10 @@ public:
     const Image* getImage() const;
     // Whether the pixels are in memory yet.
     bool hasPixels() const { return image_ != nullptr; }
+    // Lets go of the pixels of a texture made from a file, once a backend
+    // holds its own copy that it draws from: they are decoded again from
+    // the file if ever asked for. False (and kept) for pixels made in memory.
+    bool releasePixels() const;
 
     // Nearest-neighbour sampling, for pixel art drawn scaled.
     void setAliasTexParameters() { aliased_ = true; }
@@ -78,6 +83,7 @@ private:
     // picture whenever they are made.
     mutable Image* image_ = nullptr;
     mutable std::shared_ptr<PendingDecode> pending_;
+    std::string file_; // the picture file a deferred texture decodes
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     float contentScale_ = 1.0f;

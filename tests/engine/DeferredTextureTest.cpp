@@ -282,6 +282,29 @@ TEST_F(DeferredTextureTest, APictureThatOnlyFailsWhenDecodedIsReportedOnceWhenFi
     EXPECT_EQ(TextureCache::getInstance().getMissingNames().count(path), 1u);
 }
 
+// An accelerated renderer keeps its own copy of what it drew; the pixels of
+// a picture file can then go, and come back the same when asked for.
+TEST_F(DeferredTextureTest, PixelsLetGoOfAreDecodedAgainTheSameAndMadePixelsAreKept)
+{
+    const std::string path = writePng("again.png", pattern(25, 15, 9));
+    TextureCache::setDecoding(Decoding::OnFirstUse);
+    Texture2D* texture = TextureCache::getInstance().addImage(path);
+    const std::vector<std::uint8_t> first = texture->getImage()->getData();
+    EXPECT_TRUE(texture->releasePixels());
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->getPixelsWide(), 25);
+    EXPECT_FALSE(texture->releasePixels()) << "nothing left to let go of";
+    ASSERT_NE(texture->getImage(), nullptr);
+    EXPECT_EQ(texture->getImage()->getData(), first);
+
+    Texture2D* made = Texture2D::createWithImage(pattern(4, 4, 1));
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_TRUE(made->hasPixels());
+    TextureCache::setDecoding(Decoding::AtOnce);
+    Texture2D* atOnce = TextureCache::getInstance().addImage(writePng("kept.png", pattern(6, 6, 2)));
+    EXPECT_FALSE(atOnce->releasePixels()) << "a picture decoded at once keeps its pixels, as it always did";
+}
+
 // A file that goes away, or changes size, after its header was read.
 TEST_F(DeferredTextureTest, AFileChangedBeforeItsPixelsAreReadIsThePlaceholderAtItsSize)
 {

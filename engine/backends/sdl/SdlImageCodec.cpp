@@ -48,11 +48,23 @@ SDL_RWops* appendingStream(std::vector<char>& bytes)
     return stream;
 }
 
+// SDL shares one format object per pixel format among its surfaces. Made
+// first when the codec is (on the main thread, before any worker), it
+// tells an RGBA surface by its pointer alone: on a worker, reading the
+// object another worker's surface made would race as far as a thread
+// checker can see, since SDL guards its list of formats with its own lock.
+const SDL_PixelFormat* rgbaFormat()
+{
+    static const SDL_PixelFormat* const format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    return format;
+}
+
 } // namespace
 
 SdlImageCodec::SdlImageCodec() : owner_(std::this_thread::get_id())
 {
     IMG_Init(IMG_INIT_PNG);
+    rgbaFormat();
 }
 
 SdlImageCodec::~SdlImageCodec()
@@ -73,7 +85,8 @@ bool SdlImageCodec::copySurface(SDL_Surface* surface, DecodedPixels& out)
         return false;
     }
     // A picture already in RGBA (most of our art) is copied as it is.
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+    const SDL_PixelFormat* rgbaKind = rgbaFormat();
+    SDL_Surface* rgba = rgbaKind && surface->format == rgbaKind
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
