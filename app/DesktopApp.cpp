@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
@@ -175,6 +176,12 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     const bool sdlVideo = !options.headless;
     engine::SdlRenderer* renderer = sdl.getRenderer();
     engine::ImageCodec::setInstance(std::make_unique<engine::SdlImageCodec>());
+    // A window shows the sheets soon: they decode on workers while the
+    // loading screen waits. Headless, only a screenshot (or a script's look
+    // at a picture) wants pixels, and most runs take few or none.
+    const auto decodingBefore = engine::TextureCache::getDecoding();
+    engine::TextureCache::setDecoding(sdlVideo ? engine::TextureCache::Decoding::InBackground
+                                               : engine::TextureCache::Decoding::OnFirstUse);
     engine::TextRenderer::getInstance().setRasterizer(std::make_unique<engine::SdlTextRasterizer>());
     if (sdlVideo) {
         engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudio>());
@@ -277,6 +284,7 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudio>());
     engine::TextRenderer::getInstance().setRasterizer(nullptr);
     engine::ImageCodec::setInstance(nullptr);
+    engine::TextureCache::setDecoding(decodingBefore);
     platform::Host::setCurrent(nullptr);
     sdl.end();
     return status;

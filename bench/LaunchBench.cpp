@@ -8,6 +8,7 @@
 #include "HeadlessRun.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "state/Utilities.h"
@@ -34,10 +35,9 @@ int play(const Scratch& scratch, const std::string& script)
 }
 
 // Terms accepted, English chosen and, with `cells`, a city of that size
-// saved after its tutorial.
-void prepare(const Scratch& scratch, int cells, int clones)
+// saved after its tutorial, in the folder `data` (ending in '/').
+void prepareData(const std::string& data, int cells, int clones)
 {
-    const std::string data = scratch.path() + "data/";
     // A fresh device each time: the run before left its city behind.
     fs::remove_all(data);
     fs::create_directories(data);
@@ -62,6 +62,11 @@ void prepare(const Scratch& scratch, int cells, int clones)
     SharedData::forceKill();
     engine::UserDefault::purgeSharedUserDefault();
     engine::AutoreleasePool::current().drain();
+}
+
+void prepare(const Scratch& scratch, int cells, int clones)
+{
+    prepareData(scratch.path() + "data/", cells, clones);
 }
 
 // The loading screen opens at 6.0 s and has loaded the city 1.5 s after
@@ -122,4 +127,30 @@ BENCHMARK(BM_LaunchLargeCity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `LaunchBench --write-large-city DIR` only leaves the large city's device
+// in DIR, saved at the clock the app is then started at (--clock
+// 1700000000), so the launch can be timed from outside on the app itself.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-large-city") {
+        engine::Clock::instance().useVirtualTime(1'700'000'000.0);
+        std::string data = argv[2];
+        std::error_code error;
+        if (fs::exists(data, error) && !fs::is_empty(data, error)) {
+            std::fprintf(stderr, "LaunchBench: %s is not empty; give a new folder\n", data.c_str());
+            return 2;
+        }
+        if (data.empty() || data.back() != '/') {
+            data += '/';
+        }
+        prepareData(data, 5000, 1000);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer over the tests of the code that runs on several threads:
-# work split into parts, the freeing worker, HTTP completions, and the saves,
-# loads and codec paths that use them. Any report fails the run.
+# work split into parts, the freeing worker, HTTP completions, the picture
+# decoding workers, and the saves, loads and codec paths that use them. Any
+# report fails the run.
 #
 #   tsan.sh [build|run]   (both when not given); GF_TSAN_JOBS sets the
 #                         build's parallel jobs (default: every core)
@@ -20,7 +21,7 @@ fi
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build/tsan/tests/engine_tests --gtest_brief=1 \
-  --gtest_filter='Parallel*:BackgroundDisposal*:HttpClient*:NotificationCenter*:FileUtils*'
+  --gtest_filter='Parallel*:BackgroundDisposal*:HttpClient*:NotificationCenter*:FileUtils*:DeferredTexture*'
 build/tsan/tests/state_tests --gtest_brief=1 \
   --gtest_filter='PlistXml*:PlistReaderAgreement*:PlistBinary*:PlistDifferential*:SavedFields*:SaveMapTest*:SaveFileTest*:SaveRoundTrip*:SaveRecovery*:SaveText*:SaveInBackground*'
 echo "tsan: no data races reported"

@@ -44,6 +44,20 @@ bool Image::initWithSize(int width, int height, Color4B fill)
     return true;
 }
 
+bool Image::initWithPixels(DecodedPixels&& pixels)
+{
+    const int w = pixels.width;
+    const int h = pixels.height;
+    if (w < 0 || h < 0 || w > kMaxDimension || h > kMaxDimension ||
+        pixels.rgba.size() != static_cast<std::size_t>(w) * h * 4) {
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(pixels.rgba);
+    return true;
+}
+
 Color4B Image::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {

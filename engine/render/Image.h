@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct DecodedPixels;
+
 // Straight-alpha RGBA pixels, rows top to bottom, four bytes a pixel in the
 // order r, g, b, a. Files are read and written through the installed
 // ImageCodec, which needs no window, so headless runs read and write PNGs too.
@@ -24,6 +26,9 @@ public:
     bool initWithFile(const std::string& fullPath);
     // Refuses sizes beyond kMaxDimension a side.
     bool initWithSize(int width, int height, Color4B fill = {0, 0, 0, 0});
+    // Takes the pixels over; refuses them when their size is out of range or
+    // does not match their bytes.
+    bool initWithPixels(DecodedPixels&& pixels);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -1,5 +1,7 @@
 #include "engine/render/ImageCodec.h"
 
+#include "engine/render/ImageDecoder.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -40,6 +42,16 @@ std::unique_ptr<ImageCodec>& installed()
 
 } // namespace
 
+bool ImageCodec::decode(const std::string&, DecodedPixels&)
+{
+    return false;
+}
+
+bool ImageCodec::readSize(const std::string&, int&, int&)
+{
+    return false;
+}
+
 ImageCodec& ImageCodec::getInstance()
 {
     auto& codec = installed();
@@ -51,7 +63,12 @@ ImageCodec& ImageCodec::getInstance()
 
 void ImageCodec::setInstance(std::unique_ptr<ImageCodec> codec)
 {
-    installed() = std::move(codec);
+    // The workers decode with the codec they were handed: none may be left
+    // using it once it goes. The slot is made before the workers, so it
+    // outlives them at exit too.
+    auto& slot = installed();
+    ImageDecoder::stop();
+    slot = std::move(codec);
 }
 
 } // namespace engine

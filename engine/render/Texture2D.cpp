@@ -1,6 +1,8 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -25,18 +27,83 @@ bool Texture2D::initWithImage(Image* image, float contentScale)
         return false;
     }
     assignRetained(image_, image);
+    pending_.reset();
+    file_.clear();
+    pixelsWide_ = image->getWidth();
+    pixelsHigh_ = image->getHeight();
     contentScale_ = contentScale > 0 ? contentScale : 1.0f;
+    return true;
+}
+
+Texture2D* Texture2D::createDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh,
+                                     float contentScale)
+{
+    return createWith<Texture2D, std::shared_ptr<PendingDecode>, int, int, float>(
+        &Texture2D::initDeferred, std::move(pending), pixelsWide, pixelsHigh, contentScale);
+}
+
+bool Texture2D::initDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh,
+                             float contentScale)
+{
+    if (!pending || pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxDimension ||
+        pixelsHigh > Image::kMaxDimension) {
+        return false;
+    }
+    if (image_) {
+        image_->release();
+        image_ = nullptr;
+    }
+    file_ = pending->path();
+    pending_ = std::move(pending);
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    contentScale_ = contentScale > 0 ? contentScale : 1.0f;
+    return true;
+}
+
+const Image* Texture2D::getImage() const
+{
+    if (!image_ && pending_) {
+        decodePending();
+    }
+    return image_;
+}
+
+void Texture2D::decodePending() const
+{
+    std::shared_ptr<PendingDecode> pending = std::move(pending_);
+    pending_.reset();
+    DecodedPixels pixels;
+    const bool decoded = pending->take(pixels) && pixels.width == pixelsWide_ && pixels.height == pixelsHigh_;
+    auto* image = new Image();
+    if (!decoded || !image->initWithPixels(std::move(pixels))) {
+        // The header read well but the rest did not: the size the sprites
+        // were laid out by stays, in the placeholder's colour.
+        TextureCache::getInstance().reportUndecodable(pending->path());
+        image->initWithSize(pixelsWide_, pixelsHigh_, TextureCache::kPlaceholderColour);
+    }
+    image_ = image;
+}
+
+bool Texture2D::releasePixels() const
+{
+    if (!image_ || file_.empty()) {
+        return false;
+    }
+    image_->release();
+    image_ = nullptr;
+    pending_ = std::make_shared<PendingDecode>(file_);
     return true;
 }
 
 int Texture2D::getPixelsWide() const
 {
-    return image_ ? image_->getWidth() : 0;
+    return pixelsWide_;
 }
 
 int Texture2D::getPixelsHigh() const
 {
-    return image_ ? image_->getHeight() : 0;
+    return pixelsHigh_;
 }
 
 Size Texture2D::getContentSizeInPixels() const

@@ -3,11 +3,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Image;
+class PendingDecode;
 class Texture2D;
 
 // A renderer that uploads textures lazily implements this, so a texture that
@@ -19,8 +21,12 @@ public:
     virtual void destroyBackendTexture(const Texture2D* texture, void* handle) = 0;
 };
 
-// Pixels plus how to sample them. The pixels stay in memory; a backend makes
-// its own texture object from them the first time the texture is drawn.
+// Pixels plus how to sample them. A backend makes its own texture object
+// from the pixels the first time the texture is drawn. A texture made from
+// a file may know only its size at first: its pixels are decoded when first
+// asked for (or by a worker before then), so a sheet that is never drawn
+// costs no memory for them, and a backend that draws from a copy of its
+// own may let go of them.
 class Texture2D : public Ref {
 public:
     ~Texture2D() override;
@@ -28,6 +34,12 @@ public:
     // `contentScale` is pixels per point: a "2x" image has content scale 2.
     static Texture2D* createWithImage(Image* image, float contentScale = 1.0f);
     bool initWithImage(Image* image, float contentScale);
+    // A texture of that many pixels whose picture `pending` decodes. A
+    // picture that then does not decode, or not at that size, is shown as
+    // the magenta placeholder at that size, and reported.
+    static Texture2D* createDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh,
+                                     float contentScale);
+    bool initDeferred(std::shared_ptr<PendingDecode> pending, int pixelsWide, int pixelsHigh, float contentScale);
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
@@ -35,7 +47,14 @@ public:
     // The size in points.
     Size getContentSize() const;
     float getContentScale() const { return contentScale_; }
-    const Image* getImage() const { return image_; }
+    // The pixels, decoded now if they are still to come (main thread only).
+    const Image* getImage() const;
+    // Whether the pixels are in memory yet.
+    bool hasPixels() const { return image_ != nullptr; }
+    // Lets go of the pixels of a texture made from a file, once a backend
+    // holds its own copy that it draws from: they are decoded again from
+    // the file if ever asked for. False (and kept) for pixels made in memory.
+    bool releasePixels() const;
 
     // Nearest-neighbour sampling, for pixel art drawn scaled.
     void setAliasTexParameters() { aliased_ = true; }
@@ -58,7 +77,15 @@ public:
     void forgetBackendHandle() const;
 
 private:
-    Image* image_ = nullptr;
+    void decodePending() const;
+
+    // Decoding fills these in on a const texture: the pixels are the same
+    // picture whenever they are made.
+    mutable Image* image_ = nullptr;
+    mutable std::shared_ptr<PendingDecode> pending_;
+    std::string file_; // the picture file a deferred texture decodes
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
     float contentScale_ = 1.0f;
     bool aliased_ = false;
     bool placeholder_ = false;

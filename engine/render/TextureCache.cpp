@@ -1,19 +1,32 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace engine {
 
 namespace {
 constexpr int kPlaceholderSize = 16;
-constexpr Color4B kPlaceholderColour{255, 0, 255, 255};
+TextureCache::Decoding decoding = TextureCache::Decoding::AtOnce;
 } // namespace
+
+void TextureCache::setDecoding(Decoding mode)
+{
+    decoding = mode;
+}
+
+TextureCache::Decoding TextureCache::getDecoding()
+{
+    return decoding;
+}
 
 std::string resolveResourcePath(const std::string& fileName)
 {
@@ -58,8 +71,21 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     if (Texture2D* cached = textureForKey(fullPath)) {
         return cached;
     }
-    Image* image = Image::createWithFile(fullPath);
-    Texture2D* texture = image ? Texture2D::createWithImage(image, contentScaleFactor()) : nullptr;
+    Texture2D* texture = nullptr;
+    int wide = 0;
+    int high = 0;
+    ImageCodec& codec = ImageCodec::getInstance();
+    if (decoding != Decoding::AtOnce && codec.readSize(fullPath, wide, high)) {
+        auto pending = std::make_shared<PendingDecode>(fullPath);
+        texture = Texture2D::createDeferred(pending, wide, high, contentScaleFactor());
+        if (texture && decoding == Decoding::InBackground) {
+            ImageDecoder::decodeInBackground(pending, codec);
+        }
+    }
+    if (!texture) {
+        Image* image = Image::createWithFile(fullPath);
+        texture = image ? Texture2D::createWithImage(image, contentScaleFactor()) : nullptr;
+    }
     if (!texture) {
         reportMissing(fileName);
         return getPlaceholderTexture();
@@ -105,6 +131,13 @@ void TextureCache::reportMissing(const std::string& name)
 {
     if (missing_.insert(name).second) {
         std::fprintf(stderr, "engine: image \"%s\" not found; drawing a placeholder\n", name.c_str());
+    }
+}
+
+void TextureCache::reportUndecodable(const std::string& fullPath)
+{
+    if (missing_.insert(fullPath).second) {
+        std::fprintf(stderr, "engine: image \"%s\" could not be decoded; drawing a placeholder\n", fullPath.c_str());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +16,19 @@ class Texture2D;
 // missing piece of art shows on screen rather than crashing a screen.
 class TextureCache {
 public:
+    static constexpr Color4B kPlaceholderColour{255, 0, 255, 255};
+
+    // When a picture file's pixels are decoded. AtOnce: as the file is asked
+    // for. OnFirstUse: when something first wants them (a draw, a look at a
+    // pixel), so a headless run decodes only what its screenshots show.
+    // InBackground: on worker threads from the moment the file is asked for,
+    // and waited for only by a draw that comes before they are done. Files
+    // whose size the codec cannot read without decoding them are decoded at
+    // once in every mode.
+    enum class Decoding { AtOnce, OnFirstUse, InBackground };
+    static void setDecoding(Decoding decoding);
+    static Decoding getDecoding();
+
     static TextureCache& getInstance();
 
     // Never null. `fileName` is resolved through the file search paths.
@@ -26,6 +41,9 @@ public:
     Texture2D* getPlaceholderTexture();
     // Names asked for that had no image (each reported once).
     const std::set<std::string>& getMissingNames() const { return missing_; }
+    // A file whose header read well but whose pixels did not decode, drawn
+    // as the placeholder at its size: reported once, and counted missing.
+    void reportUndecodable(const std::string& fullPath);
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);

@@ -161,6 +161,12 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture)
     // Another renderer's object for this texture is dropped by setBackendHandle.
     texture->setBackendHandle(this, made);
     uploaded_.insert(texture);
+    if (!quadCache_) {
+        // An accelerated renderer draws from its own copy, and a sheet's
+        // pixels are kept twice otherwise; a software renderer prepares
+        // scaled and tinted pictures from ours.
+        texture->releasePixels();
+    }
     return made;
 }
 

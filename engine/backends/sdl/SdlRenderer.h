@@ -23,6 +23,8 @@ class SdlQuadCache;
 //
 // Textures are uploaded the first time they are drawn; each draw applies the
 // texture's own filter (nearest for pixel art) and the quad's blend mode.
+// An accelerated renderer then lets go of the pixels of a picture file,
+// which are decoded again only if asked for.
 //
 // On a window, a finished frame is shown when the next one begins (or on
 // `present`), so the last frame can still be read back after the Director's
