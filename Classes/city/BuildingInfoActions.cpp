@@ -12,7 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -75,9 +75,8 @@ PixelatedLabel* upgradeLabel(const std::string& text, const engine::Size& box, c
 }
 
 // A question of the city screen (tag 401), in place of the one it shows.
-DropdownUI* askOnCityScreen(const std::string& text, int kind, DropdownUIDelegate* delegate, int z)
+DropdownUI* askOnCityScreen(CityScreen* city, const std::string& text, int kind, DropdownUIDelegate* delegate, int z)
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
     if (!city) {
         return nullptr;
     }
@@ -85,12 +84,12 @@ DropdownUI* askOnCityScreen(const std::string& text, int kind, DropdownUIDelegat
     if (!banner) {
         return nullptr;
     }
-    if (auto* old = engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag))) {
+    if (auto* old = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
         // The old one slides out; only the new one answers to the tag.
         old->setTag(engine::kInvalidTag);
         old->closeSelf();
     }
-    city->addChild(banner, z, MainGameLayer::kQuestionTag);
+    city->cityLayer()->addChild(banner, z, CityScreen::kQuestionTag);
     return banner;
 }
 
@@ -101,7 +100,7 @@ void BuildingInfo::moveButton(engine::Ref*)
     if (currentPage == REPAIR_PAGE) {
         return;
     }
-    BuildingPaintInfo::startMove(terrain, true);
+    BuildingPaintInfo::startMove(terrain, true, getCityScreen());
     closeSelf();
 }
 
@@ -137,7 +136,7 @@ void BuildingInfo::deleteButton(engine::Ref*)
         alert("CANNOT DELETE THE ONLY BUILDING LEFT");
         return;
     }
-    if (askOnCityScreen(_("CONFIRM REMOVAL?"), kRemovalBannerKind, this, MainGameLayer::kBannerZ)) {
+    if (askOnCityScreen(getCityScreen(), _("CONFIRM REMOVAL?"), kRemovalBannerKind, this, CityScreen::kBannerZ)) {
         DisableMenu();
     }
 }
@@ -167,7 +166,7 @@ void BuildingInfo::paintButton(engine::Ref*)
     if (type < kFirstPaintableResidence || type > kLastPaintableResidence) {
         return;
     }
-    BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(kPaintPopupType, false, MainGameLayer::mainGameLayer());
+    BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(kPaintPopupType, false, getDelegate(), *this);
     if (!paint) {
         return;
     }
@@ -234,14 +233,14 @@ void BuildingInfo::buildingUpgrade(engine::Ref*)
         return;
     }
     const int cost = terrain->getNextBuildingUpgradeLevelCost();
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     if (!SharedData::getInstance()->enoughBux(cost)) {
         if (city) {
-            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+            city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         return;
     }
-    DropdownUI* banner = askOnCityScreen(Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
+    DropdownUI* banner = askOnCityScreen(getCityScreen(), Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
                                          kUpgradeBannerKind, this, kUpgradeBannerZ);
     if (!banner) {
         return;
@@ -267,8 +266,8 @@ void BuildingInfo::confirmBuildingUpgrade()
     // building is being placed) upgrades nothing.
     SharedData* game = SharedData::getInstance();
     if (!game->spendBux(terrain->getNextBuildingUpgradeLevelCost())) {
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* city = getCityScreen()) {
+            city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         EnableMenu();
         return;

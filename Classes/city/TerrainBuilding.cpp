@@ -23,7 +23,7 @@
 #include "engine/services/UserDefault.h"
 #include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -225,11 +225,11 @@ void Terrain::addShadow()
 
     // The preview comes with its YES/NO banner, so a placement can be
     // answered (or backed out of) from its first preview on.
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    auto* banner = city ? engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG)) : nullptr;
+    CityScreen* city = CityScreen::holding(holder);
+    auto* banner = city ? engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CONFIRM_BANNER_TAG)) : nullptr;
     if (city && !banner) {
         city->AddBuildingConfirmation(expectedType);
-        banner = engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG));
+        banner = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CONFIRM_BANNER_TAG));
     }
     const bool blocked = isPreviewBlocked();
     preview->setColor(blocked ? engine::Color3B(255, 0, 0) : WHITE);

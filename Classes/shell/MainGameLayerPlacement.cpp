@@ -694,7 +694,7 @@ void MainGameLayer::buildConfirmation()
     game->setFreeBuildingAtAdjustment(0);
     if (game->getScheduledAstroFree() > 0) {
         game->setScheduledAstroFree(0);
-        game->setCurrentUIPage(0);
+        game->setCurrentUIPage(toInt(UIPage::City));
     }
     SpinRewardSystem* spins = game->getSpinRewardSys();
     MissionSystem* missions = game->getMissionSys();

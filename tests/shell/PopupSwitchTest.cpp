@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "state/Translation.h"
 #include "engine/scene/Layer.h"
+#include "ui/CityScreen.h"
 #include "ui/DropdownUI.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/PopupSwitcher.h"
@@ -24,12 +25,17 @@
 
 namespace {
 
+// The table is checked by the numbers saves and scripts know.
+PopupId idOf(int number) { return static_cast<PopupId>(number); }
+
 // A city layer as the switch sees it: the flag and the touch it sets.
 class FakeCity : public PopupSwitcher::Screen, public PopupUIBaseDelegate {
 public:
     explicit FakeCity(engine::Node* layer) : layer(layer), switcher(*this) {}
     engine::Node* popupParent() override { return layer; }
     PopupUIBaseDelegate* popupDelegate() override { return this; }
+    CityScreen* cityScreen() override { return handedCity; }
+    engine::Point targetLocation() const override { return place; }
     bool isBusy() const override { return busy; }
     void setBusy(bool value) override { busy = value; }
     void enableTouch() override { touch = true; }
@@ -54,6 +60,8 @@ public:
     bool touch = true;
     bool guard = false;
     bool dailyPacket = false;
+    CityScreen* handedCity = nullptr;
+    engine::Point place = SharedData::noLocation();
 };
 
 // A popup frame recording its closes and the object it was made for.
@@ -85,10 +93,10 @@ protected:
     void build(std::initializer_list<int> ids)
     {
         for (const int id : ids) {
-            PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
+            PopupSwitchTable::setMaker(idOf(id), [this](const PopupSwitchTable::Row& row, engine::Ref* object,
                                                   PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* popup = PopupUIBase::createInitialised<RecordingPopup>(row.type, row.showBack, delegate);
-                popup->id = row.id;
+                popup->id = toInt(row.id);
                 popup->object = object;
                 made.push_back(row);
                 return popup;
@@ -96,7 +104,7 @@ protected:
         }
     }
     // Switches and lets the guard run out.
-    void open(int id, engine::Ref* object = nullptr)
+    void open(PopupId id, engine::Ref* object = nullptr)
     {
         city->switcher.switchPopupLayers(id, object);
         step(0.2);
@@ -131,7 +139,7 @@ TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
     for (const auto& c : cases) {
         build({c.id});
         SharedData::getInstance()->setCurrentUIPage(99);
-        open(c.id);
+        open(idOf(c.id));
         ASSERT_NE(shown(), nullptr) << c.id;
         EXPECT_EQ(shown()->id, c.id);
         EXPECT_EQ(made.back().type, c.type) << c.id;
@@ -146,45 +154,45 @@ TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
     // The shop keeps the page it was opened over.
     build({33});
     SharedData::getInstance()->setCurrentUIPage(5);
-    open(33);
+    open(PopupId::ShopMenu);
     EXPECT_EQ(page(), 5);
 }
 
 TEST_F(PopupSwitchTest, PacketsCarryTheirPictureAndNext)
 {
     build({21, 23, 27, 30});
-    open(21);
+    open(PopupId::AnimalPacket);
     EXPECT_EQ(made.back().packetPicture, "NewAnimalDiscovered.png");
-    EXPECT_EQ(made.back().next, 22);
-    open(27);
-    EXPECT_EQ(made.back().next, 29);
+    EXPECT_EQ(toInt(made.back().next), 22);
+    open(PopupId::ArcadePacket);
+    EXPECT_EQ(toInt(made.back().next), 29);
 
     // The heart packet: reindeer in winter, unless the daily packet opens,
     // whose flag is then cleared.
     SharedData::getInstance()->setCurrentSeason(4);
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "reindeerPacket.png");
     city->dailyPacket = true;
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
     EXPECT_FALSE(city->dailyPacket);
     SharedData::getInstance()->setCurrentSeason(3);
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
 
-    open(30);
+    open(PopupId::LevelUpPacket);
     EXPECT_TRUE(SharedData::getInstance()->getExpandTerrainPlist()->hasReward());
 }
 
 TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
 {
     build({0, 5});
-    open(0);
+    open(PopupId::BuildMenu);
     EXPECT_TRUE(city->busy);
     EXPECT_FALSE(city->touch);
     RecordingPopup* first = shown();
     first->retain();
-    open(5);
+    open(PopupId::BuildingInfo);
     EXPECT_EQ(first->beforeCloses, 1);
     EXPECT_EQ(first->getParent(), nullptr);
     first->release();
@@ -198,19 +206,19 @@ TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
 TEST_F(PopupSwitchTest, ASecondSwitchWithinATenthOfASecondIsIgnored)
 {
     build({0, 5});
-    city->switcher.switchPopupLayers(0, nullptr);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildMenu, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 0);
     step(0.05);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 0);
     step(0.1);
     EXPECT_FALSE(city->guard);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 5);
     // A caller may clear the guard itself.
     city->guard = false;
-    city->switcher.switchPopupLayers(0, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildMenu, nullptr);
     EXPECT_EQ(shown()->id, 0);
 }
 
@@ -218,7 +226,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 {
     build({16});
     auto* clone = engine::Integer::create(7);
-    open(16, clone);
+    open(PopupId::HumanInfo, clone);
     EXPECT_EQ(shown()->object, clone);
     shown()->closeSelf();
     step();
@@ -230,7 +238,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 
     // Late in the first-run tutorial the screen stays owned.
     SharedData::getInstance()->setTutorialCount(19);
-    open(16);
+    open(PopupId::HumanInfo);
     shown()->closeSelf();
     EXPECT_TRUE(city->busy);
     EXPECT_TRUE(city->touch);
@@ -239,7 +247,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
 {
     build({1});
-    open(1);
+    open(PopupId::BuildingSelectionMenu);
     layer->addChild(engine::Node::create(), 6, 46);
     layer->addChild(engine::Node::create(), 6, 45);
     SharedData::getInstance()->setCurrentUIPage(9);
@@ -255,23 +263,23 @@ TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
 TEST_F(PopupSwitchTest, AnIdWithoutItsScreenChangesNothingAndIsLoggedOnce)
 {
     build({0});
-    open(0);
+    open(PopupId::BuildMenu);
     RecordingPopup* open0 = shown();
     SharedData::getInstance()->setCurrentUIPage(1);
     for (const int id : {5, 5, 25}) {
-        city->switcher.switchPopupLayers(id, nullptr);
+        city->switcher.switchPopupLayers(idOf(id), nullptr);
         EXPECT_EQ(shown(), open0);
         EXPECT_EQ(page(), 1);
         EXPECT_TRUE(city->busy);
         EXPECT_FALSE(city->touch);
         EXPECT_FALSE(city->guard);
     }
-    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(5), 1u);
-    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(25), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(PopupId::BuildingInfo), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(PopupId::MissionMenu), 1u);
 
     // Over the bare city: still nothing owns the screen afterwards.
     open0->closeSelf();
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
 }
@@ -281,15 +289,15 @@ TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
     build({0});
     for (const int id : {7, 34, -1, 1000}) {
         SharedData::getInstance()->setCurrentUIPage(3);
-        open(id);
+        open(idOf(id));
         EXPECT_EQ(city->popup, nullptr) << id;
         EXPECT_EQ(page(), 0) << id;
         EXPECT_FALSE(city->busy) << id;
         EXPECT_TRUE(city->touch) << id;
     }
     // Also when it replaces an open popup.
-    open(0);
-    open(7);
+    open(PopupId::BuildMenu);
+    open(PopupId::Unlisted);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
@@ -297,14 +305,40 @@ TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
 
 TEST_F(PopupSwitchTest, AScreenThatRefusesGivesTheCityBack)
 {
-    PopupSwitchTable::setMaker(9, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
+    PopupSwitchTable::setMaker(PopupId::BuildingConstructingInfo, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
         return static_cast<engine::Node*>(nullptr);
     });
-    open(9);
+    open(PopupId::BuildingConstructingInfo);
     EXPECT_EQ(city->popup, nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, EachPopupIsHandedItsObjectAndThePlaceChosen)
+{
+    city->place = {12, 34};
+    std::vector<PopupOpening> handed;
+    PopupSwitchTable::setMaker(PopupId::BuildingInfo, [&handed](const PopupSwitchTable::Row& row, const PopupOpening& opening) {
+        handed.push_back(opening);
+        return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, opening.delegate));
+    });
+    auto* object = engine::Integer::create(3);
+    open(PopupId::BuildingInfo, object);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].object, object);
+    EXPECT_EQ(handed[0].location, engine::Point(12, 34));
+    EXPECT_EQ(handed[0].delegate, city.get());
+    // No cell stands there in this city.
+    EXPECT_EQ(handed[0].cell, nullptr);
+    auto* popup = dynamic_cast<PopupUIBase*>(city->popup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCityScreen(), nullptr);
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(12, 34));
+
+    // The place is the one chosen when it opened, not the one chosen since.
+    city->place = {1, 2};
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(12, 34));
 }
 
 TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
@@ -313,7 +347,7 @@ TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
     auto* banner = DropdownUI::createDropdownWithText(std::string("ARRIVAL"), 2, 1, false, nullptr);
     ASSERT_NE(banner, nullptr);
     layer->addChild(banner, 31, PopupSwitcher::BANNER_TAG);
-    open(27);
+    open(PopupId::ArcadePacket);
     step(2.0);
     EXPECT_EQ(layer->getChildByTag(PopupSwitcher::BANNER_TAG), nullptr);
 }
@@ -330,11 +364,12 @@ protected:
     void SetUp() override
     {
         CityTest::SetUp();
-        for (const int id : {10, 15, 33, 40}) {
+        for (const PopupId id : {PopupId::ExpandTerrainInfo, PopupId::SpecialEventInfo, PopupId::ShopMenu,
+                                 PopupId::JobsGallery}) {
             PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row& row, engine::Ref*,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* popup = PopupUIBase::createPopup(row.type, row.showBack, delegate);
-                popup->setTag(1000 + row.id);
+                popup->setTag(1000 + toInt(row.id));
                 return popup;
             });
         }
@@ -412,7 +447,7 @@ TEST_F(ShowGuardTest, TheGalleryOpensAndTheNextTapClosesIt)
 
 TEST_F(ShowGuardTest, WithoutItsScreenTheGalleryKeepsTheUnseenJobs)
 {
-    PopupSwitchTable::setMaker(40, {});
+    PopupSwitchTable::setMaker(PopupId::JobsGallery, {});
     SharedData::getInstance()->getJobsNewInGalleryDic()->setObject(engine::Integer::create(1), 0);
     city->showGallery(nullptr);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
@@ -452,6 +487,30 @@ TEST_F(ShowGuardTest, EventInfoOpensForTheTappedIcon)
     city->showSpecialEventInfo(icon);
     EXPECT_EQ(shownId(), 15);
     EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 25);
+}
+
+TEST_F(ShowGuardTest, APopupOfTheCityIsHandedTheCityScreenAndTheCellTapped)
+{
+    SharedData* game = SharedData::getInstance();
+    Terrain* cell = game->ReturnTerrainWithLocation({20, 20});
+    if (!cell) {
+        cell = game->CreateTerrain({20, 20}, city->getChildByTag(MainGameLayer::kWorldLayerTag));
+    }
+    ASSERT_NE(cell, nullptr);
+    SharedData::getInstance()->setLocation({20, 20});
+    PopupOpening handed;
+    PopupSwitchTable::setMaker(PopupId::BuildingInfo, [&handed](const PopupSwitchTable::Row& row, const PopupOpening& opening) {
+        handed = opening;
+        return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, opening.delegate));
+    });
+    city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
+    EXPECT_EQ(handed.city, static_cast<CityScreen*>(city));
+    EXPECT_EQ(handed.cell, cell);
+    EXPECT_EQ(handed.location, engine::Point(20, 20));
+    auto* popup = dynamic_cast<PopupUIBase*>(city->getPopupLayer());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCityScreen(), static_cast<CityScreen*>(city));
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(20, 20));
 }
 
 } // namespace
