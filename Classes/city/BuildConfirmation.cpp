@@ -282,7 +282,7 @@ void BuildConfirmation::startPlacement()
                 city->setDisableTouchForTerrain(true);
             }
         }
-        cell->setBuildingTime(offer.type);
+        cell->setBuildingTime(offer.type, city);
     } else {
         // The placement banner goes up before the preview, which sets its Yes
         // for a blocked or a free cell; a banner already up stays as it is.
@@ -292,11 +292,11 @@ void BuildConfirmation::startPlacement()
         switch (offer.kind) {
         case LandscapeCatalogue::KIND_TREE:
             cell->setExpectedTree(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_DECOR:
             cell->setExpectedLandscape(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_RIVER:
             cell->AddRiverShadow(false);
@@ -306,15 +306,15 @@ void BuildConfirmation::startPlacement()
             break;
         case LandscapeCatalogue::KIND_GRASS:
             cell->setExpectedGrass(1);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_WATER:
             cell->setExpectedWater(1);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_SNOW:
             cell->setExpectedSnow(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             game->setSnowTileType(offer.type);
             break;
         default:

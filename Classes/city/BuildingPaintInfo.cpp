@@ -259,7 +259,7 @@ void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves, CityScreen* cit
     }
     // The placement preview goes by the selected location.
     game->setLocation(site->getLocation());
-    site->addShadow();
+    site->addShadow(city);
     // The preview brought its banner up; one more would slide in over it.
     if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
         city->AddBuildingConfirmation(1);

@@ -11,8 +11,8 @@ class Ref;
 class Human;
 
 // What a popup or a cell may ask of the city screen. A popup is handed it
-// when it opens, a cell by the world that holds it; neither reaches up to
-// the city screen by a global.
+// when it opens, a cell by whoever asks it to show a placement; neither
+// reaches up to the city screen by a global.
 class CityScreen {
 public:
     // Tags and z orders of what popups put on the city layer.
@@ -34,10 +34,6 @@ public:
     static constexpr int kNotEnoughMuzenium = 3336;
 
     virtual ~CityScreen() = default;
-
-    // The city screen a node is shown on: the first of its ancestors that is
-    // one, or null. A cell asks through the world that holds it.
-    static CityScreen* holding(const engine::Node* node);
 
     // The city layer, which banners and second-level screens go on.
     virtual engine::Node* cityLayer() = 0;
