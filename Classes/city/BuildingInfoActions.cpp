@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/BuildingPaintInfo.h"
 #include "city/Terrain.h"
 #include "engine/actions/CallFunc.h"
@@ -229,17 +230,18 @@ void BuildingInfo::addBuildingUpgradeInfo()
 
 void BuildingInfo::buildingUpgrade(engine::Ref*)
 {
-    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
+    using BuildingActionRules::Upgrade;
+    const Upgrade may = BuildingActionRules::mayAskUpgrade(*SharedData::getInstance(), terrain);
+    if (may == Upgrade::Nothing) {
         return;
     }
-    const int cost = terrain->getNextBuildingUpgradeLevelCost();
-    CityScreen* city = getCityScreen();
-    if (!SharedData::getInstance()->enoughBux(cost)) {
-        if (city) {
+    if (may == Upgrade::NotEnoughZenium) {
+        if (CityScreen* city = getCityScreen()) {
             city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         return;
     }
+    const int cost = terrain->getNextBuildingUpgradeLevelCost();
     DropdownUI* banner = askOnCityScreen(getCityScreen(), Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
                                          kUpgradeBannerKind, this, kUpgradeBannerZ);
     if (!banner) {
@@ -258,29 +260,21 @@ void BuildingInfo::buildingUpgrade(engine::Ref*)
 
 void BuildingInfo::confirmBuildingUpgrade()
 {
-    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
-        EnableMenu();
-        return;
-    }
-    // Paid first: a spend refused (the balance changed meanwhile, or a free
-    // building is being placed) upgrades nothing.
+    using BuildingActionRules::Upgrade;
     SharedData* game = SharedData::getInstance();
-    if (!game->spendBux(terrain->getNextBuildingUpgradeLevelCost())) {
-        if (CityScreen* city = getCityScreen()) {
-            city->notEnoughAlert(CityScreen::kNotEnoughZenium);
+    const Upgrade done = BuildingActionRules::upgrade(*game, terrain);
+    if (done != Upgrade::Done) {
+        if (done == Upgrade::NotEnoughZenium) {
+            if (CityScreen* city = getCityScreen()) {
+                city->notEnoughAlert(CityScreen::kNotEnoughZenium);
+            }
         }
         EnableMenu();
         return;
     }
-    terrain->setBuildingLevel(terrain->getBuildingLevel() + 1);
     if (auto* time = pagePanel ? dynamic_cast<engine::LabelTTF*>(pagePanel->getChildByTag(kWorkingTimeTag)) : nullptr) {
         time->setString(timeText(game->ReturnStimulateTimerForTerrain(terrain)));
     }
     addBuildingUpgradeInfo();
     EnableMenu();
-    if (AchievementSystem* achievements = game->getAchievementSys()) {
-        // The achievements that count upgrades are checked with the
-        // achievement rules.
-        achievements->setUpgradeBuildingAmount(achievements->getUpgradeBuildingAmount() + 1);
-    }
 }
