@@ -11,7 +11,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/TextColours.h"
@@ -252,7 +252,7 @@ void BuildConfirmation::addPrices()
 void BuildConfirmation::buildStructure(engine::Ref*)
 {
     playTap();
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     // The price is read again: the balance may have changed since the page opened.
     if (const int code = offer.shortfall()) {
         if (city) {
@@ -266,12 +266,14 @@ void BuildConfirmation::buildStructure(engine::Ref*)
 void BuildConfirmation::startPlacement()
 {
     SharedData* game = SharedData::getInstance();
-    Terrain* cell = game->ReturnTerrainWithLocation(game->getLocation());
+    // The place is read at the tap: the player may have chosen another
+    // since the page opened.
+    CityScreen* city = getCityScreen();
+    Terrain* cell = game->ReturnTerrainWithLocation(city ? city->chosenLocation() : getTargetLocation());
     if (!cell) {
         // No cell selected to place on: nothing starts and the page stays.
         return;
     }
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
     if (offer.kind == LandscapeCatalogue::KIND_BUILDING) {
         if (inTutorialStep(kTutorialStep)) {
             stopActionByTag(kTutorialActionTag);
@@ -280,21 +282,21 @@ void BuildConfirmation::startPlacement()
                 city->setDisableTouchForTerrain(true);
             }
         }
-        cell->setBuildingTime(offer.type);
+        cell->setBuildingTime(offer.type, city);
     } else {
         // The placement banner goes up before the preview, which sets its Yes
         // for a blocked or a free cell; a banner already up stays as it is.
-        if (city && !city->getChildByTag(MainGameLayer::kQuestionTag)) {
+        if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
             city->AddBuildingConfirmation(1);
         }
         switch (offer.kind) {
         case LandscapeCatalogue::KIND_TREE:
             cell->setExpectedTree(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_DECOR:
             cell->setExpectedLandscape(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_RIVER:
             cell->AddRiverShadow(false);
@@ -304,15 +306,15 @@ void BuildConfirmation::startPlacement()
             break;
         case LandscapeCatalogue::KIND_GRASS:
             cell->setExpectedGrass(1);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_WATER:
             cell->setExpectedWater(1);
-            cell->addShadow();
+            cell->addShadow(city);
             break;
         case LandscapeCatalogue::KIND_SNOW:
             cell->setExpectedSnow(offer.type);
-            cell->addShadow();
+            cell->addShadow(city);
             game->setSnowTileType(offer.type);
             break;
         default:
@@ -329,18 +331,18 @@ void BuildConfirmation::startPlacement()
 void BuildConfirmation::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         if (engine::Node* opener = city->getPopupLayer()) {
             opener->setVisible(true);
         }
     }
-    int page = 3;
+    UIPage page = UIPage::LandscapeMenu;
     if (offer.kind == LandscapeCatalogue::KIND_BUILDING) {
-        page = 2;
+        page = UIPage::BuildingCatalogue;
     } else if (offer.kind > 1000) {
-        page = 4;
+        page = UIPage::PathMenu;
     }
-    SharedData::getInstance()->setCurrentUIPage(page);
+    SharedData::getInstance()->setCurrentUIPage(toInt(page));
     // Removed during its own button's call: kept alive to the end of the frame.
     retain();
     autorelease();

@@ -20,7 +20,7 @@ class PixelatedLabel;
 // over the opener, which it hides; back shows the opener again.
 class BuildConfirmation : public PopupUIBase {
 public:
-    static constexpr int kUIPage = 9;
+    static constexpr int kUIPage = toInt(UIPage::BuildConfirmation);
     static constexpr int kTutorialActionTag = 1600;
     static constexpr int kTutorialStep = 3;
     static constexpr float kTutorialHandDelay = 4.0f;

@@ -11,7 +11,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -21,9 +21,6 @@
 namespace {
 
 constexpr int kTutorialBuildStep = 3;
-constexpr int kCatalogue = 1;
-constexpr int kLandscape = 2;
-constexpr int kLandExpansion = 10;
 constexpr float kTutorialHandDelay = 5;
 const engine::Color3B kPressedTint{124, 124, 124};
 
@@ -52,7 +49,6 @@ void withShadow(engine::MenuItem* item)
     }
 }
 
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
 } // namespace
 
@@ -84,12 +80,12 @@ bool BuildMenu::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate
         addChild(menu_);
         // The hand runs on the popup, so it goes with it; the city stops
         // its own tutorial timer as the step moves on.
-        if (MainGameLayer* layer = city()) {
-            layer->stopActionByTag(MainGameLayer::kTutorialActionTag);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->cityLayer()->stopActionByTag(CityScreen::kTutorialActionTag);
         }
         engine::Action* hand = engine::Sequence::create(engine::DelayTime::create(kTutorialHandDelay),
                                                         engine::CallFunc::create(this, &BuildMenu::DelayTutorialAction));
-        hand->setTag(MainGameLayer::kTutorialActionTag);
+        hand->setTag(CityScreen::kTutorialActionTag);
         runAction(hand);
         return true;
     }
@@ -125,16 +121,16 @@ bool BuildMenu::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate
 void BuildMenu::AddBuildingButton(engine::Ref*)
 {
     engine::AudioEngine::getInstance().playEffect(kTapSound);
-    if (MainGameLayer* layer = city()) {
-        layer->switchPopupLayers(kCatalogue, nullptr);
+    if (CityScreen* layer = getCityScreen()) {
+        layer->switchPopupLayers(PopupId::BuildingSelectionMenu, nullptr);
     }
 }
 
 void BuildMenu::AddLandScapeButton(engine::Ref*)
 {
     engine::AudioEngine::getInstance().playEffect(kTapSound);
-    if (MainGameLayer* layer = city()) {
-        layer->switchPopupLayers(kLandscape, nullptr);
+    if (CityScreen* layer = getCityScreen()) {
+        layer->switchPopupLayers(PopupId::LandScapeSelectionMenu, nullptr);
     }
 }
 
@@ -148,8 +144,8 @@ void BuildMenu::expandTerrain(engine::Ref*)
         return;
     }
     engine::AudioEngine::getInstance().playEffect(kTapSound);
-    if (MainGameLayer* layer = city()) {
-        layer->switchPopupLayers(kLandExpansion, nullptr);
+    if (CityScreen* layer = getCityScreen()) {
+        layer->switchPopupLayers(PopupId::ExpandTerrainInfo, nullptr);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "city/LandscapeCatalogue.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "state/SharedData.h"
 
 #include <cmath>
@@ -67,10 +67,10 @@ int BuildOffer::shortfall() const
 {
     SharedData* game = SharedData::getInstance();
     if (!game->enoughMoney(coins)) {
-        return MainGameLayer::kNotEnoughCoins;
+        return CityScreen::kNotEnoughCoins;
     }
     if (!game->enoughBux(zenium)) {
-        return MainGameLayer::kNotEnoughZenium;
+        return CityScreen::kNotEnoughZenium;
     }
     bool land = true;
     if (kind == LandscapeCatalogue::KIND_BUILDING) {
@@ -78,5 +78,5 @@ int BuildOffer::shortfall() const
     } else if (kind == LandscapeCatalogue::KIND_TREE || kind == LandscapeCatalogue::KIND_DECOR) {
         land = game->enoughTerrainForTileSize(1);
     }
-    return land ? 0 : MainGameLayer::kNotEnoughLand;
+    return land ? 0 : CityScreen::kNotEnoughLand;
 }

@@ -16,10 +16,9 @@ using Row = PopupSwitchTable::Row;
 
 // The telephone company and the pet shop show their construction only once
 // their network tutorial has started.
-bool constructionMayOpen()
+bool constructionMayOpen(const Terrain* site)
 {
     SharedData* game = SharedData::getInstance();
-    Terrain* site = game->ReturnTerrainWithLocation(game->getLocation());
     const int type = site ? site->getType() : 0;
     if (type == building::TELEPHONE_COMPANY) {
         return game->getVisitTutorialState() != 0;
@@ -34,17 +33,18 @@ bool constructionMayOpen()
 
 void registerPopups()
 {
-    PopupSwitchTable::setMaker(0, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) -> engine::Node* {
+    PopupSwitchTable::setMaker(PopupId::BuildMenu, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) -> engine::Node* {
         return BuildMenu::createPopup(row.type, row.showBack, delegate);
     });
-    PopupSwitchTable::setMaker(1, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) -> engine::Node* {
+    PopupSwitchTable::setMaker(PopupId::BuildingSelectionMenu, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) -> engine::Node* {
         return BuildingSelectionMenu::createPopup(row.type, row.showBack, delegate);
     });
-    PopupSwitchTable::setMaker(9, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) -> engine::Node* {
-        if (!constructionMayOpen()) {
+    PopupSwitchTable::setMaker(PopupId::BuildingConstructingInfo, [](const Row& row, const PopupOpening& opening) -> engine::Node* {
+        if (!constructionMayOpen(opening.cell)) {
             return nullptr;
         }
-        return BuildingConstructingInfo::createPopup(row.type, row.showBack, delegate);
+        return BuildingConstructingInfo::createPopup(row.type, row.showBack, opening.delegate, opening.city,
+                                                     opening.location);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "engine/menu/MenuItemImage.h"
 #include "engine/services/AudioEngine.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kBuildingInfo = 5;
 const engine::Color3B kFrameTint{115, 115, 115};
 const engine::Color3B kDiscountColour{0, 255, 0};
 // Above the centre: just over the first line of the name, and just under
@@ -38,13 +37,13 @@ constexpr float kFrameInnerTop = 142;
 
 using placed::label;
 
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
 } // namespace
 
-BuildingConstructingInfo* BuildingConstructingInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
+BuildingConstructingInfo* BuildingConstructingInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
+                                                                CityScreen* city, const engine::Point& location)
 {
-    return createInitialised<BuildingConstructingInfo>(type, showBack, delegate);
+    return createInitialisedFor<BuildingConstructingInfo>(city, location, type, showBack, delegate);
 }
 
 Terrain* BuildingConstructingInfo::cell() const
@@ -58,7 +57,7 @@ bool BuildingConstructingInfo::initPopup(int type, bool showBack, PopupUIBaseDel
         return false;
     }
     SharedData* game = SharedData::getInstance();
-    location_ = game->getLocation();
+    location_ = getTargetLocation();
     engine::AudioEngine::getInstance().playEffect("research_02.mp3");
     Terrain* site = cell();
     if (site) {
@@ -210,11 +209,11 @@ void BuildingConstructingInfo::updateProgressBar()
 
 void BuildingConstructingInfo::handOver()
 {
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!layer) {
         return;
     }
-    if (auto* banner = dynamic_cast<DropdownUI*>(layer->getChildByTag(MainGameLayer::kQuestionTag))) {
+    if (auto* banner = dynamic_cast<DropdownUI*>(layer->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
         banner->closeSelf();
     }
     switch (SharedData::getInstance()->getTutorialCount()) {
@@ -222,7 +221,7 @@ void BuildingConstructingInfo::handOver()
     case 9:
     case 16:
         // The first-run tutorial takes its next step here once it is built.
-        layer->removeChildByTag(MainGameLayer::kQuestionTag);
+        layer->cityLayer()->removeChildByTag(CityScreen::kQuestionTag);
         closeSelf();
         break;
     case 17:
@@ -230,7 +229,7 @@ void BuildingConstructingInfo::handOver()
     default:
         // A page opened in this very frame still holds the switch's guard.
         layer->switchedPopupToFalse();
-        layer->switchPopupLayers(kBuildingInfo, nullptr);
+        layer->switchPopupLayers(PopupId::BuildingInfo, nullptr);
         break;
     }
 }
@@ -242,7 +241,7 @@ void BuildingConstructingInfo::SpeedUpButton(engine::Ref*)
     if (game->getTutorialCount() == 5) {
         AddHandForTutorialNum(5, 1);
     }
-    if (MainGameLayer* layer = city()) {
+    if (CityScreen* layer = getCityScreen()) {
         layer->addZeniumMessage(1, SharedData::ReturnBuxCostForConstructionSpeedUp());
     }
     DisableMenu();

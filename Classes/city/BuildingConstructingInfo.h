@@ -28,7 +28,9 @@ public:
     // Added to the counter so the cell's next tick finds the work done.
     static constexpr float kFinishNow = 1e10f;
 
-    static BuildingConstructingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
+    // The construction on the cell at a map place, over a city screen.
+    static BuildingConstructingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
+                                                 CityScreen* city, const engine::Point& location);
     bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
 
     void SpeedUpButton(engine::Ref* sender = nullptr);

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kPopupId = 5;
 constexpr int kArrivalCenter = 60;
 constexpr int kLastWorkplace = 1000;
 constexpr int kTitleSize = 16;
@@ -134,11 +133,18 @@ BuildingInfo* BuildingInfo::createPopup(int type, bool showBack, PopupUIBaseDele
     return createInitialised<BuildingInfo>(type, showBack, delegate);
 }
 
+BuildingInfo* BuildingInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, CityScreen* city,
+                                        const engine::Point& location)
+{
+    return createInitialisedFor<BuildingInfo>(city, location, type, showBack, delegate);
+}
+
 void BuildingInfo::registerInSwitch()
 {
     using Row = PopupSwitchTable::Row;
-    PopupSwitchTable::setMaker(kPopupId, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) {
-        return static_cast<engine::Node*>(BuildingInfo::createPopup(row.type, row.showBack, delegate));
+    PopupSwitchTable::setMaker(PopupId::BuildingInfo, [](const Row& row, const PopupOpening& opening) {
+        return static_cast<engine::Node*>(
+            BuildingInfo::createPopup(row.type, row.showBack, opening.delegate, opening.city, opening.location));
     });
 }
 
@@ -149,7 +155,7 @@ bool BuildingInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* deleg
     }
     currentPage = FIRST_PAGE;
     SharedData* game = SharedData::getInstance();
-    cellLocation = game->getLocation();
+    cellLocation = getTargetLocation();
     Terrain* cell = game->ReturnTerrainWithLocation(cellLocation);
     if (cell && !cell->isMainCell()) {
         if (Terrain* main = game->ReturnTerrainWithLocation(cell->getPairedTerrain())) {

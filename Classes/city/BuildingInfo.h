@@ -68,6 +68,9 @@ public:
 
     static BuildingInfo* createPopup(int type, bool showBack);
     static BuildingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
+    // The page of the cell at a map place, over a city screen.
+    static BuildingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, CityScreen* city,
+                                     const engine::Point& location);
     // Registers popup 5 with the city screen's popup switch.
     static void registerInSwitch();
 

@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/BuildingPaintInfo.h"
 #include "city/Terrain.h"
 #include "engine/actions/CallFunc.h"
@@ -12,7 +13,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -75,9 +76,8 @@ PixelatedLabel* upgradeLabel(const std::string& text, const engine::Size& box, c
 }
 
 // A question of the city screen (tag 401), in place of the one it shows.
-DropdownUI* askOnCityScreen(const std::string& text, int kind, DropdownUIDelegate* delegate, int z)
+DropdownUI* askOnCityScreen(CityScreen* city, const std::string& text, int kind, DropdownUIDelegate* delegate, int z)
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
     if (!city) {
         return nullptr;
     }
@@ -85,12 +85,12 @@ DropdownUI* askOnCityScreen(const std::string& text, int kind, DropdownUIDelegat
     if (!banner) {
         return nullptr;
     }
-    if (auto* old = engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag))) {
+    if (auto* old = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
         // The old one slides out; only the new one answers to the tag.
         old->setTag(engine::kInvalidTag);
         old->closeSelf();
     }
-    city->addChild(banner, z, MainGameLayer::kQuestionTag);
+    city->cityLayer()->addChild(banner, z, CityScreen::kQuestionTag);
     return banner;
 }
 
@@ -101,7 +101,7 @@ void BuildingInfo::moveButton(engine::Ref*)
     if (currentPage == REPAIR_PAGE) {
         return;
     }
-    BuildingPaintInfo::startMove(terrain, true);
+    BuildingPaintInfo::startMove(terrain, true, getCityScreen());
     closeSelf();
 }
 
@@ -137,7 +137,7 @@ void BuildingInfo::deleteButton(engine::Ref*)
         alert("CANNOT DELETE THE ONLY BUILDING LEFT");
         return;
     }
-    if (askOnCityScreen(_("CONFIRM REMOVAL?"), kRemovalBannerKind, this, MainGameLayer::kBannerZ)) {
+    if (askOnCityScreen(getCityScreen(), _("CONFIRM REMOVAL?"), kRemovalBannerKind, this, CityScreen::kBannerZ)) {
         DisableMenu();
     }
 }
@@ -167,7 +167,7 @@ void BuildingInfo::paintButton(engine::Ref*)
     if (type < kFirstPaintableResidence || type > kLastPaintableResidence) {
         return;
     }
-    BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(kPaintPopupType, false, MainGameLayer::mainGameLayer());
+    BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(kPaintPopupType, false, getDelegate(), *this);
     if (!paint) {
         return;
     }
@@ -230,18 +230,19 @@ void BuildingInfo::addBuildingUpgradeInfo()
 
 void BuildingInfo::buildingUpgrade(engine::Ref*)
 {
-    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
+    using BuildingActionRules::Upgrade;
+    const Upgrade may = BuildingActionRules::mayAskUpgrade(*SharedData::getInstance(), terrain);
+    if (may == Upgrade::Nothing) {
         return;
     }
-    const int cost = terrain->getNextBuildingUpgradeLevelCost();
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    if (!SharedData::getInstance()->enoughBux(cost)) {
-        if (city) {
-            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+    if (may == Upgrade::NotEnoughZenium) {
+        if (CityScreen* city = getCityScreen()) {
+            city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         return;
     }
-    DropdownUI* banner = askOnCityScreen(Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
+    const int cost = terrain->getNextBuildingUpgradeLevelCost();
+    DropdownUI* banner = askOnCityScreen(getCityScreen(), Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
                                          kUpgradeBannerKind, this, kUpgradeBannerZ);
     if (!banner) {
         return;
@@ -259,29 +260,21 @@ void BuildingInfo::buildingUpgrade(engine::Ref*)
 
 void BuildingInfo::confirmBuildingUpgrade()
 {
-    if (!terrain || terrain->getBuildingLevel() >= kMaxBuildingLevel) {
-        EnableMenu();
-        return;
-    }
-    // Paid first: a spend refused (the balance changed meanwhile, or a free
-    // building is being placed) upgrades nothing.
+    using BuildingActionRules::Upgrade;
     SharedData* game = SharedData::getInstance();
-    if (!game->spendBux(terrain->getNextBuildingUpgradeLevelCost())) {
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+    const Upgrade done = BuildingActionRules::upgrade(*game, terrain);
+    if (done != Upgrade::Done) {
+        if (done == Upgrade::NotEnoughZenium) {
+            if (CityScreen* city = getCityScreen()) {
+                city->notEnoughAlert(CityScreen::kNotEnoughZenium);
+            }
         }
         EnableMenu();
         return;
     }
-    terrain->setBuildingLevel(terrain->getBuildingLevel() + 1);
     if (auto* time = pagePanel ? dynamic_cast<engine::LabelTTF*>(pagePanel->getChildByTag(kWorkingTimeTag)) : nullptr) {
         time->setString(timeText(game->ReturnStimulateTimerForTerrain(terrain)));
     }
     addBuildingUpgradeInfo();
     EnableMenu();
-    if (AchievementSystem* achievements = game->getAchievementSys()) {
-        // The achievements that count upgrades are checked with the
-        // achievement rules.
-        achievements->setUpgradeBuildingAmount(achievements->getUpgradeBuildingAmount() + 1);
-    }
 }

@@ -10,7 +10,7 @@
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -28,7 +28,6 @@ constexpr int kArrivalCenter = 60;
 constexpr int kTownHall = 67;
 constexpr int kLastWorkplace = 1000;
 constexpr int kLastPaintableResidence = 1100;
-constexpr int kCityHintPopup = 12;
 constexpr float kRowGap = 2;
 constexpr float kLabelSize = 9;
 constexpr float kTimerSize = 12;
@@ -392,8 +391,8 @@ void BuildingInfo::showHelp(engine::Ref*)
         // The due page is about to be read: the hall stops calling for it.
         terrain->removeIconEvent(Terrain::HINT_ICON);
     }
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-        city->switchPopupLayers(kCityHintPopup, engine::Integer::create(index));
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::CityHintInfo, engine::Integer::create(index));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PopupSwitchTable.h"
 #include "state/Constants.h"
@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kJobsGallery = 40;
-constexpr int kCreditsGallery = 42;
-constexpr int kSecretJobs = 14;
 constexpr int kSpecialButtonStyle = 1;
 constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
@@ -34,7 +31,7 @@ struct Shortcut {
     const char* caption;
     Action action;
     // The screen the button opens; without it the button is not offered.
-    int popupId;
+    PopupId popupId;
     float textY;
     float captionY;
     bool captionTagged;
@@ -44,11 +41,11 @@ struct Shortcut {
 
 constexpr Shortcut kShortcuts[] = {
     {17, "WHERE'S WALTER?", "INSPECT ALL YOUR CLONES AT THE TOUCH OF A BUTTON.", "VIEW", Action::Gallery,
-     kJobsGallery, -197, -121, false, -124, false},
+     PopupId::JobsGallery, -197, -121, false, -124, false},
     {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
-     Action::MostWanted, kCreditsGallery, -197, -117, true, -121, false},
+     Action::MostWanted, PopupId::CreditsGallery, -197, -117, true, -121, false},
     {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
-     Action::SecretJobs, kSecretJobs, -197, -117, true, -121, true},
+     Action::SecretJobs, PopupId::SecretJobInfo, -197, -117, true, -121, true},
 };
 
 const Shortcut* shortcutFor(int type)
@@ -80,8 +77,8 @@ bool BuildingInfo::addShortcutPage(int type)
     engine::MenuCallback action;
     switch (page->action) {
     case Action::Gallery:
-        action = [](engine::Ref* sender) {
-            if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        action = [this](engine::Ref* sender) {
+            if (CityScreen* city = getCityScreen()) {
                 city->showGallery(sender);
             }
         };
@@ -109,15 +106,15 @@ bool BuildingInfo::addShortcutPage(int type)
 
 void BuildingInfo::openMostWantedGallery(engine::Ref*)
 {
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-        city->switchPopupLayers(kCreditsGallery, nullptr);
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::CreditsGallery, nullptr);
     }
 }
 
 void BuildingInfo::showSecretJobInfo(engine::Ref*)
 {
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-        city->switchPopupLayers(kSecretJobs, nullptr);
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::SecretJobInfo, nullptr);
     }
 }

@@ -17,7 +17,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr int kSplicingPopup = 8;
-constexpr int kHintPopup = 6;
-constexpr int kHumanInfoPopup = 16;
 const engine::Color3B kMarked{255, 0, 0};
 const engine::Color3B kUnmarked{255, 255, 255};
 
@@ -68,7 +65,6 @@ PixelatedSprite* part(engine::Node* slot, const std::string& picture, const engi
     return sprite;
 }
 
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
 } // namespace
 
@@ -189,8 +185,8 @@ void BuildingInfo::showArrivalHurry(bool shown)
     if (!shown && hurryAsked) {
         // The question asked for a hurry that would now buy nothing.
         hurryAsked = false;
-        if (MainGameLayer* layer = city()) {
-            if (auto* question = dynamic_cast<DropdownUI*>(layer->getChildByTag(MainGameLayer::kQuestionTag))) {
+        if (CityScreen* layer = getCityScreen()) {
+            if (auto* question = dynamic_cast<DropdownUI*>(layer->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
                 question->closeSelf();
             }
         }
@@ -251,8 +247,8 @@ void BuildingInfo::updateHumanArrival()
             box->removeChildByTag(SPLICING_MARK_TAG);
             part(box, "SplicinginSpaceport.png", {35, 38 - 2}, 1, 0, SPLICING_MARK_TAG);
         } else if (!box->getChildByTag(ARRIVED_CLONE_TAG)) {
-            if (MainGameLayer* layer = city()) {
-                if (engine::Node* banner = layer->getChildByTag(MainGameLayer::kQuestionTag)) {
+            if (CityScreen* layer = getCityScreen()) {
+                if (engine::Node* banner = layer->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
                     banner->setVisible(false);
                     if (!game->getTutorialBOOL()) {
                         EnableMenu();
@@ -307,11 +303,11 @@ void BuildingInfo::SpeedUpButton(engine::Ref*)
     if (!arrivalHurryOffered()) {
         return;
     }
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!layer) {
         return;
     }
-    if (auto* banner = dynamic_cast<DropdownUI*>(layer->getChildByTag(MainGameLayer::kQuestionTag))) {
+    if (auto* banner = dynamic_cast<DropdownUI*>(layer->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
         banner->closeSelf();
     }
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
@@ -357,8 +353,8 @@ void BuildingInfo::viewHuman(engine::Ref* sender)
         if (game->getTutorialCount() > 0 && (tag == 1 || tag == 3)) {
             return;
         }
-        if (MainGameLayer* layer = city()) {
-            layer->switchPopupLayers(isSplicing(clone) ? kSplicingPopup : kHumanInfoPopup, clone);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->switchPopupLayers(isSplicing(clone) ? PopupId::HumanSplicing : PopupId::HumanInfo, clone);
         }
         return;
     }
@@ -367,8 +363,8 @@ void BuildingInfo::viewHuman(engine::Ref* sender)
         return;
     }
     if (terrain->getType() != Terrain::ARRIVAL_CENTER_TYPE) {
-        if (MainGameLayer* layer = city()) {
-            layer->switchPopupLayers(kHintPopup, engine::Integer::create(intIn(terrain->getHumanSlotJob(), key)));
+        if (CityScreen* layer = getCityScreen()) {
+            layer->switchPopupLayers(PopupId::HintInfo, engine::Integer::create(intIn(terrain->getHumanSlotJob(), key)));
         }
         return;
     }
@@ -402,12 +398,12 @@ void BuildingInfo::markResidenceSlot(engine::MenuItem* button, int key)
 void BuildingInfo::humanRefresh()
 {
     engine::NotificationCenter::getInstance().postNotification("checkBadlySpliceClone");
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!layer) {
         return;
     }
     if (DropdownUI* banner =
             DropdownUI::createDropdownWithText(_("ALL SYSTEMS FUNCTIONAL"), DropdownUI::kLongNoticeType, 1, true, nullptr)) {
-        layer->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kNoticeTag);
+        layer->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kNoticeTag);
     }
 }

@@ -6,7 +6,7 @@
 #include "engine/base/Integer.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupSwitchTable.h"
@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kShopPopup = 33;
-constexpr int kSettingsPopup = 11;
 constexpr float kTextSize = 14;
 constexpr float kButtonGap = 4;
 constexpr int kTextZ = 2;
@@ -41,13 +39,13 @@ engine::MenuItemSprite* imageItem(const char* picture, const engine::MenuCallbac
 
 // A shortcut to another screen of the city; null while that screen is not
 // there to open.
-engine::MenuItemSprite* shortcutItem(const char* picture, int popup)
+engine::MenuItemSprite* shortcutItem(const PopupUIBase* page, const char* picture, PopupId popup)
 {
     if (!PopupSwitchTable::maker(popup)) {
         return nullptr;
     }
-    return imageItem(picture, [popup](engine::Ref*) {
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    return imageItem(picture, [page, popup](engine::Ref*) {
+        if (CityScreen* city = page->getCityScreen()) {
             city->switchPopupLayers(popup, nullptr);
         }
     });
@@ -74,7 +72,7 @@ void BuildingInfo::createTownHallPage()
     const engine::Point c = getCenter();
 
     std::vector<engine::MenuItem*> buttons{imageItem("THButton_help.png", engine::menuCallback(this, &BuildingInfo::showHelp))};
-    for (engine::MenuItem* shortcut : {shortcutItem("Shop.png", kShopPopup), shortcutItem("THButton_notification.png", kSettingsPopup)}) {
+    for (engine::MenuItem* shortcut : {shortcutItem(this, "Shop.png", PopupId::ShopMenu), shortcutItem(this, "THButton_notification.png", PopupId::NotificationMenu)}) {
         if (shortcut) {
             buttons.push_back(shortcut);
         }

@@ -9,7 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -75,9 +75,11 @@ engine::MenuItemImage* tintedItem(const std::string& normal, const std::string& 
 
 } // namespace
 
-BuildingPaintInfo* BuildingPaintInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
+BuildingPaintInfo* BuildingPaintInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
+                                                  const PopupUIBase& opener)
 {
-    return createInitialised<BuildingPaintInfo>(type, showBack, delegate);
+    return createInitialisedFor<BuildingPaintInfo>(opener.getCityScreen(), opener.getTargetLocation(), type, showBack,
+                                                   delegate);
 }
 
 Terrain* BuildingPaintInfo::cell() const
@@ -92,7 +94,7 @@ bool BuildingPaintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
     }
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
     SharedData* game = SharedData::getInstance();
-    location_ = game->getLocation();
+    location_ = getTargetLocation();
     Terrain* site = cell();
     buildingType_ = site ? site->getType() : 0;
     const engine::Point c = getCenter();
@@ -220,7 +222,7 @@ void BuildingPaintInfo::resetPaintButton(engine::Ref*)
     layer2_->setVisible(false);
 }
 
-void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves)
+void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves, CityScreen* city)
 {
     if (!site) {
         return;
@@ -257,21 +259,20 @@ void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves)
     }
     // The placement preview goes by the selected location.
     game->setLocation(site->getLocation());
-    site->addShadow();
+    site->addShadow(city);
     // The preview brought its banner up; one more would slide in over it.
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    if (city && !city->getChildByTag(MainGameLayer::kQuestionTag)) {
+    if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
         city->AddBuildingConfirmation(1);
     }
     game->setLocationToMove(site->getLocation());
-    if (auto* banner = city ? engine::dynamicCast<DropdownUI>(city->getChildByTag(MainGameLayer::kQuestionTag)) : nullptr) {
+    if (auto* banner = city ? engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) : nullptr) {
         banner->DisableYesButton();
     }
 }
 
 void BuildingPaintInfo::moveButton(engine::Ref*)
 {
-    startMove(cell(), false);
+    startMove(cell(), false, getCityScreen());
     closeSelf();
 }
 

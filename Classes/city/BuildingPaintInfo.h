@@ -21,7 +21,9 @@ public:
     static constexpr int kLayerZ = 3;
     static constexpr std::uint8_t kBottomMenuOpacity = 224;
 
-    static BuildingPaintInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
+    // The paint page of the building the opener shows.
+    static BuildingPaintInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
+                                          const PopupUIBase& opener);
     bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
 
     void paintButton(engine::Ref* sender = nullptr);
@@ -35,7 +37,7 @@ public:
     // `snowMoves`, snow), shows its preview and the placement banner with
     // Yes held back until a new spot is picked. A cell holding none of
     // them sets no mode; the preview and banner are prepared all the same.
-    static void startMove(Terrain* cell, bool snowMoves);
+    static void startMove(Terrain* cell, bool snowMoves, CityScreen* city);
 
     int getBuildingType() const { return buildingType_; }
     const engine::Color3B& getColour1() const { return colour1_; }

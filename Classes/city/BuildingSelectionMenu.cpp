@@ -14,8 +14,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/GameLayer.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
@@ -26,7 +25,6 @@
 namespace {
 
 constexpr int kTutorialBuildStep = 3;
-constexpr int kBuildMenu = 0;
 constexpr int kResidential = 1;
 constexpr int kFirstResidence = 1001;
 // The confirmation's item kind of a building.
@@ -93,7 +91,7 @@ bool BuildingSelectionMenu::initPopup(int type, bool showBack, PopupUIBaseDelega
         shown = {kResidential};
         engine::Action* hand = engine::Sequence::create(
             engine::DelayTime::create(kHandDelay), engine::CallFunc::create(this, &BuildingSelectionMenu::DelayActionForCusor));
-        hand->setTag(MainGameLayer::kTutorialActionTag);
+        hand->setTag(CityScreen::kTutorialActionTag);
         runAction(hand);
     } else {
         categoryMenu_ = NoSwallowMenu::create();
@@ -190,17 +188,17 @@ void BuildingSelectionMenu::OpenCategory(int number)
         if (name == BuildingCatalogue::categoryName(kResidential)) {
             engine::String* shownName = game->ReturnBuildingName(kFirstResidence, true);
             offers.push_back({kFirstResidence, shownName ? shownName->getStdString() : std::string()});
-            if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-                city->stopActionByTag(MainGameLayer::kTutorialActionTag);
-                if (GameLayer* world = city->getGameLayer()) {
+            if (CityScreen* city = getCityScreen()) {
+                city->cityLayer()->stopActionByTag(CityScreen::kTutorialActionTag);
+                if (engine::Node* world = city->worldLayer()) {
                     world->removeChildByTag(kTutorialHandTag);
                 }
             }
-            stopActionByTag(MainGameLayer::kTutorialActionTag);
+            stopActionByTag(CityScreen::kTutorialActionTag);
             engine::Action* hand = engine::Sequence::create(
                 engine::DelayTime::create(kSecondHandDelay),
                 engine::CallFunc::create(this, &BuildingSelectionMenu::DelayActionForCusor2));
-            hand->setTag(MainGameLayer::kTutorialActionTag);
+            hand->setTag(CityScreen::kTutorialActionTag);
             runAction(hand);
         }
     } else {
@@ -245,7 +243,7 @@ void BuildingSelectionMenu::buildBuilding(engine::Ref* sender)
         return;
     }
     SharedData* game = SharedData::getInstance();
-    if (game->getCurrentUIPage() != 2) {
+    if (game->getCurrentUIPage() != toInt(UIPage::BuildingCatalogue)) {
         return;
     }
     engine::AudioEngine::getInstance().playEffect(kTapSound);
@@ -264,13 +262,14 @@ void BuildingSelectionMenu::buildBuilding(engine::Ref* sender)
 
 bool BuildingSelectionMenu::openBuildConfirmation(int type)
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, type, kBuildingKind);
+    CityScreen* city = getCityScreen();
+    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, getDelegate(), type, kBuildingKind);
     if (!confirmation) {
         // Nothing the page could price: the list stays.
         return false;
     }
-    engine::Node* parent = city ? static_cast<engine::Node*>(city) : getParent();
+    handTargetTo(confirmation);
+    engine::Node* parent = city ? city->cityLayer() : getParent();
     if (!parent) {
         return false;
     }
@@ -283,9 +282,9 @@ void BuildingSelectionMenu::backToPrevScreen()
     PopupUIBase::backToPrevScreen();
     if (currentState_ == 0) {
         setTouchEnabled(false);
-        MainGameLayer* city = MainGameLayer::mainGameLayer();
+        CityScreen* city = getCityScreen();
         if (city) {
-            city->switchPopupLayers(kBuildMenu, nullptr);
+            city->switchPopupLayers(PopupId::BuildMenu, nullptr);
         }
         if (!city || city->getPopupLayer() == this) {
             // The switch dropped the request (its guard was up): stay usable.

@@ -11,7 +11,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PointArrayAdd.h"
 #include "state/Constants.h"
@@ -225,17 +225,17 @@ void LandScapeSelectionMenu::chooseTerrain(engine::Ref* sender)
         currentState = tag == TREE_TAG ? TREES : DECOR_CATEGORIES;
         categoryMenu->setVisible(false);
         OpenCategoryA();
-        game->setCurrentUIPage(3);
+        game->setCurrentUIPage(toInt(UIPage::LandscapeMenu));
         break;
     case PATH_TAG:
     case TERRAIN_TAG: {
         currentState = tag == PATH_TAG ? PATHS : GROUND;
-        MainGameLayer* city = MainGameLayer::mainGameLayer();
+        CityScreen* city = getCityScreen();
         if (city) {
             // The switch removes this popup: keep it alive to the end of the frame.
             retain();
             autorelease();
-            city->switchPopupLayers(tag == PATH_TAG ? kRoadwaysPage : kGroundPage, nullptr);
+            city->switchPopupLayers(tag == PATH_TAG ? PopupId::PathSelectionMenu : PopupId::PathSelectionTerrain, nullptr);
         }
         break;
     }
@@ -564,7 +564,7 @@ void LandScapeSelectionMenu::backToPrevScreen()
     SharedData* game = SharedData::getInstance();
     switch (currentState) {
     case TREES:
-        game->setCurrentUIPage(1);
+        game->setCurrentUIPage(toInt(UIPage::BuildMenu));
         currentState = TOP;
         categoryMenu->setVisible(true);
         treeMenu->setVisible(false);
@@ -572,7 +572,7 @@ void LandScapeSelectionMenu::backToPrevScreen()
         break;
     case DECOR_CATEGORIES:
         stopFling();
-        game->setCurrentUIPage(1);
+        game->setCurrentUIPage(toInt(UIPage::BuildMenu));
         currentState = TOP;
         categoryMenu->setVisible(true);
         if (otherMenu) {
@@ -595,10 +595,10 @@ void LandScapeSelectionMenu::backToPrevScreen()
             OpenShorelineCategory(nullptr);
         } else {
             setTouchEnabled(false);
-            if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+            if (CityScreen* city = getCityScreen()) {
                 retain();
                 autorelease();
-                city->switchPopupLayers(kBuildChooser, nullptr);
+                city->switchPopupLayers(PopupId::BuildMenu, nullptr);
             }
         }
         break;

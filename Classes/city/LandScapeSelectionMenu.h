@@ -57,10 +57,6 @@ public:
     static constexpr int kRowLabelTag = 11;
     static constexpr int kMenuZ = 9;
     static constexpr int kHintZ = 3;
-    // Popup ids the catalogue opens.
-    static constexpr int kBuildChooser = 0;
-    static constexpr int kRoadwaysPage = 3;
-    static constexpr int kGroundPage = 4;
 
     static LandScapeSelectionMenu* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
     ~LandScapeSelectionMenu() override;

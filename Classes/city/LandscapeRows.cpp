@@ -7,7 +7,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/menu/MenuItemSprite.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupUIBase.h"
@@ -137,14 +137,15 @@ void showItem(engine::MenuItem* row, int kind, int type, int nameTag)
 
 bool openConfirmation(PopupUIBase* opener, int itemId, int kind)
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, city, itemId, kind);
+    CityScreen* city = opener->getCityScreen();
+    BuildConfirmation* confirmation = BuildConfirmation::createPopup(4, true, opener->getDelegate(), itemId, kind);
     if (!confirmation) {
         return false;
     }
-    engine::Node* parent = city ? static_cast<engine::Node*>(city) : opener->getParent();
+    opener->handTargetTo(confirmation);
+    engine::Node* parent = city ? city->cityLayer() : opener->getParent();
     if (parent) {
-        parent->addChild(confirmation, MainGameLayer::kPopupZ, MainGameLayer::kSecondLevelTag);
+        parent->addChild(confirmation, CityScreen::kPopupZ, CityScreen::kSecondLevelTag);
     }
     opener->setVisible(false);
     return true;

@@ -4,7 +4,7 @@
 #include "city/LandscapeRows.h"
 #include "engine/menu/Menu.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 
@@ -169,10 +169,10 @@ void PathSelectionMenu::addPath()
 void PathSelectionMenu::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         // The switch removes this page: keep it alive to the end of the frame.
         retain();
         autorelease();
-        city->switchPopupLayers(kLandscapeCatalogue, nullptr);
+        city->switchPopupLayers(PopupId::LandScapeSelectionMenu, nullptr);
     }
 }

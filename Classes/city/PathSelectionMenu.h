@@ -24,8 +24,6 @@ public:
     static constexpr int SNOW_BUMP_TAG = 6;
     static constexpr int SNOW_FLAT_TAG = 7;
 
-    static constexpr int kLandscapeCatalogue = 2;
-
     // The roadways page.
     static PathSelectionMenu* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
     // The ground page.

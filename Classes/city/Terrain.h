@@ -18,6 +18,7 @@ class Node;
 class Sprite;
 }
 class Deserializer;
+class CityScreen;
 class Human;
 namespace saved {
 struct FieldInfo;
@@ -225,8 +226,10 @@ public:
     static constexpr int PLACE_BUILDING_MODE = 201;
     static constexpr int MOVE_MODE = 500;
 
-    void setBuildingTime(int buildingType);
-    void addShadow();
+    // The placement preview, with its banner on the city screen the
+    // placement runs on (none without one).
+    void setBuildingTime(int buildingType, CityScreen* city);
+    void addShadow(CityScreen* city);
     void removeShadow();
     void AddPairBuilding(engine::Point mainCell);
     void AddBuilding();

@@ -23,7 +23,7 @@
 #include "engine/services/UserDefault.h"
 #include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -132,14 +132,14 @@ engine::Point Terrain::getBuildingLocationForBuildingType(int buildingType)
 
 // ---- Placement ----
 
-void Terrain::setBuildingTime(int buildingType)
+void Terrain::setBuildingTime(int buildingType, CityScreen* city)
 {
     expectedType = buildingType;
     buildTime = buildingType == ARRIVAL_CENTER_TYPE ? 0.0f : static_cast<float>(game()->ReturnBuildingTime(buildingType));
     buildTimeCounter = 0;
     const bool single = sizeCodeOf(buildingType) == "1";
     if (game()->getTimeElapsed() > 1) {
-        addShadow();
+        addShadow(city);
         game()->setBuildingAdjustment(PLACE_BUILDING_MODE);
         // The pending free building is cleared by the commit, once the
         // placement is paid for: a cancelled preview keeps it.
@@ -209,7 +209,7 @@ std::string Terrain::previewImageName(engine::Point& position) const
     return {};
 }
 
-void Terrain::addShadow()
+void Terrain::addShadow(CityScreen* city)
 {
     if (!holder) {
         return;
@@ -225,11 +225,10 @@ void Terrain::addShadow()
 
     // The preview comes with its YES/NO banner, so a placement can be
     // answered (or backed out of) from its first preview on.
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
-    auto* banner = city ? engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG)) : nullptr;
+    auto* banner = city ? engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CONFIRM_BANNER_TAG)) : nullptr;
     if (city && !banner) {
         city->AddBuildingConfirmation(expectedType);
-        banner = engine::dynamicCast<DropdownUI>(city->getChildByTag(CONFIRM_BANNER_TAG));
+        banner = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CONFIRM_BANNER_TAG));
     }
     const bool blocked = isPreviewBlocked();
     preview->setColor(blocked ? engine::Color3B(255, 0, 0) : WHITE);

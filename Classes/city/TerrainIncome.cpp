@@ -17,7 +17,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"

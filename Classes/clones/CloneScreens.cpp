@@ -16,29 +16,26 @@ namespace {
 
 using Row = PopupSwitchTable::Row;
 
-constexpr int kSplicing = 8;
-constexpr int kNewClone = 19;
-constexpr int kMatchCard = 20;
-constexpr int kAnimalCard = 22;
-constexpr int kPackets[] = {21, 23, 27, 28, 30, 32};
+constexpr PopupId kPackets[] = {PopupId::AnimalPacket,  PopupId::HeartPacket,   PopupId::ArcadePacket,
+                                PopupId::CasinoPacket,  PopupId::LevelUpPacket, PopupId::GiftPacket};
 
 } // namespace
 
 void registerPopups()
 {
-    PopupSwitchTable::setMaker(kSplicing, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+    PopupSwitchTable::setMaker(PopupId::HumanSplicing, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                               -> engine::Node* {
         return HumanSplicing::createPopup(row.type, row.showBack, delegate, engine::dynamicCast<Human>(object));
     });
-    PopupSwitchTable::setMaker(kNewClone, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+    PopupSwitchTable::setMaker(PopupId::NewHumanPopUp, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                               -> engine::Node* {
         return NewHumanPopUp::createPopup(row.type, row.showBack, delegate, engine::dynamicCast<Human>(object));
     });
-    PopupSwitchTable::setMaker(kMatchCard, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+    PopupSwitchTable::setMaker(PopupId::SplicePopUp, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                                -> engine::Node* {
         return SplicePopUp::createPopup(row.type, row.showBack, delegate, object);
     });
-    PopupSwitchTable::setMaker(kAnimalCard, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+    PopupSwitchTable::setMaker(PopupId::AnimalCard, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                                 -> engine::Node* {
         // The animal's packet opens its card without an id: the pending one.
         auto* id = engine::dynamicCast<engine::Integer>(object);
@@ -46,7 +43,7 @@ void registerPopups()
         const int animal = id ? id->getValue() : hearts ? hearts->getHaveNewAnimal() : 0;
         return SplicePopUp::createPopup(row.type, row.showBack, delegate, animal);
     });
-    for (const int id : kPackets) {
+    for (const PopupId id : kPackets) {
         PopupSwitchTable::setMaker(id, [](const Row& row, engine::Ref*, PopupUIBaseDelegate* delegate)
                                        -> engine::Node* {
             // A packet whose contents have no screen yet could never be

@@ -55,8 +55,13 @@ engine::Node* firstChild(engine::Node* node)
 
 void CreditsGalleryMenu::registerInSwitch()
 {
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, engine::Ref*,
-                                            PopupUIBaseDelegate*) -> engine::Node* { return CreditsGalleryMenu::create(); });
+    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
+        CreditsGalleryMenu* gallery = CreditsGalleryMenu::create();
+        if (gallery) {
+            gallery->setCityScreen(opening.city);
+        }
+        return gallery;
+    });
 }
 
 CreditsGalleryMenu* CreditsGalleryMenu::create()

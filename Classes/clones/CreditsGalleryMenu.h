@@ -14,7 +14,7 @@ class Ref;
 // achievement 33.
 class CreditsGalleryMenu : public GalleryMenu {
 public:
-    static constexpr int kPopupId = 42;
+    static constexpr PopupId kPopupId = PopupId::CreditsGallery;
     static constexpr int kColumns = 4;
     static constexpr int kRows = 4;
     static constexpr int kCardZ = 9;

@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/SlidingMenuGrid.h"
@@ -208,7 +208,7 @@ void GalleryMenu::closeSelf()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
     SharedData::getInstance()->setCurrentUIPage(0);
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         city->removeGameUIPopUp();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "ui/BackButtonHandlerLayer.h"
+#include "ui/PopupId.h"
 #include "ui/SlidingMenuGridDelegate.h"
 
 #include <string>
@@ -19,6 +20,8 @@ class SlidingMenuGrid;
 // switching of its controls while a card or banner lies over it. A gallery
 // builds its grid and page label after initBackground and hands them over
 // with setGrid and setPageLabel.
+class CityScreen;
+
 class GalleryMenu : public Quillmarsh::BackButtonHandlerLayer, public SlidingMenuGridDelegate {
 public:
     static constexpr int kBackgroundTag = 1;
@@ -65,6 +68,10 @@ public:
     const engine::Point& getCentre() const { return centre; }
     const engine::Size& getWinSize() const { return winSize; }
 
+    // The city screen the gallery was opened over, handed by the switch.
+    CityScreen* getCityScreen() const { return cityScreen_; }
+    void setCityScreen(CityScreen* city) { cityScreen_ = city; }
+
 protected:
     // Children, not retained.
     PixelatedLabel* pageLabel = nullptr;
@@ -77,4 +84,6 @@ protected:
 
 private:
     void addTiledBackground(const std::string& tile);
+
+    CityScreen* cityScreen_ = nullptr;
 };

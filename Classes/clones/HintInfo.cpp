@@ -9,7 +9,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -62,9 +62,10 @@ void alert(const char* message)
 
 } // namespace
 
-HintInfo* HintInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job)
+HintInfo* HintInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job,
+                                const engine::Point& location)
 {
-    return createInitialised<HintInfo>(type, showBack, delegate, job);
+    return createInitialisedFor<HintInfo>(nullptr, location, type, showBack, delegate, job);
 }
 
 HintInfo::~HintInfo() = default;
@@ -94,7 +95,7 @@ bool HintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
     if (!PopupUIBase::initPopup(type, showBack, delegate)) {
         return false;
     }
-    location = SharedData::getInstance()->getLocation();
+    location = getTargetLocation();
     jobNumber = job;
     const engine::Point c = getCenter();
 
@@ -168,12 +169,12 @@ void HintInfo::RecipeHint(engine::Ref* sender)
 void HintInfo::getConfirmation(int request)
 {
     lastRequest = request;
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     if (!city) {
         return;
     }
     if (!SharedData::getInstance()->enoughBux(HintRules::kRevealCost)) {
-        city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         return;
     }
     const std::string question = Utilities::fillFormat(_("SPEND %du?"), {std::to_string(HintRules::kRevealCost)});
@@ -182,12 +183,12 @@ void HintInfo::getConfirmation(int request)
     if (!banner) {
         return;
     }
-    if (auto* old = engine::dynamicCast<DropdownUI>(city->getChildByTag(kQuestionTag))) {
+    if (auto* old = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(kQuestionTag))) {
         // Only the newest question answers to the tag.
         old->setTag(engine::kInvalidTag);
         old->closeSelf();
     }
-    city->addChild(banner, kQuestionZ, kQuestionTag);
+    city->cityLayer()->addChild(banner, kQuestionZ, kQuestionTag);
     DisableMenu();
 }
 
@@ -196,8 +197,8 @@ void HintInfo::dropdownYes()
     // The balance may have changed while the question was up: nothing is
     // revealed unless the Zenium was really taken.
     if (!SharedData::getInstance()->spendBux(HintRules::kRevealCost)) {
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-            city->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* city = getCityScreen()) {
+            city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         EnableMenu();
         return;
@@ -217,8 +218,8 @@ void HintInfo::dropdownNo()
 void HintInfo::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-        city->switchPopupLayers(kBuildingInfoPopup, nullptr);
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     }
 }
 

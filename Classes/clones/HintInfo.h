@@ -19,14 +19,15 @@ class Terrain;
 // building. Back leads to the building's page.
 class HintInfo : public PopupUIBase, public DropdownUIDelegate {
 public:
-    static constexpr int kBuildingInfoPopup = 5;
     static constexpr int kMenuZ = 3;
     static constexpr int kQuestionZ = 31;
     static constexpr int kQuestionTag = 401;
     static constexpr int kRevealRequest = 1;
     static constexpr float kReenableSeconds = 0.05f;
 
-    static HintInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job);
+    // The hint of a job for the building at a map place.
+    static HintInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job,
+                                 const engine::Point& location);
     ~HintInfo() override;
 
     void backToPrevScreen() override;

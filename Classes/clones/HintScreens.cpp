@@ -11,8 +11,6 @@ namespace {
 
 using Row = PopupSwitchTable::Row;
 
-constexpr int kVacantPosition = 6;
-constexpr int kCityHint = 12;
 
 int numberIn(engine::Ref* object)
 {
@@ -24,11 +22,11 @@ int numberIn(engine::Ref* object)
 
 void registerPopups()
 {
-    PopupSwitchTable::setMaker(kVacantPosition, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
-                                                    -> engine::Node* {
-        return HintInfo::createPopup(row.type, row.showBack, delegate, numberIn(object));
+    PopupSwitchTable::setMaker(PopupId::HintInfo, [](const Row& row, const PopupOpening& opening) -> engine::Node* {
+        return HintInfo::createPopup(row.type, row.showBack, opening.delegate, numberIn(opening.object),
+                                     opening.location);
     });
-    PopupSwitchTable::setMaker(kCityHint, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
+    PopupSwitchTable::setMaker(PopupId::CityHintInfo, [](const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)
                                               -> engine::Node* {
         return CityHintInfo::createPopup(row.type, row.showBack, delegate, numberIn(object));
     });

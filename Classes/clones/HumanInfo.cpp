@@ -17,7 +17,7 @@
 #include "progression/AchievementSystem.h"
 #include "progression/RecordContainers.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -36,10 +36,6 @@
 
 namespace {
 
-constexpr int kCloneInfo = 16;
-constexpr int kBuildingInfo = 5;
-constexpr int kSpliceProgress = 8;
-constexpr int kMatchCard = 20;
 constexpr int kLabZ = 5;
 constexpr const char* kTap = "tap_03.mp3";
 constexpr const char* kRecharge = "recharge_05.mp3";
@@ -58,7 +54,6 @@ const engine::Color3B kSpliceMeTint{0, 255, 255};
 const engine::Color3B kSuccessColour{198, 137, 81};
 
 SharedData* game() { return SharedData::getInstance(); }
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 void play(const char* sound) { engine::AudioEngine::getInstance().playEffect(sound); }
 
 HumanInfo::SpliceLabMaker& spliceLabMaker()
@@ -208,7 +203,7 @@ HumanInfo::~HumanInfo()
 
 void HumanInfo::registerInSwitch()
 {
-    PopupSwitchTable::setMaker(kCloneInfo, [](const PopupSwitchTable::Row& row, engine::Ref* object,
+    PopupSwitchTable::setMaker(PopupId::HumanInfo, [](const PopupSwitchTable::Row& row, engine::Ref* object,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
         auto* clone = engine::dynamicCast<Human>(object);
         return clone ? createPopup(row.type, row.showBack, delegate, clone) : nullptr;
@@ -423,21 +418,23 @@ void HumanInfo::DisplaySpliceMe()
 void HumanInfo::Splice(engine::Ref*)
 {
     play(kTap);
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!spliceLabMaker() || !layer) {
         // The splicing lab opens here once it is built.
         return;
     }
-    engine::Node* lab = spliceLabMaker()(layer);
+    engine::Node* lab = spliceLabMaker()(getDelegate());
     if (!lab) {
         return;
     }
+    // The lab splices for the building this page was opened from.
+    handTargetTo(dynamic_cast<PopupUIBase*>(lab));
     if (spliceMeMenu_) {
         spliceMeMenu_->setEnabled(false);
     }
     DisableMenu();
     setVisible(false);
-    layer->addChild(lab, kLabZ, MainGameLayer::kSpliceScreenTag);
+    layer->cityLayer()->addChild(lab, kLabZ, CityScreen::kSpliceScreenTag);
 }
 
 // ---- the workplaces ----
@@ -594,7 +591,7 @@ void HumanInfo::toggleOffRelocateMenu(engine::Ref*) { setRelocateShown(false); }
 
 void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes)
 {
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!layer) {
         return;
     }
@@ -610,8 +607,8 @@ void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes
     banner->updateYesSelector(
         engine::CallFuncO::create([yes = std::move(yes)](engine::Node*, engine::Ref*) { yes(); }, nullptr));
     banner->updateNoSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { dropdownNo(); }, nullptr));
-    layer->removeChildByTag(MainGameLayer::kQuestionTag);
-    layer->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kQuestionTag);
+    layer->cityLayer()->removeChildByTag(CityScreen::kQuestionTag);
+    layer->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kQuestionTag);
 }
 
 void HumanInfo::goVacation(engine::Ref*)
@@ -622,8 +619,8 @@ void HumanInfo::goVacation(engine::Ref*)
     }
     play(kTap);
     if (!game()->enoughBux(kHotelPrice)) {
-        if (MainGameLayer* layer = city()) {
-            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         return;
     }
@@ -640,8 +637,8 @@ void HumanInfo::dropdownYes()
         return;
     }
     if (!state->spendBux(kHotelPrice)) {
-        if (MainGameLayer* layer = city()) {
-            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         EnableMenu();
         return;
@@ -688,8 +685,8 @@ void HumanInfo::confirmSendToAltar()
 void HumanInfo::evacuate(engine::Ref*)
 {
     if (game()->getBux() < kMothershipPrice) {
-        if (MainGameLayer* layer = city()) {
-            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         return;
     }
@@ -705,8 +702,8 @@ void HumanInfo::confirmEvacuate()
         return;
     }
     if (!game()->spendBux(kMothershipPrice)) {
-        if (MainGameLayer* layer = city()) {
-            layer->notEnoughAlert(MainGameLayer::kNotEnoughZenium);
+        if (CityScreen* layer = getCityScreen()) {
+            layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         EnableMenu();
         return;
@@ -753,7 +750,7 @@ void HumanInfo::SetHumanJob(int job)
     scheduleSpliceNotification(job, seconds);
 
     Human* clone = clone_;
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     setVisible(true);
     RefreshStats();
     if (!layer) {
@@ -762,13 +759,13 @@ void HumanInfo::SetHumanJob(int job)
     // The switch replaces this page: nothing of it is touched after.
     layer->switchedPopupToFalse();
     if (clone->getProfession() != clone->getExpectedProfession() && clone->getExpectedProfession() != 0) {
-        layer->removeChildByTag(MainGameLayer::kSpliceScreenTag);
-        if (PopupSwitchTable::maker(kSpliceProgress)) {
-            layer->switchPopupLayers(kSpliceProgress, clone);
+        layer->cityLayer()->removeChildByTag(CityScreen::kSpliceScreenTag);
+        if (PopupSwitchTable::maker(PopupId::HumanSplicing)) {
+            layer->switchPopupLayers(PopupId::HumanSplicing, clone);
         }
         return;
     }
-    layer->switchPopupLayers(kCloneInfo, clone);
+    layer->switchPopupLayers(PopupId::HumanInfo, clone);
 }
 
 void HumanInfo::RefreshStats()
@@ -817,9 +814,9 @@ void HumanInfo::SpeedUpButton(engine::Ref*)
         clone_->setName(upper(clone_->getName()));
         // The tutorial's next step comes here once the tutorial is built.
         Human* clone = clone_;
-        if (MainGameLayer* layer = city()) {
+        if (CityScreen* layer = getCityScreen()) {
             layer->switchedPopupToFalse();
-            layer->switchPopupLayers(kMatchCard, clone);
+            layer->switchPopupLayers(PopupId::SplicePopUp, clone);
         }
         return;
     }
@@ -832,9 +829,9 @@ void HumanInfo::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
     Utilities::setBuildingSFXOnce(true);
-    if (MainGameLayer* layer = city()) {
+    if (CityScreen* layer = getCityScreen()) {
         layer->switchedPopupToFalse();
-        layer->switchPopupLayers(kBuildingInfo, nullptr);
+        layer->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/services/AudioEngine.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kBuildingInfo = 5;
 const engine::Color3B kFrameTint{0, 200, 229};
 const engine::Color3B kTitleColour{170, 224, 0};
 const engine::Color3B kDiscountColour{0, 255, 0};
@@ -162,7 +161,7 @@ void HumanSplicing::SpeedUpButton(engine::Ref*)
 {
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
     DisableMenu();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         city->addZeniumMessage(1, SharedData::ReturnBuxCostForSplicingSpeedUp());
     }
 }
@@ -190,8 +189,8 @@ void HumanSplicing::SpeedUpNow()
 void HumanSplicing::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
-        city->switchPopupLayers(kBuildingInfo, nullptr);
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     }
 }
 

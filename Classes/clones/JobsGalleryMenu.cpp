@@ -14,7 +14,7 @@
 #include "engine/menu/MenuItemImage.h"
 #include "engine/services/AudioEngine.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -74,8 +74,13 @@ bool isMarker(engine::Ref* object) { return engine::dynamicCast<engine::Integer>
 
 void JobsGalleryMenu::registerInSwitch()
 {
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, engine::Ref*,
-                                            PopupUIBaseDelegate*) -> engine::Node* { return JobsGalleryMenu::create(); });
+    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
+        JobsGalleryMenu* gallery = JobsGalleryMenu::create();
+        if (gallery) {
+            gallery->setCityScreen(opening.city);
+        }
+        return gallery;
+    });
 }
 
 JobsGalleryMenu* JobsGalleryMenu::create()
@@ -386,7 +391,7 @@ void JobsGalleryMenu::confirmEnableMenu()
 
 void JobsGalleryMenu::closeSelf()
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     if (!city) {
         GalleryMenu::closeSelf();
         return;
@@ -398,7 +403,7 @@ void JobsGalleryMenu::closeSelf()
     if (city->getPopupLayer() == this) {
         GalleryMenu::closeSelf();
         // As the toggle would: the land watch takes touches again.
-        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->getChildByTag(MainGameLayer::kLandWatchMenuTag))) {
+        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->cityLayer()->getChildByTag(CityScreen::kLandWatchMenuTag))) {
             landWatch->setTouchEnabled(true);
         }
         city->callBlockUpdateTerrainVisibility();
@@ -529,7 +534,7 @@ void JobsGalleryMenu::animalGallery()
 
 void JobsGalleryMenu::callMainGameLayer()
 {
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         city->switchPopupLayers(kAnimalGalleryId, nullptr);
     }
 }

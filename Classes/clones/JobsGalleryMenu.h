@@ -19,8 +19,8 @@ class JobFound;
 // buttons then step through the other found jobs.
 class JobsGalleryMenu : public GalleryMenu, public DropdownUIDelegate {
 public:
-    static constexpr int kPopupId = 40;
-    static constexpr int kAnimalGalleryId = 41;
+    static constexpr PopupId kPopupId = PopupId::JobsGallery;
+    static constexpr PopupId kAnimalGalleryId = PopupId::AnimalGallery;
     static constexpr int kCardTag = 3;
     static constexpr int kCardZ = 9;
     static constexpr int kLockedTag = -1;

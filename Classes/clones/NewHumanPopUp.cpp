@@ -10,7 +10,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kMatchCard = 20;
 constexpr int kNewJobAlert = 9001;
 constexpr int kFirstSecretJob = 227;
 constexpr int kLastSecretJob = 240;
@@ -90,7 +89,7 @@ bool NewHumanPopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
 
 void NewHumanPopUp::ShowRemainingPopUp()
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     Human* clone = clone_;
     if (!city || !clone) {
         return;
@@ -99,7 +98,7 @@ void NewHumanPopUp::ShowRemainingPopUp()
     clone->retain();
     SharedData* game = SharedData::getInstance();
     game->setHaveNewHuman(nullptr);
-    city->switchPopupLayers(kMatchCard, clone);
+    city->switchPopupLayers(PopupId::SplicePopUp, clone);
     const int job = clone->getProfession();
     if (clone->getJobTypeAmount() > 1) {
         if (JobFound* record = recordOf(job)) {
@@ -116,7 +115,7 @@ void NewHumanPopUp::ShowRemainingPopUp()
     engine::String* text = Utilities::getAlertText(kNewJobAlert, job);
     if (DropdownUI* banner = DropdownUI::createDropdownWithText(text ? text->getStdString() : std::string(),
                                                                 DropdownUI::kJobFoundType, 3, true, nullptr)) {
-        city->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kNoticeTag);
+        city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kNoticeTag);
     }
     city->unlockOrScheduleBuilding(job, false, true);
     city->unlockJobAndSplice(job, clone);

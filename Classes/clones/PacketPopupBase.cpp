@@ -6,7 +6,7 @@
 #include "engine/services/AudioEngine.h"
 #include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -15,13 +15,12 @@
 
 namespace {
 
-constexpr int kAnimalCard = 22;
 constexpr int kSecretAnimalsForReward = 20;
 
 } // namespace
 
 PacketPopupBase* PacketPopupBase::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
-                                              const std::string& picture, int next)
+                                              const std::string& picture, PopupId next)
 {
     return createInitialised<PacketPopupBase>(type, showBack, delegate, picture, next);
 }
@@ -32,7 +31,7 @@ PacketPopupBase* PacketPopupBase::createPopup(int type, bool showBack, PopupUIBa
 }
 
 bool PacketPopupBase::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, const std::string& picture,
-                                int next)
+                                PopupId next)
 {
     if (!PopupUIBase::initPopup(type, showBack, delegate)) {
         return false;
@@ -128,17 +127,17 @@ void PacketPopupBase::MoveSliderBack()
 
 void PacketPopupBase::ShowRemainingPopUp()
 {
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     if (!city) {
         return;
     }
-    const int next = next_;
+    const PopupId next = next_;
     city->switchPopupLayers(next, nullptr);
     AchievementSystem* achievements = SharedData::getInstance()->getAchievementSys();
-    if (next == kAnimalCard && achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
+    if (next == PopupId::AnimalCard && achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
         if (DropdownUI* banner = DropdownUI::createDropdownWithText(_("SECRET REWARD: ASTROGLASS BUILDING"),
                                                                     DropdownUI::kJobFoundType, 3, true, nullptr)) {
-            city->addChild(banner, MainGameLayer::kBannerZ, MainGameLayer::kNoticeTag);
+            city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kNoticeTag);
         }
     }
 }

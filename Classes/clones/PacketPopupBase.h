@@ -29,12 +29,12 @@ public:
     static constexpr float kTallScreen = 900;
 
     static PacketPopupBase* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
-                                        const std::string& picture, int next);
+                                        const std::string& picture, PopupId next);
     static PacketPopupBase* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
 
     bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
     virtual bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, const std::string& picture,
-                           int next);
+                           PopupId next);
     void onBackTap() override {}
 
     // The finger at a screen point while it drags; the release.
@@ -45,7 +45,7 @@ public:
 
     engine::Sprite* getSlider() const { return slider_; }
     engine::Sprite* getHint() const { return hint_; }
-    int getNextPopup() const { return next_; }
+    PopupId getNextPopup() const { return next_; }
     // Slid open: the packet no longer answers the knob.
     bool isOpening() const { return opening_; }
 
@@ -58,6 +58,6 @@ private:
     engine::Sprite* slider_ = nullptr; // children
     engine::Sprite* hint_ = nullptr;
     float trackOffset_ = kTrackOffset;
-    int next_ = -1;
+    PopupId next_ = PopupId::None;
     bool opening_ = false;
 };

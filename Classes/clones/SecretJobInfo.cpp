@@ -9,7 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "progression/MissionSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/NarratorFace.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
@@ -33,11 +33,11 @@ constexpr int kSecondPageMission = 53;
 constexpr int kFirstSecondGroupJob = 231;
 constexpr int kFirstThirdGroupJob = 236;
 // The UI pages while the narrator talks and while the list shows.
-constexpr int kTutorialUIPage = 17;
-constexpr int kListUIPage = 24;
+constexpr int kTutorialUIPage = toInt(UIPage::Rewards);
+constexpr int kListUIPage = toInt(UIPage::SecretJob);
 // The city processes its next queued clone of this kind once the list is
 // free.
-constexpr int kNewCloneQueue = 19;
+constexpr int kNewCloneQueue = toInt(PopupId::NewHumanPopUp);
 constexpr int kDropdownKind = 4;
 constexpr float kRowPitch = 23;
 const engine::Size kRowBox(180, 30);
@@ -313,7 +313,7 @@ void SecretJobInfo::endTutorial()
     engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(NarratorFace::kSheet);
     game->setCurrentUIPage(kListUIPage);
     EnableMenu();
-    if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+    if (CityScreen* city = getCityScreen()) {
         city->checkQueueEvent(kNewCloneQueue);
     }
 }

@@ -18,7 +18,7 @@ class Node;
 // has the narrator explain the list in three banners.
 class SecretJobInfo : public PopupUIBase {
 public:
-    static constexpr int kPopupId = 14;
+    static constexpr PopupId kPopupId = PopupId::SecretJobInfo;
     static constexpr int kPages = 2;
     static constexpr int kRows = 14;
     static constexpr int kFirstPageJob = 227;

@@ -12,7 +12,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -36,7 +36,6 @@ constexpr float kBlackLayerCheck = 0.5f;
 constexpr std::size_t kPositionsCapacity = 32;
 
 SharedData* game() { return SharedData::getInstance(); }
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
 using placed::label;
 
@@ -187,7 +186,7 @@ void SpliceInfo::backToPrevScreen()
 {
     PopupUIBase::backToPrevScreen();
     game()->setCurrentUIPage(kCloneInfoPage);
-    if (MainGameLayer* layer = city()) {
+    if (CityScreen* layer = getCityScreen()) {
         if (auto* clonePopup = dynamic_cast<HumanInfo*>(layer->getPopupLayer())) {
             clonePopup->setVisible(true);
             clonePopup->RefreshStats();
@@ -205,20 +204,20 @@ bool SpliceInfo::inTutorialStep(int step) const { return game()->getTutorialCoun
 
 void SpliceInfo::delayInitAction()
 {
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (!layer) {
         return;
     }
     // The tutorial's box is cleared and shown here once the tutorial is built.
     engine::LayerColor* black = engine::LayerColor::create({0, 0, 0, kTutorialLayerOpacity});
-    layer->addChild(black, kTutorialLayerZ, kTutorialLayerTag);
+    layer->cityLayer()->addChild(black, kTutorialLayerZ, kTutorialLayerTag);
     schedule([this](float dt) { CheckBlackLayer(dt); }, "CheckBlackLayer", kBlackLayerCheck);
 }
 
 void SpliceInfo::CheckBlackLayer(float)
 {
-    MainGameLayer* layer = city();
-    if (layer && layer->getChildByTag(kTutorialLayerTag)) {
+    CityScreen* layer = getCityScreen();
+    if (layer && layer->cityLayer()->getChildByTag(kTutorialLayerTag)) {
         return;
     }
     unschedule("CheckBlackLayer");

@@ -34,9 +34,9 @@ class PointArrayAdd;
 // animal and mission labs derive from it.
 class SpliceInfo : public PopupUIBase {
 public:
-    static constexpr int kUIPage = 7;
-    static constexpr int kDerivedUIPage = 21;
-    static constexpr int kCloneInfoPage = 6;
+    static constexpr int kUIPage = toInt(UIPage::SpliceLab);
+    static constexpr int kDerivedUIPage = toInt(UIPage::DerivedSpliceLab);
+    static constexpr int kCloneInfoPage = toInt(UIPage::CloneInfo);
     static constexpr int kRowLabelTag = 8888;
     static constexpr int kSelectedMarkerZ = 6;
     // Rows, in the lists' own space.

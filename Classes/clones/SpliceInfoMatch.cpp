@@ -17,7 +17,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "state/SharedData.h"
@@ -39,7 +39,6 @@ constexpr std::array<int, 24> kSpecialJobs{151, 152, 153, 154, 155, 161, 162, 16
                                            168, 169, 170, 288, 312, 324, 349, 366, 367, 368, 381, 382};
 
 SharedData* game() { return SharedData::getInstance(); }
-MainGameLayer* city() { return MainGameLayer::mainGameLayer(); }
 
 PixelatedSprite* figurePart(engine::Node* holder, const std::string& picture, int z)
 {
@@ -157,7 +156,7 @@ void SpliceInfo::Splice()
         return;
     }
     needsLand = true;
-    const SpliceRules::Land land = SpliceRules::landFor(spliceOK, game()->ReturnTerrainWithLocation(game()->getLocation()));
+    const SpliceRules::Land land = SpliceRules::landFor(spliceOK, game()->ReturnTerrainWithLocation(getTargetLocation()));
     landRequired = land.required;
     enoughLand = true;
     engine::Color3B colour = kWhite;
@@ -179,10 +178,10 @@ void SpliceInfo::SpliceButton(engine::Ref*)
         engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", info);
         return;
     }
-    MainGameLayer* layer = city();
+    CityScreen* layer = getCityScreen();
     if (needsLand && !enoughLand) {
         if (layer) {
-            layer->notEnoughAlert(MainGameLayer::kNotEnoughLand);
+            layer->notEnoughAlert(CityScreen::kNotEnoughLand);
         }
         notEnoughTerrainAnimation();
         return;

@@ -13,7 +13,7 @@
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
-#include "shell/MainGameLayer.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
@@ -124,12 +124,12 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
     engine::AudioEngine::getInstance().playEffect("discovery_04.mp3");
 
     if (game->getTutorialCount() == kTutorialCardStep) {
-        if (MainGameLayer* city = MainGameLayer::mainGameLayer()) {
+        if (CityScreen* city = getCityScreen()) {
             engine::Action* hand = engine::Sequence::create(
                 engine::DelayTime::create(kTutorialHandDelay),
                 engine::CallFunc::create([this] { AddHandForTutorialNum(kTutorialCardStep, 1); }));
-            hand->setTag(MainGameLayer::kTutorialActionTag);
-            city->runAction(hand);
+            hand->setTag(CityScreen::kTutorialActionTag);
+            city->cityLayer()->runAction(hand);
         }
     }
     return true;
@@ -269,7 +269,7 @@ void SplicePopUp::closeSelf()
 {
     SharedData* game = SharedData::getInstance();
     // At the tutorial's card its next step runs first, once it is built.
-    MainGameLayer* city = MainGameLayer::mainGameLayer();
+    CityScreen* city = getCityScreen();
     const int job = job_;
     HeartRewardSystem* hearts = game->getHeartReward();
     retain();
@@ -289,7 +289,7 @@ void SplicePopUp::closeSelf()
             Utilities::toUpper(text);
             if (DropdownUI* banner = DropdownUI::createDropdownWithText(text, kBuildingBannerType, 3, false, nullptr);
                 banner && city) {
-                city->addChild(banner, MainGameLayer::kGeneralAlertZ, MainGameLayer::kQuestionTag);
+                city->cityLayer()->addChild(banner, CityScreen::kGeneralAlertZ, CityScreen::kQuestionTag);
             }
             closeSelfWithoutResetUIPage();
         } else {

@@ -474,25 +474,25 @@ void MainGameLayer::runStartUpChain()
     SpinRewardSystem* spins = game->getSpinRewardSys();
     ExpandTerrainPlist* land = game->getExpandTerrainPlist();
     if (hearts && hearts->hasReward()) {
-        switchPopupLayers(23, nullptr);
+        switchPopupLayers(PopupId::HeartPacket, nullptr);
     } else if (missions && missions->hasReward()) {
         // The structure reward is placed through the placement screen, which
         // is not built yet: the reward keeps waiting.
     } else if (spins && spins->hasArcadeReward()) {
-        switchPopupLayers(27, nullptr);
+        switchPopupLayers(PopupId::ArcadePacket, nullptr);
     } else if (spins && spins->hasCasinoReward()) {
-        switchPopupLayers(28, nullptr);
+        switchPopupLayers(PopupId::CasinoPacket, nullptr);
     } else if (land && land->hasReward()) {
-        switchPopupLayers(30, nullptr);
+        switchPopupLayers(PopupId::LevelUpPacket, nullptr);
     } else if (hearts && hearts->getHaveNewAnimal() > 0) {
-        switchPopupLayers(21, engine::Integer::create(hearts->getHaveNewAnimal()));
+        switchPopupLayers(PopupId::AnimalPacket, engine::Integer::create(hearts->getHaveNewAnimal()));
     } else if (Human* clone = game->getHaveNewHuman()) {
         gameUIPopUp_ = true;
         // The new-clone popup counts a first discovery again.
         if (clone->getJobTypeAmount() == 1) {
             game->setJobsFound(game->getJobsFound() - 1);
         }
-        switchPopupLayers(19, clone);
+        switchPopupLayers(PopupId::NewHumanPopUp, clone);
     }
 }
 
@@ -712,7 +712,7 @@ void MainGameLayer::heartSpawned(engine::Ref*)
 void MainGameLayer::runMaxHeartEvent(engine::Ref*)
 {
     using namespace engine;
-    SharedData::getInstance()->setCurrentUIPage(17);
+    SharedData::getInstance()->setCurrentUIPage(toInt(UIPage::Rewards));
     // The celebration node is the heart system's and comes with it.
     gameUIPopUp_ = true;
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create(this, &MainGameLayer::callBlockSwitchHeartReward)));

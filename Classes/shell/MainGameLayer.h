@@ -3,6 +3,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/input/TouchDelegate.h"
 #include "ui/BackButtonHandlerLayer.h"
+#include "ui/CityScreen.h"
+#include "ui/PopupId.h"
 #include "ui/DropdownUIDelegate.h"
 #include "ui/PopupUIBaseDelegate.h"
 #include "ui/PromptDelegate.h"
@@ -29,16 +31,18 @@ class PixelatedLabel;
 class TutorialUI;
 
 // The city screen: the world layer with every cell and clone, the head-up
-// display, the open popup, the banners and the tutorial box. Every other
-// screen reaches it through mainGameLayer() or by posting the notifications
-// it observes; it is the delegate of its popups, banners and exit dialog.
+// display, the open popup, the banners and the tutorial box. Popups and
+// cells reach it through the CityScreen they are handed, or by posting the
+// notifications it observes; it is the delegate of its popups, banners and
+// exit dialog.
 //
 // The tutorial box belongs to a screen not built yet: until then it stays
 // null and everything that would use it skips it.
 class MainGameLayer : public Quillmarsh::BackButtonHandlerLayer,
                       public PopupUIBaseDelegate,
                       public DropdownUIDelegate,
-                      public PromptDelegate {
+                      public PromptDelegate,
+                      public CityScreen {
 public:
     // Main-loop ticks between saves.
     static constexpr int SAVE_INTERVAL = 30;
@@ -56,22 +60,13 @@ public:
     static constexpr int kNewsFeedBarTag = 702;
     static constexpr int kNewsFeedTag = 703;
     static constexpr int kTownHallMenuTag = 801;
-    static constexpr int kLandWatchMenuTag = 601;
     static constexpr int kLandUsedLabelTag = 802;
     static constexpr int kLandMaxLabelTag = 803;
     static constexpr int kHeartCounterTag = 501;
     static constexpr int kHeartHotSpotTag = 502;
-    static constexpr int kPopupZ = 6;
     static constexpr int kFriendListTag = 47;
-    static constexpr int kSecondLevelTag = 46;
-    static constexpr int kSpliceScreenTag = 45;
-    static constexpr int kBannerZ = 31;
-    static constexpr int kGeneralAlertZ = 32;
-    static constexpr int kQuestionTag = 401;
-    static constexpr int kNoticeTag = 405;
     static constexpr int kTutorialHandTag = 20001;
     static constexpr int kNarratorMouthTag = 20002;
-    static constexpr int kTutorialActionTag = 1600;
     static constexpr int kTopBarZ = 60;
     static constexpr int kAmountLabelZ = 99999;
     static constexpr float kAmountHoldTime = 1.0f;
@@ -83,11 +78,6 @@ public:
     // The Muzenium explanation panel inside the open popup.
     static constexpr int kExplanationTag = 401;
     static constexpr int kExplanationZ = 30;
-    // The not-enough codes, which are also their banners' tags.
-    static constexpr int kNotEnoughCoins = 3333;
-    static constexpr int kNotEnoughZenium = 3334;
-    static constexpr int kNotEnoughLand = 3335;
-    static constexpr int kNotEnoughMuzenium = 3336;
 
     // The city layer that ran its set-up last; null once it is destroyed.
     static MainGameLayer* mainGameLayer();
@@ -108,7 +98,7 @@ public:
     virtual void setOpeningDailyPetPacket(bool opening) { openingDailyPetPacket_ = opening; }
     virtual GameLayer* getGameLayer() const { return gameLayer_; }
     virtual void setGameLayer(GameLayer* layer);
-    virtual engine::Node* getPopupLayer() const { return popupLayer_; }
+    engine::Node* getPopupLayer() const override { return popupLayer_; }
     virtual void setPopupLayer(engine::Node* popup);
     virtual bool getGameUIPopUp() const { return gameUIPopUp_; }
     virtual void setGameUIPopUp(bool busy) { gameUIPopUp_ = busy; }
@@ -121,7 +111,7 @@ public:
     // Null until the tutorial box is built; its setter comes with it.
     virtual TutorialUI* getTut() const { return tut_; }
     virtual bool getDisableTouchForTerrain() const { return disableTouchForTerrain_; }
-    virtual void setDisableTouchForTerrain(bool disable) { disableTouchForTerrain_ = disable; }
+    void setDisableTouchForTerrain(bool disable) override { disableTouchForTerrain_ = disable; }
     virtual float getTouchMoveX() const { return touchMoveX_; }
     virtual float getTouchMoveY() const { return touchMoveY_; }
     virtual bool getIsVisiting() const { return isVisiting_; }
@@ -158,7 +148,7 @@ public:
     // The HUD's Town Hall button (and the menu key).
     void toTownHallButton(engine::Ref* sender);
     void callBlockPanCamera();
-    void callBlockUpdateTerrainVisibility();
+    void callBlockUpdateTerrainVisibility() override;
     // The world-layer point of the cell at a grid location.
     static engine::Point worldPointOfCell(const engine::Point& grid);
     // The cell whose diamond lies under a screen point, or null.
@@ -182,7 +172,7 @@ public:
     bool handleTerrainTap(Terrain* cell);
     // The "CONFIRM BUILD LOCATION" banner (tag 401), whose Yes and No come
     // back through dropdownYes and dropdownNo; the argument is not used.
-    void AddBuildingConfirmation(int unused);
+    void AddBuildingConfirmation(int unused) override;
     // The banner's Yes: checks the price again, commits the preview and
     // charges for it; a placement it cannot pay stays open, uncommitted.
     void buildConfirmation();
@@ -268,9 +258,9 @@ public:
     void addGeneralAlertWithMessage(engine::Ref* payload);
     void dropDownNotificationWithText(const std::string& text);
     void addZeniumGainMessage(int amount);
-    void addZeniumMessage(int kind, int amount);
+    void addZeniumMessage(int kind, int amount) override;
     void deductZenium(engine::Ref* amount);
-    void notEnoughAlert(int code);
+    void notEnoughAlert(int code) override;
     void notEnoughGetMore(engine::Ref* code);
     void notEnoughFree();
     void showExplaination(int code);
@@ -294,13 +284,17 @@ public:
     void countOnScreenTime(float dt);
 
     // --- popup switch: MainGameLayerPopups.cpp ---
-    void switchPopupLayers(int id, engine::Ref* object);
-    void switchedPopupToFalse();
+    // The city screen as popups and cells see it.
+    engine::Node* cityLayer() override { return this; }
+    engine::Node* worldLayer() override;
+    engine::Point chosenLocation() const override;
+    void switchPopupLayers(PopupId id, engine::Ref* object) override;
+    void switchedPopupToFalse() override;
     void forceClosePopupLayer();
-    void removeGameUIPopUp();
+    void removeGameUIPopUp() override;
     void showShop(engine::Ref* sender);
     void showLandExpansionUI(engine::Ref* sender);
-    void showGallery(engine::Ref* sender);
+    void showGallery(engine::Ref* sender) override;
     void showSpecialEventInfo(engine::Ref* sender);
     void callBlockSwitchPopUp();
     void callBlockSwitchHeartReward();
@@ -321,20 +315,20 @@ public:
     // Missing, unreadable or zero-sum weights give level 1.
     static int levelForRoll(const std::string& weights, long roll);
     // 0.2 s later, the next queued clone of kind 19 gets its packet.
-    void checkQueueEvent(int kind);
+    void checkQueueEvent(int kind) override;
     void callBlockQueueHuman(engine::Ref* kind);
     // A discovery card has closed.
-    void addAlertMessage(int job);
+    void addAlertMessage(int job) override;
     // The job's free workplace: shown in the build menu (with its banner),
     // or, with `schedule`, kept as the pending free building.
-    void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule);
+    void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule) override;
     void scheduleAstroBuilding(int type);
     // A job given rather than spliced: banner, record and its card.
     void unlockSpecialJob(int job);
     // Records a discovery (owned by `clone`, or by nobody when null) and
     // moves the splice-availability counts of the recipes it opens and
     // closes.
-    void unlockJobAndSplice(int job, Human* clone);
+    void unlockJobAndSplice(int job, Human* clone) override;
     // Rebuilds the discovered-job records from the clones themselves.
     void checkBadlySpliceClone();
     // The loop's special-job step: at most one job a tick as the

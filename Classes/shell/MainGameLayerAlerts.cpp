@@ -171,16 +171,16 @@ void MainGameLayer::notEnoughGetMore(engine::Ref* codeObject)
 {
     SharedData* game = SharedData::getInstance();
     const int page = game->getCurrentUIPage();
-    if (page == 10 || page == 17 || game->getScheduledFreeBuilding() >= 1) {
+    if (page == toInt(UIPage::PacketReveal) || page == toInt(UIPage::Rewards) || game->getScheduledFreeBuilding() >= 1) {
         return;
     }
     switch (intOf(codeObject)) {
     case kNotEnoughCoins:
     case kNotEnoughZenium:
-        switchPopupLayers(33, nullptr);
+        switchPopupLayers(PopupId::ShopMenu, nullptr);
         break;
     case kNotEnoughLand:
-        switchPopupLayers(10, nullptr);
+        switchPopupLayers(PopupId::ExpandTerrainInfo, nullptr);
         break;
     case kNotEnoughMuzenium:
         showExplaination(kNotEnoughMuzenium);

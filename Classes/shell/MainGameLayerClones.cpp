@@ -40,11 +40,11 @@
 
 namespace {
 
-constexpr int kNewClonePopup = 19;
-constexpr int kMatchCard = 20;
-constexpr int kRevealPage = 10;
-constexpr int kRewardPage = 17;
-constexpr int kBuildingInfoPage = 5;
+// The new-clone popup's id is also the kind of its queue.
+constexpr int kNewCloneQueue = toInt(PopupId::NewHumanPopUp);
+constexpr int kRevealPage = toInt(UIPage::PacketReveal);
+constexpr int kRewardPage = toInt(UIPage::Rewards);
+constexpr int kBuildingInfoPage = toInt(UIPage::BuildingInfo);
 constexpr int kTutorialSpliceStep = 13;
 constexpr float kQueueDelay = 0.2f;
 // The first three slots of a building are its clones' slots.
@@ -230,7 +230,7 @@ void MainGameLayer::updateHumanEvent()
 
         if (fresh && game->getTutorialCount() == kTutorialSpliceStep) {
             // The tutorial's splice is revealed by its card at once.
-            switchPopupLayers(kMatchCard, clone);
+            switchPopupLayers(PopupId::SplicePopUp, clone);
             clone->setJobTypeAmount(1);
             if (engine::Dictionary* unseen = game->getJobsNewInGalleryDic()) {
                 unseen->setObject(engine::Integer::create(job), job);
@@ -278,7 +278,7 @@ void MainGameLayer::newJobDiscoveredEvent(bool isNew, Human* clone)
         forceClosePopupLayer();
         switchGuard_ = false;
         gameUIPopUp_ = true;
-        switchPopupLayers(kNewClonePopup, clone);
+        switchPopupLayers(PopupId::NewHumanPopUp, clone);
     } else {
         newCloneQueue()->enqueue(clone);
     }
@@ -330,7 +330,7 @@ void MainGameLayer::checkQueueEvent(int kind)
 void MainGameLayer::callBlockQueueHuman(engine::Ref* kind)
 {
     auto* number = engine::dynamicCast<engine::Integer>(kind);
-    if (!number || number->getValue() != kNewClonePopup) {
+    if (!number || number->getValue() != kNewCloneQueue) {
         return;
     }
     Queue* queue = SharedData::getInstance()->getQueueNewHuman();
@@ -355,7 +355,7 @@ void MainGameLayer::addAlertMessage(int job)
         unlockOrScheduleBuilding(job, true, false);
         return;
     }
-    checkQueueEvent(kNewClonePopup);
+    checkQueueEvent(kNewCloneQueue);
     if (game->getJobsFound() >= MainLoopRules::MUTANT_JOBS_FOUND) {
         game->setUnlockMutant(true);
     }
@@ -428,7 +428,7 @@ void MainGameLayer::unlockSpecialJob(int job)
     // The "SpecialGeneFound" analytics event goes here once analytics are
     // built.
     unlockJobAndSplice(job, nullptr);
-    switchPopupLayers(kMatchCard, engine::Integer::create(job));
+    switchPopupLayers(PopupId::SplicePopUp, engine::Integer::create(job));
     engine::AudioEngine::getInstance().playEffect("extra_09.mp3");
     if (job == kWinterJob) {
         auto* payload = engine::Dictionary::create();
@@ -598,7 +598,7 @@ void MainGameLayer::checkBadlySpliceClone()
 
     const int page = game->getCurrentUIPage();
     if (page != kRevealPage && page != kRewardPage) {
-        checkQueueEvent(kNewClonePopup);
+        checkQueueEvent(kNewCloneQueue);
     }
     if (buildingPopup) {
         buildingPopup->EnableMenu();

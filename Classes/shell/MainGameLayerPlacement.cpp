@@ -275,7 +275,7 @@ MainGameLayer::TapOutcome MainGameLayer::placementTap(Terrain* cell)
             }
             stopActionByTag(kTutorialActionTag);
             game->setLocation(kTutorialMineCell);
-            cell->setBuildingTime(kTutorialMineType);
+            cell->setBuildingTime(kTutorialMineType, this);
             game->setBuildingAdjustment(mode::kBuilding);
         }
         return TapOutcome::Done;
@@ -344,7 +344,7 @@ bool MainGameLayer::startFreePlacement(Terrain* cell, int type)
     game->setFreeBuildingAtAdjustment(type);
     game->setLocation(cell->getLocation());
     closeBannerWithTag(kQuestionTag);
-    cell->setBuildingTime(type);
+    cell->setBuildingTime(type, this);
     game->setBuildingAdjustment(mode::kBuilding);
     return true;
 }
@@ -370,7 +370,7 @@ void MainGameLayer::moveBuildingPreview(Terrain* cell)
     preview->setExpectedType(0);
     preview->setBuildTime(0);
     preview->setBuildTimeCounter(0);
-    cell->addShadow();
+    cell->addShadow(this);
     if (!single && banner) {
         if (game->CheckPairedTerrainsWithLocation(cell->getLocation(), type)) {
             banner->DisableYesButton();
@@ -430,7 +430,7 @@ void MainGameLayer::toggleTile(Terrain* cell, int adjustment)
         }
         if (expected == 0) {
             select(cell, true);
-            cell->addShadow();
+            cell->addShadow(this);
         }
         break;
     }
@@ -503,7 +503,7 @@ void MainGameLayer::moveItemPreview(Terrain* cell, int adjustment)
         select(preview, false);
         select(cell, true);
     }
-    cell->addShadow();
+    cell->addShadow(this);
 }
 
 // ---- commit and cancel ------------------------------------------------------
@@ -694,7 +694,7 @@ void MainGameLayer::buildConfirmation()
     game->setFreeBuildingAtAdjustment(0);
     if (game->getScheduledAstroFree() > 0) {
         game->setScheduledAstroFree(0);
-        game->setCurrentUIPage(0);
+        game->setCurrentUIPage(toInt(UIPage::City));
     }
     SpinRewardSystem* spins = game->getSpinRewardSys();
     MissionSystem* missions = game->getMissionSys();

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
+#include "shell/GameLayer.h"
 #include "ui/DropdownUI.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/PopupSwitcher.h"
@@ -24,12 +25,15 @@
 namespace {
 
 // The city layer as the switch sees it.
-class CityScreen : public PopupSwitcher::Screen {
+class SwitchScreen : public PopupSwitcher::Screen {
 public:
-    CityScreen(MainGameLayer& layer, bool& guard) : layer(layer), guard(guard) {}
+    SwitchScreen(MainGameLayer& layer, bool& guard) : layer(layer), guard(guard) {}
 
     engine::Node* popupParent() override { return &layer; }
     PopupUIBaseDelegate* popupDelegate() override { return &layer; }
+    CityScreen* cityScreen() override { return &layer; }
+    // The place a tap chose, recorded in the game state.
+    engine::Point targetLocation() const override { return layer.chosenLocation(); }
     bool isBusy() const override { return layer.getGameUIPopUp(); }
     void setBusy(bool busy) override { layer.setGameUIPopUp(busy); }
     void enableTouch() override { MainGameLayer::enableTouch(); }
@@ -54,17 +58,22 @@ private:
 
 } // namespace
 
-void MainGameLayer::switchPopupLayers(int id, engine::Ref* object)
+void MainGameLayer::switchPopupLayers(PopupId id, engine::Ref* object)
 {
-    CityScreen screen(*this, switchGuard_);
+    SwitchScreen screen(*this, switchGuard_);
     PopupSwitcher(screen).switchPopupLayers(id, object);
 }
+
+engine::Node* MainGameLayer::worldLayer() { return gameLayer_; }
+
+// A tap and a placement record the place in the game state.
+engine::Point MainGameLayer::chosenLocation() const { return SharedData::getInstance()->getLocation(); }
 
 void MainGameLayer::switchedPopupToFalse() { switchGuard_ = false; }
 
 void MainGameLayer::forceClosePopupLayer()
 {
-    CityScreen screen(*this, switchGuard_);
+    SwitchScreen screen(*this, switchGuard_);
     PopupSwitcher(screen).forceClosePopupLayer();
 }
 
@@ -72,16 +81,12 @@ void MainGameLayer::didClosePopupUI() { removeGameUIPopUp(); }
 
 void MainGameLayer::removeGameUIPopUp()
 {
-    CityScreen screen(*this, switchGuard_);
+    SwitchScreen screen(*this, switchGuard_);
     PopupSwitcher(screen).didClosePopupUI();
 }
 
 namespace {
 
-constexpr int kShop = 33;
-constexpr int kLandExpansion = 10;
-constexpr int kJobsGallery = 40;
-constexpr int kSpecialEventInfo = 15;
 constexpr int kQuestionBanner = 1;
 
 } // namespace
@@ -92,7 +97,7 @@ bool MainGameLayer::showIsHeldBack(bool anyBanner) const
 {
     SharedData* game = SharedData::getInstance();
     const int page = game->getCurrentUIPage();
-    if (page == 10 || page == 17 || game->getScheduledFreeBuilding() > 0) {
+    if (page == toInt(UIPage::PacketReveal) || page == toInt(UIPage::Rewards) || game->getScheduledFreeBuilding() > 0) {
         return true;
     }
     if (emergencyNewsPopup_ || majorNewsPopup_ || scrollPopup_) {
@@ -114,7 +119,7 @@ void MainGameLayer::showShop(engine::Ref*)
     if (isVisiting_ || SharedData::getInstance()->getTutorialBOOL() || showIsHeldBack(false)) {
         return;
     }
-    switchPopupLayers(kShop, nullptr);
+    switchPopupLayers(PopupId::ShopMenu, nullptr);
 }
 
 void MainGameLayer::showLandExpansionUI(engine::Ref*)
@@ -130,7 +135,7 @@ void MainGameLayer::showLandExpansionUI(engine::Ref*)
         engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", item);
         return;
     }
-    switchPopupLayers(kLandExpansion, nullptr);
+    switchPopupLayers(PopupId::ExpandTerrainInfo, nullptr);
 }
 
 void MainGameLayer::showGallery(engine::Ref*)
@@ -139,14 +144,14 @@ void MainGameLayer::showGallery(engine::Ref*)
     if (game->getTutorialBOOL() || showIsHeldBack(true)) {
         return;
     }
-    if (!PopupSwitchTable::maker(kJobsGallery)) {
+    if (!PopupSwitchTable::maker(PopupId::JobsGallery)) {
         // No gallery to open: the badge and the unseen jobs stay for it.
-        switchPopupLayers(kJobsGallery, nullptr);
+        switchPopupLayers(PopupId::JobsGallery, nullptr);
         return;
     }
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
     const int page = game->getCurrentUIPage();
-    if (page != 12 && page != 18) {
+    if (page != toInt(UIPage::JobsGallery) && page != toInt(UIPage::AnimalGallery)) {
         if (landWatchMenu_) {
             landWatchMenu_->setTouchEnabled(false);
         }
@@ -154,7 +159,7 @@ void MainGameLayer::showGallery(engine::Ref*)
         removeChildByTag(kSpliceScreenTag);
         // The gallery covers the window: the city under it is not drawn.
         game->hideAllTerrain();
-        switchPopupLayers(kJobsGallery, nullptr);
+        switchPopupLayers(PopupId::JobsGallery, nullptr);
         if (engine::Dictionary* unseen = game->getJobsNewInGalleryDic()) {
             unseen->removeAllObjects();
         }
@@ -167,7 +172,7 @@ void MainGameLayer::showGallery(engine::Ref*)
     if (landWatchMenu_) {
         landWatchMenu_->setTouchEnabled(true);
     }
-    game->setCurrentUIPage(0);
+    game->setCurrentUIPage(toInt(UIPage::City));
     removeGameUIPopUp();
     callBlockUpdateTerrainVisibility();
 }
@@ -178,9 +183,9 @@ void MainGameLayer::showSpecialEventInfo(engine::Ref* sender)
         return;
     }
     auto* node = dynamic_cast<engine::Node*>(sender);
-    switchPopupLayers(kSpecialEventInfo, engine::Integer::create(node ? node->getTag() : 0));
+    switchPopupLayers(PopupId::SpecialEventInfo, engine::Integer::create(node ? node->getTag() : 0));
 }
 
-void MainGameLayer::callBlockSwitchPopUp() { switchPopupLayers(30, nullptr); }
+void MainGameLayer::callBlockSwitchPopUp() { switchPopupLayers(PopupId::LevelUpPacket, nullptr); }
 
-void MainGameLayer::callBlockSwitchHeartReward() { switchPopupLayers(23, nullptr); }
+void MainGameLayer::callBlockSwitchHeartReward() { switchPopupLayers(PopupId::HeartPacket, nullptr); }

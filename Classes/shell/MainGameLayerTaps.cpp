@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kTapSound = "tap_03.mp3";
 
 // Popup ids of the switch.
-constexpr int kBuildMenu = 0;
-constexpr int kBuildingInfo = 5;
-constexpr int kConstructionInfo = 9;
 
 constexpr int kArrivalCenter = building::ARRIVAL_CENTER;
 constexpr int kMine = building::ZENIUM_MINE;
@@ -235,15 +232,15 @@ void MainGameLayer::switchUI(const engine::Point& location)
     case 1:
         playTap();
         if (game->getTutorialCount() != kTutorialArrivals) {
-            switchPopupLayers(kBuildMenu, nullptr);
+            switchPopupLayers(PopupId::BuildMenu, nullptr);
         }
         return;
     case 2:
         playTap();
         if (cell->getBuildTimeCounter() < cell->getBuildTime()) {
-            switchPopupLayers(kConstructionInfo, nullptr);
+            switchPopupLayers(PopupId::BuildingConstructingInfo, nullptr);
         } else {
-            switchPopupLayers(cellHoldsNothing(cell) ? kBuildMenu : kBuildingInfo, nullptr);
+            switchPopupLayers(cellHoldsNothing(cell) ? PopupId::BuildMenu : PopupId::BuildingInfo, nullptr);
         }
         return;
     default:

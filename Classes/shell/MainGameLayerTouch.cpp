@@ -42,14 +42,14 @@ namespace {
 constexpr float kPanTime = 0.5f;
 constexpr float kSnapTime = 0.25f;
 // Pages on which the city takes no touches at all (galleries).
-constexpr int kJobsGalleryPage = 12;
-constexpr int kAnimalGalleryPage = 18;
-constexpr int kOtherGalleriesPage = 19;
-constexpr int kPacketPage = 10;
-constexpr int kCataloguePage = 2;
-constexpr int kLandscapePage = 3;
-constexpr int kSpliceLabPage = 7;
-constexpr int kDerivedLabPage = 21;
+constexpr int kJobsGalleryPage = toInt(UIPage::JobsGallery);
+constexpr int kAnimalGalleryPage = toInt(UIPage::AnimalGallery);
+constexpr int kOtherGalleriesPage = toInt(UIPage::OtherGalleries);
+constexpr int kPacketPage = toInt(UIPage::PacketReveal);
+constexpr int kCataloguePage = toInt(UIPage::BuildingCatalogue);
+constexpr int kLandscapePage = toInt(UIPage::LandscapeMenu);
+constexpr int kSpliceLabPage = toInt(UIPage::SpliceLab);
+constexpr int kDerivedLabPage = toInt(UIPage::DerivedSpliceLab);
 // Releases left of this x fling the lab's left lists.
 constexpr float kLabMiddleX = 160;
 constexpr float kShortestHold = 0.04f;

@@ -6,10 +6,11 @@
 namespace {
 
 using Row = PopupSwitchTable::Row;
-constexpr int UNCHANGED = PopupSwitchTable::PAGE_UNCHANGED;
+using P = PopupId;
+using Page = UIPage;
 constexpr int FRIENDS = PopupSwitchTable::FRIEND_LIST_TAG;
 
-Row popup(int id, int type, bool back, int page, const char* sound = "")
+Row popup(PopupId id, int type, bool back, UIPage page, const char* sound = "")
 {
     Row row;
     row.id = id;
@@ -20,9 +21,9 @@ Row popup(int id, int type, bool back, int page, const char* sound = "")
     return row;
 }
 
-Row packet(int id, const char* picture, int next, const char* sound)
+Row packet(PopupId id, const char* picture, PopupId next, const char* sound)
 {
-    Row row = popup(id, -1, false, 10, sound);
+    Row row = popup(id, -1, false, UIPage::PacketReveal, sound);
     row.closesBanner = true;
     row.packetPicture = picture;
     row.next = next;
@@ -47,54 +48,54 @@ constexpr int NO_TYPE = 0;
 std::vector<Row> makeRows()
 {
     return {
-        popup(0, 0, false, 1),
-        popup(1, 1, true, 2),
-        popup(2, 2, true, 3),
-        popup(3, 3, true, 4),
-        popup(4, 3, true, 4),
-        popup(5, 5, false, 5),
-        popup(6, 7, true, 0),
-        popup(8, 10, true, 6),
-        popup(9, 11, false, 8),
-        popup(10, 12, true, 11, "tap_03.mp3"),
-        popup(11, 14, true, 14, "tap_03.mp3"),
-        popup(12, 15, false, 15),
-        popup(13, 11, true, 22),
-        popup(14, -1, false, 24),
-        popup(15, -1, false, 25),
-        popup(16, 6, true, 6),
-        popup(17, 6, true, 23),
-        popup(18, 6, true, 23),
-        closingBanner(popup(19, -1, false, 10)),
-        popup(20, 9, false, 0),
-        packet(21, "NewAnimalDiscovered.png", 22, "extra_10.mp3"),
-        popup(22, 9, false, 17),
+        popup(P::BuildMenu, 0, false, Page::BuildMenu),
+        popup(P::BuildingSelectionMenu, 1, true, Page::BuildingCatalogue),
+        popup(P::LandScapeSelectionMenu, 2, true, Page::LandscapeMenu),
+        popup(P::PathSelectionMenu, 3, true, Page::PathMenu),
+        popup(P::PathSelectionTerrain, 3, true, Page::PathMenu),
+        popup(P::BuildingInfo, 5, false, Page::BuildingInfo),
+        popup(P::HintInfo, 7, true, Page::City),
+        popup(P::HumanSplicing, 10, true, Page::CloneInfo),
+        popup(P::BuildingConstructingInfo, 11, false, Page::ConstructionInfo),
+        popup(P::ExpandTerrainInfo, 12, true, Page::LandExpansion, "tap_03.mp3"),
+        popup(P::NotificationMenu, 14, true, Page::Settings, "tap_03.mp3"),
+        popup(P::CityHintInfo, 15, false, Page::CityHint),
+        popup(P::GuestList, 11, true, Page::GuestList),
+        popup(P::SecretJobInfo, -1, false, Page::SecretJob),
+        popup(P::SpecialEventInfo, -1, false, Page::SpecialEvent),
+        popup(P::HumanInfo, 6, true, Page::CloneInfo),
+        popup(P::VacationPopup, 6, true, Page::VacationAltar),
+        popup(P::AltarPopup, 6, true, Page::VacationAltar),
+        closingBanner(popup(P::NewHumanPopUp, -1, false, Page::PacketReveal)),
+        popup(P::SplicePopUp, 9, false, Page::City),
+        packet(P::AnimalPacket, "NewAnimalDiscovered.png", P::AnimalCard, "extra_10.mp3"),
+        popup(P::AnimalCard, 9, false, Page::Rewards),
         // The picture depends on the season and the daily packet; the switch
         // chooses it.
-        packet(23, "LOVEpacket.png", 24, "extra_06.mp3"),
-        popup(24, 9, false, 17),
-        popup(25, 16, true, 20),
-        popup(26, 9, false, 17),
-        packet(27, "ArcadePacket.png", 29, "extra_06.mp3"),
-        packet(28, "CasinoPacket.png", 29, "extra_06.mp3"),
-        popup(29, 9, false, 17),
-        packet(30, "LevelUpPacket.png", 31, "extra_06.mp3"),
-        popup(31, 9, false, 17, "discovery_04.mp3"),
-        packet(32, "GIFTpacket.png", 29, "extra_06.mp3"),
-        popup(33, 13, false, UNCHANGED, "tap_03.mp3"),
-        popup(40, NO_TYPE, false, 12),
-        popup(41, NO_TYPE, false, 18),
-        popup(42, NO_TYPE, false, 19, "tap_03.mp3"),
-        popup(43, NO_TYPE, false, 19, "tap_03.mp3"),
-        popup(44, NO_TYPE, false, 19, "tap_03.mp3"),
-        withTag(popup(45, NO_TYPE, false, 17, "tap_03.mp3"), FRIENDS),
-        withTag(popup(46, NO_TYPE, false, 17, "tap_03.mp3"), FRIENDS),
+        packet(P::HeartPacket, "LOVEpacket.png", P::HeartRewardInfo, "extra_06.mp3"),
+        popup(P::HeartRewardInfo, 9, false, Page::Rewards),
+        popup(P::MissionMenu, 16, true, Page::Missions),
+        popup(P::MissionRewardInfo, 9, false, Page::Rewards),
+        packet(P::ArcadePacket, "ArcadePacket.png", P::SpinRewardInfo, "extra_06.mp3"),
+        packet(P::CasinoPacket, "CasinoPacket.png", P::SpinRewardInfo, "extra_06.mp3"),
+        popup(P::SpinRewardInfo, 9, false, Page::Rewards),
+        packet(P::LevelUpPacket, "LevelUpPacket.png", P::LevelUpRewardInfo, "extra_06.mp3"),
+        popup(P::LevelUpRewardInfo, 9, false, Page::Rewards, "discovery_04.mp3"),
+        packet(P::GiftPacket, "GIFTpacket.png", P::SpinRewardInfo, "extra_06.mp3"),
+        popup(P::ShopMenu, 13, false, Page::Unchanged, "tap_03.mp3"),
+        popup(P::JobsGallery, NO_TYPE, false, Page::JobsGallery),
+        popup(P::AnimalGallery, NO_TYPE, false, Page::AnimalGallery),
+        popup(P::CreditsGallery, NO_TYPE, false, Page::OtherGalleries, "tap_03.mp3"),
+        popup(P::AchievementGallery, NO_TYPE, false, Page::OtherGalleries, "tap_03.mp3"),
+        popup(P::SpecialJobsGallery, NO_TYPE, false, Page::OtherGalleries, "tap_03.mp3"),
+        withTag(popup(P::FriendListVisit, NO_TYPE, false, Page::Rewards, "tap_03.mp3"), FRIENDS),
+        withTag(popup(P::FriendListTrade, NO_TYPE, false, Page::Rewards, "tap_03.mp3"), FRIENDS),
     };
 }
 
-std::map<int, PopupSwitchTable::Maker>& makers()
+std::map<PopupId, PopupSwitchTable::Maker>& makers()
 {
-    static std::map<int, PopupSwitchTable::Maker> table;
+    static std::map<PopupId, PopupSwitchTable::Maker> table;
     return table;
 }
 
@@ -106,7 +107,7 @@ const std::vector<Row>& PopupSwitchTable::rows()
     return table;
 }
 
-const Row* PopupSwitchTable::find(int id)
+const Row* PopupSwitchTable::find(PopupId id)
 {
     for (const Row& row : rows()) {
         if (row.id == id) {
@@ -116,7 +117,7 @@ const Row* PopupSwitchTable::find(int id)
     return nullptr;
 }
 
-void PopupSwitchTable::setMaker(int id, Maker maker)
+void PopupSwitchTable::setMaker(PopupId id, Maker maker)
 {
     if (maker) {
         makers()[id] = std::move(maker);
@@ -125,7 +126,7 @@ void PopupSwitchTable::setMaker(int id, Maker maker)
     }
 }
 
-const PopupSwitchTable::Maker* PopupSwitchTable::maker(int id)
+const PopupSwitchTable::Maker* PopupSwitchTable::maker(PopupId id)
 {
     const auto it = makers().find(id);
     return it == makers().end() ? nullptr : &it->second;

@@ -2,14 +2,32 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "engine/base/Geometry.h"
+#include "ui/PopupId.h"
 
 namespace engine {
 class Node;
 class Ref;
 } // namespace engine
 
+class CityScreen;
 class PopupUIBaseDelegate;
+class Terrain;
+
+// What a popup is handed when it opens: its target and the city screen.
+struct PopupOpening {
+    // The clone, integer or text the caller passed, or null.
+    engine::Ref* object = nullptr;
+    // The map place the player chose last (the building page's, the
+    // construction's, the splice lab's) and the cell on it, or null.
+    engine::Point location;
+    Terrain* cell = nullptr;
+    PopupUIBaseDelegate* delegate = nullptr;
+    CityScreen* city = nullptr;
+};
 
 // What the city screen's popup switch knows of each popup id: the frame's
 // type and back button, the UI page it shows, the sound and the steps done
@@ -17,16 +35,14 @@ class PopupUIBaseDelegate;
 // by registering its maker; until then its id opens nothing.
 class PopupSwitchTable {
 public:
-    // The UI page stays as it is.
-    static constexpr int PAGE_UNCHANGED = -1;
     // Friend lists are added under this tag.
     static constexpr int FRIEND_LIST_TAG = 47;
 
     struct Row {
-        int id = -1;
+        PopupId id = PopupId::None;
         int type = 0;
         bool showBack = false;
-        int uiPage = 0;
+        UIPage uiPage = UIPage::City;
         // Empty: no sound.
         std::string sound;
         // Closes the question or arrival banner (tag 401) first.
@@ -35,20 +51,29 @@ public:
         int tag = -1;
         // Packets: the picture shown and the id opened once slid open.
         std::string packetPicture;
-        int next = -1;
+        PopupId next = PopupId::None;
     };
 
-    // Builds the popup for a row with the object the caller passed (a
-    // clone, an integer or a text, or null); null when it cannot.
-    using Maker = std::function<engine::Node*(const Row& row, engine::Ref* object, PopupUIBaseDelegate* delegate)>;
+    // Builds the popup for a row with what it is handed; null when it
+    // cannot.
+    using Maker = std::function<engine::Node*(const Row& row, const PopupOpening& opening)>;
 
     // The row of an id; null for an id the switch does not list.
-    static const Row* find(int id);
+    static const Row* find(PopupId id);
     // Every listed id, in the table's order.
     static const std::vector<Row>& rows();
 
     // Installs (or, with an empty maker, removes) the screen of an id.
-    static void setMaker(int id, Maker maker);
-    static const Maker* maker(int id);
+    static void setMaker(PopupId id, Maker maker);
+    // A screen that needs only the object and its delegate.
+    template <typename Make,
+              typename = std::enable_if_t<std::is_invocable_v<Make&, const Row&, engine::Ref*, PopupUIBaseDelegate*>>>
+    static void setMaker(PopupId id, Make make)
+    {
+        setMaker(id, Maker([make](const Row& row, const PopupOpening& opening) mutable -> engine::Node* {
+                     return make(row, opening.object, opening.delegate);
+                 }));
+    }
+    static const Maker* maker(PopupId id);
     static void clearMakers();
 };

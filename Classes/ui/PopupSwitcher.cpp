@@ -13,21 +13,18 @@
 namespace {
 
 constexpr int WINTER = 4;
-constexpr int PACKET_HEART = 23;
-constexpr int HEART_REWARD = 24;
-constexpr int LEVEL_UP_PACKET = 30;
 // The tutorial's last steps keep the screen owned when a popup closes.
 constexpr int TUTORIAL_OWNS_SCREEN_AFTER = 18;
 
-std::set<int>& loggedUnbuilt()
+std::set<PopupId>& loggedUnbuilt()
 {
-    static std::set<int> ids;
+    static std::set<PopupId> ids;
     return ids;
 }
 
 } // namespace
 
-const std::set<int>& PopupSwitcher::unbuiltIdsLogged()
+const std::set<PopupId>& PopupSwitcher::unbuiltIdsLogged()
 {
     return loggedUnbuilt();
 }
@@ -37,7 +34,7 @@ const char* PopupSwitcher::heartPacketPicture(int season, bool dailyPetPacket)
     return season == WINTER && !dailyPetPacket ? "reindeerPacket.png" : "LOVEpacket.png";
 }
 
-void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
+void PopupSwitcher::switchPopupLayers(PopupId id, engine::Ref* object)
 {
     if (screen.isGuarded()) {
         return;
@@ -47,7 +44,7 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
     if (listed && !maker) {
         // Its screen is not built: nothing opens and the city stays as it was.
         if (loggedUnbuilt().insert(id).second) {
-            std::fprintf(stderr, "PopupSwitcher: popup %d has no screen yet; nothing opens\n", id);
+            std::fprintf(stderr, "PopupSwitcher: popup %d has no screen yet; nothing opens\n", toInt(id));
         }
         return;
     }
@@ -66,7 +63,7 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
     if (!listed) {
         // Not a popup of the city: the screen is handed back rather than
         // left owned by a popup that never came.
-        state->setCurrentUIPage(0);
+        state->setCurrentUIPage(toInt(UIPage::City));
         handBack();
         return;
     }
@@ -78,24 +75,34 @@ void PopupSwitcher::switchPopupLayers(int id, engine::Ref* object)
     if (row.closesBanner) {
         closeBanner();
     }
-    if (id == PACKET_HEART) {
+    if (id == PopupId::HeartPacket) {
         row.packetPicture = heartPacketPicture(state->getCurrentSeason(), screen.isOpeningDailyPetPacket());
         screen.setOpeningDailyPetPacket(false);
-    } else if (id == HEART_REWARD) {
+    } else if (id == PopupId::HeartRewardInfo) {
         state->setHeartRewardWaiting(false);
-    } else if (id == LEVEL_UP_PACKET) {
+    } else if (id == PopupId::LevelUpPacket) {
         state->setLandLevelRewardWaiting(true);
     }
-    if (row.uiPage != PopupSwitchTable::PAGE_UNCHANGED) {
-        state->setCurrentUIPage(row.uiPage);
+    if (row.uiPage != UIPage::Unchanged) {
+        state->setCurrentUIPage(toInt(row.uiPage));
     }
 
-    engine::Node* popup = (*maker)(row, object, screen.popupDelegate());
+    PopupOpening opening;
+    opening.object = object;
+    opening.location = screen.targetLocation();
+    opening.cell = state->ReturnTerrainWithLocation(opening.location);
+    opening.delegate = screen.popupDelegate();
+    opening.city = screen.cityScreen();
+    engine::Node* popup = (*maker)(row, opening);
+    if (auto* base = dynamic_cast<PopupUIBase*>(popup)) {
+        base->setCityScreen(opening.city);
+        base->setTargetLocation(opening.location);
+    }
     screen.setPopupLayer(popup);
     if (!popup) {
         // The screen refused to open (e.g. a building whose tutorial has not
         // started): give the city back.
-        state->setCurrentUIPage(0);
+        state->setCurrentUIPage(toInt(UIPage::City));
         handBack();
         return;
     }

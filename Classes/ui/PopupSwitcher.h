@@ -2,11 +2,16 @@
 
 #include <set>
 
+#include "engine/base/Geometry.h"
+
+#include "ui/PopupId.h"
+
 namespace engine {
 class Node;
 class Ref;
 } // namespace engine
 
+class CityScreen;
 class PopupUIBaseDelegate;
 
 // The city screen's popup switch: one popup at a time on the city layer at
@@ -28,6 +33,10 @@ public:
         // The city layer the popups go on.
         virtual engine::Node* popupParent() = 0;
         virtual PopupUIBaseDelegate* popupDelegate() = 0;
+        // What the popups are handed: the city screen, and the map place
+        // the player chose last.
+        virtual CityScreen* cityScreen() = 0;
+        virtual engine::Point targetLocation() const = 0;
         // The gameUIPopUp flag: a popup or modal step owns the screen.
         virtual bool isBusy() const = 0;
         virtual void setBusy(bool busy) = 0;
@@ -51,14 +60,14 @@ public:
     // PopupSwitchTable for what each id shows. An id whose screen is not
     // built changes nothing; an id the table does not list leaves the city
     // with no popup.
-    void switchPopupLayers(int id, engine::Ref* object);
+    void switchPopupLayers(PopupId id, engine::Ref* object);
     // Closes the open popup without its own close steps.
     void forceClosePopupLayer();
     // The open popup has closed itself (or is closed by the gallery toggle).
     void didClosePopupUI();
 
     // The ids already reported as not built (each is logged once a run).
-    static const std::set<int>& unbuiltIdsLogged();
+    static const std::set<PopupId>& unbuiltIdsLogged();
     // The packet picture of id 23 for the season and the daily packet.
     static const char* heartPacketPicture(int season, bool dailyPetPacket);
 

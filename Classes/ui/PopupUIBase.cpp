@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/services/AudioEngine.h"
+#include "ui/CityScreen.h"
 #include "ui/DropdownUI.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
@@ -139,6 +140,10 @@ bool PopupUIBase::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
         return false;
     }
     delegate_ = delegate;
+    if (!cityScreen_) {
+        // A popup answering to the city screen was opened over it.
+        cityScreen_ = dynamic_cast<CityScreen*>(delegate);
+    }
     center_ = Utilities::getCenterScreenPoint();
 
     const engine::Size window = engine::Director::getInstance()->getWinSize();
@@ -267,6 +272,22 @@ void PopupUIBase::closeBanners()
     for (DropdownUI* banner : banners) {
         banner->openerGone();
         banner->release();
+    }
+}
+
+engine::Point PopupUIBase::getTargetLocation() const
+{
+    return hasTargetLocation_ ? targetLocation_ : SharedData::noLocation();
+}
+
+void PopupUIBase::handTargetTo(PopupUIBase* other) const
+{
+    if (!other) {
+        return;
+    }
+    other->setCityScreen(cityScreen_);
+    if (hasTargetLocation_) {
+        other->setTargetLocation(targetLocation_);
     }
 }
 

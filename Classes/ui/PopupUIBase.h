@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "ui/BackButtonHandlerLayer.h"
+#include "ui/PopupId.h"
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,7 @@ class Ref;
 class Sprite;
 } // namespace engine
 
+class CityScreen;
 class DropdownUI;
 class PopupUIBaseDelegate;
 
@@ -40,6 +42,21 @@ public:
     static T* createInitialised(Args&&... args)
     {
         T* popup = new T();
+        if (!popup->initPopup(std::forward<Args>(args)...)) {
+            delete popup;
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+    // As createInitialised, for a popup that builds itself from the city
+    // screen and the map place it is handed.
+    template <typename T, typename... Args>
+    static T* createInitialisedFor(CityScreen* city, const engine::Point& location, Args&&... args)
+    {
+        T* popup = new T();
+        popup->setCityScreen(city);
+        popup->setTargetLocation(location);
         if (!popup->initPopup(std::forward<Args>(args)...)) {
             delete popup;
             return nullptr;
@@ -99,6 +116,21 @@ public:
     const engine::Point& getCenter() const { return center_; }
     PopupUIBaseDelegate* getDelegate() const { return delegate_; }
 
+    // The city screen the popup was opened over, and the map place it was
+    // opened for; both are handed by its opener (the switch, or the popup
+    // that made it). Null and no place for a popup opened on its own.
+    CityScreen* getCityScreen() const { return cityScreen_; }
+    void setCityScreen(CityScreen* city) { cityScreen_ = city; }
+    // The game state's no-location when none was handed.
+    engine::Point getTargetLocation() const;
+    void setTargetLocation(const engine::Point& location)
+    {
+        targetLocation_ = location;
+        hasTargetLocation_ = true;
+    }
+    // Hands a popup this one makes what this one was handed.
+    void handTargetTo(PopupUIBase* other) const;
+
     // The panel picture of a popup type; empty for types without one.
     static std::string panelPictureForType(int type);
 
@@ -125,6 +157,9 @@ private:
     engine::LayerColor* dimLayer_ = nullptr;
     engine::Point center_;
     PopupUIBaseDelegate* delegate_ = nullptr;
+    CityScreen* cityScreen_ = nullptr;
+    engine::Point targetLocation_;
+    bool hasTargetLocation_ = false;
     engine::Node* otherUI_ = nullptr;
     engine::Menu* closeBtn_ = nullptr;
     engine::Menu* backBtn_ = nullptr;

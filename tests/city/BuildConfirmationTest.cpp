@@ -330,7 +330,7 @@ TEST_F(BuildConfirmationTest, AHomeShowsItsCapacityAndBuildTimeAndDecorItsSpirit
 TEST_F(BuildConfirmationTest, BackShowsTheOpenerAgainOnItsPage)
 {
     build(building::CONSTRUCTION_YARD);
-    city->switchPopupLayers(3, nullptr);
+    city->switchPopupLayers(PopupId::PathSelectionMenu, nullptr);
     step(0.2);
     PathSelectionMenu* roads = pathPage();
     ASSERT_NE(roads, nullptr);

@@ -18,7 +18,7 @@ using buildtest::BuildScreensTest;
 
 TEST_F(BuildScreensTest, TheChooserOffersBuildAndExpandAndLandscapeOnceAYardOrNurseryStands)
 {
-    open(0);
+    open(PopupId::BuildMenu);
     auto* chooser = shown<BuildMenu>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(page(), 1);
@@ -29,7 +29,7 @@ TEST_F(BuildScreensTest, TheChooserOffersBuildAndExpandAndLandscapeOnceAYardOrNu
 
     city->forceClosePopupLayer();
     SharedData::getInstance()->setIsNurseryBuilt(true);
-    open(0);
+    open(PopupId::BuildMenu);
     chooser = shown<BuildMenu>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_NE(findText(chooser, "LANDSCAPE"), nullptr);
@@ -38,7 +38,7 @@ TEST_F(BuildScreensTest, TheChooserOffersBuildAndExpandAndLandscapeOnceAYardOrNu
 
 TEST_F(BuildScreensTest, BuildOpensTheCatalogueOnItsPageWithItsSound)
 {
-    open(0);
+    open(PopupId::BuildMenu);
     const long before = timesPlayed("tap_03.mp3");
     ASSERT_TRUE(tapText("BUILD"));
     step(0.2);
@@ -56,7 +56,7 @@ TEST_F(BuildScreensTest, ExpandAtTheLastLevelAlertsAndOpensNothing)
     ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
     land->setCurrentUpgradeLevel(land->getLevelCount() - 1);
     ASSERT_TRUE(land->isAtMaxedUpgradeLevel());
-    open(0);
+    open(PopupId::BuildMenu);
     auto* chooser = shown<BuildMenu>();
     ASSERT_NE(chooser, nullptr);
     engine::LabelTTF* expand = findText(chooser, "EXPAND");
@@ -385,7 +385,7 @@ TEST_F(BuildScreensTest, TutorialStepThreeOffersOnlyTheFirstHouseAndNothingScrol
     openEveryCategory();
     SharedData::getInstance()->setTutorialCount(3);
     BuildingSelectionMenu* catalogue = nullptr;
-    open(0);
+    open(PopupId::BuildMenu);
     auto* chooser = shown<BuildMenu>();
     ASSERT_NE(chooser, nullptr);
     // One button only, the tutorial's.
@@ -412,7 +412,7 @@ namespace {
 TEST_F(BuildScreensTest, TutorialStepThreeShowsTheHandOnBuildAfterFiveSeconds)
 {
     SharedData::getInstance()->setTutorialCount(3);
-    open(0);
+    open(PopupId::BuildMenu);
     auto* chooser = shown<BuildMenu>();
     ASSERT_NE(chooser, nullptr);
     step(4.6);
@@ -426,7 +426,7 @@ TEST_F(BuildScreensTest, BackDroppedByTheSwitchGuardLeavesTheCatalogueUsable)
     BuildingSelectionMenu* catalogue = openCatalogue();
     ASSERT_NE(catalogue, nullptr);
     // A switch just made holds the guard for a tenth of a second.
-    city->switchPopupLayers(1, nullptr);
+    city->switchPopupLayers(PopupId::BuildingSelectionMenu, nullptr);
     catalogue = shown<BuildingSelectionMenu>();
     ASSERT_NE(catalogue, nullptr);
     catalogue->backToPrevScreen();

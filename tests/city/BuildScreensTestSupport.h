@@ -68,7 +68,7 @@ protected:
     CasingHost casing;
 
     // Opens a popup through the switch and lets its guard run out.
-    void open(int id)
+    void open(PopupId id)
     {
         city->switchPopupLayers(id, nullptr);
         step(0.2);
@@ -160,7 +160,7 @@ protected:
     // The catalogue opened from the build chooser's BUILD.
     BuildingSelectionMenu* openCatalogue()
     {
-        open(0);
+        open(PopupId::BuildMenu);
         EXPECT_TRUE(tapText("BUILD"));
         step(0.2);
         return shown<BuildingSelectionMenu>();

@@ -31,7 +31,7 @@ protected:
     BuildingInfo* openOn(const Terrain* cell)
     {
         game()->setLocation(cell->getLocation());
-        open(5);
+        open(PopupId::BuildingInfo);
         BuildingInfo* info = shown<BuildingInfo>();
         EXPECT_NE(info, nullptr);
         return info;

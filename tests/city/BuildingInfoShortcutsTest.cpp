@@ -20,7 +20,7 @@ struct ShortcutCase {
     const char* headline;
     const char* text;
     const char* caption;
-    int opens;
+    PopupId opens;
     float captionY;
     bool captionTagged;
     float menuY;
@@ -37,7 +37,7 @@ protected:
         BuildingInfoTest::TearDown();
     }
     // Takes the screen out of the switch for this test.
-    void withoutScreen(int id)
+    void withoutScreen(PopupId id)
     {
         if (const PopupSwitchTable::Maker* maker = PopupSwitchTable::maker(id)) {
             removed = *maker;
@@ -45,7 +45,7 @@ protected:
         PopupSwitchTable::setMaker(id, {});
     }
     // A stand-in screen that only records that it was asked for.
-    void recordingScreen(int id)
+    void recordingScreen(PopupId id)
     {
         withoutScreen(id);
         PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
@@ -108,12 +108,12 @@ TEST_P(ShortcutPageTest, WithoutItsScreenThePageOffersNoButton)
 INSTANTIATE_TEST_SUITE_P(
     Types, ShortcutPageTest,
     ::testing::Values(ShortcutCase{"CloneGallery", 17, "WHERE'S WALTER?", "INSPECT ALL YOUR CLONES AT THE TOUCH OF A BUTTON.",
-                                   "VIEW", 40, -121, false, -124, false},
+                                   "VIEW", PopupId::JobsGallery, -121, false, -124, false},
                       ShortcutCase{"MostWanted", 56, "MOST WANTED",
-                                   "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH", 42,
+                                   "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH", PopupId::CreditsGallery,
                                    -117, true, -121, false},
                       ShortcutCase{"SecretJobs", 95, "ZENARA'S BEST KEPT SECRETS",
-                                   "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK", 14, -117,
+                                   "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK", PopupId::SecretJobInfo, -117,
                                    true, -121, true}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
 

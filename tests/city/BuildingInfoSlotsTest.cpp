@@ -65,7 +65,7 @@ protected:
         game()->setMarkResidenceSlotArray(engine::Array::create());
         ASSERT_EQ(game()->checkResidenceVacancy(), 0);
         opened = {};
-        for (int id : {8, 6, 16}) {
+        for (PopupId id : {PopupId::HumanSplicing, PopupId::HintInfo, PopupId::HumanInfo}) {
             PopupSwitchTable::setMaker(id, [this, id](const PopupSwitchTable::Row& row, engine::Ref* object,
                                                       PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* number = engine::dynamicCast<engine::Integer>(object);
@@ -154,7 +154,7 @@ protected:
     }
 
     struct Opened {
-        int id;
+        PopupId id;
         engine::Ref* object; // a clone, which the city keeps
         int number;          // a boxed job
     };
@@ -309,7 +309,7 @@ TEST_F(BuildingInfoSlotsTest, TappingASlotOpensItsCloneOrTheJobHint)
     press(slotTagged(info, 1));
     step(0.2);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].id, 16);
+    EXPECT_EQ(opened[0].id, PopupId::HumanInfo);
     EXPECT_EQ(opened[0].object, worker);
 
     for (int tag : {3, 2}) {
@@ -321,9 +321,9 @@ TEST_F(BuildingInfoSlotsTest, TappingASlotOpensItsCloneOrTheJobHint)
         step(0.2);
     }
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[1].id, 8);
+    EXPECT_EQ(opened[1].id, PopupId::HumanSplicing);
     EXPECT_EQ(opened[1].object, splicing);
-    EXPECT_EQ(opened[2].id, 6);
+    EXPECT_EQ(opened[2].id, PopupId::HintInfo);
     EXPECT_EQ(opened[2].number, 9);
 }
 
@@ -599,7 +599,7 @@ TEST_F(BuildingInfoSlotsTest, APadsCloneOpensItsPopupAndTheTutorialsFirstArrival
     press(slotTagged(info, 3));
     step(0.2);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].id, 16);
+    EXPECT_EQ(opened[0].id, PopupId::HumanInfo);
     EXPECT_EQ(opened[0].object, newcomer);
     city->forceClosePopupLayer();
     step(0.5);

@@ -50,7 +50,7 @@ protected:
     BuildingInfo* openOn(Terrain* cell)
     {
         game()->setLocation(cell->getLocation());
-        open(5);
+        open(PopupId::BuildingInfo);
         return shown<BuildingInfo>();
     }
 

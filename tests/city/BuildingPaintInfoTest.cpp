@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         BuildingActionsTest::SetUp();
-        PopupSwitchTable::setMaker(5, [](const PopupSwitchTable::Row& row, engine::Ref*,
+        PopupSwitchTable::setMaker(PopupId::BuildingInfo, [](const PopupSwitchTable::Row& row, engine::Ref*,
                                          PopupUIBaseDelegate* delegate) -> engine::Node* {
             return HostPage::createPopup(row.type, row.showBack, delegate);
         });
@@ -43,14 +43,14 @@ protected:
     BuildingPaintInfo* openOn(float x, float y)
     {
         game()->setLocation({x, y});
-        open(5);
+        open(PopupId::BuildingInfo);
         host = shown<HostPage>();
         EXPECT_NE(host, nullptr);
         if (!host) {
             return nullptr;
         }
         host->hideLayer();
-        BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(5, false, city);
+        BuildingPaintInfo* paint = BuildingPaintInfo::createPopup(5, false, city, *host);
         host->addChild(paint, 99);
         return paint;
     }
@@ -140,7 +140,7 @@ TEST_F(BuildingPaintInfoTest, APaintedHouseOpensWithItsColoursAndResetHidesThemF
 
     paint->backToPrevScreen();
     step(0.2);
-    BuildingPaintInfo* again = BuildingPaintInfo::createPopup(5, false, city);
+    BuildingPaintInfo* again = BuildingPaintInfo::createPopup(5, false, city, *host);
     host->addChild(again, 99);
     EXPECT_FALSE(again->getLayer1()->isVisible());
     EXPECT_FALSE(again->getLayer2()->isVisible());
@@ -216,7 +216,7 @@ TEST_P(StartMoveTest, SetsTheExpectedContentAndTheMode)
     const MoveCase& c = GetParam();
     Terrain* cell = cellAt(20, 20);
     c.lay(cell);
-    BuildingPaintInfo::startMove(cell, c.snowMoves);
+    BuildingPaintInfo::startMove(cell, c.snowMoves, city);
     EXPECT_EQ(c.expected(cell), c.expectedValue);
     EXPECT_EQ(game()->getBuildingAdjustment(), c.mode);
     EXPECT_EQ(game()->getLocationToMove(), engine::Point(20, 20));

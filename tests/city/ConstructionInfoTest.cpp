@@ -26,7 +26,7 @@ protected:
         BuildScreensTest::SetUp();
         // The building's own page stands in for the one to come, so the
         // hand-over can be seen.
-        PopupSwitchTable::setMaker(5, [this](const PopupSwitchTable::Row& row, engine::Ref*,
+        PopupSwitchTable::setMaker(PopupId::BuildingInfo, [this](const PopupSwitchTable::Row& row, engine::Ref*,
                                              PopupUIBaseDelegate* delegate) -> engine::Node* {
             ++buildingPagesOpened;
             return PopupUIBase::createPopup(row.type, row.showBack, delegate);
@@ -57,7 +57,7 @@ protected:
     }
     BuildingConstructingInfo* openPage()
     {
-        open(9);
+        open(PopupId::BuildingConstructingInfo);
         return shown<BuildingConstructingInfo>();
     }
     // Presses SPEED UP and answers its question with the banner's button
@@ -118,7 +118,7 @@ TEST_F(ConstructionInfoTest, HalfBuiltStartsHalfFullAndFillsUpAsTheTimeRunsOut)
 TEST_F(ConstructionInfoTest, ABuildingWithNoBuildTimeHandsOverAtOnce)
 {
     site(60, 0, 0);
-    open(9);
+    open(PopupId::BuildingConstructingInfo);
     EXPECT_EQ(buildingPagesOpened, 1);
     EXPECT_EQ(page(), 5);
 }
@@ -242,7 +242,7 @@ TEST_F(ConstructionInfoTest, TheBackKeyClosesThePage)
 TEST_F(ConstructionInfoTest, TheNetworkBuildingsWaitForTheirTutorials)
 {
     site(building::TELEPHONE_COMPANY, 600, 10);
-    open(9);
+    open(PopupId::BuildingConstructingInfo);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(city->getGameUIPopUp());

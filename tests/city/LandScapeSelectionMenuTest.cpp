@@ -474,7 +474,7 @@ TEST_F(LandScapeSelectionMenuTest, BackGoesUpOnePageAtATime)
 TEST_F(LandScapeSelectionMenuTest, TheBackKeyLeavesTheTopPageForTheBuildChooser)
 {
     // A stand-in for the build chooser, whatever it shows.
-    PopupSwitchTable::setMaker(0, [](const PopupSwitchTable::Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) {
+    PopupSwitchTable::setMaker(PopupId::BuildMenu, [](const PopupSwitchTable::Row& row, engine::Ref*, PopupUIBaseDelegate* delegate) {
         return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, delegate));
     });
     build(building::NURSERY);
@@ -504,7 +504,7 @@ TEST_F(LandScapeSelectionMenuTest, FromTheBuildChooserToATreeBeingPlaced)
     game()->setIsNurseryBuilt(true);
     Terrain* cell = selectedCell();
     cell->setStatus(1);
-    city->switchPopupLayers(0, nullptr);
+    city->switchPopupLayers(PopupId::BuildMenu, nullptr);
     step(0.2);
     auto* chooser = dynamic_cast<BuildMenu*>(city->getPopupLayer());
     ASSERT_NE(chooser, nullptr);

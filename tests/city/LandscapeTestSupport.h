@@ -71,7 +71,7 @@ protected:
     }
     LandScapeSelectionMenu* openCatalogue()
     {
-        city->switchPopupLayers(2, nullptr);
+        city->switchPopupLayers(PopupId::LandScapeSelectionMenu, nullptr);
         step(0.2);
         return catalogue();
     }

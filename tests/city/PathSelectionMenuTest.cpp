@@ -10,7 +10,7 @@ namespace {
 
 class PathSelectionMenuTest : public landscapetest::LandscapeTest {
 protected:
-    PathSelectionMenu* open(int id)
+    PathSelectionMenu* open(PopupId id)
     {
         city->switchPopupLayers(id, nullptr);
         step(0.2);
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(PathSelectionMenuTest, RoadwaysAlwaysAndWaterwaysWithTheLakeHouse)
 {
-    PathSelectionMenu* page = open(3);
+    PathSelectionMenu* page = open(PopupId::PathSelectionMenu);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(game()->getCurrentUIPage(), 4);
     EXPECT_EQ(tagsOf(page->getTileMenu()), (std::vector<int>{PathSelectionMenu::ROADWAYS_TAG}));
@@ -37,7 +37,7 @@ TEST_F(PathSelectionMenuTest, RoadwaysAlwaysAndWaterwaysWithTheLakeHouse)
     step(0.2);
 
     build(building::LAKE_HOUSE);
-    page = open(3);
+    page = open(PopupId::PathSelectionMenu);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(tagsOf(page->getTileMenu()), (std::vector<int>{3, 2}));
     EXPECT_EQ(ysOf(page->getTileMenu()), (std::vector<float>{350, 300}));
@@ -63,7 +63,7 @@ TEST_F(PathSelectionMenuTest, TheGroundPageStacksTheTilesWhoseBuildingStands)
         for (int type : c.built) {
             build(type);
         }
-        PathSelectionMenu* page = open(4);
+        PathSelectionMenu* page = open(PopupId::PathSelectionTerrain);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(tagsOf(page->getTileMenu()), c.tags);
         std::vector<float> rows;
@@ -96,7 +96,7 @@ TEST_F(PathSelectionMenuTest, EachTileAsksTheConfirmationForItsKind)
     };
     for (const TileCase& c : cases) {
         SCOPED_TRACE(c.tag);
-        PathSelectionMenu* page = open(c.tag <= 3 ? 3 : 4);
+        PathSelectionMenu* page = open(c.tag <= 3 ? PopupId::PathSelectionMenu : PopupId::PathSelectionTerrain);
         ASSERT_NE(page, nullptr);
         choose(byTag(page->getTileMenu(), c.tag));
         EXPECT_EQ(page->getTileSelection(), c.code);
@@ -115,7 +115,7 @@ TEST_F(PathSelectionMenuTest, TagsOutsideTheButtonsDoNothing)
     for (int tag : {-1, 0, 1, 8, 100}) {
         EXPECT_EQ(PathSelectionMenu::tileCodeForTag(tag), 0);
     }
-    PathSelectionMenu* page = open(3);
+    PathSelectionMenu* page = open(PopupId::PathSelectionMenu);
     ASSERT_NE(page, nullptr);
     engine::MenuItem* stray = engine::MenuItem::create();
     stray->setTag(9);

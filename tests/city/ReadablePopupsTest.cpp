@@ -116,7 +116,7 @@ TEST_F(ReadablePopupsTest, TheBuildChooserCatalogueAndAHousesPageReadWithThePict
     openEveryCategory();
     cellAt(6, 2);
     game()->setLocation({6, 2});
-    open(0);
+    open(PopupId::BuildMenu);
     keepShot("build-chooser.png");
     EXPECT_EQ(unreadable(city->getPopupLayer()), std::vector<std::string>{});
     ASSERT_TRUE(tapText("BUILD"));
@@ -152,7 +152,7 @@ TEST_F(ReadablePopupsTest, TheConstructionPagesTextsReadOverItsProgressBar)
     cell->setBuildTime(60);
     cell->setBuildTimeCounter(40);
     game()->setLocation({4, 5});
-    open(9);
+    open(PopupId::BuildingConstructingInfo);
     auto* info = shown<BuildingConstructingInfo>();
     ASSERT_NE(info, nullptr);
     step(1.1);

@@ -124,7 +124,7 @@ TEST_F(CellTest, finishedWorkplacesSetTheirFlagsAndCounts)
 TEST_F(CellTest, anArrivalCenterIsDrawnFinishedAtOnce)
 {
     Terrain* centre = cellAt(0, 0);
-    centre->setBuildingTime(60);
+    centre->setBuildingTime(60, nullptr);
     EXPECT_EQ(centre->getBuildTime(), 0);
     centre->setType(60);
     centre->setExpectedType(0);
@@ -137,7 +137,7 @@ TEST_F(CellTest, thePreviewIsRedOnATakenCellAndKeepsThePendingFreeBuilding)
 {
     game->setScheduledFreeBuilding(1001);
     Terrain* free = cellAt(0, 0);
-    free->setBuildingTime(1001);
+    free->setBuildingTime(1001, nullptr);
     EXPECT_EQ(game->getBuildingAdjustment(), Terrain::PLACE_BUILDING_MODE);
     EXPECT_EQ(free->getExpectedType(), 1001);
     EXPECT_EQ(free->getType(), 0) << "nothing is committed by the preview";
@@ -155,7 +155,7 @@ TEST_F(CellTest, thePreviewIsRedOnATakenCellAndKeepsThePendingFreeBuilding)
     road->setRoad(1);
     for (Terrain* cell : {taken, road}) {
         cell->setExpectedRoad(1);
-        cell->addShadow();
+        cell->addShadow(nullptr);
         EXPECT_EQ(cell->getHolder()->getChildByTag(Terrain::PREVIEW_TAG)->getColor(), engine::Color3B(255, 0, 0));
     }
 }
@@ -165,7 +165,7 @@ TEST_F(CellTest, duringSetUpAPlacementIsCommittedAtOnce)
     game->setTimeElapsed(0);
     game->setScheduledFreeBuilding(1001);
     Terrain* main = cellAt(0, 0);
-    main->setBuildingTime(67);
+    main->setBuildingTime(67, nullptr);
     EXPECT_EQ(main->getType(), 67);
     for (auto [x, y] : {std::pair{1.0f, 0.0f}, std::pair{0.0f, 1.0f}, std::pair{1.0f, 1.0f}}) {
         ASSERT_NE(find(x, y), nullptr);

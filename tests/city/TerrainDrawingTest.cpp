@@ -226,7 +226,7 @@ TEST_F(CellTest, aCellNotDrawnYetTakesEveryHolderCallAsANoOp)
     cell->setGroundImage(Terrain::ROAD_GROUND);
     cell->removeHolderChild(Terrain::ROAD_TAG);
     cell->runBuildingSelectedAnimation();
-    cell->addShadow();
+    cell->addShadow(nullptr);
     cell->removeShadow();
     cell->flipOrSetBuilding(true);
     cell->runBuildingConstructionAnimation();

@@ -245,15 +245,15 @@ TEST_F(HintsTest, TheTownHallOffersOnlyButtonsWhoseScreensExist)
         return names;
     };
     // The shop (33) and settings (11) are not built yet.
-    ASSERT_EQ(PopupSwitchTable::maker(33), nullptr);
-    ASSERT_EQ(PopupSwitchTable::maker(11), nullptr);
+    ASSERT_EQ(PopupSwitchTable::maker(PopupId::ShopMenu), nullptr);
+    ASSERT_EQ(PopupSwitchTable::maker(PopupId::NotificationMenu), nullptr);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"THButton_help.png"}));
 
     static int opened = 0;
     opened = 0;
-    for (int id : {33, 11}) {
+    for (PopupId id : {PopupId::ShopMenu, PopupId::NotificationMenu}) {
         PopupSwitchTable::setMaker(id, [id](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) -> engine::Node* {
-            opened = id;
+            opened = toInt(id);
             return nullptr;
         });
     }

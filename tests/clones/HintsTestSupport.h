@@ -77,20 +77,20 @@ protected:
     HintInfo* openHintAt(Terrain* cell, int job)
     {
         game->setLocation(cell->getLocation());
-        city->switchPopupLayers(6, engine::Integer::create(job));
+        city->switchPopupLayers(PopupId::HintInfo, engine::Integer::create(job));
         step(0.2);
         return shown<HintInfo>();
     }
     CityHintInfo* openViewer(int page)
     {
-        city->switchPopupLayers(12, engine::Integer::create(page));
+        city->switchPopupLayers(PopupId::CityHintInfo, engine::Integer::create(page));
         step(0.2);
         return shown<CityHintInfo>();
     }
     BuildingInfo* openPage(Terrain* cell)
     {
         game->setLocation(cell->getLocation());
-        city->switchPopupLayers(5, nullptr);
+        city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
         step(0.2);
         return shown<BuildingInfo>();
     }

@@ -21,7 +21,7 @@ protected:
         home = building(1001, 8, 8);
         blank = clone(0, Human::BLANK_NAME, home);
         // A stand-in for the splice progress popup, so the hand-over shows.
-        PopupSwitchTable::setMaker(8, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
+        PopupSwitchTable::setMaker(PopupId::HumanSplicing, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
                                              PopupUIBaseDelegate* delegate) -> engine::Node* {
             progressOpenedFor = engine::dynamicCast<Human>(object);
             return PopupUIBase::createPopup(row.type, row.showBack, delegate);
@@ -141,7 +141,7 @@ TEST_F(SpliceTest, RemindersSwitchedOffScheduleNothing)
 
 TEST_F(SpliceTest, WithoutTheProgressPopupTheCloneShowsItsSpliceHere)
 {
-    PopupSwitchTable::setMaker(8, {});
+    PopupSwitchTable::setMaker(PopupId::HumanSplicing, {});
     HumanInfo* info = openFor(blank);
     ASSERT_NE(info, nullptr);
     info->SetHumanJob(undiscoveredJob());

@@ -94,7 +94,7 @@ protected:
 
     HumanInfo* openFor(Human* who)
     {
-        city->switchPopupLayers(16, who);
+        city->switchPopupLayers(PopupId::HumanInfo, who);
         step(0.2);
         return shown<HumanInfo>();
     }

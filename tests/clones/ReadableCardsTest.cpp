@@ -74,7 +74,7 @@ protected:
 TEST_F(ReadableCardsTest, TheMatchCardsTitleStandsClearOfTheClone)
 {
     Human* shownClone = member(3, 2);
-    city->switchPopupLayers(20, shownClone);
+    city->switchPopupLayers(PopupId::SplicePopUp, shownClone);
     step(0.5);
     auto* card = dynamic_cast<SplicePopUp*>(city->getPopupLayer());
     ASSERT_NE(card, nullptr);

@@ -47,12 +47,12 @@ protected:
 
     PacketPopupBase* packet()
     {
-        PopupSwitchTable::setMaker(29, [this](const PopupSwitchTable::Row& row, engine::Ref*,
+        PopupSwitchTable::setMaker(PopupId::SpinRewardInfo, [this](const PopupSwitchTable::Row& row, engine::Ref*,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
             ++opened;
             return PopupUIBase::createPopup(row.type, row.showBack, delegate);
         });
-        city->switchPopupLayers(27, nullptr);
+        city->switchPopupLayers(PopupId::ArcadePacket, nullptr);
         step(0.2);
         return dynamic_cast<PacketPopupBase*>(city->getPopupLayer());
     }

@@ -56,12 +56,12 @@ protected:
     // A plain packet opening the test's follow-up screen.
     PacketPopupBase* plainPacket()
     {
-        PopupSwitchTable::setMaker(29, [this](const PopupSwitchTable::Row& row, engine::Ref*,
+        PopupSwitchTable::setMaker(PopupId::SpinRewardInfo, [this](const PopupSwitchTable::Row& row, engine::Ref*,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
             ++followUps;
             return PopupUIBase::createPopup(row.type, row.showBack, delegate);
         });
-        open(27);
+        open(PopupId::ArcadePacket);
         return shown<PacketPopupBase>();
     }
     float knobX(PacketPopupBase* packet) const { return packet->getSlider()->getPosition().x - packet->getCenter().x; }
@@ -128,8 +128,8 @@ TEST_F(RevealPacketTest, TheKnobKeepsToItsTrackAndStopsNearTheScreenEdge)
 
 TEST_F(RevealPacketTest, APacketWhoseContentsHaveNoScreenStaysShut)
 {
-    PopupSwitchTable::setMaker(29, {});
-    open(27);
+    PopupSwitchTable::setMaker(PopupId::SpinRewardInfo, {});
+    open(PopupId::ArcadePacket);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_NE(page(), 10);
 }
@@ -150,7 +150,7 @@ TEST_F(RevealPacketTest, AFirstDiscoveryIsCountedWhenShownAndRecordedWhenOpened)
     Human* found = clone(job, 2);
     found->setJobTypeAmount(1);
     const int before = game->getJobsFound();
-    city->switchPopupLayers(19, found);
+    city->switchPopupLayers(PopupId::NewHumanPopUp, found);
     step(0.2);
     auto* packet = shown<NewHumanPopUp>();
     ASSERT_NE(packet, nullptr);
@@ -185,7 +185,7 @@ TEST_F(RevealPacketTest, TheBackKeyClosesTheMatchCardAsItsCloseButtonDoes)
 {
     Human* found = clone(undiscovered());
     found->setJobTypeAmount(1);
-    city->switchPopupLayers(19, found);
+    city->switchPopupLayers(PopupId::NewHumanPopUp, found);
     step(0.2);
     auto* packet = shown<NewHumanPopUp>();
     ASSERT_NE(packet, nullptr);
@@ -207,7 +207,7 @@ TEST_F(RevealPacketTest, ADuplicatesPacketCountsNothingAndFilesTheClone)
     Human* again = clone(job);
     again->setJobTypeAmount(2);
     const int before = game->getJobsFound();
-    city->switchPopupLayers(19, again);
+    city->switchPopupLayers(PopupId::NewHumanPopUp, again);
     step(0.2);
     auto* packet = shown<NewHumanPopUp>();
     ASSERT_NE(packet, nullptr);
@@ -243,7 +243,7 @@ TEST_F(RevealPacketTest, TheCardsJobNameTakesOneOrTwoLinesAndNoneWhenTooLong)
     old->retain();
     for (const Case& c : cases) {
         entry->setObject(engine::String::create(c.name), "Job Type");
-        city->switchPopupLayers(20, shownClone);
+        city->switchPopupLayers(PopupId::SplicePopUp, shownClone);
         step(0.2);
         auto* card = shown<SplicePopUp>();
         ASSERT_NE(card, nullptr);
@@ -275,10 +275,10 @@ TEST_F(RevealPacketTest, TheTwentiethSecretAnimalsCardSchedulesItsFreeBuilding)
     achievements->setNumSecretAnimals(20);
     game->setScheduledAstroFree(0);
 
-    open(21);
+    open(PopupId::AnimalPacket);
     auto* packet = shown<PacketPopupBase>();
     ASSERT_NE(packet, nullptr);
-    EXPECT_EQ(packet->getNextPopup(), 22);
+    EXPECT_EQ(packet->getNextPopup(), PopupId::AnimalCard);
     packet->ShowRemainingPopUp();
     step(0.2);
     EXPECT_EQ(citytest::bannersSaying(city, "SECRET REWARD: ASTROGLASS BUILDING"), 1);
@@ -299,7 +299,7 @@ TEST_F(RevealPacketTest, TheTwentiethSecretAnimalsCardSchedulesItsFreeBuilding)
 
 TEST_F(RevealPacketTest, AnAnimalTheCatalogueDoesNotHoldHasNoCard)
 {
-    city->switchPopupLayers(22, engine::Integer::create(99999));
+    city->switchPopupLayers(PopupId::AnimalCard, engine::Integer::create(99999));
     step(0.2);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
 }

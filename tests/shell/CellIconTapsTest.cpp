@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         PlacementTest::SetUp();
-        recordPopups({0, 5, 9});
+        recordPopups({PopupId::BuildMenu, PopupId::BuildingInfo, PopupId::BuildingConstructingInfo});
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ TEST_F(CellIconTapsTest, ATapOnATreeWithAGrownRewardCollectsIt)
 
     // Without a reward the tree opens its popup as before.
     tapCell(tree);
-    EXPECT_EQ(popupsAsked, std::vector<int>{5});
+    EXPECT_EQ(popupsAsked, std::vector<PopupId>{PopupId::BuildingInfo});
 }
 
 TEST_F(CellIconTapsTest, ATapOnAWorkplaceAskingToWorkStartsItsCycle)
@@ -96,7 +96,7 @@ TEST_F(CellIconTapsTest, ATapOnAWorkplaceAskingToWorkStartsItsCycle)
     EXPECT_GT(cinema->getStimulateTimer(), 0);
     EXPECT_FALSE(cinema->isShowingIcon(Terrain::STIMULATE_ICON)) << "a second tap starts nothing";
     tapCell(cinema);
-    EXPECT_EQ(popupsAsked, std::vector<int>{5});
+    EXPECT_EQ(popupsAsked, std::vector<PopupId>{PopupId::BuildingInfo});
 }
 
 TEST_F(CellIconTapsTest, AtTheTutorialsWorkStepOnlyTheMinesIconReacts)
@@ -124,7 +124,7 @@ TEST_F(CellIconTapsTest, TakingAFriendsGiftHidesItsIcon)
     game()->setVisitTutorialState(8);
     game()->setDateGiftSet(86400 * 20000);
     rebuildCity();
-    recordPopups({0, 5, 9});
+    recordPopups({PopupId::BuildMenu, PopupId::BuildingInfo, PopupId::BuildingConstructingInfo});
     step(1.1);
     Terrain* gift = builtAt(20, 20, 99);
     gift->addIconEvent(Terrain::GIFT_ICON);
@@ -189,7 +189,7 @@ TEST_F(CellIconTapsTest, APressedEventIconHoldsTheMapTapsBack)
     item->unselected();
     EXPECT_FALSE(city->se_buttonSelected());
     tapCell(builtAt(20, 20, 8));
-    EXPECT_EQ(popupsAsked, std::vector<int>{5});
+    EXPECT_EQ(popupsAsked, std::vector<PopupId>{PopupId::BuildingInfo});
 }
 
 } // namespace

@@ -282,7 +282,7 @@ TEST_F(CloneEventsTest, TheProgressPopupsTickOnlyShowsTheLoopCompletesTheSplice)
 {
     const int job = undiscoveredJob(3);
     Human* clone = splicing(job, 30, 29);
-    city->switchPopupLayers(8, clone);
+    city->switchPopupLayers(PopupId::HumanSplicing, clone);
     step(0.2);
     auto* progress = shown<HumanSplicing>();
     ASSERT_NE(progress, nullptr);
@@ -299,7 +299,7 @@ TEST_F(CloneEventsTest, TheProgressPopupsTickOnlyShowsTheLoopCompletesTheSplice)
 TEST_F(CloneEventsTest, AProgressPopupForAnEndedSpliceShowsOnceAndStays)
 {
     Human* clone = working(1);
-    city->switchPopupLayers(8, clone);
+    city->switchPopupLayers(PopupId::HumanSplicing, clone);
     step(0.3);
     auto* progress = shown<HumanSplicing>();
     ASSERT_NE(progress, nullptr);
@@ -315,7 +315,7 @@ class SpliceSpeedUpTest : public CloneEventsTest {
 protected:
     HumanSplicing* openFor(Human* clone)
     {
-        city->switchPopupLayers(8, clone);
+        city->switchPopupLayers(PopupId::HumanSplicing, clone);
         step(0.2);
         return shown<HumanSplicing>();
     }

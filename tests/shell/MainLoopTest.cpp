@@ -354,10 +354,10 @@ protected:
     void buildScreens(std::initializer_list<int> ids)
     {
         for (const int id : ids) {
-            PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row& row, engine::Ref*,
+            PopupSwitchTable::setMaker(static_cast<PopupId>(id), [](const PopupSwitchTable::Row& row, engine::Ref*,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* popup = PopupUIBase::createPopup(row.type, row.showBack, delegate);
-                popup->setTag(1000 + row.id);
+                popup->setTag(1000 + toInt(row.id));
                 return popup;
             });
         }
@@ -469,15 +469,15 @@ TEST_F(CityLoopTest, MoneyLabelIsDrawnAgainOnlyWhenItsTextChanges)
 TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
 {
     buildScreens({0, 5});
-    city->switchPopupLayers(0, nullptr);
-    city->switchPopupLayers(5, nullptr);
+    city->switchPopupLayers(PopupId::BuildMenu, nullptr);
+    city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shownId(), 0);
     EXPECT_EQ(city->getPopupLayer()->getParent(), city);
     EXPECT_EQ(city->getPopupLayer()->getZOrder(), MainGameLayer::kPopupZ);
     EXPECT_TRUE(city->getGameUIPopUp());
     EXPECT_FALSE(MainGameLayer::isTouchWanted());
     step(0.2);
-    city->switchPopupLayers(5, nullptr);
+    city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shownId(), 5);
     EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 5);
 
@@ -491,12 +491,12 @@ TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
 TEST_F(CityLoopTest, PopupsWithoutTheirScreenLeaveTheCityAsItWas)
 {
     step(0.2);
-    city->switchPopupLayers(25, nullptr);
+    city->switchPopupLayers(PopupId::MissionMenu, nullptr);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_FALSE(city->getGameUIPopUp());
     EXPECT_TRUE(MainGameLayer::isTouchWanted());
     // An unlisted id hands the screen back too.
-    city->switchPopupLayers(7, nullptr);
+    city->switchPopupLayers(PopupId::Unlisted, nullptr);
     EXPECT_FALSE(city->getGameUIPopUp());
     EXPECT_TRUE(MainGameLayer::isTouchWanted());
 }

@@ -79,9 +79,9 @@ protected:
     }
 
     // Records the popups the switch is asked for (each id opens nothing).
-    void recordPopups(std::initializer_list<int> ids)
+    void recordPopups(std::initializer_list<PopupId> ids)
     {
-        for (const int id : ids) {
+        for (const PopupId id : ids) {
             PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row& row, engine::Ref*,
                                                   PopupUIBaseDelegate*) -> engine::Node* {
                 popupsAsked.push_back(row.id);
@@ -90,7 +90,7 @@ protected:
         }
     }
 
-    std::vector<int> popupsAsked;
+    std::vector<PopupId> popupsAsked;
 };
 
 } // namespace placementtest

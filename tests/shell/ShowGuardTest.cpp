@@ -2,12 +2,14 @@
 
 #include "MainGameLayerTestSupport.h"
 
+#include "city/Terrain.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
+#include "ui/CityScreen.h"
 #include "ui/DropdownUI.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/PopupUIBase.h"
@@ -24,11 +26,12 @@ protected:
     void SetUp() override
     {
         CityTest::SetUp();
-        for (const int id : {10, 15, 33, 40}) {
+        for (const PopupId id : {PopupId::ExpandTerrainInfo, PopupId::SpecialEventInfo, PopupId::ShopMenu,
+                                 PopupId::JobsGallery}) {
             PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row& row, engine::Ref*,
                                               PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* popup = PopupUIBase::createPopup(row.type, row.showBack, delegate);
-                popup->setTag(1000 + row.id);
+                popup->setTag(1000 + toInt(row.id));
                 return popup;
             });
         }
@@ -106,7 +109,7 @@ TEST_F(ShowGuardTest, TheGalleryOpensAndTheNextTapClosesIt)
 
 TEST_F(ShowGuardTest, WithoutItsScreenTheGalleryKeepsTheUnseenJobs)
 {
-    PopupSwitchTable::setMaker(40, {});
+    PopupSwitchTable::setMaker(PopupId::JobsGallery, {});
     SharedData::getInstance()->getJobsNewInGalleryDic()->setObject(engine::Integer::create(1), 0);
     city->showGallery(nullptr);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
@@ -146,6 +149,30 @@ TEST_F(ShowGuardTest, EventInfoOpensForTheTappedIcon)
     city->showSpecialEventInfo(icon);
     EXPECT_EQ(shownId(), 15);
     EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 25);
+}
+
+TEST_F(ShowGuardTest, APopupOfTheCityIsHandedTheCityScreenAndTheCellTapped)
+{
+    SharedData* game = SharedData::getInstance();
+    Terrain* cell = game->ReturnTerrainWithLocation({20, 20});
+    if (!cell) {
+        cell = game->CreateTerrain({20, 20}, city->getChildByTag(MainGameLayer::kWorldLayerTag));
+    }
+    ASSERT_NE(cell, nullptr);
+    SharedData::getInstance()->setLocation({20, 20});
+    PopupOpening handed;
+    PopupSwitchTable::setMaker(PopupId::BuildingInfo, [&handed](const PopupSwitchTable::Row& row, const PopupOpening& opening) {
+        handed = opening;
+        return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, opening.delegate));
+    });
+    city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
+    EXPECT_EQ(handed.city, static_cast<CityScreen*>(city));
+    EXPECT_EQ(handed.cell, cell);
+    EXPECT_EQ(handed.location, engine::Point(20, 20));
+    auto* popup = dynamic_cast<PopupUIBase*>(city->getPopupLayer());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCityScreen(), static_cast<CityScreen*>(city));
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(20, 20));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         PlacementTest::SetUp();
-        recordPopups({0, 5, 9});
+        recordPopups({PopupId::BuildMenu, PopupId::BuildingInfo, PopupId::BuildingConstructingInfo});
     }
     // One tap after the switch's guard has run out.
     void tapCell(Terrain* cell)
@@ -40,7 +40,7 @@ struct CellCase {
     int road;
     float buildTime;
     float counter;
-    int popup;
+    PopupId popup;
 };
 
 class CellPopupTest : public TapActionsTest, public ::testing::WithParamInterface<CellCase> {};
@@ -63,11 +63,11 @@ TEST_P(CellPopupTest, ATapOpensThePopupOfWhatStandsOnTheCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, CellPopupTest,
-    ::testing::Values(CellCase{"EdgePlaceholderOpensTheBuildMenu", 0, 0, 0, 0, 0, 0},
-                      CellCase{"BareActiveLandOpensTheBuildMenu", 2, 0, 0, 0, 0, 0},
-                      CellCase{"UnderConstructionOpensTheConstructionInformation", 2, kBank, 0, 60, 12, 9},
-                      CellCase{"ABuiltWorkplaceOpensItsInformation", 2, kBank, 0, 0, 0, 5},
-                      CellCase{"ARoadOpensItsInformation", 2, 0, 1, 0, 0, 5}),
+    ::testing::Values(CellCase{"EdgePlaceholderOpensTheBuildMenu", 0, 0, 0, 0, 0, PopupId::BuildMenu},
+                      CellCase{"BareActiveLandOpensTheBuildMenu", 2, 0, 0, 0, 0, PopupId::BuildMenu},
+                      CellCase{"UnderConstructionOpensTheConstructionInformation", 2, kBank, 0, 60, 12, PopupId::BuildingConstructingInfo},
+                      CellCase{"ABuiltWorkplaceOpensItsInformation", 2, kBank, 0, 0, 0, PopupId::BuildingInfo},
+                      CellCase{"ARoadOpensItsInformation", 2, 0, 1, 0, 0, PopupId::BuildingInfo}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TapActionsTest, TheSecondCellOfABuildingOpensItsMainCell)
@@ -77,7 +77,7 @@ TEST_F(TapActionsTest, TheSecondCellOfABuildingOpensItsMainCell)
     second->setPairedTerrain(main->getLocation());
     tapCell(second);
     ASSERT_EQ(popupsAsked.size(), 1u);
-    EXPECT_EQ(popupsAsked[0], 5);
+    EXPECT_EQ(popupsAsked[0], PopupId::BuildingInfo);
     EXPECT_EQ(game()->getLocation(), main->getLocation());
 }
 
@@ -121,7 +121,7 @@ TEST_F(TapActionsTest, DuringTheArrivalsStepOnlyTheArrivalCenterOpens)
     step(0.2);
     EXPECT_FALSE(city->handleTerrainTap(arrivals));
     ASSERT_EQ(popupsAsked.size(), 1u);
-    EXPECT_EQ(popupsAsked[0], 5);
+    EXPECT_EQ(popupsAsked[0], PopupId::BuildingInfo);
 }
 
 TEST_F(TapActionsTest, ThePremiumButtonWaitsForTheAltarAndThenTogglesTheView)
@@ -159,7 +159,7 @@ protected:
         game()->setVisitTutorialState(8);
         game()->setDateGiftSet(86400 * 20000);
         rebuildCity();
-        recordPopups({0, 5, 9});
+        recordPopups({PopupId::BuildMenu, PopupId::BuildingInfo, PopupId::BuildingConstructingInfo});
         step(1.1);
     }
 };

@@ -13,6 +13,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "state/Translation.h"
 #include "engine/scene/Layer.h"
+#include "ui/CityScreen.h"
 #include "ui/DropdownUI.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/PopupSwitcher.h"
@@ -25,12 +26,17 @@
 
 namespace {
 
+// The table is checked by the numbers saves and scripts know.
+PopupId idOf(int number) { return static_cast<PopupId>(number); }
+
 // A city layer as the switch sees it: the flag and the touch it sets.
 class FakeCity : public PopupSwitcher::Screen, public PopupUIBaseDelegate {
 public:
     explicit FakeCity(engine::Node* layer) : layer(layer), switcher(*this) {}
     engine::Node* popupParent() override { return layer; }
     PopupUIBaseDelegate* popupDelegate() override { return this; }
+    CityScreen* cityScreen() override { return handedCity; }
+    engine::Point targetLocation() const override { return place; }
     bool isBusy() const override { return busy; }
     void setBusy(bool value) override { busy = value; }
     void enableTouch() override { touch = true; }
@@ -55,6 +61,8 @@ public:
     bool touch = true;
     bool guard = false;
     bool dailyPacket = false;
+    CityScreen* handedCity = nullptr;
+    engine::Point place = SharedData::noLocation();
 };
 
 // A popup frame recording its closes and the object it was made for.
@@ -86,10 +94,10 @@ protected:
     void build(std::initializer_list<int> ids)
     {
         for (const int id : ids) {
-            PopupSwitchTable::setMaker(id, [this](const PopupSwitchTable::Row& row, engine::Ref* object,
+            PopupSwitchTable::setMaker(idOf(id), [this](const PopupSwitchTable::Row& row, engine::Ref* object,
                                                   PopupUIBaseDelegate* delegate) -> engine::Node* {
                 auto* popup = PopupUIBase::createInitialised<RecordingPopup>(row.type, row.showBack, delegate);
-                popup->id = row.id;
+                popup->id = toInt(row.id);
                 popup->object = object;
                 made.push_back(row);
                 return popup;
@@ -97,7 +105,7 @@ protected:
         }
     }
     // Switches and lets the guard run out.
-    void open(int id, engine::Ref* object = nullptr)
+    void open(PopupId id, engine::Ref* object = nullptr)
     {
         city->switcher.switchPopupLayers(id, object);
         step(0.2);
@@ -132,7 +140,7 @@ TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
     for (const auto& c : cases) {
         build({c.id});
         SharedData::getInstance()->setCurrentUIPage(99);
-        open(c.id);
+        open(idOf(c.id));
         ASSERT_NE(shown(), nullptr) << c.id;
         EXPECT_EQ(shown()->id, c.id);
         EXPECT_EQ(made.back().type, c.type) << c.id;
@@ -147,33 +155,33 @@ TEST_F(PopupSwitchTest, EachIdShowsItsPageAndFrame)
     // The shop keeps the page it was opened over.
     build({33});
     SharedData::getInstance()->setCurrentUIPage(5);
-    open(33);
+    open(PopupId::ShopMenu);
     EXPECT_EQ(page(), 5);
 }
 
 TEST_F(PopupSwitchTest, PacketsCarryTheirPictureAndNext)
 {
     build({21, 23, 27, 30});
-    open(21);
+    open(PopupId::AnimalPacket);
     EXPECT_EQ(made.back().packetPicture, "NewAnimalDiscovered.png");
-    EXPECT_EQ(made.back().next, 22);
-    open(27);
-    EXPECT_EQ(made.back().next, 29);
+    EXPECT_EQ(toInt(made.back().next), 22);
+    open(PopupId::ArcadePacket);
+    EXPECT_EQ(toInt(made.back().next), 29);
 
     // The heart packet: reindeer in winter, unless the daily packet opens,
     // whose flag is then cleared.
     SharedData::getInstance()->setCurrentSeason(4);
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "reindeerPacket.png");
     city->dailyPacket = true;
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
     EXPECT_FALSE(city->dailyPacket);
     SharedData::getInstance()->setCurrentSeason(3);
-    open(23);
+    open(PopupId::HeartPacket);
     EXPECT_EQ(made.back().packetPicture, "LOVEpacket.png");
 
-    open(30);
+    open(PopupId::LevelUpPacket);
     EXPECT_TRUE(SharedData::getInstance()->getExpandTerrainPlist()->hasReward());
 }
 
@@ -199,12 +207,12 @@ TEST_F(PopupSwitchTest, TheHeartRewardIsTakenAsItsPopupOpens)
 TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
 {
     build({0, 5});
-    open(0);
+    open(PopupId::BuildMenu);
     EXPECT_TRUE(city->busy);
     EXPECT_FALSE(city->touch);
     RecordingPopup* first = shown();
     first->retain();
-    open(5);
+    open(PopupId::BuildingInfo);
     EXPECT_EQ(first->beforeCloses, 1);
     EXPECT_EQ(first->getParent(), nullptr);
     first->release();
@@ -218,19 +226,19 @@ TEST_F(PopupSwitchTest, OpeningClosesTheOpenPopupWithoutItsCloseSteps)
 TEST_F(PopupSwitchTest, ASecondSwitchWithinATenthOfASecondIsIgnored)
 {
     build({0, 5});
-    city->switcher.switchPopupLayers(0, nullptr);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildMenu, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 0);
     step(0.05);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 0);
     step(0.1);
     EXPECT_FALSE(city->guard);
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_EQ(shown()->id, 5);
     // A caller may clear the guard itself.
     city->guard = false;
-    city->switcher.switchPopupLayers(0, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildMenu, nullptr);
     EXPECT_EQ(shown()->id, 0);
 }
 
@@ -238,7 +246,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 {
     build({16});
     auto* clone = engine::Integer::create(7);
-    open(16, clone);
+    open(PopupId::HumanInfo, clone);
     EXPECT_EQ(shown()->object, clone);
     shown()->closeSelf();
     step();
@@ -250,7 +258,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 
     // Late in the first-run tutorial the screen stays owned.
     SharedData::getInstance()->setTutorialCount(19);
-    open(16);
+    open(PopupId::HumanInfo);
     shown()->closeSelf();
     EXPECT_TRUE(city->busy);
     EXPECT_TRUE(city->touch);
@@ -259,7 +267,7 @@ TEST_F(PopupSwitchTest, AClosingPopupHandsTheScreenBack)
 TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
 {
     build({1});
-    open(1);
+    open(PopupId::BuildingSelectionMenu);
     layer->addChild(engine::Node::create(), 6, 46);
     layer->addChild(engine::Node::create(), 6, 45);
     SharedData::getInstance()->setCurrentUIPage(9);
@@ -275,23 +283,23 @@ TEST_F(PopupSwitchTest, ForceCloseRemovesTheSecondLevelScreens)
 TEST_F(PopupSwitchTest, AnIdWithoutItsScreenChangesNothingAndIsLoggedOnce)
 {
     build({0});
-    open(0);
+    open(PopupId::BuildMenu);
     RecordingPopup* open0 = shown();
     SharedData::getInstance()->setCurrentUIPage(1);
     for (const int id : {5, 5, 25}) {
-        city->switcher.switchPopupLayers(id, nullptr);
+        city->switcher.switchPopupLayers(idOf(id), nullptr);
         EXPECT_EQ(shown(), open0);
         EXPECT_EQ(page(), 1);
         EXPECT_TRUE(city->busy);
         EXPECT_FALSE(city->touch);
         EXPECT_FALSE(city->guard);
     }
-    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(5), 1u);
-    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(25), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(PopupId::BuildingInfo), 1u);
+    EXPECT_EQ(PopupSwitcher::unbuiltIdsLogged().count(PopupId::MissionMenu), 1u);
 
     // Over the bare city: still nothing owns the screen afterwards.
     open0->closeSelf();
-    city->switcher.switchPopupLayers(5, nullptr);
+    city->switcher.switchPopupLayers(PopupId::BuildingInfo, nullptr);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
 }
@@ -301,15 +309,15 @@ TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
     build({0});
     for (const int id : {7, 34, -1, 1000}) {
         SharedData::getInstance()->setCurrentUIPage(3);
-        open(id);
+        open(idOf(id));
         EXPECT_EQ(city->popup, nullptr) << id;
         EXPECT_EQ(page(), 0) << id;
         EXPECT_FALSE(city->busy) << id;
         EXPECT_TRUE(city->touch) << id;
     }
     // Also when it replaces an open popup.
-    open(0);
-    open(7);
+    open(PopupId::BuildMenu);
+    open(PopupId::Unlisted);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
@@ -317,14 +325,40 @@ TEST_F(PopupSwitchTest, AnUnlistedIdLeavesTheCityFree)
 
 TEST_F(PopupSwitchTest, AScreenThatRefusesGivesTheCityBack)
 {
-    PopupSwitchTable::setMaker(9, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
+    PopupSwitchTable::setMaker(PopupId::BuildingConstructingInfo, [](const PopupSwitchTable::Row&, engine::Ref*, PopupUIBaseDelegate*) {
         return static_cast<engine::Node*>(nullptr);
     });
-    open(9);
+    open(PopupId::BuildingConstructingInfo);
     EXPECT_EQ(city->popup, nullptr);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(city->busy);
     EXPECT_TRUE(city->touch);
+}
+
+TEST_F(PopupSwitchTest, EachPopupIsHandedItsObjectAndThePlaceChosen)
+{
+    city->place = {12, 34};
+    std::vector<PopupOpening> handed;
+    PopupSwitchTable::setMaker(PopupId::BuildingInfo, [&handed](const PopupSwitchTable::Row& row, const PopupOpening& opening) {
+        handed.push_back(opening);
+        return static_cast<engine::Node*>(PopupUIBase::createPopup(row.type, row.showBack, opening.delegate));
+    });
+    auto* object = engine::Integer::create(3);
+    open(PopupId::BuildingInfo, object);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].object, object);
+    EXPECT_EQ(handed[0].location, engine::Point(12, 34));
+    EXPECT_EQ(handed[0].delegate, city.get());
+    // No cell stands there in this city.
+    EXPECT_EQ(handed[0].cell, nullptr);
+    auto* popup = dynamic_cast<PopupUIBase*>(city->popup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCityScreen(), nullptr);
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(12, 34));
+
+    // The place is the one chosen when it opened, not the one chosen since.
+    city->place = {1, 2};
+    EXPECT_EQ(popup->getTargetLocation(), engine::Point(12, 34));
 }
 
 TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
@@ -333,7 +367,7 @@ TEST_F(PopupSwitchTest, PacketsCloseTheBanner)
     auto* banner = DropdownUI::createDropdownWithText(std::string("ARRIVAL"), 2, 1, false, nullptr);
     ASSERT_NE(banner, nullptr);
     layer->addChild(banner, 31, PopupSwitcher::BANNER_TAG);
-    open(27);
+    open(PopupId::ArcadePacket);
     step(2.0);
     EXPECT_EQ(layer->getChildByTag(PopupSwitcher::BANNER_TAG), nullptr);
 }
