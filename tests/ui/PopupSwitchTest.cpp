@@ -191,16 +191,16 @@ TEST_F(PopupSwitchTest, TheHeartRewardIsTakenAsItsPopupOpens)
     HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
     ASSERT_NE(hearts, nullptr);
     hearts->setHasReward(true);
-    open(24);
+    open(PopupId::HeartRewardInfo);
     EXPECT_FALSE(hearts->hasReward());
 
     // Without the records there is no flag to set, and the popups still open.
     SharedData::getInstance()->setHeartReward(nullptr);
     SharedData::getInstance()->setExpandTerrainPlist(nullptr);
     build({30});
-    open(24);
+    open(PopupId::HeartRewardInfo);
     EXPECT_EQ(shown()->id, 24);
-    open(30);
+    open(PopupId::LevelUpPacket);
     EXPECT_EQ(shown()->id, 30);
 }
 
