@@ -295,6 +295,7 @@ void GameLayer::configureForVisitMode()
         // the cells have them.
         if (engine::Node* holder = cell->getHolder()) {
             holder->stopAllActions();
+            game->getCityClock().stopAll(cell);
         }
         if (cell->getTree() > 0) {
             cell->startTreeRewardGen();
@@ -336,6 +337,7 @@ void GameLayer::stopTheTrees()
         if (cell->getTree() > 0) {
             if (engine::Node* holder = cell->getHolder()) {
                 holder->stopAllActions();
+                SharedData::getInstance()->getCityClock().stopAll(cell);
             }
             cell->removeIconEvent(Terrain::TREE_REWARD_ICON);
         }
