@@ -4,6 +4,7 @@
 #include "clones/JobDiscoveryRules.h"
 
 #include "../state/SharedDataTestSupport.h"
+#include "clones/JobRecordSupport.h"
 
 #include "clones/Human.h"
 #include "engine/base/Array.h"
@@ -19,25 +20,9 @@
 
 namespace {
 
-std::string entryText(int job, const char* key)
-{
-    auto* entry = engine::dynamicCast<engine::Dictionary>(
-        SharedData::getInstance()->getJobsDictionary()->objectForKey(std::to_string(job)));
-    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
-}
-
-bool discovered(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found && found->objectForKey(job - 1);
-}
-
-JobFound* recordOf(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
-}
+using jobtest::discovered;
+using jobtest::entryText;
+using jobtest::recordOf;
 
 int undiscoveredJob(int from)
 {

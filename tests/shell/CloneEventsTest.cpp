@@ -1,8 +1,10 @@
 // Clone events on the city screen: splices finishing on the one-second
-// loop, their names and discovery, the new-clone queue, the level roll and
-// the recipes a discovery opens and closes.
+// loop, their names and discovery, the new-clone queue. The rules alone
+// (the level roll, the recipes a discovery opens and closes) are tested
+// without a screen in the clones' tests.
 
 #include "city/BuildScreensTestSupport.h"
+#include "clones/JobRecordSupport.h"
 
 #include "city/BuildingTypes.h"
 #include "city/Terrain.h"
@@ -25,25 +27,9 @@
 
 namespace {
 
-std::string entryText(int job, const char* key)
-{
-    auto* entry = engine::dynamicCast<engine::Dictionary>(
-        SharedData::getInstance()->getJobsDictionary()->objectForKey(std::to_string(job)));
-    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
-}
-
-bool discovered(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found && found->objectForKey(job - 1);
-}
-
-JobFound* recordOf(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
-}
+using jobtest::discovered;
+using jobtest::entryText;
+using jobtest::recordOf;
 
 // The first undiscovered ordinary job from `from` on whose entry says
 // `neutral` ("1" or "0") under "Neutral Female?".
