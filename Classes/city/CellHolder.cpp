@@ -28,9 +28,14 @@ CellHolder* CellHolder::create(Terrain* cell)
     return node;
 }
 
+CityClock* CellHolder::clockOfCell() const
+{
+    return timed_ && cell_ ? clockInPlay() : nullptr;
+}
+
 CellHolder::~CellHolder()
 {
-    if (CityClock* timers = cell_ ? clockInPlay() : nullptr) {
+    if (CityClock* timers = clockOfCell()) {
         timers->stopAll(cell_);
     }
 }
@@ -38,14 +43,14 @@ CellHolder::~CellHolder()
 void CellHolder::onEnter()
 {
     Node::onEnter();
-    if (CityClock* timers = cell_ ? clockInPlay() : nullptr) {
+    if (CityClock* timers = clockOfCell()) {
         timers->resume(cell_);
     }
 }
 
 void CellHolder::onExit()
 {
-    if (CityClock* timers = cell_ ? clockInPlay() : nullptr) {
+    if (CityClock* timers = clockOfCell()) {
         timers->pause(cell_);
     }
     Node::onExit();
@@ -53,7 +58,7 @@ void CellHolder::onExit()
 
 void CellHolder::cleanup()
 {
-    if (CityClock* timers = cell_ ? clockInPlay() : nullptr) {
+    if (CityClock* timers = clockOfCell()) {
         timers->stopAll(cell_);
     }
     Node::cleanup();
@@ -67,6 +72,9 @@ void start(Terrain* cell, int tag, CityClock::Step step, CityClock::Seconds seco
     // The frames come from the Director that draws the cell.
     timers.attach(engine::Director::getInstance()->getActionManager());
     engine::Node* holder = cell->getHolder();
+    if (auto* drawnOn = dynamic_cast<CellHolder*>(holder)) {
+        drawnOn->markTimed();
+    }
     timers.start(cell, tag, step, seconds, holder && holder->isRunning());
 }
 

@@ -20,10 +20,17 @@ public:
 
     // The cell no longer draws on this node.
     void forgetCell() { cell_ = nullptr; }
+    // The cell has started a timer: from now on the clock hears of this
+    // node. Most cells of a city (land, roads, trees) never start one, and
+    // a city enters the scene a few thousand nodes at once.
+    void markTimed() { timed_ = true; }
 
 private:
     explicit CellHolder(Terrain* cell) : cell_(cell) {}
+    CityClock* clockOfCell() const;
+
     Terrain* cell_;
+    bool timed_ = false;
 };
 
 // The cell's one-second timers, on the city clock.

@@ -290,7 +290,7 @@ void GameLayer::configureForVisitMode()
     }
     for (engine::Ref* object : *cells) {
         Terrain* cell = asTerrain(object);
-        // Stopping the holder's actions ends the cell's own timers; the
+        // The holder's actions and the cell's timers on the city clock end; the
         // trees grow rewards for the visitor. Walking clones start here once
         // the cells have them.
         if (engine::Node* holder = cell->getHolder()) {
