@@ -10,13 +10,13 @@
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
 #include "progression/MissionSystem.h"
-#include "shell/MainLoopRules.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -66,7 +66,7 @@ void setIntAt(engine::Array* array, int index, int value)
     array->replaceObjectAtIndex(static_cast<std::size_t>(index), engine::Integer::create(value));
 }
 
-bool isDiscovered(int job) { return MainLoopRules::isDiscovered(SharedData::getInstance()->jobsUnlockDic, job); }
+bool knownJob(int job) { return JobDiscoveryRules::isDiscovered(SharedData::getInstance()->jobsUnlockDic, job); }
 
 engine::Dictionary* discoveredJobs()
 {
@@ -149,6 +149,22 @@ bool recipeCounts(int recipe, engine::Dictionary* uniqueDone)
     return true;
 }
 
+// One of the candidates not yet discovered, uniformly; 0 when all are.
+int drawUndiscovered(engine::Dictionary* unlocked, std::initializer_list<int> candidates)
+{
+    std::vector<int> open;
+    for (const int job : candidates) {
+        if (!JobDiscoveryRules::isDiscovered(unlocked, job)) {
+            open.push_back(job);
+        }
+    }
+    if (open.empty()) {
+        return 0;
+    }
+    const auto n = static_cast<std::uint32_t>(open.size());
+    return open[engine::Random::instance().arc4randomUniform(n)];
+}
+
 } // namespace
 
 void JobDiscoveryRules::countSplices(const std::function<void(const Ended&)>& ended)
@@ -186,7 +202,7 @@ void JobDiscoveryRules::countSplices(const std::function<void(const Ended&)>& en
             continue;
         }
 
-        const bool isNew = !isDiscovered(job);
+        const bool isNew = !knownJob(job);
         std::string first;
         std::string last;
         if (!isNew) {
@@ -496,13 +512,13 @@ int JobDiscoveryRules::specialJobDue(int& missing)
     }
     // Counting the population walks every cell: skip it once the ladder is
     // climbed and the mutant is not due.
-    const bool mutantDue = game->getJobsFound() >= MainLoopRules::MUTANT_JOBS_FOUND && game->getUnlockMutant() &&
-                           !MainLoopRules::isDiscovered(game->jobsUnlockDic, MainLoopRules::JOB_MUTANT);
+    const bool mutantDue = game->getJobsFound() >= JobDiscoveryRules::MUTANT_JOBS_FOUND && game->getUnlockMutant() &&
+                           !JobDiscoveryRules::isDiscovered(game->jobsUnlockDic, JobDiscoveryRules::JOB_MUTANT);
     if (missing <= 0 && !mutantDue) {
         return 0;
     }
-    const MainLoopRules::Pick pick =
-        MainLoopRules::pickSpecialJob(game->getJobsFound(), game->jobsUnlockDic, game->getUnlockMutant(),
+    const JobDiscoveryRules::Pick pick =
+        JobDiscoveryRules::pickSpecialJob(game->getJobsFound(), game->jobsUnlockDic, game->getUnlockMutant(),
                                       missing, game->getTotalPopulation());
     if (pick.rungSpent) {
         // Every candidate of this rung is known already: move to the next.
@@ -514,7 +530,43 @@ int JobDiscoveryRules::specialJobDue(int& missing)
     }
     --missing;
     if (pick.openCategory) {
-        setIntAt(game->getJobsCategoryUnlockArray(), MainLoopRules::SPECIAL_CATEGORY, 1);
+        setIntAt(game->getJobsCategoryUnlockArray(), JobDiscoveryRules::SPECIAL_CATEGORY, 1);
     }
     return pick.job;
+}
+
+bool JobDiscoveryRules::isDiscovered(engine::Dictionary* unlocked, int job)
+{
+    return unlocked && unlocked->objectForKey(job - 1) != nullptr;
+}
+
+int JobDiscoveryRules::countMissingSpecialJobs(engine::Dictionary* unlocked)
+{
+    int missing = 0;
+    for (const int job : {151, 152, 153, 161}) {
+        missing += isDiscovered(unlocked, job) ? 0 : 1;
+    }
+    return missing;
+}
+
+JobDiscoveryRules::Pick JobDiscoveryRules::pickSpecialJob(int jobsFound, engine::Dictionary* unlocked, bool unlockMutant,
+                                                          int missing, int population)
+{
+    Pick pick;
+    if (jobsFound >= MUTANT_JOBS_FOUND && !isDiscovered(unlocked, JOB_MUTANT) && unlockMutant) {
+        pick.job = JOB_MUTANT;
+    } else if (missing == 1 && population > 59) {
+        pick.job = isDiscovered(unlocked, JOB_LAST_SPECIAL) ? drawUndiscovered(unlocked, {151, 152, 153})
+                                                            : JOB_LAST_SPECIAL;
+        pick.rungSpent = pick.job == 0;
+    } else if (missing == 2 && population > 44) {
+        pick.job = JOB_LAST_SPECIAL;
+    } else if (missing == 3 && population > 29) {
+        pick.job = 152;
+    } else if (missing == 4 && population > 9) {
+        pick.job = drawUndiscovered(unlocked, {151, 153});
+        pick.openCategory = pick.job != 0;
+        pick.rungSpent = pick.job == 0;
+    }
+    return pick;
 }

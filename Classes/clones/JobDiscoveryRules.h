@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Dictionary;
+} // namespace engine
+
 class Human;
 
 // What the city decides when clones are spliced and jobs found, apart from
@@ -58,6 +62,33 @@ public:
     // Rebuilds the discovered-job records from the clones themselves,
     // queueing the clones whose discovery had been lost.
     static void recountDiscoveries();
+
+    // The special jobs handed out by population (job numbers).
+    static constexpr int JOB_FIRST_SPECIAL = 151;
+    static constexpr int JOB_MUTANT = 154;
+    static constexpr int JOB_LAST_SPECIAL = 161;
+    // The job category that the first special job opens.
+    static constexpr int SPECIAL_CATEGORY = 19;
+    static constexpr int MUTANT_JOBS_FOUND = 149;
+
+    // The special job the population earns on this tick, 0 for none.
+    // `unlocked` is the discovered-jobs dictionary (key = job number - 1),
+    // `missing` the count of special jobs still to hand out and
+    // `population` the housed clones. A draw picks only among jobs still
+    // undiscovered; `openCategory` is set when the category of the first
+    // special job opens with the pick.
+    struct Pick {
+        int job = 0;
+        bool openCategory = false;
+        // A draw that found every candidate discovered: the rung is used up.
+        bool rungSpent = false;
+    };
+    static Pick pickSpecialJob(int jobsFound, engine::Dictionary* unlocked, bool unlockMutant, int missing,
+                               int population);
+    // How many of the special jobs 151, 152, 153 and 161 are undiscovered.
+    static int countMissingSpecialJobs(engine::Dictionary* unlocked);
+
+    static bool isDiscovered(engine::Dictionary* unlocked, int job);
 
     // The loop's special-job step: the job the population earns on this
     // second (0 for none), at most one a second. `missing` is the city
