@@ -129,8 +129,7 @@ public:
     {
         int running = 0;
         for (Ref* object : *game_->getAllTerrain()) {
-            Node* holder = static_cast<Terrain*>(object)->getHolder();
-            if (holder && holder->getActionByTag(Terrain::COUNTDOWN_ACTION_TAG)) {
+            if (game_->getCityClock().has(object, Terrain::COUNTDOWN_ACTION_TAG)) {
                 ++running;
             }
         }

@@ -1,5 +1,6 @@
 #include "city/Terrain.h"
 
+#include "city/CellHolder.h"
 #include "city/RecordLoadHost.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
@@ -84,6 +85,9 @@ Terrain::~Terrain()
         engine::NotificationCenter::getInstance().removeAllObservers(this);
     }
     dropRaisedHolder();
+    if (auto* drawnOn = dynamic_cast<CellHolder*>(holder)) {
+        drawnOn->forgetCell();
+    }
     engine::assignRetained(holder, static_cast<engine::Node*>(nullptr));
     engine::assignRetained(flashTint, static_cast<engine::Action*>(nullptr));
     engine::assignRetained(restoreTint, static_cast<engine::Action*>(nullptr));

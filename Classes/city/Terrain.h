@@ -219,7 +219,7 @@ public:
     static constexpr int RAISED_LAYER_Z = 9998;
 
     // ---- Buildings: placement, construction, delete, move (TerrainBuilding.cpp) ----
-    // Tag of the countdown's delayed step on the holder.
+    // Tag of the construction countdown's timer on the city clock.
     static constexpr int COUNTDOWN_ACTION_TAG = 7001;
     // Placement modes of SharedData::getBuildingAdjustment.
     static constexpr int DELETE_MODE = 200;
@@ -300,9 +300,9 @@ public:
     // ---- Income, work cycles and slots (TerrainIncome.cpp) ----
     // Slot numbers run from 0 to workerSlot - 1; "none" is -1.
     static constexpr int NO_SLOT = -1;
-    // Tag of the work cycle's one-second countdown on the holder.
+    // Tag of the work cycle's one-second countdown on the city clock.
     static constexpr int STIMULATE_ACTION_TAG = 7002;
-    // Tag of the workplace's one-second activity tick on the holder.
+    // Tag of the workplace's one-second activity tick on the city clock.
     static constexpr int ACTIVITY_ACTION_TAG = 7003;
 
     // The slot that holds this very clone, or NO_SLOT.

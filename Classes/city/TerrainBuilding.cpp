@@ -4,7 +4,7 @@
 #include "city/Terrain.h"
 
 #include "city/CachedAnimation.h"
-#include "city/CellTimer.h"
+#include "city/CellHolder.h"
 #include "city/TableLooks.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
@@ -474,11 +474,10 @@ void Terrain::loopConstructionAnimation()
 
 namespace {
 
-// The running countdown of the cell, when it is the one counting.
-CellTimer* countdownCalling(const Terrain* cell)
+// Whether the cell's running countdown is the one counting.
+bool countdownCalling(const Terrain* cell)
 {
-    CellTimer* timer = CellTimer::calling();
-    return timer && timer->getCell() == cell && timer->getTag() == Terrain::COUNTDOWN_ACTION_TAG ? timer : nullptr;
+    return celltimers::callingTag(cell) == Terrain::COUNTDOWN_ACTION_TAG;
 }
 
 } // namespace
@@ -489,8 +488,8 @@ void Terrain::scheduleCountDown()
     if (!holder || countdownCalling(this)) {
         return;
     }
-    holder->runAction(CellTimer::create(this, &Terrain::CountDownTimer, CellTimer::Seconds::MadeAgain,
-                                        COUNTDOWN_ACTION_TAG));
+    celltimers::start(this, COUNTDOWN_ACTION_TAG, &celltimers::call<&Terrain::CountDownTimer>,
+                      CityClock::Seconds::MadeAgain);
 }
 
 void Terrain::callBlockCountDownTimer()
@@ -519,8 +518,8 @@ void Terrain::CountDownTimer()
     }
     if (!isMainCell()) {
         // The chain's last second.
-        if (CellTimer* countdown = countdownCalling(this); countdown && holder) {
-            holder->stopAction(countdown);
+        if (countdownCalling(this) && holder) {
+            celltimers::stopCalling();
         }
         return;
     }
@@ -528,7 +527,7 @@ void Terrain::CountDownTimer()
         building->stopAllActions();
     }
     if (holder) {
-        holder->stopActionByTag(COUNTDOWN_ACTION_TAG);
+        celltimers::stop(this, COUNTDOWN_ACTION_TAG);
     }
     SharedData* state = game();
     if (state->getTutorialBOOL() && state->getTutorialCount() == 4) {
@@ -560,7 +559,7 @@ void Terrain::CountDownTimer()
 void Terrain::removeConstructionImage()
 {
     if (holder) {
-        holder->stopActionByTag(COUNTDOWN_ACTION_TAG);
+        celltimers::stop(this, COUNTDOWN_ACTION_TAG);
     }
     removeSprite(building);
 }
@@ -716,6 +715,7 @@ void Terrain::DeleteCurrentTerrain()
     keepAliveForThisCall();
     if (holder) {
         holder->stopAllActions();
+        celltimers::stopAll(this);
         holder->removeChildByTag(PREVIEW_TAG, true);
     }
     // A walker on the cell ends with the walkers.
@@ -820,7 +820,7 @@ void Terrain::moveBuildingToNewLocation(engine::Point target)
     buildTimeCounter = 0;
     setLocation(target);
     if (holder) {
-        holder->stopActionByTag(COUNTDOWN_ACTION_TAG);
+        celltimers::stop(this, COUNTDOWN_ACTION_TAG);
         holder->setPosition(holderPositionFor(target));
         if (raised) {
             raised->setPosition(holder->getPosition());

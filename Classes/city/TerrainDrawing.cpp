@@ -3,6 +3,7 @@
 
 #include "city/Terrain.h"
 
+#include "city/CellHolder.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/render/FrameByName.h"
@@ -223,6 +224,9 @@ void Terrain::removeSprite(engine::Sprite*& sprite)
 void Terrain::setHolder(engine::Node* value)
 {
     if (value != holder) {
+        if (auto* old = dynamic_cast<CellHolder*>(holder)) {
+            old->forgetCell();
+        }
         // The income label was a child of the old holder, and the ground
         // sprites not made yet were the old holder's to make.
         incomeLabel = nullptr;
@@ -284,7 +288,7 @@ void Terrain::CreateTerrain(Drawing drawing)
         // Drawn again: the old holder leaves the world layer with its timers.
         holder->removeFromParentAndCleanup(true);
     }
-    engine::Node* node = engine::Node::create();
+    engine::Node* node = CellHolder::create(this);
     node->setPosition(holderPositionFor(location));
     setHolder(node);
     building = nullptr;

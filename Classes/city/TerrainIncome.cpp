@@ -4,7 +4,7 @@
 #include "city/Terrain.h"
 
 #include "city/CachedAnimation.h"
-#include "city/CellTimer.h"
+#include "city/CellHolder.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -216,10 +216,11 @@ void Terrain::calculateIncome(int seconds)
 
 void Terrain::startActivityTimer()
 {
-    if (!holder || holder->getActionByTag(ACTIVITY_ACTION_TAG)) {
+    if (!holder || celltimers::has(this, ACTIVITY_ACTION_TAG)) {
         return;
     }
-    holder->runAction(CellTimer::create(this, &Terrain::ActivityTimer, CellTimer::Seconds::Repeated, ACTIVITY_ACTION_TAG));
+    celltimers::start(this, ACTIVITY_ACTION_TAG, &celltimers::call<&Terrain::ActivityTimer>,
+                      CityClock::Seconds::Repeated);
 }
 
 void Terrain::ActivityTimer()
@@ -273,9 +274,9 @@ void Terrain::scheduleStimulateStep()
     if (!holder) {
         return;
     }
-    holder->stopActionByTag(STIMULATE_ACTION_TAG);
-    holder->runAction(CellTimer::create(this, &Terrain::StimulateTimerScheduler, CellTimer::Seconds::Repeated,
-                                        STIMULATE_ACTION_TAG));
+    celltimers::stop(this, STIMULATE_ACTION_TAG);
+    celltimers::start(this, STIMULATE_ACTION_TAG, &celltimers::call<&Terrain::StimulateTimerScheduler>,
+                      CityClock::Seconds::Repeated);
 }
 
 void Terrain::StimulateTimerScheduler()
@@ -285,9 +286,7 @@ void Terrain::StimulateTimerScheduler()
     if (stimulateTimer < 1) {
         stimulateTimer = 0;
         workaholicEffect = false;
-        if (holder) {
-            holder->stopActionByTag(STIMULATE_ACTION_TAG);
-        }
+        celltimers::stop(this, STIMULATE_ACTION_TAG);
         // Idle again: the next activity tick shows the stimulate icon.
         return;
     }

@@ -290,11 +290,12 @@ void GameLayer::configureForVisitMode()
     }
     for (engine::Ref* object : *cells) {
         Terrain* cell = asTerrain(object);
-        // Stopping the holder's actions ends the cell's own timers; the
+        // The holder's actions and the cell's timers on the city clock end; the
         // trees grow rewards for the visitor. Walking clones start here once
         // the cells have them.
         if (engine::Node* holder = cell->getHolder()) {
             holder->stopAllActions();
+            game->getCityClock().stopAll(cell);
         }
         if (cell->getTree() > 0) {
             cell->startTreeRewardGen();
@@ -336,6 +337,7 @@ void GameLayer::stopTheTrees()
         if (cell->getTree() > 0) {
             if (engine::Node* holder = cell->getHolder()) {
                 holder->stopAllActions();
+                SharedData::getInstance()->getCityClock().stopAll(cell);
             }
             cell->removeIconEvent(Terrain::TREE_REWARD_ICON);
         }

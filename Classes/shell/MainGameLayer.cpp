@@ -198,6 +198,8 @@ bool MainGameLayer::init()
         // stories.
     }
     schedule(&MainGameLayer::MainGameLoop, 1.0f);
+    // The cells' timers run on the city clock, stepped with every frame.
+    game->getCityClock().attach(director->getActionManager());
     addTopBar();
     addZeniumLabel();
     addNewJobNotification();

@@ -1,6 +1,5 @@
 #include "shell/MainLoopRules.h"
 
-#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Double.h"
 #include "engine/base/Float.h"
@@ -9,27 +8,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr double SECONDS_PER_DAY = 86400.0;
-
-// One of the candidates not yet discovered, uniformly; 0 when all are.
-int drawUndiscovered(engine::Dictionary* unlocked, std::initializer_list<int> candidates)
-{
-    std::vector<int> open;
-    for (const int job : candidates) {
-        if (!MainLoopRules::isDiscovered(unlocked, job)) {
-            open.push_back(job);
-        }
-    }
-    if (open.empty()) {
-        return 0;
-    }
-    const auto n = static_cast<std::uint32_t>(open.size());
-    return open[engine::Random::instance().arc4randomUniform(n)];
-}
 
 } // namespace
 
@@ -93,38 +75,3 @@ MainLoopRules::Day MainLoopRules::dailyCheck(engine::Ref* stored, double now, do
     return day;
 }
 
-bool MainLoopRules::isDiscovered(engine::Dictionary* unlocked, int job)
-{
-    return unlocked && unlocked->objectForKey(job - 1) != nullptr;
-}
-
-int MainLoopRules::countMissingSpecialJobs(engine::Dictionary* unlocked)
-{
-    int missing = 0;
-    for (const int job : {151, 152, 153, 161}) {
-        missing += isDiscovered(unlocked, job) ? 0 : 1;
-    }
-    return missing;
-}
-
-MainLoopRules::Pick MainLoopRules::pickSpecialJob(int jobsFound, engine::Dictionary* unlocked, bool unlockMutant,
-                                                  int missing, int population)
-{
-    Pick pick;
-    if (jobsFound >= MUTANT_JOBS_FOUND && !isDiscovered(unlocked, JOB_MUTANT) && unlockMutant) {
-        pick.job = JOB_MUTANT;
-    } else if (missing == 1 && population > 59) {
-        pick.job = isDiscovered(unlocked, JOB_LAST_SPECIAL) ? drawUndiscovered(unlocked, {151, 152, 153})
-                                                            : JOB_LAST_SPECIAL;
-        pick.rungSpent = pick.job == 0;
-    } else if (missing == 2 && population > 44) {
-        pick.job = JOB_LAST_SPECIAL;
-    } else if (missing == 3 && population > 29) {
-        pick.job = 152;
-    } else if (missing == 4 && population > 9) {
-        pick.job = drawUndiscovered(unlocked, {151, 153});
-        pick.openCategory = pick.job != 0;
-        pick.rungSpent = pick.job == 0;
-    }
-    return pick;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clones/JobDiscoveryRules.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,19 +12,19 @@ class Ref;
 } // namespace engine
 
 // The decisions of the city screen's one-second loop that need no screen:
-// the money label's text, the day roll-over and the special-job ladder.
+// the money label's text and the day roll-over; the special-job ladder is
+// job discovery's, read here.
 // The loop (MainGameLayerLoop.cpp) applies what these decide.
 class MainLoopRules {
 public:
     static constexpr const char* LASTAUTOSAVEDATE_KEY = "lastAutosaveDate";
 
-    // The special jobs handed out by population (job numbers).
-    static constexpr int JOB_FIRST_SPECIAL = 151;
-    static constexpr int JOB_MUTANT = 154;
-    static constexpr int JOB_LAST_SPECIAL = 161;
-    // The job category that the first special job opens.
-    static constexpr int SPECIAL_CATEGORY = 19;
-    static constexpr int MUTANT_JOBS_FOUND = 149;
+    // The special-job ladder is job discovery's; the loop reads it here.
+    static constexpr int JOB_FIRST_SPECIAL = JobDiscoveryRules::JOB_FIRST_SPECIAL;
+    static constexpr int JOB_MUTANT = JobDiscoveryRules::JOB_MUTANT;
+    static constexpr int JOB_LAST_SPECIAL = JobDiscoveryRules::JOB_LAST_SPECIAL;
+    static constexpr int SPECIAL_CATEGORY = JobDiscoveryRules::SPECIAL_CATEGORY;
+    static constexpr int MUTANT_JOBS_FOUND = JobDiscoveryRules::MUTANT_JOBS_FOUND;
 
     // Whole coins, with the last six digits shown as "m" above 999999 and
     // the last three as "k" from 1000; e.g. 1999999 -> "1m", 12345 -> "12k".
@@ -49,22 +51,18 @@ public:
     // object), 0 for anything else.
     static double secondsOf(engine::Ref* value);
 
-    // The special job the population earns on this tick, 0 for none.
-    // `unlocked` is the discovered-jobs dictionary (key = job number - 1),
-    // `missing` the layer's missing-special-jobs count and `population`
-    // the housed clones. A draw picks only among jobs still undiscovered;
-    // `openCategory` is set when the category of the first special job
-    // opens with the pick.
-    struct Pick {
-        int job = 0;
-        bool openCategory = false;
-        // A draw that found every candidate discovered: the rung is used up.
-        bool rungSpent = false;
-    };
+    using Pick = JobDiscoveryRules::Pick;
     static Pick pickSpecialJob(int jobsFound, engine::Dictionary* unlocked, bool unlockMutant, int missing,
-                               int population);
-    // How many of the special jobs 151, 152, 153 and 161 are undiscovered.
-    static int countMissingSpecialJobs(engine::Dictionary* unlocked);
-
-    static bool isDiscovered(engine::Dictionary* unlocked, int job);
+                               int population)
+    {
+        return JobDiscoveryRules::pickSpecialJob(jobsFound, unlocked, unlockMutant, missing, population);
+    }
+    static int countMissingSpecialJobs(engine::Dictionary* unlocked)
+    {
+        return JobDiscoveryRules::countMissingSpecialJobs(unlocked);
+    }
+    static bool isDiscovered(engine::Dictionary* unlocked, int job)
+    {
+        return JobDiscoveryRules::isDiscovered(unlocked, job);
+    }
 };

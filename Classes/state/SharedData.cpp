@@ -356,6 +356,8 @@ bool SharedData::init()
 
 void SharedData::destroy()
 {
+    // The timers hold their cells: they go before the cells do.
+    cityClock_.clear();
     setJobsDictionary(nullptr);
     setBuildingDictionary(nullptr);
     setLandScapeDictionary(nullptr);

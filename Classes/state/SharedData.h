@@ -3,6 +3,7 @@
 #include "city/BuildingTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "state/CityClock.h"
 #include "state/ISerializable.h"
 #include "state/SavedFields.h"
 
@@ -159,6 +160,9 @@ public:
     static SharedData* getInstance();
     // Releases the state so that the next getInstance() builds a new game.
     static void forceKill();
+
+    // The city's clock: the cells' one-second timers.
+    CityClock& getCityClock() { return cityClock_; }
 
     static std::string getOwner() { return _owner; }
     static std::string getOwnerName() { return _ownerName; }
@@ -588,6 +592,7 @@ protected:
     // Rebuilds the splice counts of the discovered jobs (init step).
     void countStartingSplices();
 
+    CityClock cityClock_;
     double money = 0;
     int muzenium = 0;
     bool savesHeld_ = false;

@@ -356,6 +356,10 @@ void ActionManager::update(float dt)
         }
         wakeAt_[i] = awake ? 0 : wakeAt;
     }
+    scanning_ = elements_.size();
+    if (endOfPass_) {
+        endOfPass_(std::max(0.0f, dt));
+    }
     updating_ = false;
     compact();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
 
     void update(float dt);
 
+    // Called at the end of every pass with the frame's dt, while the pass
+    // still runs: what it adds waits for the next frame, as an action added
+    // from a callback does. One at a time; null to remove it.
+    void setEndOfPass(std::function<void(float)> hook) { endOfPass_ = std::move(hook); }
+    // Whether a pass is stepping actions (or its end hook) now.
+    bool isUpdating() const { return updating_; }
+
     // The frames' time the sleeping action has slept through so far.
     double sleptSeconds(const Action* action) const;
 
@@ -111,6 +119,7 @@ private:
     Element* stepping_ = nullptr;
     bool updating_ = false;
     std::size_t deadCount_ = 0;
+    std::function<void(float)> endOfPass_;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "city/BuildingCatalogue.h"
 
 #include "city/ExpandTerrainPlist.h"
-#include "shell/ShellTestSupport.h"
+#include "../state/SharedDataTestSupport.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -16,8 +16,8 @@
 namespace {
 
 // The state the catalogue is read against: a new game, changed as a case
-// asks.
-class CatalogueState : public shelltest::ShellTest {
+// asks. No screen: the catalogue is a rule of the tables and the state.
+class CatalogueState : public gftest::FreshGameTest {
 protected:
     SharedData& game() { return *SharedData::getInstance(); }
 

@@ -3,7 +3,7 @@
 // the grid, in a compact city and a scattered one. Every answer must be the
 // one a walk of the city's cells in order gives.
 
-#include "shell/ShellTestSupport.h"
+#include "../state/SharedDataTestSupport.h"
 
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-class CellLookupTest : public shelltest::ShellTest {
+class CellLookupTest : public gftest::FreshGameTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        FreshGameTest::SetUp();
         state()->setAllTerrain(engine::Array::create());
     }
 

@@ -1,14 +1,14 @@
 // The ring of placeholders around active land: growth by footprint, shrink
 // after a delete, and the cases that must leave cells alone.
 
-#include "city/CellTestSupport.h"
+#include "city/BareCellSupport.h"
 
 #include <set>
 #include <utility>
 
 namespace {
 
-using celltest::CellTest;
+class TerrainAreaTest : public barecell::CellTest {};
 
 std::set<std::pair<int, int>> locations(engine::Array* cells)
 {
@@ -31,7 +31,7 @@ std::set<std::pair<int, int>> square(int iMin, int iMax, int jMin, int jMax)
     return out;
 }
 
-TEST_F(CellTest, growthFillsTheWindowOfTheFootprint)
+TEST_F(TerrainAreaTest, growthFillsTheWindowOfTheFootprint)
 {
     struct Case {
         int type;
@@ -62,7 +62,7 @@ TEST_F(CellTest, growthFillsTheWindowOfTheFootprint)
     }
 }
 
-TEST_F(CellTest, growthAddsOnlyMissingCellsAndStopsAtSecondaryCells)
+TEST_F(TerrainAreaTest, growthAddsOnlyMissingCellsAndStopsAtSecondaryCells)
 {
     cellAt(0, 0)->setBuildableTerrain();
     EXPECT_EQ(cellCount(), 25);
@@ -76,7 +76,7 @@ TEST_F(CellTest, growthAddsOnlyMissingCellsAndStopsAtSecondaryCells)
     EXPECT_EQ(secondary->getStatus(), 2);
 }
 
-TEST_F(CellTest, whileLoadingNothingGrows)
+TEST_F(TerrainAreaTest, whileLoadingNothingGrows)
 {
     game->setLoadGame(true);
     Terrain* cell = cellAt(0, 0);
@@ -86,7 +86,7 @@ TEST_F(CellTest, whileLoadingNothingGrows)
     game->setLoadGame(false);
 }
 
-TEST_F(CellTest, aCellWithoutAHolderGrowsNothingIntoTheCity)
+TEST_F(TerrainAreaTest, aCellWithoutAHolderGrowsNothingIntoTheCity)
 {
     Terrain* cell = Terrain::create();
     SharedData::addTerrainToAllTerrainArray(cell);
@@ -95,7 +95,7 @@ TEST_F(CellTest, aCellWithoutAHolderGrowsNothingIntoTheCity)
     EXPECT_EQ(cell->getStatus(), 2);
 }
 
-TEST_F(CellTest, shrinkRemovesTheLoneRingAndTheCellButKeepsWhatOtherLandNeeds)
+TEST_F(TerrainAreaTest, shrinkRemovesTheLoneRingAndTheCellButKeepsWhatOtherLandNeeds)
 {
     Terrain* lone = cellAt(0, 0);
     lone->setBuildableTerrain();
@@ -118,7 +118,7 @@ TEST_F(CellTest, shrinkRemovesTheLoneRingAndTheCellButKeepsWhatOtherLandNeeds)
     EXPECT_TRUE(a->isEmptyTerrain());
 }
 
-TEST_F(CellTest, shrinkAfterABuildingUsesItsFootprintWindow)
+TEST_F(TerrainAreaTest, shrinkAfterABuildingUsesItsFootprintWindow)
 {
     Terrain* hall = commitBuilding(67, 0, 0, 0);
     hall->setBuildableTerrain();

@@ -47,7 +47,7 @@ TEST_F(CellTest, theCountdownCountsASecondFromTheFrameAfterEachCount)
 {
     auto countdowns = [](Terrain* cell) {
         int running = 0;
-        cell->getHolder()->getActionByTag(Terrain::COUNTDOWN_ACTION_TAG) ? ++running : 0;
+        SharedData::getInstance()->getCityClock().has(cell, Terrain::COUNTDOWN_ACTION_TAG) ? ++running : 0;
         return running;
     };
     Terrain* duplex = commitBuilding(1002, 0, 0, 6); // size "2a": (0, 1) too

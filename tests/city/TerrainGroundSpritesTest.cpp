@@ -2,7 +2,7 @@
 // shown or asked for: what a drawn cell holds, and that a sprite made late
 // looks and draws exactly as one made with its holder.
 
-#include "city/CellTestSupport.h"
+#include "city/BareCellSupport.h"
 
 #include "ui/PixelatedSprite.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using celltest::CellTest;
+class GroundSpritesTest : public barecell::CellTest {};
 
 std::vector<std::string> pictures(const engine::Node* holder)
 {
@@ -33,7 +33,7 @@ Terrain* drawnCell(engine::Node* world, engine::Point at, int status)
     return cell;
 }
 
-TEST_F(CellTest, aDrawnCellMakesOnlyTheGroundSpritesItShowsAndTheRestWhenAskedInTheirPlaces)
+TEST_F(GroundSpritesTest, aDrawnCellMakesOnlyTheGroundSpritesItShowsAndTheRestWhenAskedInTheirPlaces)
 {
     struct Case {
         int status;
@@ -82,7 +82,7 @@ TEST_F(CellTest, aDrawnCellMakesOnlyTheGroundSpritesItShowsAndTheRestWhenAskedIn
     }
 }
 
-TEST_F(CellTest, aGroundMadeLateShowsThePictureItWasGivenAndTheSeasonOfItsDrawing)
+TEST_F(GroundSpritesTest, aGroundMadeLateShowsThePictureItWasGivenAndTheSeasonOfItsDrawing)
 {
     game->setCurrentSeason(4);
     Terrain* cell = drawnCell(world, {0, 0}, 0);
@@ -103,7 +103,7 @@ TEST_F(CellTest, aGroundMadeLateShowsThePictureItWasGivenAndTheSeasonOfItsDrawin
 // The view culls cells out of the window by hiding their holders; land made
 // active there (a second after a building off screen starts) stays hidden
 // until the view shows it again, and shows its ground then.
-TEST_F(CellTest, landMadeActiveOutOfViewStaysHiddenUntilTheViewShowsIt)
+TEST_F(GroundSpritesTest, landMadeActiveOutOfViewStaysHiddenUntilTheViewShowsIt)
 {
     Terrain* cell = drawnCell(world, {0, 0}, 0);
     cell->setVisibility(false);
@@ -115,7 +115,7 @@ TEST_F(CellTest, landMadeActiveOutOfViewStaysHiddenUntilTheViewShowsIt)
     EXPECT_FALSE(cell->getSelectionSquare()->isVisible());
 }
 
-TEST_F(CellTest, outlinesMadeLateTakeTheColourGivenAfterTheirCellWasDrawn)
+TEST_F(GroundSpritesTest, outlinesMadeLateTakeTheColourGivenAfterTheirCellWasDrawn)
 {
     const engine::Color3B red{255, 0, 0};
     Terrain* placeholder = drawnCell(world, {0, 0}, 0); // outline made
@@ -133,7 +133,7 @@ TEST_F(CellTest, outlinesMadeLateTakeTheColourGivenAfterTheirCellWasDrawn)
     EXPECT_EQ(before->getSelectionSquare()->getColor(), engine::Color3B(255, 255, 255));
 }
 
-TEST_F(CellTest, aHolderNotDrawnByTheCellMakesNoGroundSprites)
+TEST_F(GroundSpritesTest, aHolderNotDrawnByTheCellMakesNoGroundSprites)
 {
     Terrain* cell = Terrain::create();
     cell->setHolder(engine::Node::create());

@@ -3,7 +3,7 @@
 // (high spirit's bonus to the city's spirit) and what ran out ends with
 // its notices during the load.
 
-#include "CellTestSupport.h"
+#include "BareCellSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
 #include "city/TreeCollectiblePlist.h"
@@ -20,7 +20,7 @@ public:
     int spiritRefreshes = 0;
 };
 
-class TreeEventTimersTest : public celltest::CellTest {
+class TreeEventTimersTest : public barecell::CellTest {
 protected:
     void SetUp() override
     {

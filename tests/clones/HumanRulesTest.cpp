@@ -2,7 +2,7 @@
 // leaving a job and a house, deletion with the job records' repair, and the
 // end of a splice.
 
-#include "city/CellTestSupport.h"
+#include "city/BareCellSupport.h"
 
 #include "city/VacationSystem.h"
 #include "clones/Human.h"
@@ -20,7 +20,7 @@ constexpr int COTTAGE = 1001;
 
 using State = Human::WorkplaceState;
 
-class HumanRulesTest : public celltest::CellTest {
+class HumanRulesTest : public barecell::CellTest {
 protected:
     void SetUp() override
     {

@@ -1,8 +1,10 @@
 // Clone events on the city screen: splices finishing on the one-second
-// loop, their names and discovery, the new-clone queue, the level roll and
-// the recipes a discovery opens and closes.
+// loop, their names and discovery, the new-clone queue. The rules alone
+// (the level roll, the recipes a discovery opens and closes) are tested
+// without a screen in the clones' tests.
 
 #include "city/BuildScreensTestSupport.h"
+#include "clones/JobRecordSupport.h"
 
 #include "city/BuildingTypes.h"
 #include "city/Terrain.h"
@@ -25,25 +27,9 @@
 
 namespace {
 
-std::string entryText(int job, const char* key)
-{
-    auto* entry = engine::dynamicCast<engine::Dictionary>(
-        SharedData::getInstance()->getJobsDictionary()->objectForKey(std::to_string(job)));
-    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
-}
-
-bool discovered(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found && found->objectForKey(job - 1);
-}
-
-JobFound* recordOf(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
-}
+using jobtest::discovered;
+using jobtest::entryText;
+using jobtest::recordOf;
 
 // The first undiscovered ordinary job from `from` on whose entry says
 // `neutral` ("1" or "0") under "Neutral Female?".
@@ -110,38 +96,6 @@ protected:
         return queue ? queue->getCount() : 0;
     }
 };
-
-TEST(CloneLevelRoll, WeightsPickTheFirstPositionWhoseRunningSumPassesTheRoll)
-{
-    struct Case {
-        const char* weights;
-        long roll;
-        int level;
-    };
-    const Case cases[] = {
-        {"70,20,10", 0, 1},   {"70,20,10", 69, 1}, {"70,20,10", 70, 2}, {"70,20,10", 75, 2},
-        {"70,20,10", 90, 3},  {"70,20,10", 99, 3}, {"70,20,10", 175, 2}, {"80,15,5", 96, 3},
-        // Missing, unreadable or empty weights never divide by zero.
-        {"", 12345, 1},       {"0,0,0", 7, 1},     {"abc,def", 3, 1},   {"0,5", 2, 2},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(MainGameLayer::levelForRoll(c.weights, c.roll), c.level) << c.weights << " roll " << c.roll;
-    }
-}
-
-TEST_F(CloneEventsTest, FewJobsFoundAlwaysGiveLevelOne)
-{
-    SharedData* game = SharedData::getInstance();
-    Human* clone = working(1);
-    for (const int found : {0, 2}) {
-        game->setJobsFound(found);
-        for (int roll = 0; roll < 20; ++roll) {
-            clone->setLevel(0);
-            city->generateCloneLevel(clone);
-            EXPECT_EQ(clone->getLevel(), 1);
-        }
-    }
-}
 
 TEST_F(CloneEventsTest, ASpliceFinishesOnTheTickThatBringsItsCounterToTheBuildTime)
 {
@@ -397,57 +351,6 @@ TEST_F(SpliceSpeedUpTest, TheTutorialsSpliceOffersNoPaidSpeedUp)
         clone->setBuildTime(0);
         step(0.2);
     }
-}
-
-TEST_F(CloneEventsTest, ADiscoveryClosesItsRecipeAndOpensTheOnesItCompletes)
-{
-    SharedData* game = SharedData::getInstance();
-    // Three jobs: the third is made from the first twice, and the second
-    // from the first and the third.
-    auto* names = engine::Array::create();
-    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-        names->addObject(engine::String::create(name));
-    }
-    auto* recipes = engine::Array::create();
-    for (const char* recipe : {"", "Alpha,Gamma", "Alpha,Alpha"}) {
-        recipes->addObject(engine::String::create(recipe));
-    }
-    auto numbers = [](std::initializer_list<int> values) {
-        auto* array = engine::Array::create();
-        for (const int value : values) {
-            array->addObject(engine::Integer::create(value));
-        }
-        return array;
-    };
-    game->setJobNameArray(names);
-    game->setParentNameArray(recipes);
-    game->setJobCategoryArray(numbers({0, 1, 1}));
-    game->setAllJobsSpliceAvailablity(numbers({5, 5, 5}));
-    game->setJobsCategoryAvailablity(numbers({10, 10}));
-    game->setJobsUnlockDic(engine::Dictionary::create());
-    auto at = [](engine::Array* array, int i) {
-        return engine::dynamicCast<engine::Integer>(array->objectAtIndex(static_cast<std::size_t>(i)))->getValue();
-    };
-    // Alpha alone opens "Alpha,Alpha": +2 on Alpha and on its category.
-    city->unlockJobAndSplice(1, nullptr);
-    EXPECT_EQ(at(game->getAllJobsSpliceAvailablity(), 0), 7);
-    EXPECT_EQ(at(game->getJobsCategoryAvailablity(), 0), 12);
-
-    // Gamma uses "Alpha,Alpha" up (-2 on Alpha) and opens "Alpha,Gamma"
-    // (+1 on each).
-    city->unlockJobAndSplice(3, working(3));
-    EXPECT_EQ(at(game->getAllJobsSpliceAvailablity(), 0), 7 - 2 + 1);
-    EXPECT_EQ(at(game->getAllJobsSpliceAvailablity(), 1), 5);
-    EXPECT_EQ(at(game->getAllJobsSpliceAvailablity(), 2), 5 + 1);
-    EXPECT_EQ(at(game->getJobsCategoryAvailablity(), 0), 12 - 2 + 1);
-    EXPECT_EQ(at(game->getJobsCategoryAvailablity(), 1), 10 + 1);
-    ASSERT_NE(recordOf(3), nullptr);
-    EXPECT_EQ(recordOf(3)->getHumanIndex(), static_cast<int>(game->getAllHuman()->count()) - 1);
-    EXPECT_EQ(recordOf(1)->getHumanIndex(), -1);
-
-    // A second record of the same job changes nothing.
-    city->unlockJobAndSplice(3, nullptr);
-    EXPECT_EQ(at(game->getAllJobsSpliceAvailablity(), 0), 6);
 }
 
 TEST_F(CloneEventsTest, ASpecialJobIsGivenWithItsBannerCardAndNoOwner)
