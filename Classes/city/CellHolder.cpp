@@ -1,6 +1,8 @@
 #include "city/CellHolder.h"
 
 #include "city/Terrain.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "state/SharedData.h"
 
@@ -66,11 +68,26 @@ void CellHolder::cleanup()
 
 namespace celltimers {
 
+// A timer of the clock is up on the frame an action of one second would be.
+static_assert(CityClock::TIME_EPSILON == engine::kActionTimeEpsilon);
+
+CityClock::FrameSource framesOf(engine::ActionManager& manager)
+{
+    CityClock::FrameSource source;
+    source.identity = &manager;
+    source.setEndOfPass = [&manager](std::function<void(float)> hook) { manager.setEndOfPass(std::move(hook)); };
+    source.isUpdating = [&manager] { return manager.isUpdating(); };
+    return source;
+}
+
 void start(Terrain* cell, int tag, CityClock::Step step, CityClock::Seconds seconds)
 {
     CityClock& timers = cityClock();
     // The frames come from the Director that draws the cell.
-    timers.attach(engine::Director::getInstance()->getActionManager());
+    engine::ActionManager& actions = engine::Director::getInstance()->getActionManager();
+    if (!timers.attachedTo(&actions)) {
+        timers.attach(framesOf(actions));
+    }
     engine::Node* holder = cell->getHolder();
     if (auto* drawnOn = dynamic_cast<CellHolder*>(holder)) {
         drawnOn->markTimed();

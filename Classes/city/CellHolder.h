@@ -34,7 +34,15 @@ private:
 };
 
 // The cell's one-second timers, on the city clock.
+namespace engine {
+class ActionManager;
+}
+
 namespace celltimers {
+
+// The action manager as the city clock's frames: the clock steps at the end
+// of each of its passes.
+CityClock::FrameSource framesOf(engine::ActionManager& manager);
 
 // Starts the timer with the tag: the step once a second while the cell's
 // node is in the running scene.

@@ -1,6 +1,7 @@
 #include "shell/MainGameLayer.h"
 
 #include "city/ExpandTerrainPlist.h"
+#include "city/CellHolder.h"
 #include "city/Terrain.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -199,7 +200,7 @@ bool MainGameLayer::init()
     }
     schedule(&MainGameLayer::MainGameLoop, 1.0f);
     // The cells' timers run on the city clock, stepped with every frame.
-    game->getCityClock().attach(director->getActionManager());
+    game->getCityClock().attach(celltimers::framesOf(director->getActionManager()));
     addTopBar();
     addZeniumLabel();
     addNewJobNotification();

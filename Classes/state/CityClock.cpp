@@ -1,7 +1,5 @@
 #include "state/CityClock.h"
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 
 #include <algorithm>
@@ -22,27 +20,29 @@ CityClock::~CityClock()
     detach();
 }
 
-void CityClock::attach(engine::ActionManager& manager)
+void CityClock::attach(FrameSource source)
 {
-    if (manager_ == &manager) {
+    if (source_.identity && source_.identity == source.identity) {
         return;
     }
     detach();
-    manager_ = &manager;
-    manager.setEndOfPass([this](float dt) { step(dt); });
+    source_ = std::move(source);
+    if (source_.setEndOfPass) {
+        source_.setEndOfPass([this](float dt) { step(dt); });
+    }
 }
 
 void CityClock::detach()
 {
-    if (manager_) {
-        manager_->setEndOfPass(nullptr);
-        manager_ = nullptr;
+    if (source_.identity && source_.setEndOfPass) {
+        source_.setEndOfPass(nullptr);
     }
+    source_ = FrameSource{};
 }
 
 bool CityClock::inPass() const
 {
-    return manager_ && manager_->isUpdating() && !stepping_;
+    return source_.identity && source_.isUpdating && source_.isUpdating() && !stepping_;
 }
 
 void CityClock::start(engine::Ref* owner, int tag, Step step, Seconds seconds, bool running)
@@ -91,7 +91,7 @@ void CityClock::start(engine::Ref* owner, int tag, Step step, Seconds seconds, b
 void CityClock::schedule(std::uint32_t index)
 {
     const Timer& timer = timers_[index];
-    const double at = timer.countedAt + (PERIOD - engine::kActionTimeEpsilon - timer.elapsed) - kLookEarly;
+    const double at = timer.countedAt + (PERIOD - TIME_EPSILON - timer.elapsed) - kLookEarly;
     due_.push_back({at, index, timer.generation});
     std::push_heap(due_.begin(), due_.end(), std::greater<>());
 }
@@ -229,12 +229,12 @@ void CityClock::fire(std::uint32_t index)
         timer.countedAt = clock_;
     }
     if (timers_[index].seconds == Seconds::MadeAgain) {
-        if (timers_[index].elapsed + engine::kActionTimeEpsilon >= PERIOD) {
+        if (timers_[index].elapsed + TIME_EPSILON >= PERIOD) {
             timers_[index].elapsed = 0;
             callStep(index);
         }
     } else {
-        while (alive(index, generation) && timers_[index].elapsed + engine::kActionTimeEpsilon >= PERIOD) {
+        while (alive(index, generation) && timers_[index].elapsed + TIME_EPSILON >= PERIOD) {
             callStep(index);
             if (!alive(index, generation)) {
                 return; // stopped by its own step
@@ -242,7 +242,7 @@ void CityClock::fire(std::uint32_t index)
             Timer& timer = timers_[index];
             const double over = timer.elapsed - PERIOD;
             timer.elapsed = 0;
-            if (over <= engine::kActionTimeEpsilon) {
+            if (over <= TIME_EPSILON) {
                 break;
             }
             timer.elapsed += std::max(0.0f, static_cast<float>(over));
@@ -279,7 +279,7 @@ void CityClock::step(float dt)
             continue; // stopped, paused or scheduled again since
         }
         const Timer& timer = timers_[due.index];
-        if (timer.elapsed + (clock_ - timer.countedAt) + engine::kActionTimeEpsilon >= PERIOD) {
+        if (timer.elapsed + (clock_ - timer.countedAt) + TIME_EPSILON >= PERIOD) {
             firing.push_back({timer.ownerOrder, timer.ownOrder, due.index, due.generation});
         } else {
             later.push_back(due);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
-class ActionManager;
 class Ref;
 } // namespace engine
 
@@ -39,6 +39,19 @@ public:
         MadeAgain,
     };
     static constexpr double PERIOD = 1.0;
+    // What a second may fall short by and still be up, as the engine's
+    // timed actions count it (city/CellHolder.cpp checks the two agree).
+    static constexpr double TIME_EPSILON = 1e-6;
+
+    // Where the frames come from: a pass that calls its end hook with the
+    // frame's time and says whether it is stepping now. The game attaches
+    // the Director's action manager (celltimers::framesOf); the model knows
+    // only this much of it.
+    struct FrameSource {
+        const void* identity = nullptr;
+        std::function<void(std::function<void(float)>)> setEndOfPass;
+        std::function<bool()> isUpdating;
+    };
 
     CityClock() = default;
     ~CityClock();
@@ -47,7 +60,8 @@ public:
 
     // Steps the clock at the end of each pass of the manager from now on
     // (nothing if it already does).
-    void attach(engine::ActionManager& manager);
+    void attach(FrameSource source);
+    bool attachedTo(const void* identity) const { return identity && source_.identity == identity; }
     void detach();
 
     // A timer of the owner with the tag, calling `step` once a second. The
@@ -133,5 +147,5 @@ private:
     std::uint32_t calling_ = 0; // index + 1
     std::uint32_t callingGeneration_ = 0;
     bool stepping_ = false;
-    engine::ActionManager* manager_ = nullptr;
+    FrameSource source_;
 };
