@@ -6,6 +6,7 @@
 
 #include "shell/OffscreenShotSupport.h"
 #include "shell/PopupTestSupport.h"
+#include "city/CellHelpers.h"
 
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
@@ -22,7 +23,7 @@
 
 namespace celltest {
 
-class CellTest : public popuptest::PopupTest {
+class CellTest : public celltest::CellHelpers<popuptest::PopupTest> {
 protected:
     void SetUp() override
     {
@@ -43,38 +44,6 @@ protected:
         world->removeFromParentAndCleanup(true);
         PopupTest::TearDown();
     }
-
-    // A placeholder at the point, in the city and on the world layer.
-    Terrain* cellAt(float x, float y) { return game->CreateTerrain(engine::Point(x, y), world); }
-    Terrain* find(float x, float y) const { return game->ReturnTerrainWithLocation(engine::Point(x, y)); }
-    int cellCount() const { return static_cast<int>(game->getAllTerrain()->count()); }
-
-    // A building of `type` committed on the cell as the city screen commits
-    // it: the preview's type becomes the cell's, the other footprint cells
-    // are paired, and the main cell shows it.
-    Terrain* commitBuilding(int type, float x, float y, float buildTime)
-    {
-        Terrain* cell = find(x, y) ? find(x, y) : cellAt(x, y);
-        cell->setType(type);
-        cell->setBuildTime(buildTime);
-        cell->setBuildTimeCounter(0);
-        engine::Array* others = game->ReturnPairedTerrainsWithLocation(cell->getLocation(), world);
-        for (engine::Ref* object : *others) {
-            engine::dynamicCast<Terrain>(object)->AddPairBuilding(cell->getLocation());
-        }
-        cell->AddBuilding();
-        return cell;
-    }
-
-    static std::string picture(const engine::Node* node)
-    {
-        auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        return sprite ? sprite->getPictureName() : std::string();
-    }
-
-    SharedData* game = nullptr;
-    engine::Layer* world = nullptr;
-    popuptest::GeneralAlerts* alerts = nullptr;
 };
 
 } // namespace celltest

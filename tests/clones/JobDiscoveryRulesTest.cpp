@@ -38,16 +38,7 @@ class JobDiscoveryRulesTest : public gftest::FreshGameTest {
 protected:
     Human* splicing(int job, float buildTime, float counter, bool male = true)
     {
-        Human* clone = Human::create();
-        clone->setMale(male);
-        clone->setBody(male ? "Male1.png" : "Female1.png");
-        clone->setResidence(Human::NO_LOCATION);
-        clone->setWorkPlace(Human::NO_LOCATION);
-        clone->setExpectedProfession(job);
-        clone->setBuildTime(buildTime);
-        clone->setBuildTimeCounter(counter);
-        state->getAllHuman()->addObject(clone);
-        return clone;
+        return jobtest::splicingClone(job, buildTime, counter, male);
     }
     Human* working(int job)
     {

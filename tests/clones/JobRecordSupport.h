@@ -1,7 +1,10 @@
 #pragma once
 
-// The jobs table and the discovered-job records as the clone tests read them.
+// The jobs table and the discovered-job records as the clone tests read them,
+// and a clone in the lab as they make one.
 
+#include "clones/Human.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "state/JobFound.h"
@@ -29,6 +32,22 @@ inline JobFound* recordOf(int job)
 {
     engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
     return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
+}
+
+// A clone being spliced into `job`, `counter` of its `buildTime` seconds
+// done, homeless and out of work, in the game state's clones.
+inline Human* splicingClone(int job, float buildTime, float counter, bool male = true)
+{
+    Human* clone = Human::create();
+    clone->setMale(male);
+    clone->setBody(male ? "Male1.png" : "Female1.png");
+    clone->setResidence(Human::NO_LOCATION);
+    clone->setWorkPlace(Human::NO_LOCATION);
+    clone->setExpectedProfession(job);
+    clone->setBuildTime(buildTime);
+    clone->setBuildTimeCounter(counter);
+    SharedData::getInstance()->getAllHuman()->addObject(clone);
+    return clone;
 }
 
 } // namespace jobtest
