@@ -36,16 +36,11 @@ int undiscoveredJob(int from)
 
 class JobDiscoveryRulesTest : public gftest::FreshGameTest {
 protected:
-    Human* splicing(int job, float buildTime, float counter, bool male = true)
+    static Human* splicing(int job, float buildTime, float counter, bool male = true)
     {
         return jobtest::splicingClone(job, buildTime, counter, male);
     }
-    Human* working(int job)
-    {
-        Human* clone = splicing(0, 0, 0);
-        clone->setProfession(job);
-        return clone;
-    }
+    static Human* working(int job) { return jobtest::workingClone(job); }
     // One second of the splices; the clones that ended, in order.
     std::vector<JobDiscoveryRules::Ended> second()
     {

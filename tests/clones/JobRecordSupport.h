@@ -50,4 +50,12 @@ inline Human* splicingClone(int job, float buildTime, float counter, bool male =
     return clone;
 }
 
+// A clone already working as `job`, out of the lab.
+inline Human* workingClone(int job)
+{
+    Human* clone = splicingClone(0, 0, 0);
+    clone->setProfession(job);
+    return clone;
+}
+
 } // namespace jobtest

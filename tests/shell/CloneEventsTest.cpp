@@ -54,16 +54,11 @@ protected:
         game->setFreeBuildingAtAdjustment(0);
     }
 
-    Human* splicing(int job, float buildTime, float counter, bool male = true)
+    static Human* splicing(int job, float buildTime, float counter, bool male = true)
     {
         return jobtest::splicingClone(job, buildTime, counter, male);
     }
-    Human* working(int job)
-    {
-        Human* clone = splicing(0, 0, 0);
-        clone->setProfession(job);
-        return clone;
-    }
+    static Human* working(int job) { return jobtest::workingClone(job); }
     // One tick of the loop, and the frames the switch's guard needs.
     void tick() { step(1.0); }
 
