@@ -2,7 +2,7 @@
 // the frame a delay followed by a call would, however the frames fall, and
 // only once.
 
-#include "CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "city/CellDelay.h"
 #include "engine/SceneTestSupport.h"
@@ -19,7 +19,7 @@ struct DelayFrames {
     std::function<double(int)> dtOfFrame;
 };
 
-class CellDelayTiming : public celltest::CellTest, public ::testing::WithParamInterface<DelayFrames> {};
+class CellDelayTiming : public barecell::SteppedCellTest, public ::testing::WithParamInterface<DelayFrames> {};
 
 // The step used here takes the cell's preview away: a preview put back
 // after it ran stays, as the step runs once.
@@ -48,7 +48,7 @@ TEST_P(CellDelayTiming, CallsOnceOnTheFrameOfADelayAndACall)
         engine::DelayTime::create(GetParam().seconds), engine::CallFunc::create([&] { twinFrame = frame; }))));
     while (frame < 900) {
         ++frame;
-        director().step(GetParam().dtOfFrame(frame));
+        stepFrame(GetParam().dtOfFrame(frame));
         if (delayFrame == 0 && !hasPreview(cell)) {
             delayFrame = frame;
             putPreview(cell);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-using CellDelayTest = celltest::CellTest;
+using CellDelayTest = barecell::SteppedCellTest;
 
 TEST_F(CellDelayTest, AStoppedCellDelayNeverCalls)
 {
