@@ -1,7 +1,7 @@
 // A workplace's slots, its income per second and its work cycles: the
 // countdown, the coin every second tick and the "+n" label.
 
-#include "city/CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
@@ -19,11 +19,11 @@ namespace {
 constexpr int CLINIC = 2;
 constexpr int MINE = 40;
 
-class IncomeTest : public celltest::CellTest {
+class IncomeTest : public barecell::SteppedCellTest {
 protected:
     void SetUp() override
     {
-        CellTest::SetUp();
+        SteppedCellTest::SetUp();
         game->setUseHeartForStimulate(false);
     }
     void TearDown() override
@@ -32,7 +32,7 @@ protected:
             coin->release();
         }
         engine::UserDefault::getInstance().setBoolForKey("OPTIMize", false);
-        CellTest::TearDown();
+        SteppedCellTest::TearDown();
     }
 
     int slotJob(Terrain* cell, int slot)
@@ -224,7 +224,7 @@ TEST_F(IncomeTest, theWorkCycleStepsWhenARepeatedDelayAndCallWould)
     std::uniform_real_distribution<float> frame(0.0f, 2.6f);
     for (int i = 0; i < 200 && cell->getStimulateTimer() > 0; ++i) {
         const float dt = i % 7 == 0 ? 1.0f / 60 : frame(chance);
-        director().step(dt);
+        stepFrame(dt);
         ASSERT_EQ(CYCLE - cell->getStimulateTimer(), calls) << "frame " << i << " of " << dt << " s";
     }
     EXPECT_GT(calls, 100);
