@@ -2,7 +2,7 @@
 // residence slot kept for a clone that is away, the speed-up step, the
 // reminder of the next arrival, and the arrivals caught up after time away.
 
-#include "city/CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "clones/Human.h"
 #include "engine/base/Integer.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 // With two jobs found and no discount a clone comes every 60 s.
 constexpr int ARRIVAL_TIME = 60;
@@ -25,7 +25,7 @@ class ArrivalTest : public CellTest {
 protected:
     void SetUp() override
     {
-        CellTest::SetUp();
+        SteppedCellTest::SetUp();
         game->setTutorialBOOL(false);
         game->setJobsFound(2);
         game->setAllHuman(engine::Array::create());
@@ -496,7 +496,7 @@ TEST_F(CellTest, aBuildingSavedInItsLastSecondOfConstructionCompletesOnceAfterLo
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 class WorkCycleCatchUpTest : public CellTest {
 protected:
@@ -577,7 +577,7 @@ class ArrivalIconsTest : public CellTest {
 protected:
     void SetUp() override
     {
-        CellTest::SetUp();
+        SteppedCellTest::SetUp();
         game->setTutorialBOOL(false);
         game->setJobsFound(2);
         centre = cellAt(-3, 0);

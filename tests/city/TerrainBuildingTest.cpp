@@ -2,7 +2,7 @@
 // flags, the placement preview, delete and move, and the catch-up for the
 // time the game was closed.
 
-#include "city/CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "clones/Human.h"
 #include "engine/base/Integer.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 TEST_F(CellTest, constructionCompletesOnTheFirstTickPastItsBuildTimeAndAlertsLater)
 {
@@ -58,7 +58,7 @@ TEST_F(CellTest, theCountdownCountsASecondFromTheFrameAfterEachCount)
     // Frames of 0.45 s: a second is over on every third frame.
     const std::vector<int> expected = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5};
     for (std::size_t frame = 0; frame < expected.size(); ++frame) {
-        director().step(0.45);
+        stepFrame(0.45);
         EXPECT_EQ(duplex->getBuildTimeCounter(), expected[frame]) << "frame " << frame + 1;
     }
     step(3);
@@ -327,7 +327,7 @@ TEST_F(CellTest, productionTotalsSumWorkingBuildingsButNotTheArrivalCenter)
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 TEST_F(CellTest, secondaryCellsCountAlongWithTheirMainCellAndLoseTheYardAtCompletion)
 {

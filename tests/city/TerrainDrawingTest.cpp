@@ -1,13 +1,11 @@
 // A cell's holder, its sprites by status and content, z order, culling,
 // and the operations that must do nothing on a cell not drawn yet.
 
-#include "city/CellTestSupport.h"
-
-#include "engine/scene/Director.h"
+#include "city/SteppedCellSupport.h"
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 TEST_F(CellTest, aPlaceholderShowsOnlyItsOutlineAtItsGridPosition)
 {
