@@ -2,7 +2,7 @@
 // reward and its withering, collection at home against today's Zenium
 // limit, and collection in a friend's city with its small budget.
 
-#include "CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Double.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-class TreeRewardCycleTest : public celltest::CellTest {
+class TreeRewardCycleTest : public barecell::SteppedCellTest {
 protected:
     void SetUp() override
     {
-        CellTest::SetUp();
+        SteppedCellTest::SetUp();
         useTable(100, 2, 100, 30, 30);
         auto& store = engine::UserDefault::getInstance();
         for (const char* key : {"sessionTreeBonusLeft", "VisitTreeBonusZenium", "VisitBonusCoinToEarn", "VisitBonusZeniumToEarn"}) {
@@ -33,7 +33,7 @@ protected:
         engine::NotificationCenter::getInstance().removeObserver(stopped, "stopTheTrees");
         stopped->release();
         engine::UserDefault::getInstance().setBoolForKey("isVisiting", false);
-        CellTest::TearDown();
+        SteppedCellTest::TearDown();
     }
 
     // One reward row of `coins` and `zenium`, the roll's chance, a
