@@ -3,7 +3,7 @@
 // and of a friend's city, the icons a building type shows when it stands,
 // the Town Hall's hint checks and the icons of a workplace's activity tick.
 
-#include "CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "clones/HintsPlist.h"
 #include "clones/Human.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-class TerrainIconsTest : public celltest::CellTest {
+class TerrainIconsTest : public barecell::SteppedCellTest {
 protected:
     // A finished building of the type at the point.
     Terrain* standing(int type, float x = 0, float y = 0) { return commitBuilding(type, x, y, 0); }
@@ -82,7 +82,7 @@ protected:
         for (const char* key : {"isVisiting", "isLoggedIn", "isTempOfflineMode", "DisableFlurryAds"}) {
             defaults.setBoolForKey(key, false);
         }
-        CellTest::TearDown();
+        SteppedCellTest::TearDown();
     }
 };
 
