@@ -2,7 +2,7 @@
 // chosen from the four neighbours, neighbours re-joined when a piece comes
 // or goes, previews, and every picture's season.
 
-#include "shell/ShellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
@@ -20,11 +20,14 @@ namespace {
 
 constexpr const char* kNothing = "<nothing>";
 
-class TerrainTilesTest : public shelltest::ShellTest {
+class TerrainTilesTest : public gftest::FreshGameTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        FreshGameTest::SetUp();
+        platform::Host::setCurrent(&host);
+        // The frame a screen's scene takes to start.
+        step();
         // Animations are kept by name for the program's life: drop any built
         // from another test's frames.
         engine::AnimationCache::getInstance().removeAllAnimations();
@@ -32,10 +35,26 @@ protected:
         for (const char* sheet : {"RoadSS.plist", "LandscapeRiverTree.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
         }
+        // The map's layer, as if shown: its cells run their actions.
         world = engine::Layer::create();
-        scene->addChild(world);
+        world->retain();
+        world->onEnter();
+        world->onEnterTransitionDidFinish();
         state()->setCurrentSeason(Terrain::SUMMER);
     }
+    void TearDown() override
+    {
+        if (world) {
+            world->onExit();
+            world->cleanup();
+            world->release();
+        }
+        platform::Host::setCurrent(nullptr);
+        FreshGameTest::TearDown();
+    }
+
+    // Plays `seconds` in frames of 1/60 s, as the app's main loop would.
+    static void step(double seconds = 1.0 / 60.0) { barecell::playSeconds(seconds); }
 
     static SharedData* state() { return SharedData::getInstance(); }
 
@@ -86,6 +105,7 @@ protected:
 
     static void setReducedAnimations(bool on) { engine::UserDefault::getInstance().setBoolForKey("OPTIMize", on); }
 
+    platform::ScriptedHost host;
     engine::Layer* world = nullptr;
 };
 
