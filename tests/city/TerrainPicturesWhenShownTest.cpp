@@ -3,7 +3,7 @@
 // snow) until its holder is first shown: then it looks and draws exactly as
 // it would have, had it been drawn at once, from what it holds by then.
 
-#include "city/CellTestSupport.h"
+#include "city/SteppedCellSupport.h"
 
 #include "engine/services/UserDefault.h"
 #include "ui/PixelatedSprite.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using celltest::CellTest;
+using CellTest = barecell::SteppedCellTest;
 
 // Everything a holder's children show, in draw order.
 std::string drawing(const engine::Node* holder)
@@ -85,13 +85,13 @@ class PicturesWhenShownTest : public CellTest {
 protected:
     void SetUp() override
     {
-        CellTest::SetUp();
+        SteppedCellTest::SetUp();
         game->setLoadGame(true);
     }
     void TearDown() override
     {
         game->setLoadGame(false);
-        CellTest::TearDown();
+        SteppedCellTest::TearDown();
     }
 
     // A saved cell of the kind in the city, not drawn yet.
