@@ -1,5 +1,6 @@
 #include "city/BuildingConstructingInfo.h"
 
+#include "city/ConstructionRules.h"
 #include "city/Terrain.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -250,14 +251,7 @@ void BuildingConstructingInfo::SpeedUpButton(engine::Ref*)
 void BuildingConstructingInfo::SpeedUpNow()
 {
     engine::AudioEngine::getInstance().playEffect("recharge_05.mp3");
-    Terrain* site = cell();
-    if (site) {
-        site->setBuildTimeCounter(site->getBuildTimeCounter() + kFinishNow);
-        char key[32];
-        std::snprintf(key, sizeof key, "construct%d", site->getType());
-        auto* info = engine::Dictionary::create();
-        info->setObject(engine::String::create(key), "uniqueKey");
-        Utilities::removeScheduleNotificationWithUserInfo(info);
+    if (ConstructionRules::finishNow(cell())) {
         // The "SpeedUpBuilding" analytics event goes here once analytics
         // are built.
     }
