@@ -31,15 +31,6 @@ protected:
         centre->setHumanSlotJob(jobs);
         centre->setEventTime(100);
     }
-    Terrain* undrawnCell(int type, float x, float y)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation({x, y});
-        cell->setType(type);
-        cell->setStatus(2);
-        SharedData::addTerrainToAllTerrainArray(cell);
-        return cell;
-    }
     // A finished residence with `beds` free beds.
     Terrain* house(float x, float y, int beds)
     {
