@@ -202,6 +202,34 @@ bool stimulate(Terrain* cell)
     return cell->getStimulateTimer() > 0;
 }
 
+// ---- the reserved bed ----
+
+int markedBed(const Terrain* house)
+{
+    engine::Point home;
+    int bed = -1;
+    if (!house || !Terrain::getMarkedResidenceSlot(home, bed) || !Utilities::pointEqualToPoint(home, house->getLocation())) {
+        return -1;
+    }
+    return bed;
+}
+
+BedTap tapFreeBed(const Terrain* house, int bed)
+{
+    BedTap tap;
+    if (!house) {
+        return tap;
+    }
+    tap.unmarkedHere = markedBed(house);
+    if (tap.unmarkedHere == bed) {
+        Terrain::clearResidenceSlotMark();
+        return tap;
+    }
+    Terrain::markResidenceSlot(house->getLocation(), bed);
+    tap.marked = true;
+    return tap;
+}
+
 // ---- the event's item ----
 
 std::optional<int> eventItemToShow(const SharedData& game, const std::string& event)

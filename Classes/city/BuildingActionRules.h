@@ -8,8 +8,8 @@ class Terrain;
 
 // The building page's actions as rules of the city, apart from the page:
 // the upgrade, the removal, the move, putting a workplace to work, the
-// event's item and the Arrival Center's paid hurry. The page asks these,
-// then shows what they decided.
+// reserved bed, the event's item and the Arrival Center's paid hurry. The
+// page asks these, then shows what they decided.
 namespace BuildingActionRules {
 
 // ---- upgrade ----
@@ -77,6 +77,21 @@ bool mayStimulate(const Terrain* cell);
 // Starts the work cycle when idle (the tutorial allows only its mine); true
 // when the cell works afterwards.
 bool stimulate(Terrain* cell);
+
+// ---- the reserved bed ----
+
+// The bed of the house kept for a clone returning from vacation, or -1.
+int markedBed(const Terrain* house);
+
+struct BedTap {
+    // The tapped bed is kept now; false when the tap took its mark away.
+    bool marked = false;
+    // The bed of this house whose mark went, or -1.
+    int unmarkedHere = -1;
+};
+// A free bed tapped: the city's one mark moves to it, or goes when it was on
+// it already. Nothing without a house.
+BedTap tapFreeBed(const Terrain* house, int bed);
 
 // ---- the event's item ----
 

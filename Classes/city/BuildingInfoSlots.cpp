@@ -366,21 +366,16 @@ void BuildingInfo::viewHuman(engine::Ref* sender)
 
 void BuildingInfo::markResidenceSlot(engine::MenuItem* button, int key)
 {
-    engine::Point markedHome;
-    int markedSlot = -1;
-    const bool markHere = Terrain::getMarkedResidenceSlot(markedHome, markedSlot) &&
-                          Utilities::pointEqualToPoint(markedHome, terrain->getLocation());
-    if (markHere && markedSlot == key) {
+    const BuildingActionRules::BedTap tap = BuildingActionRules::tapFreeBed(terrain, key);
+    if (!tap.marked) {
         tintSlotFrame(button, kUnmarked);
-        Terrain::clearResidenceSlotMark();
         return;
     }
-    if (markHere && residentMenu) {
-        if (auto* old = dynamic_cast<engine::MenuItem*>(residentMenu->getChildByTag(markedSlot + 1))) {
+    if (tap.unmarkedHere >= 0 && residentMenu) {
+        if (auto* old = dynamic_cast<engine::MenuItem*>(residentMenu->getChildByTag(tap.unmarkedHere + 1))) {
             tintSlotFrame(old, kUnmarked);
         }
     }
-    Terrain::markResidenceSlot(terrain->getLocation(), key);
     tintSlotFrame(button, kMarked);
 }
 
