@@ -106,7 +106,7 @@ bool removable(const SharedData& game, const Terrain* cell)
     return type > 0 && standingCount(game, type) >= 2;
 }
 
-Removal mayRemove(const Terrain* cell, bool removable)
+Removal mayRemove(const Terrain* cell, bool offered)
 {
     if (!cell) {
         return Removal::Nothing;
@@ -118,9 +118,9 @@ Removal mayRemove(const Terrain* cell, bool removable)
     if (type != 0 && !cell->isEmptyBuilding()) {
         // Its clones would be left without a home or a job; the last of its
         // type says so first.
-        return removable ? Removal::NotEmpty : Removal::OnlyOneLeft;
+        return offered ? Removal::NotEmpty : Removal::OnlyOneLeft;
     }
-    return removable ? Removal::Ask : Removal::OnlyOneLeft;
+    return offered ? Removal::Ask : Removal::OnlyOneLeft;
 }
 
 std::string refusalMessage(Removal refusal)

@@ -53,9 +53,9 @@ int standingCount(const SharedData& game, int type);
 // Whether the page offers the removal at all: a workplace of which another
 // stands, any residence, and ground content.
 bool removable(const SharedData& game, const Terrain* cell);
-// Whether the removal question may go up, and why not, for a cell found
-// removable or not (as `removable` said when its page opened).
-Removal mayRemove(const Terrain* cell, bool removable);
+// Whether the removal question may go up, and why not, for a cell whose
+// page offered the removal or not (as `removable` said when it opened).
+Removal mayRemove(const Terrain* cell, bool offered);
 // The alert of a refusal (untranslated); empty for Ask and Nothing.
 std::string refusalMessage(Removal refusal);
 // The answer's Yes: the cell and its footprint are cleared, a workplace's

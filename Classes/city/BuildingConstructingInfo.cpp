@@ -7,7 +7,6 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
