@@ -3,7 +3,7 @@
 #include "city/BuildMenu.h"
 #include "city/BuildingConstructingInfo.h"
 #include "city/BuildingSelectionMenu.h"
-#include "city/BuildingTypes.h"
+#include "city/ConstructionRules.h"
 #include "city/Terrain.h"
 #include "ui/PopupSwitchTable.h"
 #include "state/SharedData.h"
@@ -13,21 +13,6 @@ namespace BuildScreens {
 namespace {
 
 using Row = PopupSwitchTable::Row;
-
-// The telephone company and the pet shop show their construction only once
-// their network tutorial has started.
-bool constructionMayOpen(const Terrain* site)
-{
-    SharedData* game = SharedData::getInstance();
-    const int type = site ? site->getType() : 0;
-    if (type == building::TELEPHONE_COMPANY) {
-        return game->getVisitTutorialState() != 0;
-    }
-    if (type == building::PET_SHOP) {
-        return game->getTradeTutorialState() != 0;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -40,7 +25,7 @@ void registerPopups()
         return BuildingSelectionMenu::createPopup(row.type, row.showBack, delegate);
     });
     PopupSwitchTable::setMaker(PopupId::BuildingConstructingInfo, [](const Row& row, const PopupOpening& opening) -> engine::Node* {
-        if (!constructionMayOpen(opening.cell)) {
+        if (!ConstructionRules::pageMayOpen(*SharedData::getInstance(), opening.cell)) {
             return nullptr;
         }
         return BuildingConstructingInfo::createPopup(row.type, row.showBack, opening.delegate, opening.city,

@@ -1,12 +1,12 @@
 #include "city/BuildingConstructingInfo.h"
 
+#include "city/ConstructionRules.h"
 #include "city/Terrain.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
@@ -250,14 +250,7 @@ void BuildingConstructingInfo::SpeedUpButton(engine::Ref*)
 void BuildingConstructingInfo::SpeedUpNow()
 {
     engine::AudioEngine::getInstance().playEffect("recharge_05.mp3");
-    Terrain* site = cell();
-    if (site) {
-        site->setBuildTimeCounter(site->getBuildTimeCounter() + kFinishNow);
-        char key[32];
-        std::snprintf(key, sizeof key, "construct%d", site->getType());
-        auto* info = engine::Dictionary::create();
-        info->setObject(engine::String::create(key), "uniqueKey");
-        Utilities::removeScheduleNotificationWithUserInfo(info);
+    if (ConstructionRules::finishNow(cell())) {
         // The "SpeedUpBuilding" analytics event goes here once analytics
         // are built.
     }

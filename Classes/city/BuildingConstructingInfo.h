@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/ConstructionRules.h"
 #include "engine/base/Geometry.h"
 #include "ui/PopupUIBase.h"
 
@@ -26,7 +27,7 @@ public:
     static constexpr float kRefreshSeconds = 1;
     static constexpr float kReenableSeconds = 0.05f;
     // Added to the counter so the cell's next tick finds the work done.
-    static constexpr float kFinishNow = 1e10f;
+    static constexpr float kFinishNow = ConstructionRules::FINISH_NOW;
 
     // The construction on the cell at a map place, over a city screen.
     static BuildingConstructingInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,

@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/BuildingTypes.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
@@ -12,7 +13,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "progression/MissionSystem.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupSwitchTable.h"
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -96,8 +95,7 @@ std::string entryText(engine::Dictionary* entry, const char* key)
 
 bool BuildingInfo::holdsGroundContent(const Terrain* cell)
 {
-    return cell->getLandscape() > 0 || cell->getTree() > 0 || cell->getRoad() > 0 || cell->getRiver() > 0 ||
-           cell->getGrass() > 0 || cell->getWater() > 0 || cell->getSnow() > 0;
+    return BuildingActionRules::holdsGroundContent(cell);
 }
 
 int BuildingInfo::wholeNumber(const engine::Ref* value)
@@ -299,30 +297,14 @@ void BuildingInfo::playBuildingSound(const std::string& category)
 
 void BuildingInfo::addEventItem(const std::string& event)
 {
-    const std::vector<std::string> parts = Utilities::split(event, "-");
-    // A value without mission, key and picture shows nothing.
-    if (parts.size() < 3 || parts[0].empty() || parts[2].empty()) {
+    const std::optional<int> item = BuildingActionRules::eventItemToShow(*SharedData::getInstance(), event);
+    if (!item) {
         return;
-    }
-    const int mission = std::atoi(parts[0].c_str());
-    if (MissionSystem* missions = SharedData::getInstance()->getMissionSys()) {
-        if (engine::Dictionary* done = missions->getUniqueDoneDict()) {
-            if (done->objectForKey(mission)) {
-                return;
-            }
-        }
-        if (engine::Dictionary* required = missions->getMissionReqDoneDict()) {
-            if (auto* keys = engine::dynamicCast<engine::Dictionary>(required->objectForKey(mission))) {
-                if (keys->objectForKey(parts[1])) {
-                    return;
-                }
-            }
-        }
     }
     hasEventItem = true;
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("EasterEgg.plist", "EasterEgg.pvr.ccz");
     char picture[32];
-    std::snprintf(picture, sizeof picture, "Egg_%i.png", std::atoi(parts[2].c_str()));
+    std::snprintf(picture, sizeof picture, "Egg_%i.png", *item);
     engine::MenuItemImage* egg =
         engine::MenuItemImage::create(picture, picture, engine::menuCallback(this, &BuildingInfo::collectEventItem));
     egg->setTag(terrain->getType());
@@ -368,9 +350,10 @@ void BuildingInfo::createSpecialPage(int type)
 
 void BuildingInfo::collectEventItem(engine::Ref*)
 {
-    // A copy: the finding writes its message into the entry it is given.
-    engine::Dictionary* entry = terrain ? buildingEntry(terrain->getType()) : nullptr;
-    if (entry) {
-        Utilities::foundEasterEgg(entry->copy(), eventItemMenu);
+    using BuildingActionRules::EventItem;
+    // The item goes once tapped, found or not.
+    if (BuildingActionRules::collectEventItem(*SharedData::getInstance(), terrain) != EventItem::Nothing &&
+        eventItemMenu) {
+        eventItemMenu->setVisible(false);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/BuildingActionRules.h"
 #include "engine/base/Geometry.h"
 #include "online/PopupFacebookDelegate.h"
 #include "ui/DropdownUIDelegate.h"
@@ -168,7 +169,7 @@ public:
     static constexpr float ARRIVAL_REFRESH_SECONDS = 1.0f;
     static constexpr float STIMULATE_TICK_SECONDS = 1.0f;
     // Taken off the arrival countdown by the paid hurry.
-    static constexpr int HURRY_ARRIVAL = 99999999;
+    static constexpr int HURRY_ARRIVAL = BuildingActionRules::HURRY_ARRIVAL;
     // The schedule key of the working countdown.
     static constexpr const char* STIMULATE_TICK_KEY = "updateStimulateLabelTimer";
 

@@ -21,8 +21,6 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 // Move, delete, paint, flip and upgrade from the building popup.
@@ -44,17 +42,7 @@ constexpr float kUpgradeTextSize = 14;
 constexpr float kUpgradeButtonTextSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-// Buildings every city keeps: the Arrival Center, the Hotel, Mission
-// Control, the mine, the Ministry of Love, the Beacon, the Telephone
-// Company and the pet shop.
-constexpr int kUndeletableTypes[] = {60, 34, 77, 40, 96, 109, 99, 100};
-
-bool isUndeletable(int type)
-{
-    return std::find(std::begin(kUndeletableTypes), std::end(kUndeletableTypes), type) != std::end(kUndeletableTypes);
-}
-
-void alert(const char* text)
+void alert(const std::string& text)
 {
     auto* payload = engine::Dictionary::create();
     payload->setObject(engine::String::create(_(text)), "message");
@@ -120,21 +108,13 @@ void BuildingInfo::deleteButton(engine::Ref*)
         createAboutPanel();
         return;
     }
-    if (!terrain) {
+    using BuildingActionRules::Removal;
+    const Removal may = BuildingActionRules::mayRemove(terrain, deletable);
+    if (may == Removal::Nothing) {
         return;
     }
-    const int type = terrain->getType();
-    if (isUndeletable(type)) {
-        alert("CANNOT DELETE ORIGINAL BUILDING");
-        return;
-    }
-    if (type != 0 && !terrain->isEmptyBuilding()) {
-        // Its clones would be left without a home or a job.
-        alert(deletable ? "BUILDING MUST BE EMPTY FIRST" : "CANNOT DELETE THE ONLY BUILDING LEFT");
-        return;
-    }
-    if (!deletable) {
-        alert("CANNOT DELETE THE ONLY BUILDING LEFT");
+    if (may != Removal::Ask) {
+        alert(BuildingActionRules::refusalMessage(may));
         return;
     }
     if (askOnCityScreen(getCityScreen(), _("CONFIRM REMOVAL?"), kRemovalBannerKind, this, CityScreen::kBannerZ)) {
@@ -154,10 +134,7 @@ void BuildingInfo::dropdownNo()
 
 void BuildingInfo::callBlockForDropdownYes()
 {
-    // Nothing is refunded.
-    if (terrain) {
-        terrain->DeleteTerrain();
-    }
+    BuildingActionRules::remove(terrain);
     closeSelf();
 }
 

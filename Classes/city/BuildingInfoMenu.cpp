@@ -1,5 +1,6 @@
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "clones/HintsPlist.h"
@@ -75,17 +76,6 @@ PixelatedLabel* addButtonLabel(engine::Node* button, const std::string& text, in
     label->setPosition(at);
     button->addChild(label, 1, tag);
     return label;
-}
-
-int builtCount(int type)
-{
-    engine::Dictionary* counts = SharedData::getInstance()->getNumBuildingDict();
-    if (!counts) {
-        return 0;
-    }
-    char key[16];
-    std::snprintf(key, sizeof key, "%d", type);
-    return BuildingInfo::wholeNumber(counts->objectForKey(key));
 }
 
 } // namespace
@@ -179,19 +169,18 @@ void BuildingInfo::createBottomMenuButton(const engine::Color3B& color)
     bottomMenu->addChild(move);
     remove->setVisible(false);
 
+    SharedData* game = SharedData::getInstance();
     if (terrain && type > 0) {
         if (type <= kLastWorkplace) {
-            if (builtCount(type) < 2) {
+            if (BuildingActionRules::standingCount(*game, type) < 2) {
                 deleteLabel->setOpacity(DIMMED_OPACITY);
-            } else {
-                deletable = true;
             }
         } else if (!terrain->isEmptyBuilding()) {
             deleteLabel->setOpacity(DIMMED_OPACITY);
         }
     }
+    deletable = BuildingActionRules::removable(*game, terrain);
     if (type > kLastWorkplace || (terrain && holdsGroundContent(terrain))) {
-        deletable = true;
         stats->setVisible(false);
         remove->setVisible(true);
         remove->setNormalImage(PixelatedSprite::createWithSpriteFrameName("Movebtn_pressed.png"));
@@ -201,7 +190,7 @@ void BuildingInfo::createBottomMenuButton(const engine::Color3B& color)
     }
     addButtonLabel(remove, _("ABOUT"), ABOUT_LABEL_TAG, kLabelAt)->setVisible(false);
 
-    if (SharedData::getInstance()->getTutorialBOOL()) {
+    if (game->getTutorialBOOL()) {
         for (engine::MenuItem* button : {static_cast<engine::MenuItem*>(stats), middle,
                                          static_cast<engine::MenuItem*>(remove), static_cast<engine::MenuItem*>(move)}) {
             for (engine::Node* child : button->getChildren()) {

@@ -44,13 +44,7 @@ Human* cloneIn(engine::Dictionary* slots, int key)
 
 int BuildingInfo::markedSlotHere() const
 {
-    engine::Point home;
-    int slot = -1;
-    if (!terrain || !Terrain::getMarkedResidenceSlot(home, slot) ||
-        !Utilities::pointEqualToPoint(home, terrain->getLocation())) {
-        return -1;
-    }
-    return slot;
+    return BuildingActionRules::markedBed(terrain);
 }
 
 void BuildingInfo::addHeartRow()

@@ -4,6 +4,7 @@
 
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/actions/ActionInterval.h"
@@ -165,13 +166,7 @@ engine::MenuItem* BuildingInfo::createResidenceImageWithHuman(Human* human, int 
 
 bool BuildingInfo::arrivalHurryOffered() const
 {
-    if (!terrain || terrain->getType() != Terrain::ARRIVAL_CENTER_TYPE) {
-        return false;
-    }
-    const int step = SharedData::getInstance()->getTutorialCount();
-    // A paid hurry with no countdown running would buy nothing, and the
-    // tutorial's own steps 8 and 10 ignore the button.
-    return terrain->getEventTime() >= 1 && step != 8 && step != 10;
+    return BuildingActionRules::arrivalHurryOffered(*SharedData::getInstance(), terrain);
 }
 
 void BuildingInfo::showArrivalHurry(bool shown)
@@ -327,14 +322,8 @@ void BuildingInfo::SpeedUpNow()
     engine::AudioEngine::getInstance().playEffect("recharge_05.mp3");
     // The "SpeedUpArrival" analytics event goes here once analytics are
     // built.
-    // Even a countdown that ran out while the question was up is taken far
-    // below zero: what was paid for brings the next clone in.
-    terrain->setEventTime(terrain->getEventTime() - HURRY_ARRIVAL);
     arrivalLabel->stopAllActions();
-    terrain->updateArrivalCenterHumanStatus();
-    if (terrain->getEventTime() < 0) {
-        terrain->setEventTime(0);
-    }
+    BuildingActionRules::hurryArrival(terrain);
     updateHumanArrival();
     EnableMenu();
 }
@@ -377,21 +366,16 @@ void BuildingInfo::viewHuman(engine::Ref* sender)
 
 void BuildingInfo::markResidenceSlot(engine::MenuItem* button, int key)
 {
-    engine::Point markedHome;
-    int markedSlot = -1;
-    const bool markHere = Terrain::getMarkedResidenceSlot(markedHome, markedSlot) &&
-                          Utilities::pointEqualToPoint(markedHome, terrain->getLocation());
-    if (markHere && markedSlot == key) {
+    const BuildingActionRules::BedTap tap = BuildingActionRules::tapFreeBed(terrain, key);
+    if (!tap.marked) {
         tintSlotFrame(button, kUnmarked);
-        Terrain::clearResidenceSlotMark();
         return;
     }
-    if (markHere && residentMenu) {
-        if (auto* old = dynamic_cast<engine::MenuItem*>(residentMenu->getChildByTag(markedSlot + 1))) {
+    if (tap.unmarkedHere >= 0 && residentMenu) {
+        if (auto* old = dynamic_cast<engine::MenuItem*>(residentMenu->getChildByTag(tap.unmarkedHere + 1))) {
             tintSlotFrame(old, kUnmarked);
         }
     }
-    Terrain::markResidenceSlot(terrain->getLocation(), key);
     tintSlotFrame(button, kMarked);
 }
 

@@ -3,6 +3,7 @@
 
 #include "city/BuildingInfo.h"
 
+#include "city/BuildingActionRules.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Dictionary.h"
@@ -86,11 +87,11 @@ void BuildingInfo::updateStimulateBar(bool working)
 
 void BuildingInfo::stimulateButton(engine::Ref* sender)
 {
-    if (!terrain || terrain->getStimulateTimer() != 0) {
+    if (!BuildingActionRules::mayStimulate(terrain)) {
         return;
     }
     updateStimulateBar(true);
-    terrain->StartStimulateTimer();
+    BuildingActionRules::stimulate(terrain);
     auto* button = dynamic_cast<engine::MenuItem*>(sender);
     if (!button) {
         button = bottomButton(WORK_TAG);

@@ -1,6 +1,6 @@
 #include "city/BuildingPaintInfo.h"
 
-#include "city/BuildingAdjustment.h"
+#include "city/BuildingActionRules.h"
 #include "city/Terrain.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -27,16 +27,6 @@ const engine::Color3B kWhite{255, 255, 255};
 const engine::Color3B kPressedTint{124, 124, 124};
 const engine::Color3B kShadowColour{0, 0, 0};
 const engine::Size kShadowOffset{0, -2};
-
-// Modes of the building adjustment for moving each kind of content.
-using adjustment::kMoveBuilding;
-using adjustment::kMoveDecor;
-using adjustment::kMoveGrass;
-using adjustment::kMoveRiver;
-using adjustment::kMoveRoad;
-using adjustment::kMoveSnow;
-using adjustment::kMoveTree;
-using adjustment::kMoveWater;
 
 using placed::label;
 
@@ -227,44 +217,12 @@ void BuildingPaintInfo::startMove(Terrain* site, bool snowMoves, CityScreen* cit
     if (!site) {
         return;
     }
-    SharedData* game = SharedData::getInstance();
-    int mode = 0;
-    if (site->getType() > 0) {
-        site->setExpectedType(site->getType());
-        mode = kMoveBuilding;
-    } else if (site->getLandscape() > 0) {
-        site->setExpectedLandscape(site->getLandscape());
-        mode = kMoveDecor;
-    } else if (site->getTree() > 0) {
-        site->setExpectedTree(site->getTree());
-        mode = kMoveTree;
-    } else if (site->getRoad() > 0) {
-        site->setExpectedRoad(1);
-        mode = kMoveRoad;
-    } else if (site->getRiver() > 0) {
-        site->setExpectedRiver(1);
-        mode = kMoveRiver;
-    } else if (site->getGrass() > 0) {
-        site->setExpectedGrass(1);
-        mode = kMoveGrass;
-    } else if (site->getWater() > 0) {
-        site->setExpectedWater(1);
-        mode = kMoveWater;
-    } else if (snowMoves && site->getSnow() > 0) {
-        site->setExpectedSnow(site->getSnow());
-        mode = kMoveSnow;
-    }
-    if (mode != 0) {
-        game->setBuildingAdjustment(mode);
-    }
-    // The placement preview goes by the selected location.
-    game->setLocation(site->getLocation());
+    BuildingActionRules::beginMove(*SharedData::getInstance(), site, snowMoves);
     site->addShadow(city);
     // The preview brought its banner up; one more would slide in over it.
     if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
         city->AddBuildingConfirmation(1);
     }
-    game->setLocationToMove(site->getLocation());
     if (auto* banner = city ? engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) : nullptr) {
         banner->DisableYesButton();
     }

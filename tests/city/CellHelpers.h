@@ -22,6 +22,16 @@ class CellHelpers : public Base {
 protected:
     // A placeholder at the point, in the city and on the world layer.
     Terrain* cellAt(float x, float y) { return game->CreateTerrain(engine::Point(x, y), world); }
+    // A cell in the city that is not drawn: the rules run without art.
+    Terrain* undrawnCell(int type, float x, float y)
+    {
+        Terrain* cell = Terrain::create();
+        cell->setLocation({x, y});
+        cell->setType(type);
+        cell->setStatus(2);
+        SharedData::addTerrainToAllTerrainArray(cell);
+        return cell;
+    }
     Terrain* find(float x, float y) const { return game->ReturnTerrainWithLocation(engine::Point(x, y)); }
     int cellCount() const { return static_cast<int>(game->getAllTerrain()->count()); }
 
