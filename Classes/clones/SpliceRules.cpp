@@ -5,9 +5,14 @@
 #include "clones/JobFormulaIndex.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/RecordContainers.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +28,10 @@ engine::Dictionary* jobEntry(int job)
     engine::Dictionary* jobs = game()->getJobsDictionary();
     return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
 }
+
+constexpr const char* kReminderSetting = "splicingCompleteNotification";
+
+bool discovered(int job) { return job > 0 && game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
 
 std::string freeWorkplaceName(int job) { return Utilities::getValueSafely(jobEntry(job), "Workplace 1 (Free Unlock)"); }
 
@@ -149,4 +158,101 @@ bool SpliceRules::isBeingSpliced(int job)
         }
     }
     return false;
+}
+
+SpliceRules::Pick SpliceRules::pick(int left, int right, const Terrain* cell)
+{
+    Pick made;
+    made.job = jobForPair(left, right);
+    if (made.job > 0 && discovered(made.job)) {
+        made.preview = "Splice_OldCombo.png";
+        made.rediscovery = true;
+        return made;
+    }
+    const std::string preview = made.job > 0 ? previewForNewResult(made.job) : std::string();
+    if (preview.empty()) {
+        // No formula, or its condition does not hold: no combination yet.
+        made.job = -1;
+        return made;
+    }
+    made.preview = preview;
+    made.needsLand = true;
+    const Land land = landFor(made.job, cell);
+    made.landNeeded = land.needed;
+    made.landRequired = land.required;
+    made.enoughLand = !land.needed || game()->enoughTerrainForTileSize(land.required);
+    return made;
+}
+
+SpliceRules::Refusal SpliceRules::refusalToStart(int job, bool needsLand, bool enoughLand)
+{
+    if (isBeingSpliced(job)) {
+        return Refusal::AlreadySplicing;
+    }
+    if (needsLand && !enoughLand) {
+        return Refusal::NotEnoughLand;
+    }
+    return job < 0 ? Refusal::NoResult : Refusal::None;
+}
+
+void SpliceRules::reserveLand(int land)
+{
+    game()->setPendingTerrainForFreeBuilding(game()->getPendingTerrainForFreeBuilding() + land);
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange", nullptr);
+}
+
+int SpliceRules::spliceSeconds(int job)
+{
+    if (discovered(job)) {
+        return SharedData::ReturnOldComboSplicingTime();
+    }
+    engine::Dictionary* entry = jobEntry(job);
+    if (!entry || !entry->objectForKey(std::string("Splice Time"))) {
+        return 1;
+    }
+    // A splice always takes a moment: one of no length would never be
+    // finished by the clone events.
+    return std::max(1, spliceSecondsFor(records::tableFloat(entry, "Splice Time"), game()->getBuildingTimeDiscount()));
+}
+
+int SpliceRules::spliceSecondsFor(float minutes, float discountPercent)
+{
+    const float factor = (100.0f - discountPercent) / 100.0f;
+    return static_cast<int>(static_cast<double>(minutes) * 60.0 * static_cast<double>(factor));
+}
+
+void SpliceRules::cancelReminder(int job)
+{
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    Utilities::removeScheduleNotificationWithUserInfo(info);
+}
+
+void SpliceRules::remindOfSplice(int job, int seconds)
+{
+    engine::Dictionary* misc = game()->getMiscSaveDictionary();
+    auto* setting = misc ? engine::dynamicCast<engine::Integer>(misc->objectForKey(std::string(kReminderSetting))) : nullptr;
+    if (!setting || setting->getValue() != 1) {
+        return;
+    }
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    auto* request = engine::Dictionary::create();
+    request->setObject(engine::Integer::create(seconds), "time");
+    request->setObject(engine::String::create("Splicing Complete"), "message");
+    request->setObject(info, "userinfo");
+    Utilities::scheduleNotificationWithDictionary(request);
+}
+
+bool SpliceRules::beginSplice(Human* clone, int job)
+{
+    if (!clone) {
+        return false;
+    }
+    clone->setExpectedProfession(job);
+    const int seconds = spliceSeconds(job);
+    clone->setBuildTime(static_cast<float>(seconds));
+    clone->setBuildTimeCounter(0);
+    remindOfSplice(job, seconds);
+    return true;
 }

@@ -1,6 +1,7 @@
-// The clone popup of a blank clone: SPLICE ME!, starting a splice with its
-// length and reminder, the progress box that only shows it, and the free
-// speed-up with its refusals.
+// The clone popup of a blank clone: SPLICE ME!, starting a splice and the
+// page it hands over to, the progress box that only shows it, and the free
+// speed-up with its refusals. The splice's length and reminder alone are
+// tested in SpliceRulesTest.
 
 #include "HumanInfoTestSupport.h"
 
@@ -56,28 +57,6 @@ protected:
     Human* blank = nullptr;
     Human* progressOpenedFor = nullptr;
 };
-
-TEST(SpliceLength, TheDiscountFactorIsSinglePrecisionAndTheSecondsAreCut)
-{
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(3, 10), 161);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(3, 0), 180);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(0.25f, 0), 15);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(2.7f, 50), 81);
-}
-
-TEST_F(SpliceTest, TheLengthOfAKnownAnUnknownAndAnUntimedJob)
-{
-    const int fresh = undiscoveredJob();
-    ASSERT_GT(fresh, 0);
-    jobEntry(fresh)->setObject(engine::String::create("3"), "Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), HumanInfo::spliceSecondsFor(3, game->getBuildingTimeDiscount()));
-    jobEntry(fresh)->removeObjectForKey("Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), 1);
-    jobEntry(fresh)->setObject(engine::String::create("0"), "Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), 1) << "never a splice of no length";
-    discover(fresh, 0);
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), SharedData::ReturnOldComboSplicingTime());
-}
 
 TEST_F(SpliceTest, ABlankCloneIsOfferedTheLabOnlyWhenTheLabIsThere)
 {
