@@ -189,10 +189,7 @@ bool HumanInfo::initWithMode(int type, bool showBack, PopupUIBaseDelegate* deleg
     return true;
 }
 
-bool HumanInfo::isBeingSpliced() const
-{
-    return clone_ && clone_->getProfession() == 0 && clone_->getBuildTime() > 0;
-}
+bool HumanInfo::isBeingSpliced() const { return SpliceRules::isSplicing(clone_); }
 
 // ---- the page ----
 
@@ -714,19 +711,12 @@ void HumanInfo::SpeedUpButton(engine::Ref*)
         speedUpMenu_->setEnabled(false);
         speedUpMenu_->setVisible(false);
     }
-    clone_->setBuildTimeCounter(clone_->getBuildTimeCounter() + kFreeSpeedUpSeconds);
+    SpliceRules::speedUp(clone_, kFreeSpeedUpSeconds);
     play(kRecharge);
-    const int job = clone_->getExpectedProfession();
-    SpliceRules::cancelReminder(job);
-    const int left = static_cast<int>(clone_->getBuildTime() - clone_->getBuildTimeCounter());
-    if (left > 0) {
-        SpliceRules::remindOfSplice(job, left);
-    }
 
     if (game()->getTutorialCount() == 13) {
         // The tutorial's splice is finished at once and shown on its card.
-        clone_->finishSplice(false);
-        clone_->setName(upper(clone_->getName()));
+        SpliceRules::finishTutorialSplice(clone_);
         // The tutorial's next step comes here once the tutorial is built.
         Human* clone = clone_;
         if (CityScreen* layer = getCityScreen()) {

@@ -256,3 +256,33 @@ bool SpliceRules::beginSplice(Human* clone, int job)
     remindOfSplice(job, seconds);
     return true;
 }
+
+bool SpliceRules::isSplicing(const Human* clone)
+{
+    return clone && clone->getProfession() == 0 && clone->getBuildTime() > 0;
+}
+
+void SpliceRules::speedUp(Human* clone, float seconds)
+{
+    if (!clone) {
+        return;
+    }
+    clone->setBuildTimeCounter(clone->getBuildTimeCounter() + seconds);
+    const int job = clone->getExpectedProfession();
+    cancelReminder(job);
+    const int left = static_cast<int>(clone->getBuildTime() - clone->getBuildTimeCounter());
+    if (left > 0) {
+        remindOfSplice(job, left);
+    }
+}
+
+void SpliceRules::finishTutorialSplice(Human* clone)
+{
+    if (!clone) {
+        return;
+    }
+    clone->finishSplice(false);
+    std::string name = clone->getName();
+    Utilities::toUpper(name);
+    clone->setName(name);
+}

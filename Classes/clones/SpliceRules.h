@@ -95,6 +95,15 @@ public:
     // player has them switched on. False for no clone.
     static bool beginSplice(Human* clone, int job);
 
+    // A blank clone whose splice has started and is not finished.
+    static bool isSplicing(const Human* clone);
+    // The splice is `seconds` further on, and its reminder follows the time
+    // left: gone when nothing is left.
+    static void speedUp(Human* clone, float seconds);
+    // The tutorial's splice ends at once, its job's name upper-cased on the
+    // clone for the card that shows it.
+    static void finishTutorialSplice(Human* clone);
+
     // The "Splicing Complete" reminder of a splice into `job`, due in
     // `seconds`; only when the player has reminders switched on.
     static void remindOfSplice(int job, int seconds);
