@@ -5,6 +5,7 @@
 
 #include "HumanInfoTestSupport.h"
 
+#include "clones/HumanSplicing.h"
 #include "engine/render/Sprite.h"
 #include "shell/MainGameLayer.h"
 #include "ui/PopupSwitchTable.h"
@@ -178,6 +179,28 @@ TEST_F(SpliceTest, TheFreeSpeedUpGivesTenMinutesOnce)
 
     press(button);
     EXPECT_FLOAT_EQ(blank->getBuildTimeCounter(), 700) << "a second tap gives nothing";
+    EXPECT_EQ(timesPlayed("recharge_05.mp3"), 1);
+}
+
+TEST_F(SpliceTest, AtTheTutorialsStepTheFreeSpeedUpEndsTheSpliceAndShowsItsCard)
+{
+    const int fresh = undiscoveredJob();
+    splicing(fresh, 1800, 100);
+    Human* cardFor = nullptr;
+    PopupSwitchTable::setMaker(PopupId::SplicePopUp, [&cardFor](const PopupSwitchTable::Row& row, engine::Ref* object,
+                                                                PopupUIBaseDelegate* delegate) -> engine::Node* {
+        cardFor = engine::dynamicCast<Human>(object);
+        return PopupUIBase::createPopup(row.type, row.showBack, delegate);
+    });
+    HumanInfo* info = openFor(blank);
+    ASSERT_NE(info, nullptr);
+    game->setTutorialCount(HumanSplicing::kTutorialFreeSpeedUpStep);
+    info->SpeedUpButton();
+    step(0.2);
+    EXPECT_EQ(blank->getProfession(), fresh);
+    EXPECT_EQ(blank->getExpectedProfession(), 0);
+    EXPECT_FLOAT_EQ(blank->getBuildTime(), 0);
+    EXPECT_EQ(cardFor, blank) << "the match card shows the clone";
     EXPECT_EQ(timesPlayed("recharge_05.mp3"), 1);
 }
 
