@@ -13,6 +13,7 @@
 #include "state/Utilities.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -30,6 +31,30 @@ engine::Dictionary* jobEntry(int job)
 }
 
 constexpr const char* kReminderSetting = "splicingCompleteNotification";
+
+// Category names are matched on this many characters.
+constexpr std::size_t kCategoryNameCharacters = 10;
+
+int intAt(engine::Array* values, int index)
+{
+    if (!values || index < 0 || static_cast<std::size_t>(index) >= values->count()) {
+        return 0;
+    }
+    auto* value = engine::dynamicCast<engine::Integer>(values->objectAtIndex(static_cast<std::size_t>(index)));
+    return value ? value->getValue() : 0;
+}
+
+std::string firstCharacters(const std::string& text, std::size_t characters)
+{
+    return text.size() > characters ? text.substr(0, characters) : text;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 bool discovered(int job) { return job > 0 && game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
 
@@ -286,3 +311,28 @@ void SpliceRules::finishTutorialSplice(Human* clone)
     Utilities::toUpper(name);
     clone->setName(name);
 }
+
+bool SpliceRules::categoryUnlocked(int category) { return intAt(game()->getJobsCategoryUnlockArray(), category) != 0; }
+
+bool SpliceRules::categoryHasSplices(int category) { return intAt(game()->getJobsCategoryAvailablity(), category) != 0; }
+
+std::vector<int> SpliceRules::foundJobsOfCategory(const std::string& name)
+{
+    std::vector<int> jobs;
+    engine::Dictionary* table = game()->getJobsDictionary();
+    engine::Dictionary* found = game()->jobsUnlockDic;
+    const std::string category = firstCharacters(name, kCategoryNameCharacters);
+    const int count = table ? static_cast<int>(table->count()) : 0;
+    for (int i = 0; i < count && found; ++i) {
+        if (!found->objectForKey(i)) {
+            continue;
+        }
+        const std::string group = firstCharacters(Utilities::getValueSafely(jobEntry(i + 1), "Group"), kCategoryNameCharacters);
+        if (sameIgnoringCase(group, category)) {
+            jobs.push_back(i + 1);
+        }
+    }
+    return jobs;
+}
+
+bool SpliceRules::jobHasSplices(int job) { return intAt(game()->getAllJobsSpliceAvailablity(), job - 1) > 0; }

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <string>
+#include <vector>
 
 class Human;
 class Terrain;
@@ -50,6 +51,16 @@ public:
 
     // A job that is being spliced into by any clone.
     static bool isBeingSpliced(int job);
+
+    // The genes the lab offers. A job category is listed once unlocked, and
+    // among the first while any of its jobs still makes something new.
+    static bool categoryUnlocked(int category);
+    static bool categoryHasSplices(int category);
+    // The found jobs of a category by its name (the first ten characters of
+    // the jobs table's "Group", in any case), in job order.
+    static std::vector<int> foundJobsOfCategory(const std::string& name);
+    // The job is a parent of a formula whose result is still to be found.
+    static bool jobHasSplices(int job);
 
     // What the lab makes of a picked pair for a clone at `cell`.
     struct Pick {
