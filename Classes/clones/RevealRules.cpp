@@ -7,6 +7,7 @@
 #include "engine/base/String.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
@@ -78,6 +79,22 @@ void countDiscovered(int job)
             achievements->setSecretJobAmount(achievements->getSecretJobAmount() + 1);
         }
     }
+}
+
+AfterCard closeCard()
+{
+    SharedData* game = SharedData::getInstance();
+    HeartRewardSystem* hearts = game->getHeartReward();
+    if (!hearts || hearts->getHaveNewAnimal() < 1) {
+        return AfterCard::JobAlert;
+    }
+    hearts->setHaveNewAnimal(0);
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
+        game->setScheduledAstroFree(kAstroglassBuilding);
+        return AfterCard::FreeBuilding;
+    }
+    return AfterCard::NextQueued;
 }
 
 } // namespace RevealRules

@@ -1,7 +1,8 @@
 // What the reveal packet of a new clone counts, on the game state alone:
 // whether the clone is the first of its job, the discovery counted when the
 // packet opens, a later clone kept among the duplicates once, and the
-// gallery page and secret-job counts after the city unlocks the job.
+// gallery page and secret-job counts after the city unlocks the job, and
+// what follows the match card.
 
 #include "support/GameTest.h"
 
@@ -15,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/services/NotificationCenter.h"
 #include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 
@@ -139,6 +141,37 @@ TEST_F(RevealRulesTest, ADiscoveryCountsOnItsGalleryPageAndTheHideoutsJobsAsSecr
         RevealRules::countDiscovered(c.job);
         EXPECT_EQ(pageCounts(), pages + (c.onAPage ? 1 : 0));
         EXPECT_EQ(achievements->getSecretJobAmount(), secrets + (c.secret ? 1 : 0));
+    }
+}
+
+TEST_F(RevealRulesTest, ClosingTheCardOfTheTwentiethSecretAnimalSchedulesTheAstroglassForFree)
+{
+    using After = RevealRules::AfterCard;
+    HeartRewardSystem* hearts = state->getHeartReward();
+    AchievementSystem* achievements = state->getAchievementSys();
+    ASSERT_NE(hearts, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    struct Case {
+        const char* what;
+        int newAnimal;
+        int secretAnimals;
+        After after;
+        int scheduled;
+    };
+    const Case cases[] = {
+        {"a clone's card", 0, 20, After::JobAlert, 0},
+        {"the twentieth secret animal", 81, 20, After::FreeBuilding, RevealRules::kAstroglassBuilding},
+        {"the nineteenth", 81, 19, After::NextQueued, 0},
+        {"the twenty-first", 81, 21, After::NextQueued, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hearts->setHaveNewAnimal(c.newAnimal);
+        achievements->setNumSecretAnimals(c.secretAnimals);
+        state->setScheduledAstroFree(0);
+        EXPECT_EQ(RevealRules::closeCard(), c.after);
+        EXPECT_EQ(hearts->getHaveNewAnimal(), 0) << "the new animal is done with";
+        EXPECT_EQ(state->getScheduledAstroFree(), c.scheduled);
     }
 }
 
