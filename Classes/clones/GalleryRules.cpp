@@ -4,6 +4,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
@@ -81,6 +82,30 @@ bool isNew(int job)
     engine::Dictionary* fresh = SharedData::getInstance()->getJobsNewInGalleryDic();
     auto* marked = fresh ? engine::dynamicCast<engine::Integer>(fresh->objectForKey(job)) : nullptr;
     return marked && marked->getValue() == job;
+}
+
+engine::Dictionary* creditEntry(int index)
+{
+    engine::Dictionary* credits = SharedData::getInstance()->getCreditsDictionary();
+    return credits ? engine::dynamicCast<engine::Dictionary>(credits->objectForKey(std::to_string(index))) : nullptr;
+}
+
+bool giftOffered(int credit)
+{
+    engine::Dictionary* claimed = SharedData::getInstance()->getCreditsRewardDict();
+    return Utilities::getValueSafely(creditEntry(credit), "Reward") == "Y" && !(claimed && claimed->objectForKey(credit));
+}
+
+bool claimGift(int credit)
+{
+    SharedData* game = SharedData::getInstance();
+    engine::Dictionary* claimed = game->getCreditsRewardDict();
+    if (!claimed || claimed->objectForKey(credit)) {
+        return false;
+    }
+    game->gainBux(kGiftZenium, false);
+    claimed->setObject(engine::String::create(kGiftClaimed), credit);
+    return true;
 }
 
 } // namespace GalleryRules

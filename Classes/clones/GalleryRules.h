@@ -1,11 +1,15 @@
 #pragma once
 
+namespace engine {
+class Dictionary;
+}
 class Human;
 class JobFound;
 
-// What the jobs gallery shows of the city's found jobs, apart from the
-// pages that draw it: where each job stands, the clone a card shows, its
-// count and whether it is new since the gallery was last opened.
+// What the galleries show and give, apart from the pages that draw them:
+// where each job stands in the jobs gallery, the clone a card shows, its
+// count and whether it is new since the gallery was last opened; and the
+// credits' gifts.
 namespace GalleryRules {
 
 // Secret jobs sit on the hidden pages, never among the regular cards, in
@@ -28,5 +32,15 @@ Human* shownCloneOf(const JobFound* record);
 int copiesOf(const JobFound* record);
 // The job was found since the gallery was last opened.
 bool isNew(int job);
+
+// The credits gallery: a person's entry by index, and the gift of Zenium
+// some of them give, once per saved game.
+constexpr int kGiftZenium = 1;
+constexpr const char* kGiftClaimed = "Y";
+engine::Dictionary* creditEntry(int index);
+bool giftOffered(int credit);
+// False when there is nothing to claim (claimed already, or no record of
+// claims): nothing is given.
+bool claimGift(int credit);
 
 } // namespace GalleryRules

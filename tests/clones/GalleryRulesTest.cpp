@@ -1,6 +1,6 @@
-// What the jobs gallery shows of the found jobs, on the game state alone:
-// each job's place (card, locked box or none), the clone a card shows, its
-// count, and the jobs new since the gallery was last opened.
+// What the galleries show and give, on the game state alone: each job's
+// place (card, locked box or none), the clone a card shows, its count, the
+// jobs new since the gallery was last opened, and the credits' gifts.
 
 #include "support/GameTest.h"
 
@@ -12,6 +12,7 @@
 #include "engine/base/String.h"
 #include "state/JobFound.h"
 #include "state/SharedData.h"
+#include "state/Utilities.h"
 
 #include <string>
 #include <vector>
@@ -133,6 +134,38 @@ TEST_F(GalleryRulesTest, AJobIsNewOnlyWhileMarkedWithItsOwnNumber)
     EXPECT_TRUE(GalleryRules::isNew(3));
     EXPECT_FALSE(GalleryRules::isNew(4));
     EXPECT_FALSE(GalleryRules::isNew(5));
+}
+
+TEST_F(GalleryRulesTest, ACreditsGiftIsGivenOncePerSavedGame)
+{
+    // The first person of the real table who gives a gift, and one who does not.
+    int giver = -1;
+    int other = -1;
+    for (int index = 0; index < 200 && (giver < 0 || other < 0); ++index) {
+        if (engine::Dictionary* entry = GalleryRules::creditEntry(index)) {
+            (Utilities::getValueSafely(entry, "Reward") == "Y" ? giver : other) = index;
+        }
+    }
+    ASSERT_GE(giver, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(GalleryRules::creditEntry(-1), nullptr);
+    state->setCreditsRewardDict(engine::Dictionary::create());
+    const int bux = state->getBux();
+
+    EXPECT_TRUE(GalleryRules::giftOffered(giver));
+    EXPECT_FALSE(GalleryRules::giftOffered(other));
+    EXPECT_TRUE(GalleryRules::claimGift(giver));
+    EXPECT_EQ(state->getBux(), bux + GalleryRules::kGiftZenium);
+    auto* claimed = engine::dynamicCast<engine::String>(state->getCreditsRewardDict()->objectForKey(giver));
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(claimed->getStdString(), GalleryRules::kGiftClaimed);
+    EXPECT_FALSE(GalleryRules::giftOffered(giver));
+    EXPECT_FALSE(GalleryRules::claimGift(giver)) << "a second claim gives nothing";
+    EXPECT_EQ(state->getBux(), bux + GalleryRules::kGiftZenium);
+
+    state->setCreditsRewardDict(nullptr);
+    EXPECT_FALSE(GalleryRules::claimGift(giver)) << "no record of claims, nothing given";
+    EXPECT_EQ(state->getBux(), bux + GalleryRules::kGiftZenium);
 }
 
 } // namespace
