@@ -4,6 +4,8 @@
 
 #include "support/GameTest.h"
 
+#include "JobRecordSupport.h"
+
 #include "clones/GalleryRules.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
@@ -38,13 +40,7 @@ protected:
         return clone;
     }
     int indexOf(const Human* clone) const { return static_cast<int>(state->getAllHuman()->indexOfObject(const_cast<Human*>(clone))); }
-    JobFound* discover(int job, int mainIndex)
-    {
-        JobFound* record = JobFound::createWithJobFound(job, mainIndex);
-        record->setDuplicatedJobArray(engine::Array::create());
-        state->jobsUnlockDic->setObject(record, job - 1);
-        return record;
-    }
+    static JobFound* discover(int job, int mainIndex) { return jobtest::discover(job, mainIndex); }
     // Found, with its main clone of `level`.
     JobFound* found(int job, int level) { return discover(job, indexOf(member(job, level))); }
     void placeInGallery(int job, const std::string& position)

@@ -5,6 +5,8 @@
 
 #include "city/BareCellSupport.h"
 
+#include "JobRecordSupport.h"
+
 #include "clones/HintRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -27,12 +29,6 @@ protected:
         archivist = game->ReturnJobTypeNumber("Archivist");
         ASSERT_GT(archivist, 0);
         office = commitBuilding(kGenomeSpire, 4, 4, 0);
-    }
-    void discover(int job)
-    {
-        JobFound* record = JobFound::createWithJobFound(job, -1);
-        record->setDuplicatedJobArray(engine::Array::create());
-        game->jobsUnlockDic->setObject(record, job - 1);
     }
     // A cell of the building other than its main one.
     Terrain* sideCell() const
@@ -111,7 +107,7 @@ TEST_F(HintRulesTest, TheRevealIsOfferedUntilTheJobIsFoundOrTheFormulaBoughtHere
 {
     ASSERT_TRUE(HintRules::formulaParents(archivist).any());
     EXPECT_TRUE(HintRules::revealOffered(office, archivist));
-    discover(archivist);
+    jobtest::discover(archivist, -1);
     EXPECT_FALSE(HintRules::revealOffered(office, archivist)) << "a discovered job shows its formula";
     game->jobsUnlockDic->removeObjectForKey(archivist - 1);
 

@@ -4,6 +4,8 @@
 
 #include "support/GameTest.h"
 
+#include "CloneCitySupport.h"
+
 #include "city/Terrain.h"
 #include "city/VacationSystem.h"
 #include "clones/Human.h"
@@ -37,57 +39,16 @@ protected:
         game->setBux(25);
         scientist = game->ReturnJobTypeNumber("Scientist");
         ASSERT_GT(scientist, 0);
-        home = building(kCottage, 8, 8);
-        spire = building(kGenomeSpire, 2, 3);
+        home = clonecity::building(kCottage, 8, 8);
+        spire = clonecity::building(kGenomeSpire, 2, 3);
         ada = clone("Ada", home);
-        employ(ada, spire, slotFor(spire, scientist));
+        clonecity::employ(ada, spire, clonecity::slotFor(spire, scientist));
     }
 
-    Terrain* building(int type, float x, float y)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation({x, y});
-        cell->setType(type);
-        cell->setStatus(2);
-        cell->CreateHumanSlot(game->getBuildingDictionary());
-        game->getAllTerrain()->addObject(cell);
-        return cell;
-    }
     // A level-2 scientist, one of the city's clones, living in the first
     // free slot of `at` when given.
-    Human* clone(const std::string& name, Terrain* at = nullptr)
-    {
-        Human* made = Human::createWithLocation(at ? at->getLocation() : Human::NO_LOCATION);
-        made->setProfession(scientist);
-        made->setName(name);
-        made->setLevel(2);
-        made->setJobTypeAmount(1);
-        if (at) {
-            for (int slot = 0;; ++slot) {
-                if (!at->getHumanSlot()->objectForKey(slot)) {
-                    at->getHumanSlot()->setObject(made, slot);
-                    break;
-                }
-            }
-        }
-        return made;
-    }
-    static void employ(Human* worker, Terrain* cell, int slot)
-    {
-        cell->getHumanSlot()->setObject(worker, slot);
-        cell->setTotalProductionRate(cell->getTotalProductionRate() + worker->getLevel());
-        worker->setWorkPlace(cell->getLocation());
-    }
-    static int slotFor(Terrain* cell, int job)
-    {
-        for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
-            auto* asked = engine::dynamicCast<engine::Integer>(cell->getHumanSlotJob()->objectForKey(slot));
-            if (asked && asked->getValue() == job) {
-                return slot;
-            }
-        }
-        return -1;
-    }
+    Human* clone(const std::string& name, Terrain* at = nullptr) { return clonecity::clone(scientist, name, at, 2); }
+    static int slotFor(Terrain* cell, int job) { return clonecity::slotFor(cell, job); }
     void buildAltar() { game->getBuiltDict()->setObject(ValueBox::valueWithValue({4, 4}), building::ALTAR); }
     engine::Dictionary* rooms() const { return game->getVacationSys()->getRoomDict(); }
     void fillHotel()
@@ -97,18 +58,10 @@ protected:
         }
     }
 
-    void expectStillAtHomeAndWork() const
-    {
-        EXPECT_EQ(home->getHumanSlot()->objectForKey(0), ada);
-        EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist)), ada);
-        EXPECT_EQ(spire->getTotalProductionRate(), 2);
-        EXPECT_TRUE(game->getAllHuman()->containsObject(ada));
-    }
+    void expectStillAtHomeAndWork() const { clonecity::HomeAndWork{home, spire, ada, scientist}.expectStillThere(); }
     void expectGoneFromHomeAndWork() const
     {
-        EXPECT_EQ(home->getHumanSlot()->objectForKey(0), nullptr);
-        EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist)), nullptr);
-        EXPECT_EQ(spire->getTotalProductionRate(), 0);
+        clonecity::HomeAndWork{home, spire, ada, scientist}.expectGoneFromBoth();
         EXPECT_EQ(ada->getResidence(), Human::NO_LOCATION);
         EXPECT_EQ(ada->getWorkPlace(), Human::NO_LOCATION);
     }

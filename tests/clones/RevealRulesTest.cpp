@@ -35,12 +35,6 @@ protected:
         ASSERT_GT(other, 0);
         ASSERT_NE(job, other);
     }
-    JobFound* discover(int found, int mainIndex)
-    {
-        JobFound* record = JobFound::createWithJobFound(found, mainIndex);
-        state->jobsUnlockDic->setObject(record, found - 1);
-        return record;
-    }
     int indexOf(const Human* clone) const
     {
         return static_cast<int>(state->getAllHuman()->indexOfObject(const_cast<Human*>(clone)));
@@ -68,11 +62,11 @@ TEST_F(RevealRulesTest, TheFirstOfItsJobIsTheRecordsMainCloneOrOneWithNoRecordYe
     Human* twin = jobtest::workingClone(job);
     Human* unfound = jobtest::workingClone(other);
     EXPECT_TRUE(RevealRules::isFirstOfItsJob(unfound)) << "no record yet";
-    discover(job, indexOf(owner));
+    jobtest::discover(job, indexOf(owner));
     EXPECT_TRUE(RevealRules::isFirstOfItsJob(owner));
     EXPECT_FALSE(RevealRules::isFirstOfItsJob(twin));
     for (int stale : {-1, 99}) {
-        discover(job, stale);
+        jobtest::discover(job, stale);
         EXPECT_FALSE(RevealRules::isFirstOfItsJob(owner)) << "a record pointing nowhere: " << stale;
     }
     EXPECT_FALSE(RevealRules::isFirstOfItsJob(nullptr));
@@ -108,7 +102,7 @@ TEST_F(RevealRulesTest, OpeningTheFirstClonesPacketCountsTheDiscoveryOnce)
 TEST_F(RevealRulesTest, ALaterCloneJoinsTheDuplicatesOnce)
 {
     Human* owner = jobtest::workingClone(job);
-    JobFound* record = discover(job, indexOf(owner));
+    JobFound* record = jobtest::discover(job, indexOf(owner));
     record->setDuplicatedJobArray(nullptr);
     Human* later = jobtest::workingClone(job);
     RevealRules::recordDuplicate(later);

@@ -33,7 +33,7 @@ protected:
         ASSERT_GT(mayor, 0);
         ASSERT_GT(designer, 0);
     }
-    void know(int job) { state->jobsUnlockDic->setObject(JobFound::createWithJobFound(job, -1), job - 1); }
+    static void know(int job) { jobtest::discover(job, -1); }
     static void setAt(engine::Array* values, int index, int value)
     {
         values->replaceObjectAtIndex(static_cast<std::size_t>(index), engine::Integer::create(value));

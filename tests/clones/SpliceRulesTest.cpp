@@ -5,6 +5,9 @@
 
 #include "support/GameTest.h"
 
+#include "CloneCitySupport.h"
+#include "JobRecordSupport.h"
+
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
@@ -57,34 +60,9 @@ protected:
         platform::Host::setCurrent(nullptr);
     }
 
-    // A finished building of `type` at (x, y) with the table's slots.
-    Terrain* building(int type, float x, float y)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation({x, y});
-        cell->setType(type);
-        cell->setStatus(2);
-        cell->CreateHumanSlot(game->getBuildingDictionary());
-        game->getAllTerrain()->addObject(cell);
-        return cell;
-    }
-    // A clone of `job` (0: blank), one of the city's clones, waiting on a
-    // pad of the cell.
-    Human* padClone(int job, int slot, Terrain* at = nullptr)
-    {
-        Terrain* cell = at ? at : pad;
-        Human* made = Human::createWithLocation(cell->getLocation());
-        made->setProfession(job);
-        made->setName(Human::BLANK_NAME);
-        cell->getHumanSlot()->setObject(made, slot);
-        return made;
-    }
-    void know(int job)
-    {
-        JobFound* record = JobFound::createWithJobFound(job, -1);
-        record->setDuplicatedJobArray(engine::Array::create());
-        game->jobsUnlockDic->setObject(record, job - 1);
-    }
+    Terrain* building(int type, float x, float y) { return clonecity::building(type, x, y); }
+    Human* padClone(int job, int slot, Terrain* at = nullptr) { return clonecity::padClone(at ? at : pad, job, slot); }
+    static void know(int job) { jobtest::discover(job, -1); }
     void missionDone(int mission) { game->getMissionSys()->getUniqueDoneDict()->setObject(engine::Integer::create(1), mission); }
     std::pair<int, int> parentsOf(int job) const
     {
