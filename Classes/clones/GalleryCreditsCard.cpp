@@ -49,11 +49,7 @@ GalleryCreditsCard* GalleryCreditsCard::createPopup(int type, bool showBack, Pop
     return createInitialised<GalleryCreditsCard>(type, showBack, delegate, item);
 }
 
-engine::Dictionary* GalleryCreditsCard::creditEntry(int index)
-{
-    engine::Dictionary* credits = SharedData::getInstance()->getCreditsDictionary();
-    return credits ? engine::dynamicCast<engine::Dictionary>(credits->objectForKey(std::to_string(index))) : nullptr;
-}
+engine::Dictionary* GalleryCreditsCard::creditEntry(int index) { return GalleryRules::creditEntry(index); }
 
 bool GalleryCreditsCard::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, engine::Node* item)
 {
@@ -102,9 +98,7 @@ bool GalleryCreditsCard::initPopup(int type, bool showBack, PopupUIBaseDelegate*
 
 void GalleryCreditsCard::addGift()
 {
-    engine::Dictionary* claimed = SharedData::getInstance()->getCreditsRewardDict();
-    if (Utilities::getValueSafely(creditEntry(creditIndex), "Reward") != "Y" ||
-        (claimed && claimed->objectForKey(creditIndex))) {
+    if (!GalleryRules::giftOffered(creditIndex)) {
         return;
     }
     auto* gift = engine::MenuItemImage::create("FB_PlusZenium.png", "FB_PlusZenium.png",
@@ -142,14 +136,10 @@ void GalleryCreditsCard::addEasterEgg()
 void GalleryCreditsCard::giveReward(engine::Ref* button)
 {
     auto* item = engine::dynamicCast<engine::Node>(button);
-    SharedData* game = SharedData::getInstance();
-    engine::Dictionary* claimed = game->getCreditsRewardDict();
     // A second tap before the button hides gives nothing more.
-    if (!item || !claimed || claimed->objectForKey(item->getTag())) {
+    if (!item || !GalleryRules::claimGift(item->getTag())) {
         return;
     }
-    game->gainBux(kGiftZenium, false);
-    claimed->setObject(engine::String::create(kClaimed), item->getTag());
     if (giftMenu) {
         giftMenu->setVisible(false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clones/GalleryRules.h"
 #include "ui/PopupUIBase.h"
 
 #include <string>
@@ -18,8 +19,8 @@ class Ref;
 class GalleryCreditsCard : public PopupUIBase {
 public:
     static constexpr float kPictureScale = 10;
-    static constexpr int kGiftZenium = 1;
-    static constexpr const char* kClaimed = "Y";
+    static constexpr int kGiftZenium = GalleryRules::kGiftZenium;
+    static constexpr const char* kClaimed = GalleryRules::kGiftClaimed;
 
     static GalleryCreditsCard* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, engine::Node* item);
     using PopupUIBase::initPopup;

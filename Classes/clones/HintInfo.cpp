@@ -76,19 +76,7 @@ std::string HintInfo::formulaText(int job)
     return Utilities::fillFormat("%s\n + %s", {shownName(parents.first), shownName(parents.second)});
 }
 
-Terrain* HintInfo::cell() const
-{
-    SharedData* game = SharedData::getInstance();
-    Terrain* found = game->ReturnTerrainWithLocation(location);
-    // A large building keeps its records on its main cell, whichever of its
-    // cells was tapped.
-    if (found && !found->isMainCell()) {
-        if (Terrain* main = game->ReturnTerrainWithLocation(found->getPairedTerrain())) {
-            return main;
-        }
-    }
-    return found;
-}
+Terrain* HintInfo::cell() const { return HintRules::recordCellAt(location); }
 
 bool HintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, int job)
 {
@@ -130,7 +118,7 @@ bool HintInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
     char price[16];
     std::snprintf(price, sizeof price, "%du", HintRules::kRevealCost);
     reveal->addChild(label(price, kPriceSize, {107, 25}));
-    if (!spliced || HintRules::isDiscovered(job) || HintRules::isRevealedAt(cell(), job)) {
+    if (!HintRules::revealOffered(cell(), job)) {
         reveal->setVisible(false);
     }
     revealMenu = engine::Menu::createWithItem(reveal);
@@ -196,14 +184,13 @@ void HintInfo::dropdownYes()
 {
     // The balance may have changed while the question was up: nothing is
     // revealed unless the Zenium was really taken.
-    if (!SharedData::getInstance()->spendBux(HintRules::kRevealCost)) {
+    if (!HintRules::buyReveal(cell(), jobNumber)) {
         if (CityScreen* city = getCityScreen()) {
             city->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
         EnableMenu();
         return;
     }
-    HintRules::recordReveal(cell(), jobNumber);
     if (engine::MenuItem* button = getRevealButton()) {
         button->setVisible(false);
     }

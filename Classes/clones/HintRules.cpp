@@ -71,4 +71,30 @@ void recordReveal(Terrain* cell, int job)
     cell->getHintUnlockStatus()->addObject(engine::Integer::create(job + kRevealRecordOffset));
 }
 
+Terrain* recordCellAt(const engine::Point& location)
+{
+    SharedData* game = SharedData::getInstance();
+    Terrain* found = game->ReturnTerrainWithLocation(location);
+    if (found && !found->isMainCell()) {
+        if (Terrain* main = game->ReturnTerrainWithLocation(found->getPairedTerrain())) {
+            return main;
+        }
+    }
+    return found;
+}
+
+bool revealOffered(const Terrain* cell, int job)
+{
+    return formulaParents(job).any() && !isDiscovered(job) && !isRevealedAt(cell, job);
+}
+
+bool buyReveal(Terrain* cell, int job)
+{
+    if (!SharedData::getInstance()->spendBux(kRevealCost)) {
+        return false;
+    }
+    recordReveal(cell, job);
+    return true;
+}
+
 } // namespace HintRules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <string>
 
 class Terrain;
@@ -36,5 +38,14 @@ bool isDiscovered(int job);
 bool isRevealedAt(const Terrain* cell, int job);
 // Adds the record once; a missing array is made.
 void recordReveal(Terrain* cell, int job);
+
+// The cell that keeps a building's reveal records: a large building keeps
+// them on its main cell, whichever of its cells is at `location`.
+Terrain* recordCellAt(const engine::Point& location);
+// The reveal is for sale at the cell: the job is made by splicing, not
+// discovered yet and not revealed there already.
+bool revealOffered(const Terrain* cell, int job);
+// Paid first: nothing is revealed unless the Zenium is really taken.
+bool buyReveal(Terrain* cell, int job);
 
 } // namespace HintRules

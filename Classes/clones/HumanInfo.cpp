@@ -1,9 +1,10 @@
 #include "clones/HumanInfo.h"
 
 #include "city/Terrain.h"
-#include "city/VacationSystem.h"
 #include "clones/HintRules.h"
 #include "clones/Human.h"
+#include "clones/RelocateRules.h"
+#include "clones/SpliceRules.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -14,8 +15,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
-#include "progression/AchievementSystem.h"
-#include "progression/RecordContainers.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
@@ -43,7 +42,6 @@ constexpr const char* kRecharge = "recharge_05.mp3";
 constexpr int kHotelCategory = 3;
 constexpr int kMothershipCategory = 4;
 constexpr int kAltarCategory = 1;
-constexpr const char* kNotificationSetting = "splicingCompleteNotification";
 // Beside the clone and under the frame's close button: our back and close
 // buttons are drawn wider than the toggle's place beside them would allow.
 const engine::Point kRelocateToggleOffset{80, 128};
@@ -100,62 +98,6 @@ std::string priorityName(int job, bool male)
     const char* first = male ? "MALE PRIORITY FIRST NAME" : "FEMALE PRIORITY FIRST NAME";
     const char* last = male ? "MALE PRIORITY LAST NAME" : "FEMALE PRIORITY LAST NAME";
     return Utilities::getValueSafely(entry, first) + " " + Utilities::getValueSafely(entry, last);
-}
-
-bool isDiscovered(int job) { return game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
-
-// The hotel room whose guest is this very clone is freed.
-void leaveHotelRoom(const Human* clone)
-{
-    VacationSystem* hotel = game()->getVacationSys();
-    engine::Dictionary* rooms = hotel ? hotel->getRoomDict() : nullptr;
-    if (!rooms) {
-        return;
-    }
-    for (const auto& element : *rooms) {
-        if (element.object == clone) {
-            rooms->removeObjectForKey(element.intKey);
-            return;
-        }
-    }
-}
-
-bool hasFreeRoom()
-{
-    VacationSystem* hotel = game()->getVacationSys();
-    engine::Dictionary* rooms = hotel ? hotel->getRoomDict() : nullptr;
-    if (!rooms) {
-        return false;
-    }
-    for (int room = 1; room <= hotel->getUnlockedAmount(); ++room) {
-        if (!rooms->objectForKey(room)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void cancelSpliceNotification(int job)
-{
-    auto* info = engine::Dictionary::create();
-    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
-    Utilities::removeScheduleNotificationWithUserInfo(info);
-}
-
-void scheduleSpliceNotification(int job, int seconds)
-{
-    engine::Dictionary* misc = game()->getMiscSaveDictionary();
-    auto* setting = misc ? engine::dynamicCast<engine::Integer>(misc->objectForKey(std::string(kNotificationSetting))) : nullptr;
-    if (!setting || setting->getValue() != 1) {
-        return;
-    }
-    auto* info = engine::Dictionary::create();
-    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
-    auto* request = engine::Dictionary::create();
-    request->setObject(engine::Integer::create(seconds), "time");
-    request->setObject(engine::String::create("Splicing Complete"), "message");
-    request->setObject(info, "userinfo");
-    Utilities::scheduleNotificationWithDictionary(request);
 }
 
 } // namespace
@@ -247,10 +189,7 @@ bool HumanInfo::initWithMode(int type, bool showBack, PopupUIBaseDelegate* deleg
     return true;
 }
 
-bool HumanInfo::isBeingSpliced() const
-{
-    return clone_ && clone_->getProfession() == 0 && clone_->getBuildTime() > 0;
-}
+bool HumanInfo::isBeingSpliced() const { return SpliceRules::isSplicing(clone_); }
 
 // ---- the page ----
 
@@ -513,7 +452,6 @@ void HumanInfo::SetWorkPlace(engine::Ref* sender)
 void HumanInfo::createRelocateButton()
 {
     const engine::Point c = getCenter();
-    SharedData* state = game();
     auto toggle = [&](int tag, void (HumanInfo::*action)(engine::Ref*)) {
         PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName("EvacuateButton.png");
         PixelatedSprite* pressed = PixelatedSprite::createWithSpriteFrameName("EvacuateButton_Pressed.png");
@@ -544,11 +482,12 @@ void HumanInfo::createRelocateButton()
         item->setVisible(false);
         menu_->addChild(item);
     };
-    const bool hotel = state->getIsHotelBuilt();
-    const bool altar = state->isAltarBuilt();
-    row(kHotelRowTag, -40, _("HOTEL (1u)"), kHotelCategory, hotel && !vacationMode_, &HumanInfo::goVacation);
-    row(kMothershipRowTag, 0, _("MOTHERSHIP (1u)"), kMothershipCategory, true, &HumanInfo::evacuate);
-    row(kAltarRowTag, -80, _("ALTAR"), kAltarCategory, altar && !altarMode_, &HumanInfo::sendToAltar);
+    const RelocateRules::Offers offers = RelocateRules::offersFor(from());
+    const bool hotel = offers.hotelBuilt;
+    const bool altar = offers.altarBuilt;
+    row(kHotelRowTag, -40, _("HOTEL (1u)"), kHotelCategory, offers.hotel, &HumanInfo::goVacation);
+    row(kMothershipRowTag, 0, _("MOTHERSHIP (1u)"), kMothershipCategory, offers.mothership, &HumanInfo::evacuate);
+    row(kAltarRowTag, -80, _("ALTAR"), kAltarCategory, offers.altar, &HumanInfo::sendToAltar);
 
     const std::string text = _("MOTHERSHIP: DELETES CLONE FOREVER\n") +
                              (hotel ? _("HOTEL: VACATES CLONE FROM HOUSE & JOB\n") : _("HOTEL: TO BE DISCOVERED!\n")) +
@@ -611,9 +550,15 @@ void HumanInfo::askWithBanner(const std::string& text, std::function<void()> yes
     layer->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kQuestionTag);
 }
 
+RelocateRules::From HumanInfo::from() const
+{
+    using From = RelocateRules::From;
+    return vacationMode_ ? From::Hotel : altarMode_ ? From::Altar : From::City;
+}
+
 void HumanInfo::goVacation(engine::Ref*)
 {
-    if (!hasFreeRoom()) {
+    if (!RelocateRules::hotelHasRoom()) {
         postAlert(_("HOTEL FULLY OCCUPIED"));
         return;
     }
@@ -630,36 +575,31 @@ void HumanInfo::goVacation(engine::Ref*)
 // The hotel's Yes: paid first, and only a paid stay checks in.
 void HumanInfo::dropdownYes()
 {
-    SharedData* state = game();
-    if (!hasFreeRoom()) {
-        postAlert(_("HOTEL FULLY OCCUPIED"));
-        EnableMenu();
+    using Outcome = RelocateRules::Outcome;
+    switch (RelocateRules::checkIn(clone_, from())) {
+    case Outcome::Done:
+        postAlert(_("HOTEL CHECK-IN SUCCESSFUL"));
+        // The hotel achievements' one-time flags (first stay, every room
+        // taken) are set here once achievements are built.
+        closeSelf();
         return;
-    }
-    if (!state->spendBux(kHotelPrice)) {
+    case Outcome::NotEnoughZenium:
         if (CityScreen* layer = getCityScreen()) {
             layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
-        EnableMenu();
-        return;
+        break;
+    default:
+        postAlert(_("HOTEL FULLY OCCUPIED"));
+        break;
     }
-    if (altarMode_ && state->getHumanInAltar() == clone_) {
-        state->setHumanInAltar(nullptr);
-    }
-    postAlert(_("HOTEL CHECK-IN SUCCESSFUL"));
-    state->getVacationSys()->addGuestToRoom(clone_);
-    clone_->removeFromResidenceAndJob();
-    clone_->sentOnVacation();
-    // The hotel achievements' one-time flags (first stay, every room taken)
-    // are set here once achievements are built.
-    closeSelf();
+    EnableMenu();
 }
 
 void HumanInfo::dropdownNo() { EnableMenu(); }
 
 void HumanInfo::sendToAltar(engine::Ref*)
 {
-    if (game()->getHumanInAltar()) {
+    if (RelocateRules::altarTaken()) {
         postAlert(_("ALTAR IS CURRENTLY OCCUPIED"));
         return;
     }
@@ -668,23 +608,17 @@ void HumanInfo::sendToAltar(engine::Ref*)
 
 void HumanInfo::confirmSendToAltar()
 {
-    if (game()->getHumanInAltar()) {
+    if (RelocateRules::sendToAltar(clone_, from()) != RelocateRules::Outcome::Done) {
         postAlert(_("ALTAR IS CURRENTLY OCCUPIED"));
         EnableMenu();
         return;
     }
-    if (vacationMode_) {
-        leaveHotelRoom(clone_);
-    }
-    game()->setHumanInAltar(clone_);
-    clone_->removeFromResidenceAndJob();
-    clone_->sentOnVacation();
     backToPrevScreen();
 }
 
 void HumanInfo::evacuate(engine::Ref*)
 {
-    if (game()->getBux() < kMothershipPrice) {
+    if (!game()->enoughBux(kMothershipPrice)) {
         if (CityScreen* layer = getCityScreen()) {
             layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
@@ -693,62 +627,40 @@ void HumanInfo::evacuate(engine::Ref*)
     askWithBanner(_("SPEND 1U TO DELETE?"), [this] { confirmEvacuate(); });
 }
 
-// Found first, then paid: a clone that is not there costs nothing.
 void HumanInfo::confirmEvacuate()
 {
-    if (clone_->indexInAllHuman() < 0) {
-        postAlert(_("ERROR IN EVACUTING"));
-        EnableMenu();
+    using Outcome = RelocateRules::Outcome;
+    switch (RelocateRules::sendToMothership(clone_)) {
+    case Outcome::Done:
+        postAlert(_("CLONE HAS RETURNED TO MOTHERSHIP"));
+        closeSelf();
         return;
-    }
-    if (!game()->spendBux(kMothershipPrice)) {
+    case Outcome::NotEnoughZenium:
         if (CityScreen* layer = getCityScreen()) {
             layer->notEnoughAlert(CityScreen::kNotEnoughZenium);
         }
-        EnableMenu();
-        return;
+        break;
+    default:
+        postAlert(_("ERROR IN EVACUTING"));
+        break;
     }
-    clone_->removeFromCity();
-    postAlert(_("CLONE HAS RETURNED TO MOTHERSHIP"));
-    if (AchievementSystem* achievements = game()->getAchievementSys()) {
-        achievements->setPopulationCount(achievements->getPopulationCount() - 1);
-    }
-    closeSelf();
+    EnableMenu();
 }
 
 // ---- splicing ----
 
-int HumanInfo::spliceSeconds(int job)
-{
-    if (isDiscovered(job)) {
-        return SharedData::ReturnOldComboSplicingTime();
-    }
-    engine::Dictionary* entry = jobEntry(job);
-    if (!entry || !entry->objectForKey(std::string("Splice Time"))) {
-        return 1;
-    }
-    // A splice always takes a moment: one of no length would never be
-    // finished by the clone events.
-    return std::max(1, spliceSecondsFor(records::tableFloat(entry, "Splice Time"), game()->getBuildingTimeDiscount()));
-}
+int HumanInfo::spliceSeconds(int job) { return SpliceRules::spliceSeconds(job); }
 
 int HumanInfo::spliceSecondsFor(float minutes, float discountPercent)
 {
-    const float factor = (100.0f - discountPercent) / 100.0f;
-    return static_cast<int>(static_cast<double>(minutes) * 60.0 * static_cast<double>(factor));
+    return SpliceRules::spliceSecondsFor(minutes, discountPercent);
 }
 
 void HumanInfo::SetHumanJob(int job)
 {
-    if (!clone_) {
+    if (!SpliceRules::beginSplice(clone_, job)) {
         return;
     }
-    clone_->setExpectedProfession(job);
-    const int seconds = spliceSeconds(job);
-    clone_->setBuildTime(static_cast<float>(seconds));
-    clone_->setBuildTimeCounter(0);
-    scheduleSpliceNotification(job, seconds);
-
     Human* clone = clone_;
     CityScreen* layer = getCityScreen();
     setVisible(true);
@@ -799,19 +711,12 @@ void HumanInfo::SpeedUpButton(engine::Ref*)
         speedUpMenu_->setEnabled(false);
         speedUpMenu_->setVisible(false);
     }
-    clone_->setBuildTimeCounter(clone_->getBuildTimeCounter() + kFreeSpeedUpSeconds);
+    SpliceRules::speedUp(clone_, kFreeSpeedUpSeconds);
     play(kRecharge);
-    const int job = clone_->getExpectedProfession();
-    cancelSpliceNotification(job);
-    const int left = static_cast<int>(clone_->getBuildTime() - clone_->getBuildTimeCounter());
-    if (left > 0) {
-        scheduleSpliceNotification(job, left);
-    }
 
     if (game()->getTutorialCount() == 13) {
         // The tutorial's splice is finished at once and shown on its card.
-        clone_->finishSplice(false);
-        clone_->setName(upper(clone_->getName()));
+        SpliceRules::finishTutorialSplice(clone_);
         // The tutorial's next step comes here once the tutorial is built.
         Human* clone = clone_;
         if (CityScreen* layer = getCityScreen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clones/Human.h"
+#include "clones/RelocateRules.h"
 #include "engine/base/Geometry.h"
 #include "ui/DropdownUIDelegate.h"
 #include "ui/PopupUIBase.h"
@@ -44,8 +45,8 @@ public:
     // What the free speed-up takes off a splice.
     static constexpr float kFreeSpeedUpSeconds = 600;
     static constexpr float kReenableSeconds = 0.05f;
-    static constexpr int kHotelPrice = 1;
-    static constexpr int kMothershipPrice = 1;
+    static constexpr int kHotelPrice = RelocateRules::kHotelPrice;
+    static constexpr int kMothershipPrice = RelocateRules::kMothershipPrice;
 
     static HumanInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone);
     static HumanInfo* createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone);
@@ -70,7 +71,8 @@ public:
     void EnableMenu() override;
     void DisableMenu() override;
 
-    // Starts a splice of the clone into `job` and opens the page that shows it.
+    // Starts a splice of the clone into `job` (SpliceRules::beginSplice) and
+    // opens the page that shows it.
     void SetHumanJob(int job);
     // The page built again (the lab closes back to it).
     void RefreshStats();
@@ -85,11 +87,8 @@ public:
     void confirmEvacuate();
     void updateProgressBar();
 
-    // Seconds a splice into `job` takes now.
+    // The splice's length, as SpliceRules works it out.
     static int spliceSeconds(int job);
-    // The length of an undiscovered job's splice for its table minutes and
-    // the construction discount in percent: the factor is kept in single
-    // precision, the product in double, cut to whole seconds.
     static int spliceSecondsFor(float minutes, float discountPercent);
 
     Human* getClone() const { return clone_; }
@@ -125,6 +124,8 @@ private:
     void askWithBanner(const std::string& text, std::function<void()> yes);
     void enableMenusNow();
     bool isBeingSpliced() const;
+    // The page's place, for the relocate rules.
+    RelocateRules::From from() const;
 
     // Retained: the mothership takes it out of the city while it shows.
     Human* clone_ = nullptr;

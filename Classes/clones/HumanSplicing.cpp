@@ -1,13 +1,13 @@
 #include "clones/HumanSplicing.h"
 
 #include "clones/Human.h"
+#include "clones/SpliceRules.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Array.h"
-#include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
@@ -20,7 +20,6 @@
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
-#include "state/Utilities.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -174,13 +173,8 @@ void HumanSplicing::SpeedUpNow()
     }
     // The "SpeedUpSplicing" analytics event goes here once analytics are
     // built.
-    clone_->setBuildTimeCounter(clone_->getBuildTimeCounter() + kFinishNow);
-    // The splice's "done" reminder would come after the splice.
-    char key[32];
-    std::snprintf(key, sizeof key, "spliceHuman%i", clone_->getExpectedProfession());
-    auto* info = engine::Dictionary::create();
-    info->setObject(engine::String::create(key), "uniqueKey");
-    Utilities::removeScheduleNotificationWithUserInfo(info);
+    // The splice's "done" reminder would come after the splice: it goes.
+    SpliceRules::speedUp(clone_, kFinishNow);
     engine::AudioEngine::getInstance().playEffect("recharge_05.mp3");
     EnableMenu();
     speedUpMenu_->setVisible(false);

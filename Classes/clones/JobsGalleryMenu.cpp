@@ -1,6 +1,7 @@
 #include "clones/JobsGalleryMenu.h"
 
 #include "clones/GalleryJobCard.h"
+#include "clones/GalleryRules.h"
 #include "clones/Human.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
@@ -34,18 +35,7 @@ namespace {
 
 constexpr int kTintActionTag = 0x6a12;
 constexpr float kTintSeconds = 0.5f;
-constexpr int kSecretRanges[][2] = {{227, 240}, {257, 264}};
-// Gallery positions outside this range belong to jobs the gallery never lists.
-constexpr int kLowestPosition = 0;
-constexpr int kHighestPosition = 1000;
 constexpr int kCycleZ = 10;
-
-// The job's gallery position ("0"); -1 when the table does not give one.
-int galleryPosition(int job)
-{
-    const std::string position = Utilities::getValueSafely(GalleryJobCard::jobEntry(job), "0");
-    return position.empty() ? -1 : Utilities::intKey(position);
-}
 
 int jobCount()
 {
@@ -104,56 +94,13 @@ JobsGalleryMenu::~JobsGalleryMenu()
     }
 }
 
-bool JobsGalleryMenu::isSecretJob(int job)
-{
-    for (const auto& range : kSecretRanges) {
-        if (job >= range[0] && job <= range[1]) {
-            return true;
-        }
-    }
-    return false;
-}
+bool JobsGalleryMenu::isSecretJob(int job) { return GalleryRules::isSecretJob(job); }
 
-JobFound* JobsGalleryMenu::recordOf(int job)
-{
-    SharedData* game = SharedData::getInstance();
-    if (job < 1 || !game->jobsUnlockDic) {
-        return nullptr;
-    }
-    return engine::dynamicCast<JobFound>(game->jobsUnlockDic->objectForKey(job - 1));
-}
+JobFound* JobsGalleryMenu::recordOf(int job) { return Human::jobRecord(job); }
 
-Human* JobsGalleryMenu::mainCloneOf(const JobFound* record)
-{
-    engine::Array* clones = SharedData::getInstance()->getAllHuman();
-    if (!record || !clones) {
-        return nullptr;
-    }
-    const int index = record->getHumanIndex();
-    // A stale index (a clone deleted since) means no card, never a read past the list.
-    if (index < 0 || index >= static_cast<int>(clones->count())) {
-        return nullptr;
-    }
-    return engine::dynamicCast<Human>(clones->objectAtIndex(index));
-}
+Human* JobsGalleryMenu::mainCloneOf(const JobFound* record) { return Human::mainCloneOf(record); }
 
-Human* JobsGalleryMenu::shownCloneOf(const JobFound* record)
-{
-    Human* shown = mainCloneOf(record);
-    if (!shown) {
-        return nullptr;
-    }
-    if (engine::Array* duplicates = record->getDuplicatedJobArray()) {
-        for (engine::Ref* object : *duplicates) {
-            auto* clone = engine::dynamicCast<Human>(object);
-            // Strictly higher: on a tie the one met first stays.
-            if (clone && clone->getLevel() > shown->getLevel()) {
-                shown = clone;
-            }
-        }
-    }
-    return shown;
-}
+Human* JobsGalleryMenu::shownCloneOf(const JobFound* record) { return GalleryRules::shownCloneOf(record); }
 
 bool JobsGalleryMenu::initBackground(const std::string&, const std::string&, const std::string&) { return true; }
 
@@ -174,20 +121,23 @@ bool JobsGalleryMenu::init()
         if (isSecretJob(job)) {
             continue;
         }
-        JobFound* record = recordOf(job);
-        if (!record) {
-            const int position = galleryPosition(job);
-            if (position >= kLowestPosition && position <= kHighestPosition) {
-                items->addObject(createLockedItem());
+        switch (GalleryRules::slotOf(job)) {
+        case GalleryRules::Slot::Locked:
+            items->addObject(createLockedItem());
+            break;
+        case GalleryRules::Slot::Card:
+            if (engine::MenuItem* card = createJobItem(job, recordOf(job))) {
+                items->addObject(card);
             }
-        } else if (engine::MenuItem* card = createJobItem(job, record)) {
-            items->addObject(card);
+            break;
+        case GalleryRules::Slot::None:
+            break;
         }
     }
     items->addObject(engine::Integer::create(SlidingMenuGrid::kPageBreak));
 
     int sinceMarker = 0;
-    for (const auto& range : kSecretRanges) {
+    for (const auto& range : GalleryRules::kSecretRanges) {
         for (int job = range[0]; job <= range[1]; ++job) {
             if (sinceMarker >= kCardsPerPage) {
                 items->addObject(engine::Integer::create(SlidingMenuGrid::kPageRestart));
@@ -272,13 +222,10 @@ engine::MenuItem* JobsGalleryMenu::createJobItem(int job, const JobFound* record
     }
     // Opening the gallery clears the unseen jobs right after: the NEW
     // banner cannot wait for the item's page to be drawn.
-    if (engine::Dictionary* fresh = SharedData::getInstance()->getJobsNewInGalleryDic()) {
-        auto* marked = engine::dynamicCast<engine::Integer>(fresh->objectForKey(job));
-        if (marked && marked->getValue() == job) {
-            PixelatedSprite* banner = PixelatedSprite::createWithSpriteFrameName("Gallery_New_Banner.png");
-            banner->setPosition(36.5f, 61);
-            box->addChild(banner, 4);
-        }
+    if (GalleryRules::isNew(job)) {
+        PixelatedSprite* banner = PixelatedSprite::createWithSpriteFrameName("Gallery_New_Banner.png");
+        banner->setPosition(36.5f, 61);
+        box->addChild(banner, 4);
     }
     unfilled->addObject(box);
     return box;
@@ -300,9 +247,8 @@ void JobsGalleryMenu::fillJobItem(engine::MenuItem* item) const
                                             kLookScale, item->getContentSize().height - kBoxMargin);
     GalleryJobCard::addCloneLook(item, engine::Point(35, 35), scale, shown, job, -1);
     if (!isSecretJob(job)) {
-        engine::Array* duplicates = record->getDuplicatedJobArray();
         char count[16];
-        std::snprintf(count, sizeof count, "x%i", (duplicates ? static_cast<int>(duplicates->count()) : 0) + 1);
+        std::snprintf(count, sizeof count, "x%i", GalleryRules::copiesOf(record));
         PixelatedLabel* label = PixelatedLabel::create(count, constants::STD_FONT(), 14, engine::Size(40, 40),
                                                        engine::TextHAlignment::Right);
         label->setPosition(43, 43);

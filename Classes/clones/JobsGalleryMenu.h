@@ -60,11 +60,8 @@ public:
     void animalGallery();
     void callMainGameLayer();
 
-    // Secret jobs sit on the hidden pages, never among the regular cards.
+    // What the cards show, as GalleryRules and the clone's records decide.
     static bool isSecretJob(int job);
-    // The clone a found job's card shows: among the main clone and the
-    // duplicates the first with the highest level. Null when the record's
-    // main-clone index does not point into the clone list.
     static Human* shownCloneOf(const JobFound* record);
     static Human* mainCloneOf(const JobFound* record);
     static JobFound* recordOf(int job);

@@ -1,18 +1,13 @@
 #include "clones/NewHumanPopUp.h"
 
 #include "clones/Human.h"
-#include "engine/base/Array.h"
-#include "engine/base/Dictionary.h"
-#include "engine/base/Integer.h"
+#include "clones/RevealRules.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/NotificationCenter.h"
-#include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
-#include "state/JobFound.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 #include "ui/UtilitiesNodes.h"
@@ -22,14 +17,6 @@
 namespace {
 
 constexpr int kNewJobAlert = 9001;
-constexpr int kFirstSecretJob = 227;
-constexpr int kLastSecretJob = 240;
-
-JobFound* recordOf(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
-}
 
 } // namespace
 
@@ -38,22 +25,7 @@ NewHumanPopUp* NewHumanPopUp::createPopup(int type, bool showBack, PopupUIBaseDe
     return createInitialised<NewHumanPopUp>(type, showBack, delegate, clone);
 }
 
-bool NewHumanPopUp::isFirstOfItsJob(const Human* clone)
-{
-    if (!clone) {
-        return false;
-    }
-    JobFound* record = recordOf(clone->getProfession());
-    if (!record) {
-        return true;
-    }
-    engine::Array* all = SharedData::getInstance()->getAllHuman();
-    const int owner = record->getHumanIndex();
-    if (!all || owner < 0 || static_cast<std::size_t>(owner) >= all->count()) {
-        return false;
-    }
-    return all->objectAtIndex(static_cast<std::size_t>(owner)) == clone;
-}
+bool NewHumanPopUp::isFirstOfItsJob(const Human* clone) { return RevealRules::isFirstOfItsJob(clone); }
 
 bool NewHumanPopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
 {
@@ -70,14 +42,7 @@ bool NewHumanPopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
     if (engine::Menu* close = getCloseBtn()) {
         close->setVisible(false);
     }
-    if (clone->getJobTypeAmount() == 1) {
-        const int job = clone->getProfession();
-        engine::NotificationCenter::getInstance().postNotification("jobsFound");
-        if (!game->getJobsNewInGalleryDic()) {
-            game->setJobsNewInGalleryDic(engine::Dictionary::create());
-        }
-        game->getJobsNewInGalleryDic()->setObject(engine::Integer::create(job), job);
-        game->setJobsFound(game->getJobsFound() + 1);
+    if (RevealRules::countOpened(clone)) {
         sticker_ = PixelatedSprite::createWithSpriteFrameName("NewSticker.png");
         Utilities::setScaleAboveScreenHeight(sticker_, kTallScreen, 0.5f);
         sticker_->setPosition(getCenter() + engine::Point(kStickerX, kStickerY));
@@ -101,14 +66,7 @@ void NewHumanPopUp::ShowRemainingPopUp()
     city->switchPopupLayers(PopupId::SplicePopUp, clone);
     const int job = clone->getProfession();
     if (clone->getJobTypeAmount() > 1) {
-        if (JobFound* record = recordOf(job)) {
-            if (!record->getDuplicatedJobArray()) {
-                record->setDuplicatedJobArray(engine::Array::create());
-            }
-            if (!record->getDuplicatedJobArray()->containsObject(clone)) {
-                record->getDuplicatedJobArray()->addObject(clone);
-            }
-        }
+        RevealRules::recordDuplicate(clone);
         clone->release();
         return;
     }
@@ -119,16 +77,6 @@ void NewHumanPopUp::ShowRemainingPopUp()
     }
     city->unlockOrScheduleBuilding(job, false, true);
     city->unlockJobAndSplice(job, clone);
-    engine::Dictionary* jobs = game->getJobsDictionary();
-    auto* entry = jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
-    auto* position = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("0")) : nullptr;
-    // The page achievement this returns is checked once achievements have
-    // their rules; the page counts are kept now.
-    game->updateJobPageAmount(position ? Utilities::intKey(position->getStdString()) : 0, job);
-    if (job >= kFirstSecretJob && job <= kLastSecretJob) {
-        if (AchievementSystem* achievements = game->getAchievementSys()) {
-            achievements->setSecretJobAmount(achievements->getSecretJobAmount() + 1);
-        }
-    }
+    RevealRules::countDiscovered(job);
     clone->release();
 }

@@ -1,5 +1,6 @@
 #include "clones/SecretJobInfo.h"
 
+#include "clones/SecretJobRules.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Dictionary.h"
@@ -7,7 +8,6 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "progression/MissionSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/NarratorFace.h"
@@ -25,13 +25,6 @@
 namespace {
 
 constexpr int kHideoutType = 95;
-// The missions that reveal the names of page 1's second and third groups
-// and of page 2.
-constexpr int kSecondGroupMission = 9;
-constexpr int kThirdGroupMission = 10;
-constexpr int kSecondPageMission = 53;
-constexpr int kFirstSecondGroupJob = 231;
-constexpr int kFirstThirdGroupJob = 236;
 // The UI pages while the narrator talks and while the list shows.
 constexpr int kTutorialUIPage = toInt(UIPage::Rewards);
 constexpr int kListUIPage = toInt(UIPage::SecretJob);
@@ -49,19 +42,6 @@ const char* const kTutorialTexts[] = {
     "THEIR FORMULAS WILL NEVER LIGHT UP DURING SPLICING, SO YOU'LL HAVE TO GUESS THE COMBOS YOURSELF.",
     "CAN YOU FIGURE OUT HOW TO SPLICE THESE JOBS? MORE OF THESE CAN BE UNCOVERED VIA MISSIONS.",
 };
-
-bool missionDone(int mission)
-{
-    MissionSystem* missions = SharedData::getInstance()->getMissionSys();
-    engine::Dictionary* done = missions ? missions->getUniqueDoneDict() : nullptr;
-    return done && done->objectForKey(mission);
-}
-
-bool discovered(int job)
-{
-    engine::Dictionary* found = SharedData::getInstance()->jobsUnlockDic;
-    return found && found->objectForKey(job - 1);
-}
 
 using placed::label;
 
@@ -93,19 +73,7 @@ void SecretJobInfo::registerInSwitch()
     });
 }
 
-bool SecretJobInfo::isJobRevealed(int job)
-{
-    if (job >= kSecondPageJob) {
-        return missionDone(kSecondPageMission);
-    }
-    if (job >= kFirstThirdGroupJob) {
-        return missionDone(kThirdGroupMission);
-    }
-    if (job >= kFirstSecondGroupJob) {
-        return missionDone(kSecondGroupMission);
-    }
-    return true;
-}
+bool SecretJobInfo::isJobRevealed(int job) { return SecretJobRules::isJobRevealed(job); }
 
 bool SecretJobInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate)
 {
@@ -182,7 +150,7 @@ engine::LabelTTF* SecretJobInfo::makeRow(int k)
 void SecretJobInfo::setJobRow(int k, int job, bool revealed, const std::string& name)
 {
     engine::LabelTTF* row = makeRow(k);
-    row->setColor(discovered(job) ? kDiscovered : kWhite);
+    row->setColor(SecretJobRules::isDiscovered(job) ? kDiscovered : kWhite);
     char text[160];
     std::snprintf(text, sizeof text, "%i. %s", rowNumber, revealed ? name.c_str() : _("LOCKED").c_str());
     row->setString(text);

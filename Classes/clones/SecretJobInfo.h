@@ -57,7 +57,7 @@ public:
     // Row k (1 to 14); null before the row is first used.
     engine::LabelTTF* rowLabel(int k) const;
 
-    // Whether a secret job's name may be shown yet.
+    // Whether a secret job's name may be shown yet (SecretJobRules).
     static bool isJobRevealed(int job);
 
 protected:

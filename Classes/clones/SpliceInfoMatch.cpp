@@ -55,8 +55,6 @@ bool neutralFemale(int job)
     return Utilities::getValueSafely(entry, "Neutral Female?") == "1";
 }
 
-bool discovered(int job) { return job > 0 && game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
-
 } // namespace
 
 bool SpliceInfo::isSpecialJob(int job)
@@ -123,24 +121,11 @@ void SpliceInfo::showLandLabel(const engine::Color3B& colour, int land)
 
 void SpliceInfo::Splice()
 {
-    landRequired = 0;
-    spliceOK = SpliceRules::jobForPair(leftBox, rightBox);
-    std::string preview;
-    if (spliceOK > 0 && discovered(spliceOK)) {
-        preview = "Splice_OldCombo.png";
-    } else if (spliceOK > 0) {
-        preview = SpliceRules::previewForNewResult(spliceOK);
-        if (preview.empty()) {
-            // Its condition does not hold: no combination yet.
-            spliceOK = -1;
-        }
-    } else {
-        spliceOK = -1;
-    }
-    if (spliceOK < 0) {
-        preview = "Splice_NoCombo.png";
-    }
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(preview); frame && spliceSprite) {
+    const SpliceRules::Pick made =
+        SpliceRules::pick(leftBox, rightBox, game()->ReturnTerrainWithLocation(getTargetLocation()));
+    landRequired = made.landRequired;
+    spliceOK = made.job;
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(made.preview); frame && spliceSprite) {
         spliceSprite->setDisplayFrame(frame);
     }
 
@@ -149,19 +134,15 @@ void SpliceInfo::Splice()
         landLabel->setVisible(false);
         return;
     }
-    if (discovered(spliceOK)) {
-        // A rediscovery needs no land.
+    if (made.rediscovery) {
         needsLand = false;
         showLandLabel(kWhite, 0);
         return;
     }
     needsLand = true;
-    const SpliceRules::Land land = SpliceRules::landFor(spliceOK, game()->ReturnTerrainWithLocation(getTargetLocation()));
-    landRequired = land.required;
-    enoughLand = true;
+    enoughLand = made.enoughLand;
     engine::Color3B colour = kWhite;
-    if (land.needed) {
-        enoughLand = game()->enoughTerrainForTileSize(landRequired);
+    if (made.landNeeded) {
         if (ExpandTerrainPlist* plot = game()->getExpandTerrainPlist()) {
             colour = ExpandTerrainPlist::getColorForTerrainMaxLabel(plot->getFutureUsedTerrainResourced(),
                                                                     plot->getMaxNumberOfTerrainAllowed());
@@ -172,21 +153,23 @@ void SpliceInfo::Splice()
 
 void SpliceInfo::SpliceButton(engine::Ref*)
 {
-    if (SpliceRules::isBeingSpliced(spliceOK)) {
+    using Refusal = SpliceRules::Refusal;
+    const Refusal refusal = SpliceRules::refusalToStart(spliceOK, needsLand, enoughLand);
+    if (refusal == Refusal::AlreadySplicing) {
         auto* info = engine::Dictionary::create();
         info->setObject(engine::String::create(kAlreadySplicing), "message");
         engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", info);
         return;
     }
     CityScreen* layer = getCityScreen();
-    if (needsLand && !enoughLand) {
+    if (refusal == Refusal::NotEnoughLand) {
         if (layer) {
             layer->notEnoughAlert(CityScreen::kNotEnoughLand);
         }
         notEnoughTerrainAnimation();
         return;
     }
-    if (spliceOK < 0) {
+    if (refusal != Refusal::None) {
         return;
     }
     auto* clonePopup = layer ? dynamic_cast<HumanInfo*>(layer->getPopupLayer()) : nullptr;
@@ -194,8 +177,7 @@ void SpliceInfo::SpliceButton(engine::Ref*)
         // No clone to splice: nothing is reserved.
         return;
     }
-    game()->setPendingTerrainForFreeBuilding(game()->getPendingTerrainForFreeBuilding() + landRequired);
-    engine::NotificationCenter::getInstance().postNotification("terrainCountChange", nullptr);
+    SpliceRules::reserveLand(landRequired);
     engine::AudioEngine::getInstance().playEffect("extra_05.mp3");
     // The "CloneSpliced" analytics event, with the player's level, is sent
     // here once analytics are built.

@@ -4,6 +4,7 @@
 #include "clones/SpliceInfo.h"
 
 #include "city/NoSwallowMenu.h"
+#include "clones/SpliceRules.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -44,15 +45,6 @@ engine::Color3B unpack(int packed)
 {
     return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
             static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
-}
-
-int intAt(engine::Array* values, int index)
-{
-    if (!values || index < 0 || static_cast<std::size_t>(index) >= values->count()) {
-        return 0;
-    }
-    auto* value = engine::dynamicCast<engine::Integer>(values->objectAtIndex(static_cast<std::size_t>(index)));
-    return value ? value->getValue() : 0;
 }
 
 std::string upper(std::string text)
@@ -135,10 +127,9 @@ void SpliceInfo::addCategoryButtonToMenu(int side)
     column->removeAllChildren();
     std::vector<engine::MenuItemSprite*> open;
     std::vector<engine::MenuItemSprite*> closed;
-    engine::Array* availability = game()->getJobsCategoryAvailablity();
     for (int category = 0; category <= constants::TOTAL_NUM_JOB_CAT; ++category) {
         if (engine::MenuItemSprite* row = createCategoryButton(category, side)) {
-            (intAt(availability, category) != 0 ? open : closed).push_back(row);
+            (SpliceRules::categoryHasSplices(category) ? open : closed).push_back(row);
         }
     }
     int b = 0;
@@ -157,7 +148,7 @@ void SpliceInfo::addCategoryButtonToMenu(int side)
 
 engine::MenuItemSprite* SpliceInfo::createCategoryButton(int category, int)
 {
-    if (intAt(game()->getJobsCategoryUnlockArray(), category) == 0) {
+    if (!SpliceRules::categoryUnlocked(category)) {
         return nullptr;
     }
     const std::string name = upper(category == kSpecialCategory ? std::string("SPECIAL") : SharedData::ReturnCategory(category, false));
@@ -166,7 +157,7 @@ engine::MenuItemSprite* SpliceInfo::createCategoryButton(int category, int)
         rowItem(engine::menuCallback(this, &SpliceInfo::ChangeCategory), unpack(SharedData::ReturnColorCode2(category)));
     PixelatedLabel* label = rowLabel(row, Utilities::utfTruncate(shown, 11, ".."), kLabelAt);
     label->setUserObject(engine::String::create(name));
-    if (intAt(game()->getJobsCategoryAvailablity(), category) == 0) {
+    if (!SpliceRules::categoryHasSplices(category)) {
         dim(row, label);
     }
     return row;
@@ -219,21 +210,9 @@ void SpliceInfo::ChangeCategory(engine::Ref* sender)
 
     std::vector<engine::MenuItemSprite*> open;
     std::vector<engine::MenuItemSprite*> closed;
-    engine::Dictionary* table = game()->getJobsDictionary();
-    engine::Dictionary* found = game()->jobsUnlockDic;
-    engine::Array* availability = game()->getAllJobsSpliceAvailablity();
-    const int count = table ? static_cast<int>(table->count()) : 0;
-    for (int i = 0; i < count && found; ++i) {
-        if (!found->objectForKey(i)) {
-            continue;
-        }
-        auto* entry = engine::dynamicCast<engine::Dictionary>(table->objectForKey(std::to_string(i + 1)));
-        const std::string group = firstCharacters(Utilities::getValueSafely(entry, "Group"), kCategoryNameCharacters);
-        if (!sameIgnoringCase(group, name)) {
-            continue;
-        }
-        if (engine::MenuItemSprite* row = createJobButtonWithMenu(left ? 0 : 1, i + 1, colour)) {
-            (intAt(availability, i) > 0 ? open : closed).push_back(row);
+    for (int job : SpliceRules::foundJobsOfCategory(name)) {
+        if (engine::MenuItemSprite* row = createJobButtonWithMenu(left ? 0 : 1, job, colour)) {
+            (SpliceRules::jobHasSplices(job) ? open : closed).push_back(row);
         }
     }
     sort(open);
@@ -292,7 +271,7 @@ engine::MenuItemSprite* SpliceInfo::createJobButtonWithMenu(int side, int job, c
                 colour);
     PixelatedLabel* label = rowLabel(row, text, kLabelAt);
     label->setColor({255, 255, 255});
-    if (intAt(game()->getAllJobsSpliceAvailablity(), job - 1) < 1) {
+    if (!SpliceRules::jobHasSplices(job)) {
         dim(row, label);
     }
     if (job == (side == 1 ? rightBox : leftBox)) {

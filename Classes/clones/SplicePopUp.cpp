@@ -1,6 +1,7 @@
 #include "clones/SplicePopUp.h"
 
 #include "clones/Human.h"
+#include "clones/RevealRules.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
@@ -10,7 +11,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
-#include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kSecretAnimalsForReward = 20;
-constexpr int kAstroglassBuilding = 109;
 constexpr int kBuildingBannerType = 2;
 constexpr int kFirstRecord = 1;
 
@@ -271,33 +269,32 @@ void SplicePopUp::closeSelf()
     // At the tutorial's card its next step runs first, once it is built.
     CityScreen* city = getCityScreen();
     const int job = job_;
-    HeartRewardSystem* hearts = game->getHeartReward();
     retain();
-    if (!hearts || hearts->getHaveNewAnimal() < 1) {
+    switch (RevealRules::closeCard()) {
+    case RevealRules::AfterCard::JobAlert:
         PopupUIBase::closeSelf();
         // The city redraws its background here once seasons are built.
         if (city) {
             city->addAlertMessage(job);
         }
-    } else {
-        hearts->setHaveNewAnimal(0);
-        AchievementSystem* achievements = game->getAchievementSys();
-        if (achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
-            game->setScheduledAstroFree(kAstroglassBuilding);
-            engine::String* name = game->ReturnBuildingName(kAstroglassBuilding, true);
-            std::string text = name ? name->getStdString() : std::string();
-            Utilities::toUpper(text);
-            if (DropdownUI* banner = DropdownUI::createDropdownWithText(text, kBuildingBannerType, 3, false, nullptr);
-                banner && city) {
-                city->cityLayer()->addChild(banner, CityScreen::kGeneralAlertZ, CityScreen::kQuestionTag);
-            }
-            closeSelfWithoutResetUIPage();
-        } else {
-            PopupUIBase::closeSelf();
-            if (city) {
-                city->checkQueueEvent(19);
-            }
+        break;
+    case RevealRules::AfterCard::FreeBuilding: {
+        engine::String* name = game->ReturnBuildingName(RevealRules::kAstroglassBuilding, true);
+        std::string text = name ? name->getStdString() : std::string();
+        Utilities::toUpper(text);
+        if (DropdownUI* banner = DropdownUI::createDropdownWithText(text, kBuildingBannerType, 3, false, nullptr);
+            banner && city) {
+            city->cityLayer()->addChild(banner, CityScreen::kGeneralAlertZ, CityScreen::kQuestionTag);
         }
+        closeSelfWithoutResetUIPage();
+        break;
+    }
+    case RevealRules::AfterCard::NextQueued:
+        PopupUIBase::closeSelf();
+        if (city) {
+            city->checkQueueEvent(19);
+        }
+        break;
     }
     release();
 }

@@ -5,9 +5,15 @@
 #include "clones/JobFormulaIndex.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/RecordContainers.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -23,6 +29,34 @@ engine::Dictionary* jobEntry(int job)
     engine::Dictionary* jobs = game()->getJobsDictionary();
     return jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
 }
+
+constexpr const char* kReminderSetting = "splicingCompleteNotification";
+
+// Category names are matched on this many characters.
+constexpr std::size_t kCategoryNameCharacters = 10;
+
+int intAt(engine::Array* values, int index)
+{
+    if (!values || index < 0 || static_cast<std::size_t>(index) >= values->count()) {
+        return 0;
+    }
+    auto* value = engine::dynamicCast<engine::Integer>(values->objectAtIndex(static_cast<std::size_t>(index)));
+    return value ? value->getValue() : 0;
+}
+
+std::string firstCharacters(const std::string& text, std::size_t characters)
+{
+    return text.size() > characters ? text.substr(0, characters) : text;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool discovered(int job) { return job > 0 && game()->jobsUnlockDic && game()->jobsUnlockDic->objectForKey(job - 1); }
 
 std::string freeWorkplaceName(int job) { return Utilities::getValueSafely(jobEntry(job), "Workplace 1 (Free Unlock)"); }
 
@@ -150,3 +184,155 @@ bool SpliceRules::isBeingSpliced(int job)
     }
     return false;
 }
+
+SpliceRules::Pick SpliceRules::pick(int left, int right, const Terrain* cell)
+{
+    Pick made;
+    made.job = jobForPair(left, right);
+    if (made.job > 0 && discovered(made.job)) {
+        made.preview = "Splice_OldCombo.png";
+        made.rediscovery = true;
+        return made;
+    }
+    const std::string preview = made.job > 0 ? previewForNewResult(made.job) : std::string();
+    if (preview.empty()) {
+        // No formula, or its condition does not hold: no combination yet.
+        made.job = -1;
+        return made;
+    }
+    made.preview = preview;
+    made.needsLand = true;
+    const Land land = landFor(made.job, cell);
+    made.landNeeded = land.needed;
+    made.landRequired = land.required;
+    made.enoughLand = !land.needed || game()->enoughTerrainForTileSize(land.required);
+    return made;
+}
+
+SpliceRules::Refusal SpliceRules::refusalToStart(int job, bool needsLand, bool enoughLand)
+{
+    if (isBeingSpliced(job)) {
+        return Refusal::AlreadySplicing;
+    }
+    if (needsLand && !enoughLand) {
+        return Refusal::NotEnoughLand;
+    }
+    return job < 0 ? Refusal::NoResult : Refusal::None;
+}
+
+void SpliceRules::reserveLand(int land)
+{
+    game()->setPendingTerrainForFreeBuilding(game()->getPendingTerrainForFreeBuilding() + land);
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange", nullptr);
+}
+
+int SpliceRules::spliceSeconds(int job)
+{
+    if (discovered(job)) {
+        return SharedData::ReturnOldComboSplicingTime();
+    }
+    engine::Dictionary* entry = jobEntry(job);
+    if (!entry || !entry->objectForKey(std::string("Splice Time"))) {
+        return 1;
+    }
+    // A splice always takes a moment: one of no length would never be
+    // finished by the clone events.
+    return std::max(1, spliceSecondsFor(records::tableFloat(entry, "Splice Time"), game()->getBuildingTimeDiscount()));
+}
+
+int SpliceRules::spliceSecondsFor(float minutes, float discountPercent)
+{
+    const float factor = (100.0f - discountPercent) / 100.0f;
+    return static_cast<int>(static_cast<double>(minutes) * 60.0 * static_cast<double>(factor));
+}
+
+void SpliceRules::cancelReminder(int job)
+{
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    Utilities::removeScheduleNotificationWithUserInfo(info);
+}
+
+void SpliceRules::remindOfSplice(int job, int seconds)
+{
+    engine::Dictionary* misc = game()->getMiscSaveDictionary();
+    auto* setting = misc ? engine::dynamicCast<engine::Integer>(misc->objectForKey(std::string(kReminderSetting))) : nullptr;
+    if (!setting || setting->getValue() != 1) {
+        return;
+    }
+    auto* info = engine::Dictionary::create();
+    info->setObject(engine::String::createWithFormat("spliceHuman%i", job), "uniqueKey");
+    auto* request = engine::Dictionary::create();
+    request->setObject(engine::Integer::create(seconds), "time");
+    request->setObject(engine::String::create("Splicing Complete"), "message");
+    request->setObject(info, "userinfo");
+    Utilities::scheduleNotificationWithDictionary(request);
+}
+
+bool SpliceRules::beginSplice(Human* clone, int job)
+{
+    if (!clone) {
+        return false;
+    }
+    clone->setExpectedProfession(job);
+    const int seconds = spliceSeconds(job);
+    clone->setBuildTime(static_cast<float>(seconds));
+    clone->setBuildTimeCounter(0);
+    remindOfSplice(job, seconds);
+    return true;
+}
+
+bool SpliceRules::isSplicing(const Human* clone)
+{
+    return clone && clone->getProfession() == 0 && clone->getBuildTime() > 0;
+}
+
+void SpliceRules::speedUp(Human* clone, float seconds)
+{
+    if (!clone) {
+        return;
+    }
+    clone->setBuildTimeCounter(clone->getBuildTimeCounter() + seconds);
+    const int job = clone->getExpectedProfession();
+    cancelReminder(job);
+    const int left = static_cast<int>(clone->getBuildTime() - clone->getBuildTimeCounter());
+    if (left > 0) {
+        remindOfSplice(job, left);
+    }
+}
+
+void SpliceRules::finishTutorialSplice(Human* clone)
+{
+    if (!clone) {
+        return;
+    }
+    clone->finishSplice(false);
+    std::string name = clone->getName();
+    Utilities::toUpper(name);
+    clone->setName(name);
+}
+
+bool SpliceRules::categoryUnlocked(int category) { return intAt(game()->getJobsCategoryUnlockArray(), category) != 0; }
+
+bool SpliceRules::categoryHasSplices(int category) { return intAt(game()->getJobsCategoryAvailablity(), category) != 0; }
+
+std::vector<int> SpliceRules::foundJobsOfCategory(const std::string& name)
+{
+    std::vector<int> jobs;
+    engine::Dictionary* table = game()->getJobsDictionary();
+    engine::Dictionary* found = game()->jobsUnlockDic;
+    const std::string category = firstCharacters(name, kCategoryNameCharacters);
+    const int count = table ? static_cast<int>(table->count()) : 0;
+    for (int i = 0; i < count && found; ++i) {
+        if (!found->objectForKey(i)) {
+            continue;
+        }
+        const std::string group = firstCharacters(Utilities::getValueSafely(jobEntry(i + 1), "Group"), kCategoryNameCharacters);
+        if (sameIgnoringCase(group, category)) {
+            jobs.push_back(i + 1);
+        }
+    }
+    return jobs;
+}
+
+bool SpliceRules::jobHasSplices(int job) { return intAt(game()->getAllJobsSpliceAvailablity(), job - 1) > 0; }

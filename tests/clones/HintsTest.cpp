@@ -1,6 +1,6 @@
-// City hints: which pages the land use unlocks and which are due, the page
-// viewer with its arrows and seen flags, and the town hall's badge and help
-// button that lead to it from the city.
+// City hints: the page due from the city, the page viewer with its arrows
+// and seen flags, and the town hall's badge and help button that lead to it
+// from the city. The table's rules alone are tested in HintsPlistTest.
 
 #include "HintsTestSupport.h"
 
@@ -12,21 +12,7 @@ namespace {
 
 using hintstest::HintsTest;
 
-// ---- the table's rules ----
-
-TEST_F(HintsTest, LandUseTenUnlocksTwoOfThreePagesAndPointsAtTheFirstUnseenInTheTablesOrder)
-{
-    // Written out of key order: the due page is the first unseen one as the
-    // table lists them, not the lowest index.
-    useTable({{1, 10}, {0, 0}, {2, 25}});
-    EXPECT_EQ(hints()->getCurrentHintUnlock(10), 2);
-    EXPECT_EQ(hints()->getNewHintUnlock(10), 2);
-    EXPECT_EQ(hints()->checkHintIndexToShowWithLandCount(10), 1);
-    hints()->setHintShown(1);
-    EXPECT_EQ(hints()->checkHintIndexToShowWithLandCount(10), 0);
-    EXPECT_EQ(hints()->getNewHintUnlock(10), 1);
-    EXPECT_EQ(hints()->checkHintIndexToShowWithLandCount(9), 0) << "page 1's trigger is not reached";
-}
+// ---- the page due from the city ----
 
 TEST_F(HintsTest, WithEveryPageSeenNoneIsDueAndTheHelpButtonOpensPageZero)
 {

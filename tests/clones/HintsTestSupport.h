@@ -4,6 +4,7 @@
 // (or the real one), the city's land use set by hand, and workplaces whose
 // vacant slots wait for the jobs a test names.
 
+#include "HintTableSupport.h"
 #include "HumanInfoTestSupport.h"
 
 #include "city/BuildingInfo.h"
@@ -32,26 +33,9 @@ protected:
         PopupScreens::registerAll();
     }
 
-    // A table of pages with these triggers, written in the order given
-    // (keys are the indexes), each page's texts naming its index.
     static HintsPlist* useTable(std::initializer_list<std::pair<int, int>> indexAndTrigger)
     {
-        auto* table = engine::Dictionary::create();
-        for (const auto& [index, trigger] : indexAndTrigger) {
-            const std::string n = std::to_string(index);
-            auto* page = engine::Dictionary::create();
-            page->setObject(engine::Integer::create(trigger), HintsPlist::LAND_USE_TRIGGER_KEY);
-            page->setObject(engine::String::create("TITLE " + n), HintsPlist::TITLE_KEY);
-            page->setObject(engine::String::create("HEADER " + n), HintsPlist::HEADER_KEY);
-            page->setObject(engine::String::create("Hint_Splice"), HintsPlist::IMAGE_KEY);
-            page->setObject(engine::String::create("BODY " + n), HintsPlist::BODY_KEY);
-            page->setObject(engine::String::create("Hint_Footer_Gene"), HintsPlist::FOOTER_IMAGE_KEY);
-            page->setObject(engine::String::create("FOOTER " + n), HintsPlist::FOOTER_TEXT_KEY);
-            table->setObject(page, n);
-        }
-        HintsPlist* hints = HintsPlist::createWithTable(table);
-        SharedData::getInstance()->setHintsPlist(hints);
-        return hints;
+        return hinttable::useTable(indexAndTrigger);
     }
     static void setLandUse(int used) { SharedData::getInstance()->getExpandTerrainPlist()->setTotalLandUse(used); }
     static HintsPlist* hints() { return SharedData::getInstance()->getHintsPlist(); }

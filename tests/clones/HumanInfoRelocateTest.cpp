@@ -36,18 +36,10 @@ protected:
         }
         return info;
     }
-    void expectStillAtHomeAndWork() const
-    {
-        EXPECT_EQ(home->getHumanSlot()->objectForKey(0), ada);
-        EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist)), ada);
-        EXPECT_EQ(spire->getTotalProductionRate(), 2);
-        EXPECT_TRUE(game->getAllHuman()->containsObject(ada));
-    }
+    void expectStillAtHomeAndWork() const { clonecity::HomeAndWork{home, spire, ada, scientist}.expectStillThere(); }
     void expectGoneFromHomeAndWork() const
     {
-        EXPECT_EQ(home->getHumanSlot()->objectForKey(0), nullptr);
-        EXPECT_EQ(spire->getHumanSlot()->objectForKey(slotFor(spire, scientist)), nullptr);
-        EXPECT_EQ(spire->getTotalProductionRate(), 0);
+        clonecity::HomeAndWork{home, spire, ada, scientist}.expectGoneFromBoth();
     }
 
     Terrain* home = nullptr;

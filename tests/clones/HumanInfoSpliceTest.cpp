@@ -1,9 +1,11 @@
-// The clone popup of a blank clone: SPLICE ME!, starting a splice with its
-// length and reminder, the progress box that only shows it, and the free
-// speed-up with its refusals.
+// The clone popup of a blank clone: SPLICE ME!, starting a splice and the
+// page it hands over to, the progress box that only shows it, and the free
+// speed-up with its refusals. The splice's length and reminder alone are
+// tested in SpliceRulesTest.
 
 #include "HumanInfoTestSupport.h"
 
+#include "clones/HumanSplicing.h"
 #include "engine/render/Sprite.h"
 #include "shell/MainGameLayer.h"
 #include "ui/PopupSwitchTable.h"
@@ -56,28 +58,6 @@ protected:
     Human* blank = nullptr;
     Human* progressOpenedFor = nullptr;
 };
-
-TEST(SpliceLength, TheDiscountFactorIsSinglePrecisionAndTheSecondsAreCut)
-{
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(3, 10), 161);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(3, 0), 180);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(0.25f, 0), 15);
-    EXPECT_EQ(HumanInfo::spliceSecondsFor(2.7f, 50), 81);
-}
-
-TEST_F(SpliceTest, TheLengthOfAKnownAnUnknownAndAnUntimedJob)
-{
-    const int fresh = undiscoveredJob();
-    ASSERT_GT(fresh, 0);
-    jobEntry(fresh)->setObject(engine::String::create("3"), "Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), HumanInfo::spliceSecondsFor(3, game->getBuildingTimeDiscount()));
-    jobEntry(fresh)->removeObjectForKey("Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), 1);
-    jobEntry(fresh)->setObject(engine::String::create("0"), "Splice Time");
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), 1) << "never a splice of no length";
-    discover(fresh, 0);
-    EXPECT_EQ(HumanInfo::spliceSeconds(fresh), SharedData::ReturnOldComboSplicingTime());
-}
 
 TEST_F(SpliceTest, ABlankCloneIsOfferedTheLabOnlyWhenTheLabIsThere)
 {
@@ -199,6 +179,28 @@ TEST_F(SpliceTest, TheFreeSpeedUpGivesTenMinutesOnce)
 
     press(button);
     EXPECT_FLOAT_EQ(blank->getBuildTimeCounter(), 700) << "a second tap gives nothing";
+    EXPECT_EQ(timesPlayed("recharge_05.mp3"), 1);
+}
+
+TEST_F(SpliceTest, AtTheTutorialsStepTheFreeSpeedUpEndsTheSpliceAndShowsItsCard)
+{
+    const int fresh = undiscoveredJob();
+    splicing(fresh, 1800, 100);
+    Human* cardFor = nullptr;
+    PopupSwitchTable::setMaker(PopupId::SplicePopUp, [&cardFor](const PopupSwitchTable::Row& row, engine::Ref* object,
+                                                                PopupUIBaseDelegate* delegate) -> engine::Node* {
+        cardFor = engine::dynamicCast<Human>(object);
+        return PopupUIBase::createPopup(row.type, row.showBack, delegate);
+    });
+    HumanInfo* info = openFor(blank);
+    ASSERT_NE(info, nullptr);
+    game->setTutorialCount(HumanSplicing::kTutorialFreeSpeedUpStep);
+    info->SpeedUpButton();
+    step(0.2);
+    EXPECT_EQ(blank->getProfession(), fresh);
+    EXPECT_EQ(blank->getExpectedProfession(), 0);
+    EXPECT_FLOAT_EQ(blank->getBuildTime(), 0);
+    EXPECT_EQ(cardFor, blank) << "the match card shows the clone";
     EXPECT_EQ(timesPlayed("recharge_05.mp3"), 1);
 }
 

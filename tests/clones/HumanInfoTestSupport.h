@@ -6,6 +6,9 @@
 
 #include "city/BuildScreensTestSupport.h"
 
+#include "CloneCitySupport.h"
+#include "JobRecordSupport.h"
+
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "clones/HumanInfo.h"
@@ -44,53 +47,14 @@ protected:
         BuildScreensTest::TearDown();
     }
 
-    // A finished building of `type` at (x, y) with the table's slots.
-    Terrain* building(int type, float x, float y)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation({x, y});
-        cell->setType(type);
-        cell->setStatus(2);
-        cell->CreateHumanSlot(game->getBuildingDictionary());
-        game->getAllTerrain()->addObject(cell);
-        return cell;
-    }
-    // A clone of `job` (0: blank) living in slot 0 of `home` when given.
+    // The city's records (CloneCitySupport.h).
+    Terrain* building(int type, float x, float y) { return clonecity::building(type, x, y); }
     Human* clone(int job, const std::string& name, Terrain* home = nullptr, int level = 1)
     {
-        Human* made = Human::createWithLocation(home ? home->getLocation() : Human::NO_LOCATION);
-        made->setProfession(job);
-        made->setName(name);
-        made->setLevel(level);
-        made->setJobTypeAmount(job > 0 ? 1 : 0);
-        if (home) {
-            for (int slot = 0;; ++slot) {
-                if (!home->getHumanSlot()->objectForKey(slot)) {
-                    home->getHumanSlot()->setObject(made, slot);
-                    break;
-                }
-            }
-        }
-        return made;
+        return clonecity::clone(job, name, home, level);
     }
-    // Puts the clone to work in a slot, as the slot rules do.
-    static void employ(Human* worker, Terrain* cell, int slot)
-    {
-        cell->getHumanSlot()->setObject(worker, slot);
-        cell->setTotalProductionRate(cell->getTotalProductionRate() + worker->getLevel());
-        worker->setWorkPlace(cell->getLocation());
-    }
-    // The slot index of the table's n-th slot (from 0) that asks for `job`.
-    static int slotFor(Terrain* cell, int job, int nth = 0)
-    {
-        for (int slot = 0; slot < cell->getWorkerSlot(); ++slot) {
-            auto* asked = engine::dynamicCast<engine::Integer>(cell->getHumanSlotJob()->objectForKey(slot));
-            if (asked && asked->getValue() == job && nth-- == 0) {
-                return slot;
-            }
-        }
-        return -1;
-    }
+    static void employ(Human* worker, Terrain* cell, int slot) { clonecity::employ(worker, cell, slot); }
+    static int slotFor(Terrain* cell, int job, int nth = 0) { return clonecity::slotFor(cell, job, nth); }
 
     HumanInfo* openFor(Human* who)
     {
@@ -124,13 +88,7 @@ protected:
     {
         return dynamic_cast<engine::MenuItem*>(info->getMenu()->getChildByTag(tag));
     }
-    JobFound* discover(int job, int mainIndex)
-    {
-        JobFound* record = JobFound::createWithJobFound(job, mainIndex);
-        record->setDuplicatedJobArray(engine::Array::create());
-        game->jobsUnlockDic->setObject(record, job - 1);
-        return record;
-    }
+    JobFound* discover(int job, int mainIndex) { return jobtest::discover(job, mainIndex); }
     int indexOf(Human* who) const { return static_cast<int>(game->getAllHuman()->indexOfObject(who)); }
 
     SharedData* game = nullptr;

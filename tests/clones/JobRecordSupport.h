@@ -34,6 +34,16 @@ inline JobFound* recordOf(int job)
     return found ? engine::dynamicCast<JobFound>(found->objectForKey(job - 1)) : nullptr;
 }
 
+// The job discovered, its record naming the clone at `mainIndex` of the
+// city's clones (-1: none) and no duplicates yet.
+inline JobFound* discover(int job, int mainIndex)
+{
+    JobFound* record = JobFound::createWithJobFound(job, mainIndex);
+    record->setDuplicatedJobArray(engine::Array::create());
+    SharedData::getInstance()->jobsUnlockDic->setObject(record, job - 1);
+    return record;
+}
+
 // A clone being spliced into `job`, `counter` of its `buildTime` seconds
 // done, homeless and out of work, in the game state's clones.
 inline Human* splicingClone(int job, float buildTime, float counter, bool male = true)

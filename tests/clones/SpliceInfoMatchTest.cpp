@@ -1,6 +1,7 @@
-// What two genes make in the lab: the formula match, the result classes
-// and their conditions, the land a new result reserves, and the splice
-// button's refusals and its start of the splice.
+// What two genes make in the lab as the player picks them: the formula
+// match, the result classes and their conditions, the land a new result
+// reserves, and the splice button's refusals and its start of the splice.
+// The rules alone are tested in SpliceRulesTest.
 
 #include "SpliceInfoTestSupport.h"
 
@@ -32,25 +33,6 @@ protected:
     }
     int landOf(int type) const { return SharedData::getBuildingSizeForBuildingType(type)[0] - '0'; }
 };
-
-TEST_F(SpliceMatchTest, TheFormulaMatchesInEitherOrderAndAPairOfOneJob)
-{
-    struct Case {
-        int left;
-        int right;
-        int made;
-    };
-    const Case cases[] = {
-        {mayor, mechanic, engineer},
-        {mechanic, mayor, engineer},
-        {mayor, mayor, clerk},
-        {mayor, clerk, -1},
-        {0, mayor, -1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SpliceRules::jobForPair(c.left, c.right), c.made) << c.left << " + " << c.right;
-    }
-}
 
 TEST_F(SpliceMatchTest, PickedByTappingEitherWayRoundTheLabShowsTheNewJobAndItsLand)
 {
@@ -260,35 +242,6 @@ TEST_F(SpliceMatchTest, NoCombinationMakesTheButtonDoNothing)
     EXPECT_EQ(blank->getExpectedProfession(), 0);
     EXPECT_EQ(game->getPendingTerrainForFreeBuilding(), pending);
     EXPECT_TRUE(alerts->messages.empty());
-}
-
-TEST_F(SpliceMatchTest, DeletingACloneInASpliceGivesItsLandBackUnlessAnotherStillNeedsIt)
-{
-    const int mine = SpliceRules::freeWorkplaceOf(engineer);
-    const int circuitDesigner = game->ReturnJobTypeNumber("Circuit Designer");
-    // The splice the lab started, with the land it reserved.
-    blank->setExpectedProfession(engineer);
-    blank->setBuildTime(60);
-    game->setPendingTerrainForFreeBuilding(landOf(mine));
-
-    // A second clone at the pads splices another job of the same workplace:
-    // it reserves nothing, and keeps the land when the first one goes.
-    Human* second = padClone(0, 2);
-    second->setExpectedProfession(circuitDesigner);
-    ASSERT_TRUE(blank->removeFromCity());
-    EXPECT_EQ(game->getPendingTerrainForFreeBuilding(), landOf(mine));
-    ASSERT_TRUE(second->removeFromCity());
-    EXPECT_EQ(game->getPendingTerrainForFreeBuilding(), 0);
-
-    // A working clone, or one re-splicing a known job, gives nothing back.
-    game->setPendingTerrainForFreeBuilding(3);
-    Human* worker = padClone(engineer, 3);
-    ASSERT_TRUE(worker->removeFromCity());
-    know(engineer);
-    Human* again = padClone(0, 1);
-    again->setExpectedProfession(engineer);
-    ASSERT_TRUE(again->removeFromCity());
-    EXPECT_EQ(game->getPendingTerrainForFreeBuilding(), 3);
 }
 
 } // namespace

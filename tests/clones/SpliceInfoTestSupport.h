@@ -37,14 +37,7 @@ protected:
     }
 
     // A clone of `job` (0: blank) waiting on a pad of the cell.
-    Human* padClone(int job, int slot)
-    {
-        Human* made = Human::createWithLocation(pad->getLocation());
-        made->setProfession(job);
-        made->setName(Human::BLANK_NAME);
-        pad->getHumanSlot()->setObject(made, slot);
-        return made;
-    }
+    Human* padClone(int job, int slot) { return clonecity::padClone(pad, job, slot); }
     // The job discovered, its category open in the lab.
     void know(int job)
     {

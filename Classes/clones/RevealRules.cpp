@@ -1,0 +1,100 @@
+#include "clones/RevealRules.h"
+
+#include "clones/Human.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/services/NotificationCenter.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
+#include "state/JobFound.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kFirstSecretJob = 227;
+constexpr int kLastSecretJob = 240;
+
+} // namespace
+
+namespace RevealRules {
+
+bool isFirstOfItsJob(const Human* clone)
+{
+    if (!clone) {
+        return false;
+    }
+    JobFound* record = Human::jobRecord(clone->getProfession());
+    if (!record) {
+        return true;
+    }
+    return Human::mainCloneOf(record) == clone;
+}
+
+bool countOpened(Human* clone)
+{
+    if (!clone || clone->getJobTypeAmount() != 1) {
+        return false;
+    }
+    SharedData* game = SharedData::getInstance();
+    const int job = clone->getProfession();
+    engine::NotificationCenter::getInstance().postNotification("jobsFound");
+    if (!game->getJobsNewInGalleryDic()) {
+        game->setJobsNewInGalleryDic(engine::Dictionary::create());
+    }
+    game->getJobsNewInGalleryDic()->setObject(engine::Integer::create(job), job);
+    game->setJobsFound(game->getJobsFound() + 1);
+    return true;
+}
+
+void recordDuplicate(Human* clone)
+{
+    JobFound* record = clone ? Human::jobRecord(clone->getProfession()) : nullptr;
+    if (!record) {
+        return;
+    }
+    if (!record->getDuplicatedJobArray()) {
+        record->setDuplicatedJobArray(engine::Array::create());
+    }
+    if (!record->getDuplicatedJobArray()->containsObject(clone)) {
+        record->getDuplicatedJobArray()->addObject(clone);
+    }
+}
+
+void countDiscovered(int job)
+{
+    SharedData* game = SharedData::getInstance();
+    engine::Dictionary* jobs = game->getJobsDictionary();
+    auto* entry = jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
+    auto* position = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("0")) : nullptr;
+    // The page achievement this returns is checked once achievements have
+    // their rules; the page counts are kept now.
+    game->updateJobPageAmount(position ? Utilities::intKey(position->getStdString()) : 0, job);
+    if (job >= kFirstSecretJob && job <= kLastSecretJob) {
+        if (AchievementSystem* achievements = game->getAchievementSys()) {
+            achievements->setSecretJobAmount(achievements->getSecretJobAmount() + 1);
+        }
+    }
+}
+
+AfterCard closeCard()
+{
+    SharedData* game = SharedData::getInstance();
+    HeartRewardSystem* hearts = game->getHeartReward();
+    if (!hearts || hearts->getHaveNewAnimal() < 1) {
+        return AfterCard::JobAlert;
+    }
+    hearts->setHaveNewAnimal(0);
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
+        game->setScheduledAstroFree(kAstroglassBuilding);
+        return AfterCard::FreeBuilding;
+    }
+    return AfterCard::NextQueued;
+}
+
+} // namespace RevealRules
