@@ -7,6 +7,7 @@
 // scene shows.
 
 #include "BareCellSupport.h"
+#include "SavedCells.h"
 
 #include "city/CatchUpRules.h"
 #include "city/TreeCollectiblePlist.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using engine::Point;
+using savedcells::padsTaken;
+using savedcells::savedCell;
 
 constexpr int kClinic = 2;
 constexpr int kTwinDomeDuplex = 1002;
@@ -36,16 +39,6 @@ protected:
         game->setAllHuman(engine::Array::create());
     }
 
-    // A cell as the load leaves it: in the city, not drawn yet.
-    Terrain* savedCell(const Point& location, int type)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation(location);
-        cell->setType(type);
-        cell->setStatus(2);
-        SharedData::addTerrainToAllTerrainArray(cell);
-        return cell;
-    }
     // Saved now, caught up `away` seconds later, drawn as the world layer
     // draws a loaded city; `seen` is what the drawing found of each cell.
     double reopenAfter(double away)
@@ -67,14 +60,6 @@ protected:
     {
         return std::to_string(static_cast<int>(cell->getLocation().x)) + " type " + std::to_string(cell->getType()) +
                " built " + std::to_string(static_cast<int>(cell->getBuildTimeCounter()));
-    }
-    static int padsTaken(Terrain* centre)
-    {
-        int taken = 0;
-        for (int pad = Terrain::FIRST_ARRIVAL_PAD; pad <= Terrain::LAST_ARRIVAL_PAD; ++pad) {
-            taken += centre->getArrivalPadHuman(pad) ? 1 : 0;
-        }
-        return taken;
     }
     // An Arrival Center with its pads empty and, after it in the city, a
     // residence of four beds built `built` of 600 seconds.
