@@ -44,11 +44,10 @@ public:
     // The special jobs still to hand out by population, counted by the
     // screen's set-up.
     void setMissingSpecialJobs(int missing) { missingSpecialJobs_ = missing; }
-    int missingSpecialJobs() const { return missingSpecialJobs_; }
-    bool visiting() const { return visiting_; }
+    // The ticks counted towards the next autosave, and whether the day has
+    // turned since the last daily backup.
     int tickCounter() const { return tickCounter_; }
     bool newDay() const { return newDay_; }
-    int dayThreshold() const { return dayThreshold_; }
 
 private:
     Screen& screen_;

@@ -29,7 +29,7 @@ class Ref;
 // scene (`pause`, `resume`) and when it is cleaned up (`stopAll`).
 //
 // Beside the cells' timers the clock runs the city's once-a-second tick
-// (the trees, the spins, the clones' events, the autosave: shell/CityTick).
+// (the trees, the spins, the clones' events, the autosave: shell/CityTickRules).
 // It counts a frame's time as the engine's timers count a timer of one
 // second: up when a second is counted (within TIME_EPSILON), called with
 // the seconds counted since its last call, what is over dropped, a frame
