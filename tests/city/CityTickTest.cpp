@@ -8,8 +8,10 @@
 
 #include "clones/JobRecordSupport.h"
 
+#include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
+#include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Double.h"
@@ -265,6 +267,30 @@ TEST_F(CityTickTest, TheMutantJobIsHandedOutOnceOnTheFirstSecondItIsDue)
     play(1);
     EXPECT_EQ(count("special " + std::to_string(JobDiscoveryRules::JOB_MUTANT)), 1);
     EXPECT_EQ(screen.calls.back(), "done");
+}
+
+TEST_F(CityTickTest, TheFirstSpecialJobComesOnTheSecondTheTenthResidentMovesIn)
+{
+    state->setAllTerrain(engine::Array::create());
+    Terrain* home = Terrain::create();
+    home->setLocation(engine::Point(0, 0));
+    home->setType(1002);
+    home->setHumanSlot(engine::Dictionary::create());
+    SharedData::addTerrainToAllTerrainArray(home);
+    for (int slot = 0; slot < 9; ++slot) {
+        home->getHumanSlot()->setObject(Human::create(), slot);
+    }
+    CityTick& city = start(false);
+    city.setMissingSpecialJobs(4);
+    play(3);
+    EXPECT_EQ(count("special 151") + count("special 153"), 0) << "nine residents";
+
+    home->getHumanSlot()->setObject(Human::create(), 9);
+    play(1);
+    EXPECT_EQ(count("special 151") + count("special 153"), 1);
+    EXPECT_EQ(screen.calls.back(), "done");
+    play(3);
+    EXPECT_EQ(count("special 151") + count("special 153") + count("special 152"), 1) << "the next rung needs thirty";
 }
 
 TEST_F(CityTickTest, NoSpecialJobWhileARevealOrRewardPageIsUp)
