@@ -6,8 +6,8 @@
 // ticks of the one-second loop (none while the first-run tutorial runs),
 // the daily backup at the first save of a new day, and the daily resets.
 // It works on the tick counter, day threshold and new-day flag that the
-// city screen keeps, so a new city screen starts them again through
-// dailyCheck.
+// city's tick keeps (CityTick), so the tick of a new city screen starts
+// them again through dailyCheck.
 class AutosaveClock {
 public:
     static constexpr int SAVE_INTERVAL = 30;

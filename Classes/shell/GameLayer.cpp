@@ -1,8 +1,7 @@
 #include "shell/GameLayer.h"
 
-#include "city/TableLooks.h"
+#include "city/CatchUpRules.h"
 #include "city/Terrain.h"
-#include "city/TreeCollectiblePlist.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -10,7 +9,6 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "progression/RecordContainers.h"
-#include "progression/SpinRewardSystem.h"
 #include "shell/MainGameLayer.h"
 #include "ui/PixelatedSprite.h"
 #include "state/JobFound.h"
@@ -217,65 +215,16 @@ void GameLayer::createStarterCity()
     engine::UserDefault::getInstance().flush();
 }
 
-void GameLayer::clearUnknownBuilding(Terrain* cell)
-{
-    cell->setType(0);
-    cell->setExpectedType(0);
-    cell->setPairedTerrain(Terrain::NO_LOCATION);
-    cell->setBuildTime(0);
-    cell->setBuildTimeCounter(0);
-    cell->setStimulateTimer(0);
-    cell->setWorkaholicEffect(false);
-    cell->setHumanSlot(engine::Dictionary::create());
-    cell->setHumanSlotJob(engine::Dictionary::create());
-    cell->setWorkerSlot(0);
-    cell->setTotalProductionRate(0);
-    cell->setBaseIncomeValue(0);
-    cell->setBuildingLevel(1);
-    cell->setIsFlipped(false);
-}
+void GameLayer::clearUnknownBuilding(Terrain* cell) { CatchUpRules::clearUnknownBuilding(cell); }
 
 void GameLayer::rebuildSavedCity()
 {
-    SharedData* game = SharedData::getInstance();
-    game->setLoadGame(true);
-    game->GetDateTimeDifferent();
-    const double offline = game->getDifferentInSecond();
-    if (TreeCollectiblePlist* trees = game->getTreeCollectiblePlist()) {
-        trees->minusOfflineTiming(offline);
-    }
-
-    // The table does not change while the city is drawn: each building
-    // type is read from it once.
-    const TableLooks::Scope looks;
-    if (engine::Array* cells = game->getAllTerrain()) {
-        for (engine::Ref* object : *cells) {
-            Terrain* cell = asTerrain(object);
-            if (cell->getType() != 0 && !TableLooks::building(cell->getType()).inTable) {
-                // Dropping the cell would leave a hole in the ground.
-                clearUnknownBuilding(cell);
-            }
-            // Most of a large city is out of view: its ground and tile
-            // pictures are drawn as each cell first comes into view.
-            cell->CreateTerrain(Terrain::Drawing::WHEN_SHOWN);
-            cell->minusOfflineTiming(static_cast<float>(offline), true);
-            addHolder(cell);
-        }
-        // The arrivals wait for every cell: a residence later in the city
-        // may have finished while away and hold the new clones.
-        for (engine::Ref* object : *cells) {
-            Terrain* cell = asTerrain(object);
-            if (cell->getType() == Terrain::ARRIVAL_CENTER_TYPE && cell->isMainCell()) {
-                cell->catchUpArrivals(static_cast<float>(offline));
-            }
-        }
-    }
-
-    game->setEmergencyNewsTime(game->getEmergencyNewsTime() + static_cast<float>(offline));
-    if (SpinRewardSystem* spins = game->getSpinRewardSys()) {
-        spins->minusOfflineTiming(offline);
-    }
-    game->setLoadGame(false);
+    // Most of a large city is out of view: its ground and tile pictures are
+    // drawn as each cell first comes into view.
+    CatchUpRules::CellDrawing drawing;
+    drawing.before = [](Terrain* cell) { cell->CreateTerrain(Terrain::Drawing::WHEN_SHOWN); };
+    drawing.after = [this](Terrain* cell) { addHolder(cell); };
+    CatchUpRules::catchUpSavedCity(drawing);
     // Which cells show is decided by the city screen, once it has placed
     // and scaled this layer.
 }

@@ -120,6 +120,10 @@ MainGameLayer::~MainGameLayer()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     setPopupLayer(nullptr);
     setGameLayer(nullptr);
+    // The city's tick runs on this screen until it is gone.
+    if (!SharedData::firstRun) {
+        SharedData::getInstance()->getCityClock().clearSecondTick(this);
+    }
     // Nothing may reach a city screen that is gone.
     if (instance == this) {
         instance = nullptr;
@@ -163,7 +167,7 @@ bool MainGameLayer::init()
     handPoint_ = topRight_ + Point(-32, 6);
     screenCentre_ = Utilities::getCenterScreenPoint();
     PopupScreens::registerAll();
-    tickCounter_ = 0;
+    cityTick_ = std::make_unique<CityTick>(static_cast<CityTick::Screen&>(*this), isVisiting_);
     dailyCheck();
 
     GameLayer* world = GameLayer::create();
@@ -198,7 +202,11 @@ bool MainGameLayer::init()
         // The bulletin's first story is queued once the news feed takes
         // stories.
     }
-    schedule(&MainGameLayer::MainGameLoop, 1.0f);
+    // The city's tick is the game state's. This screen counts the frames
+    // into it where its one-second loop always ran, before the frame's
+    // actions, and not while it is off the scene.
+    game->getCityClock().setSecondTick(this, [this](float seconds) { MainGameLoop(seconds); });
+    schedule([this](float dt) { SharedData::getInstance()->getCityClock().countSecond(this, dt); }, "countCitySecond");
     // The cells' timers run on the city clock, stepped with every frame.
     game->getCityClock().attach(celltimers::framesOf(director->getActionManager()));
     addTopBar();
@@ -234,12 +242,13 @@ bool MainGameLayer::init()
     firstSetUpDone = true;
 
     engine::Dictionary* found = game->jobsUnlockDic;
-    missingSpecialJobs_ = 0;
+    int missingSpecialJobs = 0;
     for (int key : {150, 151, 152, 160}) {
         if (!found || !found->objectForKey(key)) {
-            ++missingSpecialJobs_;
+            ++missingSpecialJobs;
         }
     }
+    cityTick_->setMissingSpecialJobs(missingSpecialJobs);
     observeNotifications();
     zoomLevels_[0] = 4.0f;
     zoomLevels_[1] = 2.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/TouchDelegate.h"
+#include "shell/CityTickRules.h"
 #include "ui/BackButtonHandlerLayer.h"
 #include "ui/CityScreen.h"
 #include "ui/PopupId.h"
@@ -42,7 +43,8 @@ class MainGameLayer : public Quillmarsh::BackButtonHandlerLayer,
                       public PopupUIBaseDelegate,
                       public DropdownUIDelegate,
                       public PromptDelegate,
-                      public CityScreen {
+                      public CityScreen,
+                      private CityTick::Screen {
 public:
     // Main-loop ticks between saves.
     static constexpr int SAVE_INTERVAL = 30;
@@ -279,6 +281,8 @@ public:
     bool autosaveCity();
 
     // --- one-second loop and day roll-over: MainGameLayerLoop.cpp ---
+    // The city's tick (CityTick, run by the game state's city clock) and
+    // the head-up display after it, at once.
     void MainGameLoop(float dt);
     void dailyCheck();
     void countOnScreenTime(float dt);
@@ -369,6 +373,13 @@ protected:
     void onChildExit() override;
 
 private:
+    // What the city's tick asks of this screen (MainGameLayerLoop.cpp).
+    void showBalances() override;
+    void spliceEnded(const JobDiscoveryRules::Ended& ended) override;
+    bool autosave() override { return autosaveCity(); }
+    void specialJobEarned(int job) override { unlockSpecialJob(job); }
+    void tickDone() override;
+
     // What the load had to tell the player before this screen was up.
     void showKeptMessages();
     void observeNotifications();
@@ -430,15 +441,12 @@ private:
     engine::Point topRight_;
     engine::Point handPoint_;
 
-    // One-second loop and day roll-over.
-    int tickCounter_ = 0;
-    int dayThreshold_ = 0;
-    bool newDay_ = false;
+    // One-second loop and day roll-over: the tick and its counters.
+    std::unique_ptr<CityTick> cityTick_;
     float onScreenTime_ = 0;
     int cachedJobsFound_ = 0;
     long long cachedCurrencyAmount_ = 0;
     bool showingMuzenium_ = false;
-    int missingSpecialJobs_ = 0;
 
     int visitTreeBonusLeft_ = 0;
     int visitTreeBonusZenium_ = 0;

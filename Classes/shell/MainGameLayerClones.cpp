@@ -57,24 +57,29 @@ constexpr int kSpringSeason = 3;
 
 void MainGameLayer::updateHumanEvent()
 {
+    if (cityTick_) {
+        cityTick_->countSplices();
+    }
+}
+
+void MainGameLayer::spliceEnded(const JobDiscoveryRules::Ended& ended)
+{
     SharedData* game = SharedData::getInstance();
-    JobDiscoveryRules::countSplices([this, game](const JobDiscoveryRules::Ended& ended) {
-        Human* clone = ended.clone;
-        const int job = ended.job;
-        if (ended.fresh && game->getTutorialCount() == kTutorialSpliceStep) {
-            // The tutorial's splice is revealed by its card at once.
-            switchPopupLayers(PopupId::SplicePopUp, clone);
-            JobDiscoveryRules::countNewJob(clone, job);
-            unlockOrScheduleBuilding(job, true, false);
-            unlockOrScheduleBuilding(job, false, true);
-            unlockJobAndSplice(job, clone);
-            game->setScheduledFreeBuilding(0);
-            game->setPendingTerrainForFreeBuilding(0);
-            // The tutorial clears its box and moves on here once it is built.
-        } else {
-            newJobDiscoveredEvent(ended.isNew, clone);
-        }
-    });
+    Human* clone = ended.clone;
+    const int job = ended.job;
+    if (ended.fresh && game->getTutorialCount() == kTutorialSpliceStep) {
+        // The tutorial's splice is revealed by its card at once.
+        switchPopupLayers(PopupId::SplicePopUp, clone);
+        JobDiscoveryRules::countNewJob(clone, job);
+        unlockOrScheduleBuilding(job, true, false);
+        unlockOrScheduleBuilding(job, false, true);
+        unlockJobAndSplice(job, clone);
+        game->setScheduledFreeBuilding(0);
+        game->setPendingTerrainForFreeBuilding(0);
+        // The tutorial clears its box and moves on here once it is built.
+    } else {
+        newJobDiscoveredEvent(ended.isNew, clone);
+    }
 }
 
 void MainGameLayer::newJobDiscoveredEvent(bool isNew, Human* clone)
@@ -215,7 +220,7 @@ void MainGameLayer::checkBadlySpliceClone()
 
 void MainGameLayer::unlockSpecialJobsByPopulation()
 {
-    if (const int job = JobDiscoveryRules::specialJobDue(missingSpecialJobs_)) {
-        unlockSpecialJob(job);
+    if (cityTick_) {
+        cityTick_->unlockSpecialJobsByPopulation();
     }
 }

@@ -1,22 +1,18 @@
 #include "shell/MainGameLayer.h"
 
-#include "city/TreeCollectiblePlist.h"
 #include "engine/base/Dictionary.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
-#include "progression/SpinRewardSystem.h"
-#include "shell/AutosaveClock.h"
 #include "shell/MainLoopRules.h"
 #include "ui/PixelatedLabel.h"
 #include "state/SharedData.h"
-#include "state/Utilities.h"
 
 #include <cstdio>
 #include <string>
 
-// The one-second loop and the day roll-over. The decisions are
-// MainLoopRules and AutosaveClock; this file applies them to the screen.
+// The one-second loop and the day roll-over. The tick itself is the game
+// state's (CityTick, on the city clock); this file shows what it did.
 //
 // Not called yet, because their systems do not exist: the heart spawner's
 // per-tick update and the scrolling news feed.
@@ -32,19 +28,16 @@ std::string withSign(double amount, const char* sign)
 
 void MainGameLayer::MainGameLoop(float dt)
 {
-    SharedData* game = SharedData::getInstance();
-    game->setEmergencyNewsTime(game->getEmergencyNewsTime() + 1);
+    if (cityTick_) {
+        cityTick_->run(dt);
+    }
+}
 
-    if (!isVisiting_) {
-        if (TreeCollectiblePlist* trees = game->getTreeCollectiblePlist()) {
-            trees->treeRewardTimeTick(dt);
-        }
-        if (SpinRewardSystem* spins = game->getSpinRewardSys()) {
-            spins->timeTick(dt);
-        }
-        if (moneyLabel_) {
-            moneyLabel_->setString(MainLoopRules::moneyLabelText(game->getMoney(), game->getTruncateMoney()));
-        }
+void MainGameLayer::showBalances()
+{
+    SharedData* game = SharedData::getInstance();
+    if (!isVisiting_ && moneyLabel_) {
+        moneyLabel_->setString(MainLoopRules::moneyLabelText(game->getMoney(), game->getTruncateMoney()));
     }
 
     // The currency label, rewritten only when its balance changed.
@@ -79,15 +72,10 @@ void MainGameLayer::MainGameLoop(float dt)
             }
         }
     }
+}
 
-    if (!isVisiting_) {
-        updateHumanEvent();
-        AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
-                            {[this] { return autosaveCity(); }, [] { return Utilities::autosaveGame(); }});
-        clock.tick();
-        unlockSpecialJobsByPopulation();
-    }
-
+void MainGameLayer::tickDone()
+{
     // The wanted touch state reaches the world layer one tick late.
     if (prevTouchEnabled != touchEnabled) {
         prevTouchEnabled = touchEnabled;
@@ -101,8 +89,9 @@ void MainGameLayer::MainGameLoop(float dt)
 
 void MainGameLayer::dailyCheck()
 {
-    AutosaveClock clock({tickCounter_, dayThreshold_, newDay_}, {});
-    clock.dailyCheck(isVisiting_);
+    if (cityTick_) {
+        cityTick_->dailyCheck();
+    }
 }
 
 void MainGameLayer::countOnScreenTime(float dt) { onScreenTime_ += dt; }

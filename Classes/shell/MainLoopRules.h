@@ -14,7 +14,7 @@ class Ref;
 // The decisions of the city screen's one-second loop that need no screen:
 // the money label's text and the day roll-over; the special-job ladder is
 // job discovery's, read here.
-// The loop (MainGameLayerLoop.cpp) applies what these decide.
+// The city's tick (CityTickRules) and the screen apply what these decide.
 class MainLoopRules {
 public:
     static constexpr const char* LASTAUTOSAVEDATE_KEY = "lastAutosaveDate";

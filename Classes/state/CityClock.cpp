@@ -301,3 +301,37 @@ void CityClock::step(float dt)
     }
     stepping_ = false;
 }
+
+void CityClock::setSecondTick(const void* owner, SecondTick tick)
+{
+    secondOwner_ = owner;
+    secondTick_ = std::move(tick);
+    secondCounted_ = 0;
+}
+
+void CityClock::clearSecondTick(const void* owner)
+{
+    if (owner && secondOwner_ == owner) {
+        secondOwner_ = nullptr;
+        secondTick_ = nullptr;
+        secondCounted_ = 0;
+    }
+}
+
+void CityClock::countSecond(const void* owner, float dt)
+{
+    if (!hasSecondTick(owner)) {
+        return;
+    }
+    // Summed in double and compared as the engine's timers compare, so the
+    // tick falls on the frame a timer of one second would.
+    secondCounted_ += static_cast<double>(dt);
+    if (secondCounted_ + TIME_EPSILON < PERIOD) {
+        return;
+    }
+    const float seconds = static_cast<float>(secondCounted_);
+    secondCounted_ = 0;
+    // A copy: the tick may set another in its place.
+    const SecondTick tick = secondTick_;
+    tick(seconds);
+}

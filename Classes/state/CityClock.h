@@ -27,6 +27,15 @@ class Ref;
 // A timer holds its owner, a map cell, as the action it replaces did. The
 // owner's drawn node tells the clock when it leaves or enters the running
 // scene (`pause`, `resume`) and when it is cleaned up (`stopAll`).
+//
+// Beside the cells' timers the clock runs the city's once-a-second tick
+// (the trees, the spins, the clones' events, the autosave: shell/CityTickRules).
+// It counts a frame's time as the engine's timers count a timer of one
+// second: up when a second is counted (within TIME_EPSILON), called with
+// the seconds counted since its last call, what is over dropped, a frame
+// of several seconds one call. Its frames are counted in by whoever set it
+// (`countSecond`) before the frame's actions, so on a frame where both are
+// up the tick runs before the cells' timers.
 class CityClock {
 public:
     using Step = void (*)(engine::Ref* owner);
@@ -76,6 +85,17 @@ public:
     void resume(const engine::Ref* owner);
     // Stops every timer.
     void clear();
+
+    // The city's tick, set by `owner` (the city screen that shows it); it
+    // replaces any other and counts from nothing.
+    using SecondTick = std::function<void(float seconds)>;
+    void setSecondTick(const void* owner, SecondTick tick);
+    // Nothing if another owner's tick has replaced it since.
+    void clearSecondTick(const void* owner);
+    bool hasSecondTick(const void* owner) const { return owner && secondOwner_ == owner && secondTick_; }
+    // A frame of `dt` seconds towards the tick; frames of any but the
+    // tick's owner count nothing.
+    void countSecond(const void* owner, float dt);
 
     // One frame of `dt` seconds.
     void step(float dt);
@@ -148,4 +168,7 @@ private:
     std::uint32_t callingGeneration_ = 0;
     bool stepping_ = false;
     FrameSource source_;
+    const void* secondOwner_ = nullptr;
+    SecondTick secondTick_;
+    double secondCounted_ = 0;
 };

@@ -3,6 +3,7 @@
 // other cell.
 
 #include "shell/MainGameLayerTestSupport.h"
+#include "city/SavedCells.h"
 
 #include "city/Terrain.h"
 #include "clones/Human.h"
@@ -26,15 +27,7 @@ protected:
     }
     static SharedData* game() { return SharedData::getInstance(); }
 
-    static Terrain* savedCell(const Point& location, int type)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation(location);
-        cell->setType(type);
-        cell->setStatus(2);
-        SharedData::addTerrainToAllTerrainArray(cell);
-        return cell;
-    }
+    static Terrain* savedCell(const Point& location, int type) { return savedcells::savedCell(location, type); }
     // The city as it stands saved now, loaded `away` seconds later.
     void reopenAfter(double away)
     {
@@ -47,14 +40,7 @@ protected:
         });
     }
     static Terrain* at(float x, float y) { return game()->ReturnTerrainWithLocation(Point(x, y)); }
-    static int padsTaken(Terrain* centre)
-    {
-        int taken = 0;
-        for (int pad = Terrain::FIRST_ARRIVAL_PAD; pad <= Terrain::LAST_ARRIVAL_PAD; ++pad) {
-            taken += centre->getArrivalPadHuman(pad) ? 1 : 0;
-        }
-        return taken;
-    }
+    static int padsTaken(Terrain* centre) { return savedcells::padsTaken(centre); }
     // A city of an Arrival Center with its pads empty and, after it in the
     // city, a residence of four beds (a Twin Dome Duplex) that finishes
     // while away.

@@ -395,6 +395,26 @@ TEST_F(CityLoopTest, AFirstCityWritesItsDailyBackupAtTheFirstSave)
     EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
+TEST_F(CityLoopTest, TheCitysTickRunsOnceASecondForTheScreenShowingItAndWaitsWhileItIsAway)
+{
+    const float news = game()->getEmergencyNewsTime();
+    step(5);
+    EXPECT_FLOAT_EQ(game()->getEmergencyNewsTime(), news + 5);
+    // A screen built again takes the tick over: still one a second.
+    rebuildCity();
+    step(5);
+    EXPECT_FLOAT_EQ(game()->getEmergencyNewsTime(), news + 10);
+    // Off the scene its frames are not counted; back on, the count goes on.
+    city->retain();
+    city->removeFromParentAndCleanup(false);
+    step(3);
+    EXPECT_FLOAT_EQ(game()->getEmergencyNewsTime(), news + 10);
+    scene->addChild(city);
+    city->release();
+    step(5);
+    EXPECT_FLOAT_EQ(game()->getEmergencyNewsTime(), news + 15);
+}
+
 TEST_F(CityLoopTest, SavesNothingDuringTheTutorial)
 {
     SharedData::getInstance()->setTutorialBOOL(true);

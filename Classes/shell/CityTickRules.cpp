@@ -1,0 +1,56 @@
+#include "shell/CityTickRules.h"
+
+#include "city/TreeCollectiblePlist.h"
+#include "progression/SpinRewardSystem.h"
+#include "shell/AutosaveClock.h"
+#include "state/SharedData.h"
+#include "state/Utilities.h"
+
+void CityTick::dailyCheck()
+{
+    AutosaveClock clock({tickCounter_, dayThreshold_, newDay_}, {});
+    clock.dailyCheck(visiting_);
+}
+
+void CityTick::run(float seconds)
+{
+    SharedData* game = SharedData::getInstance();
+    game->setEmergencyNewsTime(game->getEmergencyNewsTime() + 1);
+    if (!visiting_) {
+        if (TreeCollectiblePlist* trees = game->getTreeCollectiblePlist()) {
+            trees->treeRewardTimeTick(seconds);
+        }
+        if (SpinRewardSystem* spins = game->getSpinRewardSys()) {
+            spins->timeTick(seconds);
+        }
+    }
+    // The counters show the balances before the clones' events change them.
+    screen_.showBalances();
+    if (!visiting_) {
+        countSplices();
+        autosaveTick();
+        unlockSpecialJobsByPopulation();
+    }
+    screen_.tickDone();
+}
+
+void CityTick::countSplices()
+{
+    JobDiscoveryRules::countSplices([this](const JobDiscoveryRules::Ended& ended) {
+        screen_.spliceEnded(ended);
+    });
+}
+
+void CityTick::autosaveTick()
+{
+    AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
+                        {[this] { return screen_.autosave(); }, [] { return Utilities::autosaveGame(); }});
+    clock.tick();
+}
+
+void CityTick::unlockSpecialJobsByPopulation()
+{
+    if (const int job = JobDiscoveryRules::specialJobDue(missingSpecialJobs_)) {
+        screen_.specialJobEarned(job);
+    }
+}
