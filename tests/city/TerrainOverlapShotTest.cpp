@@ -4,44 +4,27 @@
 // tree's grown reward and what collecting it pays show over the building
 // in front of the tree.
 
-#include "shell/OffscreenShotSupport.h"
-#include "shell/ShellTestSupport.h"
+#include "city/SteppedShotSupport.h"
 
 #include "city/Terrain.h"
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Array.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "state/SharedData.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class TerrainOverlapShotTest : public shelltest::ShellTest {
+class TerrainOverlapShotTest : public barecell::SteppedShotTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
-        game = SharedData::getInstance();
-        game->setTimeElapsed(100);
-        game->setTutorialBOOL(false);
-        game->setAllTerrain(engine::Array::create());
+        SteppedShotTest::SetUp();
         // Grid (0, 0) low in the middle of the screen, room above it.
-        world = engine::Layer::create();
         world->setPosition({160, 160});
-        scene->addChild(world);
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        ShellTest::TearDown();
-        shottest::stopOffscreen(renderer);
     }
 
     // The first building type of the footprint code.
@@ -84,8 +67,6 @@ protected:
         return found;
     }
 
-    // A shot kept until the test ends.
-    engine::Image* shoot() { return shots.shoot(director(), *renderer); }
     // Pixels of a box of design points that differ between two shots.
     static int changed(engine::Image* a, engine::Image* b, int x0, int y0, int x1, int y1)
     {
@@ -97,11 +78,6 @@ protected:
         }
         return count;
     }
-
-    shottest::KeptShots shots;
-    std::unique_ptr<engine::SdlRenderer> renderer;
-    SharedData* game = nullptr;
-    engine::Layer* world = nullptr;
 };
 
 TEST_F(TerrainOverlapShotTest, SitesStandOnTheirOwnCells)

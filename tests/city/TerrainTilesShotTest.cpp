@@ -1,36 +1,24 @@
 // Roads drawn by the SDL software renderer with the built art: a piece's
 // strip runs towards the neighbour the map puts there on the screen.
 
-#include "shell/OffscreenShotSupport.h"
-#include "shell/ShellTestSupport.h"
+#include "city/SteppedShotSupport.h"
 
 #include "city/Terrain.h"
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
+#include "state/SharedData.h"
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-class TerrainTilesShotTest : public shelltest::ShellTest {
+class TerrainTilesShotTest : public barecell::SteppedShotTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        renderer = shottest::startOffscreen(director());
-        ASSERT_NE(renderer, nullptr);
+        SteppedShotTest::SetUp();
         // Grid (0, 0) in the middle of the screen.
-        world = engine::Layer::create();
         world->setPosition({160, 240});
-        scene->addChild(world);
-    }
-    void TearDown() override
-    {
-        director().setRenderer(nullptr);
-        ShellTest::TearDown();
-        shottest::stopOffscreen(renderer);
     }
 
     Terrain* roadAt(float x, float y)
@@ -60,9 +48,6 @@ protected:
         }
         return tarmac >= 25;
     }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
-    engine::Layer* world = nullptr;
 };
 
 TEST_F(TerrainTilesShotTest, StripsRunTowardsTheirNeighbours)
@@ -72,7 +57,7 @@ TEST_F(TerrainTilesShotTest, StripsRunTowardsTheirNeighbours)
     roadAt(0, 0);
     roadAt(1, 0);
     roadAt(0, 1);
-    engine::Image* shot = shottest::shoot(director(), *renderer);
+    engine::Image* shot = shoot();
     ASSERT_NE(shot, nullptr);
     // Most of the way from the centre to each edge's middle.
     EXPECT_TRUE(tarmacAt(shot, 24, 12));   // top right
