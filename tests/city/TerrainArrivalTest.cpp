@@ -34,16 +34,6 @@ protected:
         centre->setEventTime(ARRIVAL_TIME);
     }
 
-    // A cell in the city that is not drawn: the rules run without art.
-    Terrain* undrawnCell(int type, float x, float y)
-    {
-        Terrain* cell = Terrain::create();
-        cell->setLocation({x, y});
-        cell->setType(type);
-        cell->setStatus(2);
-        SharedData::addTerrainToAllTerrainArray(cell);
-        return cell;
-    }
     // A finished residence with `slots` empty slots.
     Terrain* residence(float x, float y, int slots)
     {
