@@ -5,6 +5,7 @@
 
 #include "../tests/state/SaveCity.h"
 
+#include "city/Terrain.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundDisposal.h"
 #include "engine/base/Clock.h"
@@ -199,7 +200,7 @@ void BM_SavePhases(benchmark::State& state)
             break;
         }
         default: {
-            PlistCapturedValue cells = saved::capturedArray(game->getAllTerrain());
+            PlistCapturedValue cells = Terrain::captureAll(game->getAllTerrain());
             benchmark::DoNotOptimize(cells);
             state.PauseTiming();
             cells.reset();

@@ -16,6 +16,8 @@
 #include "state/SerializedObjectsTracker.h"
 #include "state/Utilities.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -240,6 +242,50 @@ struct HintNumbers {
     using Loaded = std::vector<int>;
     static boost::any write(engine::Array* value) { return Utilities::toStdContainer(value); }
     static std::vector<int> read(const boost::any& value) { return lowWords(value); }
+
+    // Taken as the numbers themselves, held in place: a value tree of them
+    // was a block for every number of every cell. An array holding anything
+    // but numbers is taken as its value tree.
+    struct Captured {
+        boost::container::small_vector<int, 4> numbers;
+        boost::any tree;
+        bool plain = true;
+    };
+    static Captured capture(engine::Array* value)
+    {
+        Captured out;
+        if (!value) {
+            return out;
+        }
+        out.numbers.reserve(value->count());
+        for (engine::Ref* item : *value) {
+            auto* number = engine::dynamicCast<engine::Integer>(item);
+            if (!number) {
+                out.numbers.clear();
+                out.tree = write(value);
+                out.plain = false;
+                break;
+            }
+            out.numbers.push_back(number->getValue());
+        }
+        return out;
+    }
+    // As the value tree of the numbers is written.
+    static void xml(engine::plist::XMLWriter& writer, int depth, const Captured& value)
+    {
+        if (!value.plain) {
+            Plist::writeXMLValue(writer, value.tree, depth);
+            return;
+        }
+        writer.openArray(depth, value.numbers.empty());
+        if (value.numbers.empty()) {
+            return;
+        }
+        for (int number : value.numbers) {
+            writer.integer(depth + 1, number);
+        }
+        writer.closeArray(depth);
+    }
 };
 
 // Clones under slot numbers. Their objects resolve through the load's
@@ -251,12 +297,13 @@ struct SlotEntry {
     using Stored = engine::Dictionary*;
     using Loaded = SavedSlots;
     static boost::any write(engine::Dictionary* value) { return Utilities::toStdContainer(value); }
-    // The clones as their own capture, not their maps.
-    using Captured = boost::any;
-    static boost::any capture(engine::Dictionary* value) { return saved::capturedDictionary(value); }
-    static void xml(engine::plist::XMLWriter& writer, int depth, const boost::any& value)
+    // The clones as their own capture, not their maps; the dictionary held
+    // in place (most cells have no slots, and so nothing to allocate).
+    using Captured = PlistDictionary;
+    static PlistDictionary capture(engine::Dictionary* value) { return saved::capturedDictionary(value); }
+    static void xml(engine::plist::XMLWriter& writer, int depth, const PlistDictionary& value)
     {
-        Plist::writeXMLValue(writer, value, depth);
+        Plist::writeXMLDictionary(writer, value, depth);
     }
     static SavedSlots read(const boost::any& value)
     {
@@ -409,6 +456,11 @@ PlistDictionary Terrain::toMap()
 PlistCapturedValue Terrain::capture()
 {
     return saved::capturedObject(*this, SavedTable::get());
+}
+
+PlistCapturedValue Terrain::captureAll(engine::Array* array)
+{
+    return saved::capturedObjects<Terrain>(array, SavedTable::get());
 }
 
 std::vector<saved::FieldInfo> Terrain::savedFields()

@@ -475,6 +475,8 @@ public:
     PlistDictionary toMap() override;
     // Its rows written straight into the save's text, without the map.
     PlistCapturedValue capture() override;
+    // The cells of `array` as capture() takes each, in one block.
+    static PlistCapturedValue captureAll(engine::Array* array);
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();

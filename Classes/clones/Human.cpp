@@ -144,6 +144,11 @@ PlistCapturedValue Human::capture()
     return saved::capturedObject(*this, SavedTable::get());
 }
 
+PlistCapturedValue Human::captureAll(engine::Array* array)
+{
+    return saved::capturedObjects<Human>(array, SavedTable::get());
+}
+
 std::vector<saved::FieldInfo> Human::savedFields()
 {
     return SavedTable::get().fields();

@@ -9,6 +9,9 @@
 class Deserializer;
 class JobFound;
 class Terrain;
+namespace engine {
+class Array;
+}
 namespace saved {
 struct FieldInfo;
 }
@@ -84,6 +87,8 @@ public:
     PlistDictionary toMap() override;
     // Its rows written straight into the save's text, without the map.
     PlistCapturedValue capture() override;
+    // The clones of `array` as capture() takes each, in one block.
+    static PlistCapturedValue captureAll(engine::Array* array);
     void acceptVisitor(Deserializer& deserializer) override;
     struct SavedTable;
     static std::vector<saved::FieldInfo> savedFields();

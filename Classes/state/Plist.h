@@ -103,6 +103,7 @@ public:
     static void writePlistXML(std::string& out, const PlistDictionary& root, int precision);
     // One value of a tree at `depth`, as writePlistXML writes it there.
     static void writeXMLValue(engine::plist::XMLWriter& writer, const boost::any& value, int depth);
+    static void writeXMLDictionary(engine::plist::XMLWriter& writer, const PlistDictionary& value, int depth);
 
     static std::vector<char> base64Decode(const char* text);
     static std::vector<char> base64Decode(const char* text, std::size_t length);

@@ -148,6 +148,11 @@ void Plist::writeXMLValue(XMLWriter& writer, const boost::any& item, int depth)
     value(writer, item, depth);
 }
 
+void Plist::writeXMLDictionary(XMLWriter& writer, const PlistDictionary& value, int depth)
+{
+    dictionary(writer, value, depth);
+}
+
 void PlistCapturedTree::writeXML(XMLWriter& writer, int depth) const
 {
     value(writer, tree_, depth);

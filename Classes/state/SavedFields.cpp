@@ -164,6 +164,7 @@ PlistDictionary capturedDictionary(engine::Dictionary* dictionary)
     if (!dictionary) {
         return out;
     }
+    out.reserve(dictionary->count());
     switch (dictionary->getKeyType()) {
     case engine::Dictionary::KeyType::Int:
         for (const auto& element : *dictionary) {
@@ -203,6 +204,8 @@ private:
     std::vector<PlistCapturedValue> items_;
 };
 
+} // namespace
+
 PlistCapturedValue capturedItem(engine::Ref* object)
 {
     if (auto* saved = dynamic_cast<ISerializable*>(object)) {
@@ -210,8 +213,6 @@ PlistCapturedValue capturedItem(engine::Ref* object)
     }
     return std::make_shared<PlistCapturedTree>(Utilities::toValue(object));
 }
-
-} // namespace
 
 PlistCapturedValue capturedArray(engine::Array* array)
 {

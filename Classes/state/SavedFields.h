@@ -71,6 +71,7 @@
 // A codec says how with Captured, capture(Stored) and xml(writer, depth,
 // Captured); one that does not is captured as the value tree it writes.
 
+#include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/plist/XMLWriter.h"
@@ -85,12 +86,14 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -377,6 +380,9 @@ boost::any capturedValue(engine::Ref* object);
 PlistDictionary capturedDictionary(engine::Dictionary* dictionary);
 // An array written as the array of its items; none is an empty one.
 PlistCapturedValue capturedArray(engine::Array* array);
+// One item of such an array: a saved object as its capture(), anything else
+// as its value tree.
+PlistCapturedValue capturedItem(engine::Ref* object);
 
 // ---- Rows ----------------------------------------------------------------
 
@@ -878,22 +884,50 @@ PlistDictionary objectMap(Object& object, const Rows& table)
     return map;
 }
 
+namespace detail {
+
+// The name a saved class of exactly this type writes (its CLASSNAME, as
+// getClassId() returns it), made once: a save names thousands of objects,
+// and each name is too long to be held without a block of its own.
+template <typename Object>
+const std::string& classNameOf()
+{
+    static const std::string name = Object::CLASSNAME;
+    return name;
+}
+
+// The class name of `object`: the shared one for exactly `Object`, else
+// its own, kept in `own`.
+template <typename Object>
+const std::string& classNameFor(Object& object, std::string& own)
+{
+    if (typeid(object) == typeid(Object)) {
+        return classNameOf<Object>();
+    }
+    own = static_cast<ISerializable&>(object).getClassId();
+    return own;
+}
+
+} // namespace detail
+
 // What capturedObject() took: written as objectMap()'s dictionary.
-template <typename Rows>
+template <typename Object, typename Rows>
 class CapturedObject final : public PlistCaptured {
 public:
-    CapturedObject(const Rows& table, std::string className, long long id, typename Rows::Captured values)
-        : table_(table), className_(std::move(className)), id_(id), values_(std::move(values))
+    CapturedObject(const Rows& table, Object& object)
+        : table_(table), className_(&detail::classNameFor(object, ownName_)), id_(object.getObjectId()),
+          values_(table.capture(object))
     {
     }
     void writeXML(engine::plist::XMLWriter& writer, int depth) const override
     {
-        table_.writeObject(writer, depth, className_, id_, values_);
+        table_.writeObject(writer, depth, *className_, id_, values_);
     }
 
 private:
     const Rows& table_; // a class's table lives as long as the program
-    std::string className_;
+    std::string ownName_;
+    const std::string* className_;
     long long id_;
     typename Rows::Captured values_;
 };
@@ -905,8 +939,106 @@ PlistCapturedValue capturedObject(Object& object, const Rows& table)
     if (!table.capturable()) {
         throw std::logic_error("a saved table names one key twice");
     }
-    return std::make_shared<CapturedObject<Rows>>(table, static_cast<ISerializable&>(object).getClassId(),
-                                                  object.getObjectId(), table.capture(object));
+    return std::make_shared<CapturedObject<Object, Rows>>(table, object);
+}
+
+// What capturedObjects() took: the text capturedArray() would write, with
+// the objects of the class held in one block rather than one each. A city's
+// thousands of cells were as many blocks, made on the main thread and freed
+// on the writer's, which the main thread then paid for again in the frames
+// after the save as its allocator took them back.
+template <typename Object, typename Rows>
+class CapturedObjects final : public PlistCaptured {
+public:
+    CapturedObjects(const Rows& table, engine::Array* array) : table_(table)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(spare().lock);
+            items_.swap(spare().items);
+        }
+        if (!array) {
+            return;
+        }
+        items_.reserve(array->count());
+        for (engine::Ref* element : *array) {
+            // Told by its type alone, without a search of its bases: a
+            // city's cells are all of one class.
+            if (element && typeid(*element) == typeid(Object)) {
+                items_.emplace_back(table, *static_cast<Object*>(element));
+            } else {
+                // A class of its own (or no saved object): its own capture.
+                items_.emplace_back(capturedItem(element));
+            }
+        }
+    }
+    ~CapturedObjects() override
+    {
+        items_.clear();
+        const std::lock_guard<std::mutex> lock(spare().lock);
+        if (items_.capacity() > spare().items.capacity()) {
+            items_.swap(spare().items);
+        }
+    }
+    CapturedObjects(const CapturedObjects&) = delete;
+    CapturedObjects& operator=(const CapturedObjects&) = delete;
+
+    void writeXML(engine::plist::XMLWriter& writer, int depth) const override
+    {
+        writer.openArray(depth, items_.empty());
+        if (items_.empty()) {
+            return;
+        }
+        writer.items(items_.size(), true, [&](engine::plist::XMLWriter& part, std::size_t i) {
+            const Item& item = items_[i];
+            if (item.other) {
+                item.other->writeXML(part, depth + 1);
+            } else {
+                table_.writeObject(part, depth + 1, detail::classNameOf<Object>(), item.id, item.values);
+            }
+        });
+        writer.closeArray(depth);
+    }
+
+private:
+    struct Item {
+        // Taken straight into the array's block; the class name is the
+        // class's own.
+        Item(const Rows& table, Object& object) : id(object.getObjectId()), values(table.capture(object)) {}
+        explicit Item(PlistCapturedValue captured) : other(std::move(captured)) {}
+
+        long long id = 0;
+        typename Rows::Captured values{};
+        PlistCapturedValue other;
+    };
+
+    // The block of the last capture, emptied, for the next one: a fresh
+    // block of a city's size is page faults on the main thread at every
+    // save. Freed wherever the capture is (the writer's thread).
+    struct Spare {
+        std::mutex lock;
+        std::vector<Item> items;
+    };
+    static Spare& spare()
+    {
+        // Never destroyed: a capture may be freed while the program ends.
+        static Spare* const kept = new Spare;
+        return *kept;
+    }
+
+    const Rows& table_; // a class's table lives as long as the program
+    std::vector<Item> items_;
+};
+
+// The array of a class's objects as capturedArray() writes it, each object
+// of exactly that class taken through `table` as its capture() would, the
+// others through their own capture().
+template <typename Object, typename Rows>
+PlistCapturedValue capturedObjects(engine::Array* array, const Rows& table)
+{
+    if (!table.capturable()) {
+        throw std::logic_error("a saved table names one key twice");
+    }
+    return std::make_shared<CapturedObjects<Object, Rows>>(table, array);
 }
 
 } // namespace saved

@@ -416,8 +416,8 @@ PlistDictionary SharedData::toMap()
 PlistDictionary SharedData::toMapForWriting()
 {
     PlistDictionary m = saveMapWithoutCellsAndClones();
-    m[ALLTERRAIN_KEY] = saved::capturedArray(allTerrain);
-    m[ALLHUMAN_KEY] = saved::capturedArray(allHuman);
+    m[ALLTERRAIN_KEY] = Terrain::captureAll(allTerrain);
+    m[ALLHUMAN_KEY] = Human::captureAll(allHuman);
     return m;
 }
 

@@ -11,6 +11,7 @@
 #include "state/ISerializable.h"
 #include "state/ValueBox.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace Utilities {
@@ -168,28 +169,44 @@ PlistDictionary toStdContainer(engine::Dictionary* dictionary)
     return {};
 }
 
+namespace {
+
+// The entries of a dictionary, keyed as `keyOf` says, sorted once: entered
+// one at a time in the dictionary's own order, each moved the ones after
+// it (a game's dictionaries of hundreds of buildings and jobs are saved
+// every half minute).
+template <typename KeyOf>
+PlistDictionary sortedMap(engine::Dictionary* dictionary, const KeyOf& keyOf)
+{
+    PlistDictionary::sequence_type entries;
+    entries.reserve(dictionary->count());
+    for (const auto& element : *dictionary) {
+        entries.emplace_back(keyOf(element), toValue(element.object));
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    PlistDictionary out;
+    out.adopt_sequence(boost::container::ordered_unique_range, std::move(entries));
+    return out;
+}
+
+} // namespace
+
 PlistDictionary toMapFromIntDict(engine::Dictionary* dictionary)
 {
-    PlistDictionary out;
     if (!dictionary || dictionary->getKeyType() != engine::Dictionary::KeyType::Int) {
-        return out;
+        return {};
     }
-    for (const auto& element : *dictionary) {
-        out[std::to_string(element.intKey)] = toValue(element.object);
-    }
-    return out;
+    return sortedMap(dictionary, [](const engine::Dictionary::Element& element) {
+        return std::to_string(element.intKey);
+    });
 }
 
 PlistDictionary toMapFromStrDict(engine::Dictionary* dictionary)
 {
-    PlistDictionary out;
     if (!dictionary || dictionary->getKeyType() != engine::Dictionary::KeyType::String) {
-        return out;
+        return {};
     }
-    for (const auto& element : *dictionary) {
-        out[element.strKey] = toValue(element.object);
-    }
-    return out;
+    return sortedMap(dictionary, [](const engine::Dictionary::Element& element) { return element.strKey; });
 }
 
 PlistDictionary toStdContainer(const engine::Point& point)

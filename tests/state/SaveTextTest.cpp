@@ -14,6 +14,7 @@
 #include "state/Plist.h"
 #include "state/SerializedObjectsTracker.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -87,6 +88,27 @@ TEST_F(SaveTextTest, CellsAndClonesWriteAsTheirMaps)
 
 TEST_F(SaveTextTest, EmptyCityWritesAsItsMap)
 {
+    EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap()));
+}
+
+// Captures of the cells keep their block for the next one: captures held at
+// once, freed in either order, and taken again after, all write the city.
+TEST_F(SaveTextTest, CapturesHeldAtOnceEachWriteTheCity)
+{
+    savecity::build(state, 400, 150);
+    addOddCells();
+    const std::string city = text(state->toMap());
+    for (bool firstFreedFirst : {true, false}) {
+        auto first = std::make_unique<PlistDictionary>(state->toMapForWriting());
+        auto second = std::make_unique<PlistDictionary>(state->toMapForWriting());
+        EXPECT_EQ(text(*first), city);
+        (firstFreedFirst ? first : second).reset();
+        const PlistDictionary third = state->toMapForWriting();
+        EXPECT_EQ(text(third), city);
+        EXPECT_EQ(text(firstFreedFirst ? *second : *first), city);
+    }
+    // Fewer cells than the kept block held: none of the last city's are left.
+    state->getAllTerrain()->removeObjectAtIndex(0);
     EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap()));
 }
 

@@ -14,6 +14,8 @@
 #include "UtilitiesTestSupport.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,43 @@ TEST_F(ContainersTest, IntegerKeysRoundTripOnlyThroughToIntDict)
 
     EXPECT_TRUE(Utilities::toStdContainer(Dictionary::create()).empty());
     EXPECT_TRUE(Utilities::toStdContainer(static_cast<Dictionary*>(nullptr)).empty());
+}
+
+// Entered in the dictionary's order, which is not the map's: "10" sorts
+// before "2", and texts by their bytes.
+TEST_F(ContainersTest, DictionariesInAnyOrderBecomeSortedMaps)
+{
+    Dictionary* numbers = Dictionary::create();
+    for (int key : {12, 0, 7, 10, 2, 1, 11, -4}) {
+        numbers->setObject(engine::Integer::create(key * 10), key);
+    }
+    numbers->setObject(engine::Integer::create(99), 7); // replaced, not added
+    Dictionary* texts = Dictionary::create();
+    for (const char* key : {"b", "Z", "a", "ab", "B12", "B2", ""}) {
+        texts->setObject(engine::String::create(std::string(key) + "!"), key);
+    }
+    const struct {
+        Dictionary* dictionary;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {numbers, {"-4", "0", "1", "10", "11", "12", "2", "7"}},
+        {texts, {"", "B12", "B2", "Z", "a", "ab", "b"}},
+    };
+    for (const auto& c : cases) {
+        const PlistDictionary map = Utilities::toStdContainer(c.dictionary);
+        std::vector<std::string> keys;
+        for (const auto& entry : map) {
+            keys.push_back(entry.first);
+        }
+        EXPECT_EQ(keys, c.keys);
+        for (const std::string& key : c.keys) {
+            EXPECT_EQ(map.count(key), 1u) << key; // found by search, so truly sorted
+        }
+    }
+    const PlistDictionary byNumber = Utilities::toStdContainer(numbers);
+    EXPECT_EQ(held<int>(byNumber.at("7")), 99);
+    EXPECT_EQ(held<int>(byNumber.at("-4")), -40);
+    EXPECT_EQ(held<std::string>(Utilities::toStdContainer(texts).at("B2")), "B2!");
 }
 
 TEST_F(ContainersTest, NestedMapsBecomeIntegerKeyedOnlyWhenAsked)
