@@ -44,10 +44,22 @@ AutosaveClock::Tick AutosaveClock::tick()
     result.saveTried = true;
     result.saved = savers.save && savers.save();
     if (counters.newDay) {
-        // A backup that fails stays due until one is written.
-        if (savers.backup && savers.backup()) {
+        // A backup that fails stays due until one is written. The day's
+        // work counts from this tick, whenever the result comes.
+        const int threshold =
+            MainLoopRules::nextThreshold(state->getTimeElapsed(), SharedData::getTimeToMidnightDiff());
+        if (savers.backupInBackground) {
+            result.backup = savers.backupInBackground(
+                [counters = counters, alive = savers.countersAlive, now, threshold](bool written) mutable {
+                    if (written) {
+                        // The state's part is done even when the screen that
+                        // counted the ticks is gone.
+                        dailyWork(alive.expired() ? nullptr : &counters, now, threshold);
+                    }
+                });
+        } else if (savers.backup && savers.backup()) {
             result.backup = true;
-            dailyWork(now, state->getTimeElapsed());
+            dailyWork(&counters, now, threshold);
         }
     } else if (state->getTimeElapsed() >= counters.dayThreshold) {
         counters.newDay = true;
@@ -56,14 +68,18 @@ AutosaveClock::Tick AutosaveClock::tick()
     return result;
 }
 
-void AutosaveClock::dailyWork(double now, double elapsed)
+void AutosaveClock::dailyWork(Counters* counters, double now, int threshold)
 {
     SharedData* state = SharedData::getInstance();
-    counters.newDay = false;
+    if (counters) {
+        counters->newDay = false;
+    }
     if (engine::Dictionary* misc = state->getMiscSaveDictionary()) {
         misc->setObject(engine::Double::create(now), MainLoopRules::LASTAUTOSAVEDATE_KEY);
     }
-    counters.dayThreshold = MainLoopRules::nextThreshold(elapsed, SharedData::getTimeToMidnightDiff());
+    if (counters) {
+        counters->dayThreshold = threshold;
+    }
     if (HeartRewardSystem* hearts = state->getHeartReward()) {
         hearts->resetDailyHeart();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // The city screen's save rhythm and day roll-over: a local save every 30
 // ticks of the one-second loop (none while the first-run tutorial runs),
@@ -24,13 +25,20 @@ public:
     struct Savers {
         std::function<bool()> save;
         std::function<bool()> backup;
+        // In place of `backup`: the backup written off this thread, whose
+        // result `done` gets when it arrives (the day's work waits for a
+        // written one); false when it could not be started.
+        std::function<bool(std::function<void(bool written)> done)> backupInBackground;
+        // A result arriving after the tick reaches the counters only while
+        // this lives.
+        std::weak_ptr<void> countersAlive;
     };
 
     // What a tick did.
     struct Tick {
         bool saveTried = false;
         bool saved = false;
-        bool backup = false;
+        bool backup = false; // written, or started in the background
         bool dayTurned = false; // the new-day flag was set on this tick
     };
 
@@ -43,7 +51,8 @@ public:
     Tick tick();
 
 private:
-    void dailyWork(double now, double elapsed);
+    // The counters' part is left out when they are gone.
+    static void dailyWork(Counters* counters, double now, int threshold);
 
     Counters counters;
     Savers savers;

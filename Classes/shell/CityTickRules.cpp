@@ -43,8 +43,12 @@ void CityTick::countSplices()
 
 void CityTick::autosaveTick()
 {
+    // The backup follows the autosave on its worker, from the state it took.
     AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
-                        {[this] { return screen_.autosave(); }, [] { return Utilities::autosaveGame(); }});
+                        {[this] { return screen_.autosave(); },
+                         {},
+                         [](std::function<void(bool)> done) { return Utilities::autosaveGameInBackground(std::move(done)); },
+                         alive_});
     clock.tick();
 }
 

@@ -2,6 +2,8 @@
 
 #include "clones/JobDiscoveryRules.h"
 
+#include <memory>
+
 // The model's half of the city's one-second loop, run by the game state's
 // city clock (CityClock::setSecondTick): the emergency news time, the
 // trees' and the spins' timers, the splices, the autosave and its day
@@ -56,4 +58,7 @@ private:
     int dayThreshold_ = 0;
     bool newDay_ = false;
     int missingSpecialJobs_ = 0;
+    // The daily backup's result comes after the tick; it finds the counters
+    // only while this tick lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

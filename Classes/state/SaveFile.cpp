@@ -21,8 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -120,16 +122,25 @@ private:
     std::thread thread_;
 };
 
-// The save being written on a worker. Only the main thread touches this
-// but for `finished`, and `written` once the worker has ended.
+// One file a save in the background writes, and its result.
+struct Target {
+    std::string path;
+    std::function<void(bool)> done;
+    bool written = false;
+};
+
+// The save being written on a worker: the state it took, to each target in
+// turn. Only the main thread touches this but for `finished`, the targets
+// and `closed` under `lock` (a deque, so the worker's target stays put while
+// one is added), and each target's `written` before the worker ends.
 struct Writing {
     unsigned long long id = 0;
-    std::string path;
     PlistDictionary taken;
-    std::function<void(bool)> done;
+    std::mutex lock;
+    std::deque<Target> targets;
+    bool closed = false; // no target may be added: the state is freed
     std::thread worker;
     std::atomic<bool> finished{false};
-    bool written = false;
     int frames = 0;
 };
 
@@ -213,11 +224,21 @@ bool SaveFile::saveInBackground(const std::string& to, std::function<void(bool w
         return false;
     }
     writing->id = ++lastWritingId;
-    writing->path = path;
-    writing->done = std::move(done);
+    writing->targets.push_back({path, std::move(done)});
     Writing* work = writing.get();
     const auto run = [work] {
-        work->written = writeTaken(work->path, work->taken);
+        for (std::size_t next = 0;; ++next) {
+            Target* target = nullptr;
+            {
+                const std::lock_guard<std::mutex> hold(work->lock);
+                if (next == work->targets.size()) {
+                    work->closed = true;
+                    break;
+                }
+                target = &work->targets[next];
+            }
+            target->written = writeTaken(target->path, work->taken);
+        }
         // The map's thousands of blocks are freed here, off the main thread.
         work->taken = PlistDictionary();
         work->finished.store(true, std::memory_order_release);
@@ -233,6 +254,21 @@ bool SaveFile::saveInBackground(const std::string& to, std::function<void(bool w
     return true;
 }
 
+bool SaveFile::saveAlsoTo(const std::string& to, std::function<void(bool written)> done)
+{
+    const std::string path = pathOf(to);
+    // Only a save taken in this frame holds the state of now.
+    if (inFlight && inFlight->frames == 0 && mayWrite(path)) {
+        clearTheWay(path);
+        const std::lock_guard<std::mutex> hold(inFlight->lock);
+        if (!inFlight->closed) {
+            inFlight->targets.push_back({path, std::move(done)});
+            return true;
+        }
+    }
+    return saveInBackground(path, std::move(done));
+}
+
 void SaveFile::finishWriting()
 {
     if (!inFlight) {
@@ -242,8 +278,10 @@ void SaveFile::finishWriting()
     if (writing->worker.joinable()) {
         writing->worker.join();
     }
-    if (writing->done) {
-        writing->done(writing->written);
+    for (Target& target : writing->targets) {
+        if (target.done) {
+            target.done(target.written);
+        }
     }
 }
 

@@ -46,6 +46,11 @@ public:
     // than kFramesToFinish on, or when anything else needs the file first.
     // False, with `done` already told, when no save could be started.
     static bool saveInBackground(const std::string& path, std::function<void(bool written)> done);
+    // The state a save in the background took in this frame, also written
+    // to `path` after it on the same worker, each file's result to its own
+    // `done` in that order; saveInBackground when no such save is in
+    // flight. A copy of the save just started costs this thread nothing.
+    static bool saveAlsoTo(const std::string& path, std::function<void(bool written)> done);
     // Waits for the save in flight, if any, and hands over its result.
     static void finishWriting();
     static bool isWriting();

@@ -226,6 +226,9 @@ bool lastSaveSucceeded();
 void finishSaving();
 // The daily copy "GlimmerfolkBak".
 bool autosaveGame();
+// The same on the worker, after the save started in this frame and from the
+// state it took (SaveFile::saveAlsoTo); `done` as for saveGameInBackground.
+bool autosaveGameInBackground(std::function<void(bool written)> done);
 // Resets the game state first.
 bool loadGame(const std::string& path);
 

@@ -57,6 +57,14 @@ bool autosaveGame()
     return save(writablePath() + constants::BACKUP_SAVE_NAME);
 }
 
+bool autosaveGameInBackground(std::function<void(bool written)> done)
+{
+    // The time stays as a save on the spot leaves it; the state written is
+    // the one the save in flight took.
+    SharedData::getInstance()->setTimeDiffWhenInactive();
+    return SaveFile::saveAlsoTo(writablePath() + constants::BACKUP_SAVE_NAME, std::move(done));
+}
+
 bool loadGame(const std::string& path)
 {
     SaveFile::finishWriting();

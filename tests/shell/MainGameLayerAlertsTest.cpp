@@ -8,6 +8,7 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PopupUIBase.h"
 #include "state/Constants.h"
+#include "shell/MainLoopRules.h"
 #include "state/SaveFile.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
@@ -320,6 +321,29 @@ TEST_F(CityAlertsTest, AnAutosaveThatCannotBeWrittenIsReportedWithinItsFrames)
     EXPECT_TRUE(city->autosaveCity());
     EXPECT_TRUE(Utilities::lastSaveSucceeded());
     EXPECT_TRUE(std::filesystem::is_regular_file(constants::savePath()));
+}
+
+// On the day of the backup the copy follows the autosave on its worker: a
+// failed autosave is still told within its frames, and the copy is written.
+TEST_F(CityAlertsTest, OnTheDayOfTheBackupAFailedAutosaveIsStillReported)
+{
+    const std::string backup = constants::writablePath() + constants::BACKUP_SAVE_NAME;
+    std::filesystem::remove(backup);
+    const std::filesystem::path temporary = constants::savePath() + ".tmp";
+    std::filesystem::create_directories(temporary / "blocked");
+    step(29.5);
+    ASSERT_FALSE(std::filesystem::exists(backup));
+    step(0.5);
+    for (int frame = 0; frame < SaveFile::kFramesToFinish; ++frame) {
+        step();
+    }
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(textOf(banners()[0]), "YOUR GAME COULD NOT BE SAVED. IT WILL BE TRIED AGAIN SOON.");
+    EXPECT_TRUE(std::filesystem::is_regular_file(backup));
+    EXPECT_GT(MainLoopRules::secondsOf(SharedData::getInstance()->getMiscSaveDictionary()->objectForKey(
+                  MainLoopRules::LASTAUTOSAVEDATE_KEY)),
+              0);
+    std::filesystem::remove_all(temporary);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "state/Utilities.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <set>
@@ -313,6 +315,69 @@ TEST_F(AutosaveClockTest, AFailedSaveIsTriedAgainAndTheBackupStaysDue)
     EXPECT_EQ(backups, (std::vector<int>{30, 60, 90}));
     EXPECT_FALSE(newDay);
     EXPECT_DOUBLE_EQ(lastBackup(), now());
+}
+
+// The backup written off the main thread: the day's work waits for its
+// result and counts from the tick that started it.
+class BackgroundBackupTest : public AutosaveClockTest {
+protected:
+    AutosaveClock inBackground()
+    {
+        return AutosaveClock(counters(), {[this] {
+                                              saves.push_back(ticks);
+                                              return true;
+                                          },
+                                          {},
+                                          [this](std::function<void(bool)> done) {
+                                              backups.push_back(ticks);
+                                              pending = std::move(done);
+                                              return true;
+                                          },
+                                          alive});
+    }
+    std::function<void(bool)> pending;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+};
+
+TEST_F(BackgroundBackupTest, TheDaysWorkIsDoneWhenTheResultArrives)
+{
+    AutosaveClock clock = inBackground();
+    clock.dailyCheck(false);
+    run(clock, 30);
+    ASSERT_EQ(backups, (std::vector<int>{30}));
+    EXPECT_TRUE(newDay);
+    EXPECT_EQ(lastBackup(), 0);
+    const double tick = now();
+    const int threshold = static_cast<int>(SharedData::getTimeToMidnightDiff() + state->getTimeElapsed());
+    // The result comes a few frames on.
+    engine::Clock::instance().advance(2.0);
+    pending(true);
+    EXPECT_FALSE(newDay);
+    EXPECT_DOUBLE_EQ(lastBackup(), tick);
+    EXPECT_EQ(dayThreshold, threshold);
+    run(clock, 60);
+    EXPECT_EQ(backups.size(), 1u);
+}
+
+TEST_F(BackgroundBackupTest, AFailedBackupStaysDueAndAGoneScreenKeepsOnlyTheStatesPart)
+{
+    AutosaveClock clock = inBackground();
+    clock.dailyCheck(false);
+    run(clock, 30);
+    pending(false);
+    EXPECT_TRUE(newDay);
+    EXPECT_EQ(lastBackup(), 0);
+    run(clock, 30);
+    ASSERT_EQ(backups, (std::vector<int>{30, 60}));
+
+    // The screen that counted the ticks went away before the result.
+    const double tick = now();
+    dayThreshold = -1;
+    alive.reset();
+    pending(true);
+    EXPECT_DOUBLE_EQ(lastBackup(), tick);
+    EXPECT_TRUE(newDay);
+    EXPECT_EQ(dayThreshold, -1);
 }
 
 TEST_F(AutosaveClockTest, WritesTheGameFiles)
