@@ -47,7 +47,9 @@ void CityTick::autosaveTick()
     AutosaveClock clock({tickCounter_, dayThreshold_, newDay_},
                         {[this] { return screen_.autosave(); },
                          {},
-                         [](std::function<void(bool)> done) { return Utilities::autosaveGameInBackground(std::move(done)); },
+                         [](std::function<void(bool)> done) {
+                             return Utilities::autosaveGameInBackground(std::move(done));
+                         },
                          alive_});
     clock.tick();
 }
