@@ -9,8 +9,8 @@
 //     no member, such as a static;
 //   - how it is held in the value tree: a codec, chosen from the member's
 //     type (int, long long, bool, float, double, std::string, engine::Point,
-//     engine::Array*, engine::Dictionary*, a saved class's pointer) unless the
-//     row names one (field<&Class::member, saved::IntKeyMap>(KEY));
+//     engine::Array*, engine::Dictionary*, a saved class's pointer, plain or
+//     retained) unless the row names one (field<&Class::member, saved::IntKeyMap>(KEY));
 //   - when it is written: always (the default), .whenSet() (what "set" is
 //     depends on the codec: true, above 0, not empty, not null, not an empty
 //     array), .writtenWhen(predicate) or never (.readOnly(): read when a
@@ -74,6 +74,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/plist/XMLWriter.h"
 #include "state/Deserializer.h"
 #include "state/ISerializable.h"
@@ -406,12 +407,26 @@ struct CaptureOf<C, std::void_t<typename C::Captured>> {
     static void xml(engine::plist::XMLWriter& writer, int depth, const type& value) { C::xml(writer, depth, value); }
 };
 
+// A member as its row sees it: itself, or the plain pointer a retaining
+// member holds.
+template <typename T>
+struct Held {
+    using type = T;
+    static const T& of(const T& member) { return member; }
+};
+template <typename T>
+struct Held<engine::Retained<T>> {
+    using type = T*;
+    static T* of(const engine::Retained<T>& member) { return member.get(); }
+};
+
 template <typename M>
 struct MemberOf;
 template <typename C, typename T>
 struct MemberOf<T C::*> {
     using Class = C;
-    using Type = T;
+    using Member = T;
+    using Type = typename Held<T>::type;
 };
 
 template <typename T>
@@ -422,6 +437,11 @@ void assign(T& slot, T value)
     } else {
         slot = std::move(value);
     }
+}
+template <typename T>
+void assign(engine::Retained<T>& slot, T* value)
+{
+    slot = value;
 }
 
 template <typename C, typename = void>
@@ -443,14 +463,17 @@ struct Members {
     using FromType = typename MemberOf<decltype(From)>::Type;
     using ToType = typename MemberOf<decltype(To)>::Type;
 
-    const FromType& get(const Owner& owner) const { return owner.*From; }
+    decltype(auto) get(const Owner& owner) const
+    {
+        return Held<typename MemberOf<decltype(From)>::Member>::of(owner.*From);
+    }
     void put(Target& target, ToType value) const { assign(target.*To, std::move(value)); }
     // A two-type table copies what was read into the object when the two
     // members have one type; other rows are applied by code beside it.
     void copy(Owner& owner, const Target& target) const
     {
         if constexpr (std::is_same_v<FromType, ToType>) {
-            assign(owner.*From, target.*To);
+            assign(owner.*From, ToType(Held<typename MemberOf<decltype(To)>::Member>::of(target.*To)));
         } else {
             (void)owner;
             (void)target;

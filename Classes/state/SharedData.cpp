@@ -37,8 +37,7 @@ std::string SharedData::_ownerName;
 
 SharedData::SharedData() = default;
 
-// The process is ending: the autorelease pool may already be gone, so the
-// objects are left to the operating system.
+// Each object field lets go of what it holds.
 SharedData::~SharedData() = default;
 
 SharedData* SharedData::getInstance()
@@ -63,7 +62,7 @@ void SharedData::forceKill()
 }
 
 #define GF_DEFINE_SETTER(type, var, Name) \
-    void SharedData::set##Name(type* value) { engine::assignRetained(var, value); }
+    void SharedData::set##Name(type* value) { var = value; }
 
 GF_DEFINE_SETTER(engine::Array, friendsVisited, FriendsVisited)
 GF_DEFINE_SETTER(engine::Array, allTerrain, AllTerrain)

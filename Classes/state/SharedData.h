@@ -3,6 +3,7 @@
 #include "city/BuildingTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "state/CityClock.h"
 #include "state/ISerializable.h"
 #include "state/SavedFields.h"
@@ -43,16 +44,16 @@ public:                                               \
 protected:                                            \
     type var{};
 
-// An object field: the setter retains the new object and releases the old
-// one (nothing when given the object already held). Defined in the .cpp,
-// where the classes are complete.
+// An object field: the member holds a reference to what it is set to and
+// lets go of it when set again or destroyed. The setter is defined in the
+// .cpp, where the classes are complete.
 #define GF_OBJECT(type, var, Name)                 \
 public:                                            \
     virtual type* get##Name() const { return var; } \
     virtual void set##Name(type* value);           \
                                                    \
 protected:                                         \
-    type* var = nullptr;
+    engine::Retained<type> var;
 
 // The one game state: data tables, the city, balances, unlock records, UI
 // modes, timers and the saved systems. Reached through getInstance(); the
@@ -322,7 +323,7 @@ public:
     // Discovered jobs: job index (number - 1) to JobFound. Rules read it
     // directly.
     virtual void setJobsUnlockDic(engine::Dictionary* value);
-    engine::Dictionary* jobsUnlockDic = nullptr;
+    engine::Retained<engine::Dictionary> jobsUnlockDic;
 
     // Builds a new game's state; true.
     virtual bool init();

@@ -7,6 +7,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/Retained.h"
 #include "engine/base/String.h"
 #include "state/SavedFields.h"
 
@@ -282,6 +283,42 @@ TEST_F(SavedFieldsTest, WritesFromOneTypeAndReadsIntoAnother)
     cellFields.read(read, PlistDictionary{{"type", 41LL}, {"hints", PlistArray{1LL, 0LL}}});
     EXPECT_EQ(read.type, 41);
     EXPECT_EQ(read.hints, (std::vector<int>{1, 0}));
+}
+
+// A member that holds its object itself: the row writes what it holds and
+// a load hands it the object read, the one before let go of.
+TEST_F(SavedFieldsTest, RetainingMemberIsWrittenAndReadAsItsObject)
+{
+    struct Depot {
+        engine::Retained<engine::Array> crates;
+    };
+    static const auto depotFields = saved::table<Depot>(saved::field<&Depot::crates>(STREETS).whenSet());
+    Depot depot;
+    PlistDictionary m;
+    depotFields.write(depot, m);
+    EXPECT_TRUE(m.empty());
+
+    engine::Array* first = engine::Array::create();
+    first->addObject(engine::Integer::create(7));
+    first->retain();
+    const unsigned firstHeld = first->getReferenceCount();
+    depot.crates = first;
+    depotFields.write(depot, m);
+    ASSERT_EQ(m.count(STREETS), 1u);
+    EXPECT_EQ(boost::any_cast<const PlistArray&>(m.at(STREETS)).size(), 1u);
+
+    depotFields.read(depot, PlistDictionary{{STREETS, PlistArray{1LL, 2LL}}});
+    ASSERT_NE(depot.crates.get(), nullptr);
+    EXPECT_NE(depot.crates.get(), first);
+    EXPECT_EQ(depot.crates->count(), 2u);
+    EXPECT_EQ(first->getReferenceCount(), firstHeld);
+    engine::Array* second = depot.crates;
+    const unsigned secondHeld = second->getReferenceCount();
+    second->retain();
+    depot.crates.reset();
+    EXPECT_EQ(second->getReferenceCount(), secondHeld);
+    second->release();
+    first->release();
 }
 
 } // namespace

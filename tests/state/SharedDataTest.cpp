@@ -2,9 +2,19 @@
 
 #include "SharedDataTestSupport.h"
 
+#include "city/ExpandTerrainPlist.h"
+#include "city/TreeCollectiblePlist.h"
+#include "city/VacationSystem.h"
+#include "clones/HintsPlist.h"
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Bool.h"
 #include "engine/base/String.h"
+#include "progression/AchievementSystem.h"
+#include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/NewsFeedSystem.h"
+#include "progression/SpinRewardSystem.h"
 #include "state/JobFound.h"
 #include "state/Queue.h"
 
@@ -207,6 +217,65 @@ TEST_F(FreshGameTest, ObjectSettersRetainAndRelease)
     EXPECT_EQ(list->getReferenceCount(), before + 1);
     state->setFriendsVisited(nullptr);
     EXPECT_EQ(list->getReferenceCount(), before);
+}
+
+// Every object field lets go of what it holds when the game is ended.
+TEST_F(FreshGameTest, ForceKillReleasesEveryObjectField)
+{
+    std::vector<std::pair<const char*, engine::Ref*>> held;
+    auto hold = [&](const char* name, auto set, auto* object) {
+        object->retain();
+        (state->*set)(object);
+        held.emplace_back(name, object);
+    };
+    hold("friendsVisited", &SharedData::setFriendsVisited, engine::Array::create());
+    hold("allTerrain", &SharedData::setAllTerrain, engine::Array::create());
+    hold("buildingUnlockDic", &SharedData::setBuildingUnlockDic, engine::Dictionary::create());
+    hold("jobNameArray", &SharedData::setJobNameArray, engine::Array::create());
+    hold("parentNameArray", &SharedData::setParentNameArray, engine::Array::create());
+    hold("allJobsSpliceAvailablity", &SharedData::setAllJobsSpliceAvailablity, engine::Array::create());
+    hold("jobsCategoryAvailablity", &SharedData::setJobsCategoryAvailablity, engine::Array::create());
+    hold("buildingInCategory", &SharedData::setBuildingInCategory, engine::Array::create());
+    hold("jobsCategoryUnlockArray", &SharedData::setJobsCategoryUnlockArray, engine::Array::create());
+    hold("residenceUnlockDict", &SharedData::setResidenceUnlockDict, engine::Dictionary::create());
+    hold("jobCategoryArray", &SharedData::setJobCategoryArray, engine::Array::create());
+    hold("roadShadowArray", &SharedData::setRoadShadowArray, engine::Array::create());
+    hold("expandTerrainPlist", &SharedData::setExpandTerrainPlist, ExpandTerrainPlist::create());
+    hold("haveNewHuman", &SharedData::setHaveNewHuman, Human::create());
+    hold("queueNewHuman", &SharedData::setQueueNewHuman, Queue::create());
+    hold("allHuman", &SharedData::setAllHuman, engine::Array::create());
+    hold("creditsRewardDict", &SharedData::setCreditsRewardDict, engine::Dictionary::create());
+    hold("jobsDictionary", &SharedData::setJobsDictionary, engine::Dictionary::create());
+    hold("buildingDictionary", &SharedData::setBuildingDictionary, engine::Dictionary::create());
+    hold("landScapeDictionary", &SharedData::setLandScapeDictionary, engine::Dictionary::create());
+    hold("jobsNewInGalleryDic", &SharedData::setJobsNewInGalleryDic, engine::Dictionary::create());
+    hold("creditsDictionary", &SharedData::setCreditsDictionary, engine::Dictionary::create());
+    hold("builtDict", &SharedData::setBuiltDict, engine::Dictionary::create());
+    hold("numBuildingDict", &SharedData::setNumBuildingDict, engine::Dictionary::create());
+    hold("treeCollectiblePlist", &SharedData::setTreeCollectiblePlist, TreeCollectiblePlist::create());
+    hold("hintsPlist", &SharedData::setHintsPlist, HintsPlist::createHintsPlist());
+    hold("heartReward", &SharedData::setHeartReward, HeartRewardSystem::create());
+    hold("newsFeed", &SharedData::setNewsFeed, NewsFeedSystem::create());
+    hold("achievementSys", &SharedData::setAchievementSys, AchievementSystem::create());
+    hold("missionSys", &SharedData::setMissionSys, MissionSystem::create());
+    hold("vacationSys", &SharedData::setVacationSys, VacationSystem::create());
+    hold("spinRewardSys", &SharedData::setSpinRewardSys, SpinRewardSystem::create());
+    hold("jobPageUnlockAmount", &SharedData::setJobPageUnlockAmount, engine::Dictionary::create());
+    hold("miscSaveDictionary", &SharedData::setMiscSaveDictionary, engine::Dictionary::create());
+    hold("markResidenceSlotArray", &SharedData::setMarkResidenceSlotArray, engine::Array::create());
+    hold("humanInAltar", &SharedData::setHumanInAltar, Human::create());
+    hold("versionList", &SharedData::setVersionList, engine::Array::create());
+    hold("jobsUnlockDic", &SharedData::setJobsUnlockDic, engine::Dictionary::create());
+
+    std::vector<unsigned> before;
+    for (const auto& entry : held) {
+        before.push_back(entry.second->getReferenceCount());
+    }
+    SharedData::forceKill();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].second->getReferenceCount(), before[i] - 1) << held[i].first;
+        held[i].second->release();
+    }
 }
 
 TEST_F(FreshGameTest, FriendsVisited)
