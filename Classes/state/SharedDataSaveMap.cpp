@@ -445,17 +445,28 @@ engine::Array* SharedData::deserializeTerrain(const PlistArray& cells)
     // themselves are made here, in order.
     constexpr std::size_t kCellsPerPart = 128;
     std::vector<TerrainFields> fields(cells.size());
+    // A cell keeps the id it was saved with, as every other loaded object
+    // does; -1 where the file gives none (the cell keeps the one it drew).
+    std::vector<long long> ids(cells.size(), -1);
     const std::size_t parts = engine::parallel::partsFor(cells.size(), kCellsPerPart);
     engine::parallel::runOver(cells.size(), parts, [&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            fields[i] = Deserializer::readTerrain(boost::any_cast<const PlistDictionary&>(cells[i]));
+            const auto& map = boost::any_cast<const PlistDictionary&>(cells[i]);
+            fields[i] = Deserializer::readTerrain(map);
+            const auto idEntry = Deserializer::findClassAndId(map).second;
+            if (idEntry != map.end()) {
+                ids[i] = boost::any_cast<long long>(idEntry->second);
+            }
         }
     });
     engine::Array* all = allTerrain ? allTerrain : engine::Array::create();
     Deserializer::BuildingEntries entries;
-    for (const TerrainFields& cellFields : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         Terrain* cell = Terrain::createForReading();
-        Deserializer::applyTerrain(cell, cellFields, &entries);
+        Deserializer::applyTerrain(cell, fields[i], &entries);
+        if (ids[i] >= 0) {
+            cell->setObjectId(ids[i]);
+        }
         all->addObject(cell);
     }
     return all;

@@ -103,11 +103,9 @@ TEST_F(SaveRoundTripTest, ACityChangedInEveryPartLoadsAsItWasSaved)
     ASSERT_EQ(s->getAllHuman()->count(), cloneCount);
     const auto& savedCells = boost::any_cast<const PlistArray&>(before.at(SharedData::ALLTERRAIN_KEY));
     for (std::size_t i = 0; i < cellCount; ++i) {
-        // Cells are not tracked objects: each loaded one has a new id.
-        PlistDictionary saved = boost::any_cast<const PlistDictionary&>(savedCells[i]);
-        PlistDictionary again = cellAt(s->getAllTerrain(), i)->toMap();
-        saved.erase(Serializable::OBJECTID_KEY);
-        again.erase(Serializable::OBJECTID_KEY);
+        // Its id too: a cell keeps the id it was saved with.
+        const PlistDictionary& saved = boost::any_cast<const PlistDictionary&>(savedCells[i]);
+        const PlistDictionary again = cellAt(s->getAllTerrain(), i)->toMap();
         ASSERT_TRUE(xmlOf(saved) == xmlOf(again)) << "cell " << i << " differs:\n" << xmlOf(again);
     }
 
@@ -139,7 +137,8 @@ TEST_F(SaveRoundTripTest, ACityChangedInEveryPartLoadsAsItWasSaved)
     PlistDictionary after = s->toMap();
     for (const char* key : {SharedData::HEARTREWARD_KEY, SharedData::MISSIONSYS_KEY, SharedData::SPINREWARDSYS_KEY,
                             SharedData::ACHIEVEMENTSYS_KEY, SharedData::NEWSFEED_KEY, SharedData::JOBSUNLOCKDIC_KEY,
-                            SharedData::MISCSAVEDICTIONARY_KEY, SharedData::ALLHUMAN_KEY}) {
+                            SharedData::MISCSAVEDICTIONARY_KEY, SharedData::ALLHUMAN_KEY,
+                            SharedData::ALLTERRAIN_KEY}) {
         EXPECT_TRUE(xmlOf(before.at(key)) == xmlOf(after.at(key))) << key << " differs:\n" << xmlOf(after.at(key));
     }
 }
