@@ -13,7 +13,6 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
-#include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGrid.h"
 #include "state/Constants.h"
 #include "state/Translation.h"
@@ -31,29 +30,11 @@ constexpr int kPageLabelSize = 30;
 const engine::Point kInBox{35, 35};
 const engine::Point kLockInBox{35, 32};
 
-void raise(engine::Node* node, float by)
-{
-    if (node) {
-        node->setPosition(node->getPosition() + engine::Point(0, by));
-    }
-}
-
-engine::Node* firstChild(engine::Node* node)
-{
-    return node && !node->getChildren().empty() ? node->getChildren().front() : nullptr;
-}
-
 } // namespace
 
 void SpecialJobsGalleryMenu::registerInSwitch()
 {
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        SpecialJobsGalleryMenu* gallery = SpecialJobsGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
+    registerMaker(kPopupId, []() -> GalleryMenu* { return create(); });
 }
 
 SpecialJobsGalleryMenu* SpecialJobsGalleryMenu::create()
@@ -83,8 +64,7 @@ bool SpecialJobsGalleryMenu::init()
     for (int job : SpecialGeneRules::specialJobs()) {
         tiles->addObject(createTile(job));
     }
-    raise(firstChild(nextArrowMenu), kArrowRaise);
-    raise(firstChild(previousArrowMenu), kArrowRaise);
+    raiseArrows(kArrowRaise);
     Utilities::setScale(tiles, kTileScale);
     grid = SlidingMenuGrid::menuWithArray(tiles, kColumns, kRows, c + engine::Point(-98, 100), engine::Point(65, 65));
     grid->setDelegate(this);
@@ -136,21 +116,6 @@ engine::MenuItem* SpecialJobsGalleryMenu::createTile(int job)
     lock->setPosition(kLockInBox);
     tile->addChild(lock, 2);
     return tile;
-}
-
-engine::MenuItem* SpecialJobsGalleryMenu::tileAt(int job) const
-{
-    engine::Array* tiles = grid ? grid->getItems() : nullptr;
-    if (!tiles) {
-        return nullptr;
-    }
-    for (engine::Ref* object : *tiles) {
-        auto* tile = engine::dynamicCast<engine::MenuItem>(object);
-        if (tile && tile->getTag() == job) {
-            return tile;
-        }
-    }
-    return nullptr;
 }
 
 void SpecialJobsGalleryMenu::itemClick(engine::Ref* item)

@@ -35,7 +35,7 @@ public:
     void itemClick(engine::Ref* item);
 
     // The tile of a job, or null when the gallery does not list it.
-    engine::MenuItem* tileAt(int job) const;
+    engine::MenuItem* tileAt(int job) const { return itemWithTag(job); }
 
 private:
     engine::MenuItem* createTile(int job);

@@ -12,6 +12,8 @@
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "engine/base/Array.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
@@ -87,6 +89,19 @@ protected:
     static DropdownUI* cardBanner(GallerySpecialJobCard* card)
     {
         return engine::dynamicCast<DropdownUI>(card->getChildByTag(GallerySpecialJobCard::kBannerTag));
+    }
+    // The premium gene's card, its UNLOCK tapped: its price asked. Null
+    // when the card or its question did not open.
+    GallerySpecialJobCard* askPrice(int job)
+    {
+        SpecialJobsGalleryMenu* gallery = openGallery();
+        GallerySpecialJobCard* card = gallery ? openCard(gallery, job) : nullptr;
+        if (!card || !card->getUnlockMenu()) {
+            return nullptr;
+        }
+        press(card->getUnlockMenu()->getChildren().front());
+        step(0.2);
+        return cardBanner(card) ? card : nullptr;
     }
     static bool allTouchable(GallerySpecialJobCard* card, bool touchable)
     {
@@ -232,14 +247,9 @@ TEST_F(SpecialGenesGalleryTest, APremiumGeneOverTheBalanceShowsNotEnoughZeniumAn
 TEST_F(SpecialGenesGalleryTest, DecliningThePriceGivesTheButtonsBackHalfASecondLater)
 {
     SharedData::getInstance()->setBux(1000);
-    SpecialJobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    GallerySpecialJobCard* card = openCard(gallery, kTycoon);
+    GallerySpecialJobCard* card = askPrice(kTycoon);
     ASSERT_NE(card, nullptr);
-    press(card->getUnlockMenu()->getChildren().front());
-    step(0.2);
     DropdownUI* question = cardBanner(card);
-    ASSERT_NE(question, nullptr);
     EXPECT_NE(findText(question, "SPEND 250u TO UNLOCK"), nullptr) << "u: the Zenium sign";
     EXPECT_TRUE(allTouchable(card, false));
 
@@ -256,13 +266,8 @@ TEST_F(SpecialGenesGalleryTest, BuyingTheTycoonPaysUnlocksItAndCompletesTheBigSp
 {
     SharedData* game = SharedData::getInstance();
     game->setBux(1000);
-    SpecialJobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    GallerySpecialJobCard* card = openCard(gallery, kTycoon);
+    GallerySpecialJobCard* card = askPrice(kTycoon);
     ASSERT_NE(card, nullptr);
-    press(card->getUnlockMenu()->getChildren().front());
-    step(0.2);
-    ASSERT_NE(cardBanner(card), nullptr);
     cardBanner(card)->clickedYesButton();
     step(0.2);
     EXPECT_EQ(game->getBux(), 750);
@@ -275,20 +280,15 @@ TEST_F(SpecialGenesGalleryTest, TheBalanceFallingWhileAskedGivesNothing)
 {
     SharedData* game = SharedData::getInstance();
     game->setBux(1000);
-    SpecialJobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    GallerySpecialJobCard* card = openCard(gallery, kTycoon);
+    GallerySpecialJobCard* card = askPrice(kTycoon);
     ASSERT_NE(card, nullptr);
-    press(card->getUnlockMenu()->getChildren().front());
-    step(0.2);
-    ASSERT_NE(cardBanner(card), nullptr);
     game->setBux(10);
     cardBanner(card)->clickedYesButton();
     step(0.6);
     EXPECT_EQ(game->getBux(), 10);
     EXPECT_FALSE(jobtest::discovered(kTycoon));
     EXPECT_NE(cityBanner(CityScreen::kNotEnoughZenium), nullptr);
-    EXPECT_EQ(cardOn(gallery), card);
+    EXPECT_EQ(cardOn(shown<SpecialJobsGalleryMenu>()), card);
     EXPECT_TRUE(allTouchable(card, true));
 }
 
@@ -297,13 +297,9 @@ TEST_F(SpecialGenesGalleryTest, BuyingTheBunnyStartsEasterAndClosesTheCard)
     SharedData* game = SharedData::getInstance();
     game->setBux(100);
     popuptest::GeneralAlerts* alerts = popuptest::GeneralAlerts::start();
-    SpecialJobsGalleryMenu* gallery = openGallery();
-    ASSERT_NE(gallery, nullptr);
-    GallerySpecialJobCard* card = openCard(gallery, kBunny);
+    GallerySpecialJobCard* card = askPrice(kBunny);
     ASSERT_NE(card, nullptr);
-    press(card->getUnlockMenu()->getChildren().front());
-    step(0.2);
-    ASSERT_NE(cardBanner(card), nullptr);
+    SpecialJobsGalleryMenu* gallery = shown<SpecialJobsGalleryMenu>();
     cardBanner(card)->clickedYesButton();
     step(0.2);
     EXPECT_EQ(game->getBux(), 20);
@@ -338,6 +334,63 @@ TEST_F(SpecialGenesGalleryTest, AFoundGenesCardShowsItsCloneAndNoButtons)
     step(0.2);
     EXPECT_EQ(cardOn(gallery), nullptr);
     EXPECT_TRUE(gallery->getGrid()->isTouchEnabled());
+}
+
+TEST_F(SpecialGenesGalleryTest, EveryGenesNameFitsItsCard)
+{
+    SpecialJobsGalleryMenu* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    for (int job : SpecialGeneRules::specialJobs()) {
+        SCOPED_TRACE(job);
+        GallerySpecialJobCard* card = openCard(gallery, job);
+        ASSERT_NE(card, nullptr);
+        for (const char* key : {"Job Type", "Quote on Discovery"}) {
+            engine::LabelTTF* label = findText(card, Utilities::toUpperCopy(jobtest::entryText(job, key)));
+            ASSERT_NE(label, nullptr) << key;
+            EXPECT_LE(label->getContentSize().width, 240) << label->getString();
+        }
+        card->closeSelf();
+        step(0.1);
+    }
+}
+
+class SpecialGenesScreenshotTest : public shottest::OffscreenCityTest<SpecialGenesGalleryTest> {
+protected:
+    engine::Image* shootAs(const char* name) { return shottest::kept(shoot(), name); }
+};
+
+TEST_F(SpecialGenesScreenshotTest, AFoundGenesBoxTakesItsTintAndItsCardShowsItsClone)
+{
+    jobtest::discover(kTycoon, -1);
+    step(1.1);
+    SpecialJobsGalleryMenu* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    gallery->getGrid()->gotoPage(0, false);
+    step(0.5);
+    engine::Image* tiles = shootAs("special-genes.png");
+    ASSERT_NE(tiles, nullptr);
+    // The box, off the clone, shows the tint it was given, where a locked
+    // box keeps its own colour.
+    auto* found = dynamic_cast<engine::MenuItemSprite*>(gallery->tileAt(kTycoon));
+    ASSERT_NE(found, nullptr);
+    const engine::Color3B tint = found->getNormalImage()->getColor();
+    ASSERT_FALSE(near({tint.r, tint.g, tint.b, 255}, {255, 255, 255, 255}, 30)) << "the seeded tint is a colour";
+    auto boxAt = [&](engine::Node* tile) {
+        const engine::Point corner = tile->convertToWorldSpace(engine::Point(6, 35));
+        return at(tiles, static_cast<int>(corner.x), static_cast<int>(corner.y));
+    };
+    EXPECT_FALSE(near(boxAt(found), boxAt(gallery->tileAt(kCensusJob)), 10));
+
+    GallerySpecialJobCard* card = openCard(gallery, kTycoon);
+    ASSERT_NE(card, nullptr);
+    step(0.5);
+    engine::Image* shot = shootAs("special-gene-card.png");
+    ASSERT_NE(shot, nullptr);
+    // The clone fills the middle of the card: its pixels are not the card's.
+    const engine::Point c = card->getCenter();
+    const engine::Color4B middle = at(shot, static_cast<int>(c.x), static_cast<int>(c.y + 10));
+    const engine::Color4B edge = at(shot, static_cast<int>(c.x) - 110, static_cast<int>(c.y + 10));
+    EXPECT_FALSE(near(middle, edge, 20));
 }
 
 } // namespace
