@@ -58,8 +58,9 @@ JOB_EGGS = {1: "8-7-7", 2: "8-8-8", 3: "8-9-9"}
 # Groups without workplaces of their own borrow those of another group.
 WORKPLACE_GROUP_FALLBACK = {"Special": "Curious"}
 # The first page of these buildings shows three worker rows above the page
-# that leads to their screen (clone gallery, most wanted, secret jobs).
-SHORTCUT_PAGE_WORKPLACES = {17, 56, 95}
+# that leads to their screen (clone gallery, special genes, most wanted,
+# secret jobs).
+SHORTCUT_PAGE_WORKPLACES = {17, 31, 56, 95}
 SHORTCUT_PAGE_SLOTS = 3
 
 

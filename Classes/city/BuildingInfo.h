@@ -225,10 +225,12 @@ public:
 
     // ---- shortcut pages (BuildingInfoShortcuts.cpp) ----
     // The headline, text and button of a page that leads to another screen
-    // (the clone gallery, the most wanted list, the secret jobs); false for
-    // a type without one. The button shows only once its screen is built.
+    // (the clone gallery, the most wanted list, the secret jobs, the special
+    // genes); false for a type without one. The button shows only once its
+    // screen is built.
     bool addShortcutPage(int type);
     void openMostWantedGallery(engine::Ref* sender = nullptr);
+    void accessSpecialJobsGallery(engine::Ref* sender = nullptr);
     void showSecretJobInfo(engine::Ref* sender = nullptr);
     // ---- end of shortcut pages ----
 

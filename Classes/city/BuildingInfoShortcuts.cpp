@@ -22,7 +22,7 @@ constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-enum class Action { Gallery, MostWanted, SecretJobs };
+enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs };
 
 struct Shortcut {
     int type;
@@ -42,6 +42,8 @@ struct Shortcut {
 constexpr Shortcut kShortcuts[] = {
     {17, "WHERE'S WALTER?", "INSPECT ALL YOUR CLONES AT THE TOUCH OF A BUTTON.", "VIEW", Action::Gallery,
      PopupId::JobsGallery, -197, -121, false, -124, false},
+    {31, "SPECIAL OPERATIONS", "SPECIAL ADDITIONS TO THE GENETIC POOL ARE ARCHIVED AND STUDIED HERE", "VIEW",
+     Action::SpecialJobs, PopupId::SpecialJobsGallery, -195, -120, false, -124, false},
     {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
      Action::MostWanted, PopupId::CreditsGallery, -197, -117, true, -121, false},
     {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
@@ -89,6 +91,9 @@ bool BuildingInfo::addShortcutPage(int type)
     case Action::SecretJobs:
         action = engine::menuCallback(this, &BuildingInfo::showSecretJobInfo);
         break;
+    case Action::SpecialJobs:
+        action = engine::menuCallback(this, &BuildingInfo::accessSpecialJobsGallery);
+        break;
     }
     engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
     pressed->setColor(kPressedTint);
@@ -108,6 +113,13 @@ void BuildingInfo::openMostWantedGallery(engine::Ref*)
 {
     if (CityScreen* city = getCityScreen()) {
         city->switchPopupLayers(PopupId::CreditsGallery, nullptr);
+    }
+}
+
+void BuildingInfo::accessSpecialJobsGallery(engine::Ref*)
+{
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::SpecialJobsGallery, nullptr);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
-#include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGrid.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -46,22 +45,11 @@ void raise(engine::Node* node, float by)
     }
 }
 
-engine::Node* firstChild(engine::Node* node)
-{
-    return node && !node->getChildren().empty() ? node->getChildren().front() : nullptr;
-}
-
 } // namespace
 
 void CreditsGalleryMenu::registerInSwitch()
 {
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        CreditsGalleryMenu* gallery = CreditsGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
+    registerMaker(kPopupId, []() -> GalleryMenu* { return create(); });
 }
 
 CreditsGalleryMenu* CreditsGalleryMenu::create()
@@ -102,8 +90,7 @@ bool CreditsGalleryMenu::init()
             tiles->addObject(tile);
         }
     }
-    raise(firstChild(nextArrowMenu), kArrowRaise);
-    raise(firstChild(previousArrowMenu), kArrowRaise);
+    raiseArrows(kArrowRaise);
     Utilities::setScale(tiles, kTileScale);
     grid = SlidingMenuGrid::menuWithArray(tiles, kColumns, kRows, c + engine::Point(-98, 100), engine::Point(65, 65));
     grid->setDelegate(this);
@@ -146,21 +133,6 @@ engine::MenuItem* CreditsGalleryMenu::createTile(int index)
     picture->setScale(placed::scaleWithin(image, kPictureScale, tile->getContentSize().height - kBoxMargin));
     tile->addChild(picture, kPictureZ);
     return tile;
-}
-
-engine::MenuItem* CreditsGalleryMenu::tileAt(int index) const
-{
-    engine::Array* tiles = grid ? grid->getItems() : nullptr;
-    if (!tiles) {
-        return nullptr;
-    }
-    for (engine::Ref* object : *tiles) {
-        auto* tile = engine::dynamicCast<engine::MenuItem>(object);
-        if (tile && tile->getTag() == index) {
-            return tile;
-        }
-    }
-    return nullptr;
 }
 
 void CreditsGalleryMenu::itemClick(engine::Ref* item)

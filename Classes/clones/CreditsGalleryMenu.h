@@ -38,7 +38,7 @@ public:
     // The number of entries of the credits table ("1" to "N").
     static int creditCount();
     // The tile of entry `index`, or null when the table lacks it.
-    engine::MenuItem* tileAt(int index) const;
+    engine::MenuItem* tileAt(int index) const { return itemWithTag(index); }
 
 private:
     engine::MenuItem* createTile(int index);

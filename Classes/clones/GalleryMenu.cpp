@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Array.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/Sprite.h"
@@ -13,6 +14,7 @@
 #include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
+#include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGrid.h"
 #include "state/SharedData.h"
 
@@ -119,6 +121,42 @@ void GalleryMenu::addTiledBackground(const std::string& tile)
 }
 
 engine::Node* GalleryMenu::getBackground() const { return getChildByTag(kBackgroundTag); }
+
+void GalleryMenu::registerMaker(PopupId id, GalleryMenu* (*make)())
+{
+    PopupSwitchTable::setMaker(id, [make](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
+        GalleryMenu* gallery = make();
+        if (gallery) {
+            gallery->setCityScreen(opening.city);
+        }
+        return gallery;
+    });
+}
+
+engine::MenuItem* GalleryMenu::itemWithTag(int tag) const
+{
+    engine::Array* items = grid ? grid->getItems() : nullptr;
+    if (!items) {
+        return nullptr;
+    }
+    for (engine::Ref* object : *items) {
+        auto* item = engine::dynamicCast<engine::MenuItem>(object);
+        if (item && item->getTag() == tag) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void GalleryMenu::raiseArrows(float by)
+{
+    for (engine::Menu* arrows : {nextArrowMenu, previousArrowMenu}) {
+        if (arrows && !arrows->getChildren().empty()) {
+            engine::Node* arrow = arrows->getChildren().front();
+            arrow->setPosition(arrow->getPosition() + engine::Point(0, by));
+        }
+    }
+}
 
 int GalleryMenu::regularPageCount() const
 {

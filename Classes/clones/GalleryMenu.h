@@ -9,6 +9,7 @@
 
 namespace engine {
 class Menu;
+class MenuItem;
 class Node;
 } // namespace engine
 
@@ -72,7 +73,16 @@ public:
     CityScreen* getCityScreen() const { return cityScreen_; }
     void setCityScreen(CityScreen* city) { cityScreen_ = city; }
 
+    // Joins the city's popup switch as `id`: `make` builds the gallery,
+    // which is handed the city screen.
+    static void registerMaker(PopupId id, GalleryMenu* (*make)());
+    // The grid's item of the tag, or null.
+    engine::MenuItem* itemWithTag(int tag) const;
+
 protected:
+    // Both page arrows, up by `by` points.
+    void raiseArrows(float by);
+
     // Children, not retained.
     PixelatedLabel* pageLabel = nullptr;
     SlidingMenuGrid* grid = nullptr;

@@ -328,7 +328,7 @@ public:
     void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule) override;
     void scheduleAstroBuilding(int type);
     // A job given rather than spliced: banner, record and its card.
-    void unlockSpecialJob(int job);
+    void unlockSpecialJob(int job) override;
     // Records a discovery (owned by `clone`, or by nobody when null) and
     // moves the splice-availability counts of the recipes it opens and
     // closes.

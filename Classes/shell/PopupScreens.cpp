@@ -9,6 +9,7 @@
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
+#include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "ui/PopupSwitchTable.h"
 
@@ -26,6 +27,7 @@ void registerAll()
     SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
     CreditsGalleryMenu::registerInSwitch();
+    SpecialJobsGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

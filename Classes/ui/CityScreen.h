@@ -69,4 +69,7 @@ public:
     virtual void checkQueueEvent(int kind) = 0;
     virtual void unlockJobAndSplice(int job, Human* clone) = 0;
     virtual void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule) = 0;
+
+    // A special job earned or bought: announced, recorded and shown.
+    virtual void unlockSpecialJob(int job) = 0;
 };

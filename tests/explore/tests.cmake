@@ -5,7 +5,10 @@
 # play the busy city of the README's picture (clones, a site going up),
 # seeds of 4n + 2 the readability roads' city (every special page), seeds of
 # 4n a first run (terms, language, a new city; those of 8n then go straight
-# into the splicing lab, which blind play seldom finds). The seeds are split over a
+# into the splicing lab, which blind play seldom finds), except that seeds
+# of 8n + 4 each play the next prelude of preludes.txt (a few right taps to
+# a screen blind play seldom finds, on the city the prelude names) before
+# the random player takes over. The seeds are split over a
 # few tests so they run side by side. Seeds that still crash are listed in
 # known_crashes.txt, which may only shrink.
 set(GF_EXPLORE_FIRST_SEED 1 CACHE STRING "The first seed the random-play tests run")
@@ -32,6 +35,7 @@ if(TARGET glimmerfolk AND TARGET app_lib)
               -DFROM=${gf_explore_from} -DTO=${gf_explore_to} -DSTEPS=${GF_EXPLORE_STEPS}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/explore -DKNOWN=${CMAKE_CURRENT_LIST_DIR}/known_crashes.txt
               -DLAB_PRELUDE=${CMAKE_CURRENT_LIST_DIR}/lab_prelude.txt
+              -DPRELUDES=${CMAKE_CURRENT_LIST_DIR}/preludes.txt
               -P ${CMAKE_CURRENT_LIST_DIR}/run_explore.cmake)
     set_tests_properties(explore.Seeds.${gf_explore_from}-${gf_explore_to} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 900

@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR
+//   make_readability_city RESOURCES DATA_DIR [genes]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -18,6 +18,7 @@
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "progression/MissionSystem.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 #include "made_city/MadeCity.h"
@@ -45,12 +46,61 @@ constexpr Cell kBuildings[] = {
 
 constexpr double kCoins = 60000;
 
+// ---- the special genes road's city ----
+// With a third argument "genes": a gene archive on the free ground at
+// (-1, -2) to (0, -1), mission 1 done, so that its gene's check unlocks it,
+// and Zenium for a premium gene.
+constexpr int kGeneArchive = 31;
+constexpr int kGenesZenium = 400;
+
+Terrain* groundAt(SharedData* game, int x, int y)
+{
+    for (engine::Ref* object : *game->getAllTerrain()) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (cell && cell->getLocation() == engine::Point(static_cast<float>(x), static_cast<float>(y))) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+bool addSpecialGenes(SharedData* game)
+{
+    Terrain* archive = groundAt(game, -1, -2);
+    if (!archive) {
+        return false;
+    }
+    archive->setType(kGeneArchive);
+    archive->setStatus(2);
+    archive->setPairedTerrain(Terrain::NO_LOCATION);
+    for (const engine::Point& offset : SharedData::footprintOffsets(game->getBuildingSizeForBuildingType(kGeneArchive))) {
+        Terrain* part = groundAt(game, -1 + static_cast<int>(offset.x), -2 + static_cast<int>(offset.y));
+        if (!part || part->getType() != 0) {
+            return false;
+        }
+        part->setType(kGeneArchive);
+        part->setStatus(2);
+        part->setPairedTerrain(archive->getLocation());
+    }
+    MissionSystem* missions = game->getMissionSys();
+    if (!missions) {
+        return false;
+    }
+    if (!missions->getUniqueDoneDict()) {
+        missions->setUniqueDoneDict(engine::Dictionary::create());
+    }
+    missions->getUniqueDoneDict()->setObject(engine::Integer::create(1), 1);
+    game->gainBux(kGenesZenium, false);
+    return true;
+}
+// ---- end of the special genes road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR\n");
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "genes")) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -77,6 +127,11 @@ int main(int argc, char** argv)
     // A known food workplace for sale, so the food catalogue lists one.
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
+
+    if (argc == 4 && !addSpecialGenes(game)) {
+        std::fprintf(stderr, "make_readability_city: the special genes could not be added\n");
+        return 1;
+    }
 
     return madecity::saveCity(data, "make_readability_city");
 }

@@ -3,11 +3,12 @@
 # NAME.json) with tools/check_readability.py against the known failures.
 # -DAPP= -DRESOURCES= -DROAD=<script> -DNAME=<road's name> -DOUT=<folder>
 # -DPYTHON= -DCHECKER= -DKNOWN= [-DMAKE_CITY=<program writing the city first>]
+# [-DCITY_KIND=<the kind of city it writes, its extra argument>]
 # [-DSPOIL=<files of the data folder written over with bytes no save holds>]
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/data")
 if(MAKE_CITY)
-  execute_process(COMMAND ${MAKE_CITY} ${RESOURCES} ${OUT}/data RESULT_VARIABLE status ERROR_VARIABLE err)
+  execute_process(COMMAND ${MAKE_CITY} ${RESOURCES} ${OUT}/data ${CITY_KIND} RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the road's city could not be made (status ${status}):\n${err}")
   endif()

@@ -15,12 +15,16 @@ if(TARGET glimmerfolk AND TARGET game)
   target_link_libraries(make_readability_city PRIVATE game gf_warnings)
   target_include_directories(make_readability_city PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
-  # A road on a new city, or with CITY on the city make_readability_city writes.
+  # A road on a new city, or with CITY on the city make_readability_city
+  # writes (with CITY_KIND, the kind of it its extra argument names).
   function(gf_readability_road name)
-    cmake_parse_arguments(ARG "CITY" "" "SPOIL" ${ARGN})
+    cmake_parse_arguments(ARG "CITY" "CITY_KIND" "SPOIL" ${ARGN})
     set(make_city "")
     if(ARG_CITY)
       set(make_city -DMAKE_CITY=$<TARGET_FILE:make_readability_city>)
+    endif()
+    if(ARG_CITY_KIND)
+      list(APPEND make_city -DCITY_KIND=${ARG_CITY_KIND})
     endif()
     if(ARG_SPOIL)
       list(JOIN ARG_SPOIL "|" spoil)
@@ -43,4 +47,5 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(special CITY)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
+  gf_readability_road(special_genes CITY CITY_KIND genes)
 endif()
