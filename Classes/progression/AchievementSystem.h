@@ -84,6 +84,13 @@ public:
     int checkCondition(int id, int value);
     // The value an achievement counts up to.
     int targetOf(int id);
+
+    // Counters of the heart system: each adds to its counter and checks its
+    // achievements. The stockpile's are checked against the stockpile held
+    // now, not the lifetime count.
+    void addHeartStockpileAmountBy(int n);
+    void addUpgradeHeartSystemAmountBy(int n);
+    void addAccelResearchAmountBy(int n);
     int getLastUnlockedId() const { return lastUnlockedId; }
 
     // Saved objects.

@@ -10,6 +10,7 @@
 #include "clones/JobsGalleryMenu.h"
 #include "clones/SecretJobInfo.h"
 #include "clones/SpliceInfo.h"
+#include "progression/HeartRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -26,6 +27,7 @@ void registerAll()
     SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
     CreditsGalleryMenu::registerInSwitch();
+    HeartRewardInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens
