@@ -84,6 +84,16 @@ DropdownUI* askOnCityScreen(CityScreen* city, const std::string& text, int kind,
 
 } // namespace
 
+void BuildingInfo::showAlert(const std::string& text)
+{
+    alert(text);
+}
+
+DropdownUI* BuildingInfo::askOnCity(const std::string& text, int background)
+{
+    return askOnCityScreen(getCityScreen(), text, background, this, CityScreen::kBannerZ);
+}
+
 void BuildingInfo::moveButton(engine::Ref*)
 {
     if (currentPage == REPAIR_PAGE) {

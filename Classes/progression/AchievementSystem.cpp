@@ -306,3 +306,9 @@ void Deserializer::visit(AchievementSystem* achievements)
 {
     AchievementSystem::SavedTable::get().read(*achievements, objectMap);
 }
+
+void AchievementSystem::addSkyFireworkTimeBy(float t)
+{
+    setSkyFireworksTime(static_cast<int>(static_cast<float>(getSkyFireworksTime()) + t));
+    checkCondition(62, getSkyFireworksTime());
+}

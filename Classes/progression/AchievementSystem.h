@@ -117,6 +117,8 @@ public:
     virtual void setAltarUseCount(int v) { altarUseCount = v; }
     virtual int getSkyFireworksTime() const { return skyFireworksTime; }
     virtual void setSkyFireworksTime(int v) { skyFireworksTime = v; }
+    // Seconds of fireworks bought: the sum kept whole, achievement 62 checked.
+    void addSkyFireworkTimeBy(float t);
     virtual int getNumWaterTilesBuilt() const { return numWaterTilesBuilt; }
     virtual void setNumWaterTilesBuilt(int v) { numWaterTilesBuilt = v; }
     virtual int getNumGrassTilesBuilt() const { return numGrassTilesBuilt; }

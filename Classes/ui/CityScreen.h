@@ -69,4 +69,9 @@ public:
     virtual void checkQueueEvent(int kind) = 0;
     virtual void unlockJobAndSplice(int job, Human* clone) = 0;
     virtual void unlockOrScheduleBuilding(int job, bool showBanner, bool schedule) = 0;
+
+    // The building page's heart actions: the icon of a timed event started
+    // there, and the next heart packet opened as the daily pet's.
+    virtual void createSpecialEventIcon(int kind) = 0;
+    virtual void setOpeningDailyPetPacket(bool opening) = 0;
 };
