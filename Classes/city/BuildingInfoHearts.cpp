@@ -589,7 +589,12 @@ void BuildingInfo::callBlockForHeartAnimation()
     std::string text = stock ? _(stock->getRandomReleaseText().c_str()) : std::string();
     Utilities::toUpper(text);
     removeChildByTag(RELEASE_TEXT_TAG, true);
-    PixelatedLabel* release = plainLabel(text, kReleaseTextSize, getCenter() + engine::Point(0, 10));
+    // Wrapped inside the popup: a long line at this size is wider than the
+    // screen.
+    PixelatedLabel* release =
+        PixelatedLabel::create(text, constants::STD_FONT(), kReleaseTextSize, engine::Size(260, 64),
+                               engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    release->setPosition(getCenter() + engine::Point(0, 10));
     release->setColor(kReleaseColour);
     release->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::FadeTo::create(0.5f, 76), engine::DelayTime::create(0.5f), engine::FadeTo::create(0.5f, 255))));

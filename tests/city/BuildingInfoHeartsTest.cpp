@@ -9,6 +9,7 @@
 #include "city/ExpandTerrainPlist.h"
 #include "city/HeartPageRules.h"
 #include "city/TreeCollectiblePlist.h"
+#include "clones/Human.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/LabelTTF.h"
@@ -287,6 +288,90 @@ TEST_F(BuildingInfoHeartsTest, TheDailyPetIsGivenOnceAndASecondTapInTheFlashGive
     EXPECT_EQ(game()->getTotalHeartPacketBoost(), 1);
     step(2.0);
     EXPECT_NE(tagged(info, BuildingInfo::CAPTION_TAG), first);
+}
+
+// ---- the heart press ----
+
+class HeartPressTest : public BuildingInfoHeartsTest {
+protected:
+    // A cottage whose first row's two clones both have a job, with the
+    // heart over it, and its popup open.
+    BuildingInfo* openWithHeart()
+    {
+        house = builtAt(20, 20, kPodCottage);
+        for (int slot = 0; slot < 2; ++slot) {
+            Human* clone = Human::create();
+            clone->setProfession(3 + slot);
+            clone->setResidence(house->getLocation());
+            house->getHumanSlot()->setObject(clone, slot);
+            game()->getAllHuman()->addObject(clone);
+        }
+        hearts()->setCurrentHeartLocation(house->getLocation());
+        game()->setLocation(house->getLocation());
+        open(PopupId::BuildingInfo);
+        return shown<BuildingInfo>();
+    }
+    engine::Point heartButton(const BuildingInfo* info) const
+    {
+        auto* menu = info->getFirstPageNode()->getChildByTag(BuildingInfo::HEART_MENU_TAG);
+        auto* heart = menu ? menu->getChildByTag(1) : nullptr;
+        return heart ? heart->convertToWorldSpaceAR({0, 0}) : engine::Point(-1000, -1000);
+    }
+    static constexpr int kPodCottage = 1001;
+    Terrain* house = nullptr;
+};
+
+TEST_F(HeartPressTest, LettingGoTooSoonShrinksTheHeartAwayCollectsNothingAndGivesTheMenusBack)
+{
+    BuildingInfo* info = openWithHeart();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->getFirstPageNode()->getChildByTag(BuildingInfo::HEART_MENU_TAG), nullptr);
+    const engine::Point at = heartButton(info);
+    touchDown(at.x, at.y);
+    step(0.1);
+    EXPECT_NE(info->getChildByTag(BuildingInfo::HEART_SPRITE_TAG), nullptr);
+    EXPECT_NE(info->getChildByTag(BuildingInfo::HEART_OUTLINE_TAG), nullptr);
+    EXPECT_FALSE(info->getBottomMenu()->isTouchEnabled());
+    step(1.0);
+    touchUp(at.x, at.y);
+    step(0.1);
+    EXPECT_EQ(info->getChildByTag(BuildingInfo::HEART_SPRITE_TAG), nullptr);
+    EXPECT_EQ(info->getChildByTag(BuildingInfo::HEART_OUTLINE_TAG), nullptr);
+    EXPECT_EQ(info->getChildByTag(BuildingInfo::RELEASE_TEXT_TAG), nullptr);
+    EXPECT_FALSE(info->heartSoundPlaying());
+    EXPECT_TRUE(info->getBottomMenu()->isTouchEnabled());
+    step(1.0);
+    EXPECT_EQ(hearts()->HeartNo(), 0);
+    EXPECT_EQ(shown<BuildingInfo>(), info);
+    EXPECT_NE(info->getFirstPageNode()->getChildByTag(BuildingInfo::HEART_MENU_TAG), nullptr)
+        << "the heart stays to be held again";
+}
+
+TEST_F(HeartPressTest, HeldToFullSizeTheHeartSaysLetGoAndItsReleaseFlashesClosesAndCollectsOnce)
+{
+    game()->setStoreHeartPress(true);
+    BuildingInfo* info = openWithHeart();
+    ASSERT_NE(info, nullptr);
+    const engine::Point at = heartButton(info);
+    touchDown(at.x, at.y);
+    // The heart grows for two to four seconds.
+    step(4.2);
+    auto* release = dynamic_cast<engine::LabelTTF*>(info->getChildByTag(BuildingInfo::RELEASE_TEXT_TAG));
+    ASSERT_NE(release, nullptr);
+    EXPECT_FALSE(release->getString().empty());
+    // The finger may wander while it holds.
+    touchMove(at.x + 40, at.y - 30);
+    touchUp(at.x + 40, at.y - 30);
+    step(0.1);
+    EXPECT_EQ(hearts()->getHeartPressAmount(), 1) << "a stored press";
+    EXPECT_EQ(info->getFirstPageNode()->getChildByTag(BuildingInfo::HEART_MENU_TAG), nullptr);
+    EXPECT_EQ(info->getChildByTag(BuildingInfo::HEART_SPRITE_TAG), nullptr);
+    EXPECT_FALSE(info->getBottomMenu()->isTouchEnabled());
+    EXPECT_EQ(hearts()->HeartNo(), 0) << "collected after the flash";
+    step(1.0);
+    EXPECT_EQ(shown<BuildingInfo>(), nullptr);
+    EXPECT_EQ(hearts()->HeartNo(), 1);
+    EXPECT_EQ(hearts()->getHeartPressAmount(), 1);
 }
 
 } // namespace
