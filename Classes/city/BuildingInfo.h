@@ -20,7 +20,6 @@ class Sprite;
 class String;
 } // namespace engine
 
-class DropdownUI;
 class Human;
 class Terrain;
 
@@ -307,8 +306,9 @@ protected:
     void confirmStartEvent(int type);
     // A general alert of the city screen, translated.
     static void showAlert(const std::string& text);
-    // A question banner on the city screen answered by this popup.
-    DropdownUI* askOnCity(const std::string& text, int background);
+    // A question banner on the city screen whose Yes runs `onYes` on this
+    // popup; the menus are off until it is answered. False when none went up.
+    bool askOnCity(const std::string& text, int background, void (BuildingInfo::*onYes)(), int z);
 
 public:
     // ---- end of hearts ----

@@ -280,19 +280,7 @@ void BuildingInfo::askToStartEvent(int type, void (BuildingInfo::*confirm)())
     if (may != Boost::Started) {
         return;
     }
-    DropdownUI* banner = askOnCity(_("SPEND STOCKPILE?"), kQuestionBackground);
-    if (!banner) {
-        return;
-    }
-    DisableMenu();
-    // The answer holds the popup, so a late Yes never finds it gone.
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [confirm](engine::Node*, engine::Ref* popup) {
-            if (auto* info = engine::dynamicCast<BuildingInfo>(popup)) {
-                (info->*confirm)();
-            }
-        },
-        this));
+    askOnCity(_("SPEND STOCKPILE?"), kQuestionBackground, confirm, CityScreen::kBannerZ);
 }
 
 void BuildingInfo::confirmStartEvent(int type)
@@ -442,19 +430,8 @@ void BuildingInfo::permReduceHeartAmount(engine::Ref*)
     if (may != Research::Done) {
         return;
     }
-    DropdownUI* banner = askOnCity(format(_("SPEND %du TO UPGRADE?"), hearts()->returnHeartUpgradeCost()),
-                                   kQuestionBackground);
-    if (!banner) {
-        return;
-    }
-    DisableMenu();
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [](engine::Node*, engine::Ref* popup) {
-            if (auto* info = engine::dynamicCast<BuildingInfo>(popup)) {
-                info->confirmHeartSystemUpgrade();
-            }
-        },
-        this));
+    askOnCity(format(_("SPEND %du TO UPGRADE?"), hearts()->returnHeartUpgradeCost()), kQuestionBackground,
+              &BuildingInfo::confirmHeartSystemUpgrade, CityScreen::kBannerZ);
 }
 
 void BuildingInfo::confirmHeartSystemUpgrade()

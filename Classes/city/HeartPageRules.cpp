@@ -2,17 +2,15 @@
 
 #include "city/ExpandTerrainPlist.h"
 #include "city/TreeCollectiblePlist.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "progression/SpinRewardSystem.h"
 #include "state/SharedData.h"
+#include "state/Utilities.h"
 
 #include <algorithm>
-#include <cctype>
-#include <ctime>
 #include <iterator>
 
 namespace HeartPageRules {
@@ -207,41 +205,11 @@ DailyBonus collectDailyBonus(SharedData& game)
 
 // ---- daily pet ----
 
-bool isTodayLocally(const std::string& text)
-{
-    if (text.size() != 15 || text[8] != 'T') {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 8 && !std::isdigit(static_cast<unsigned char>(text[i]))) {
-            return false;
-        }
-    }
-    const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
-    std::tm local{};
-    if (!localtime_r(&now, &local)) {
-        return false;
-    }
-    return std::stoi(text.substr(0, 4)) == local.tm_year + 1900 && std::stoi(text.substr(4, 2)) == local.tm_mon + 1 &&
-           std::stoi(text.substr(6, 2)) == local.tm_mday;
-}
-
-std::string localDateTimeNow()
-{
-    const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
-    std::tm local{};
-    char text[32] = "";
-    if (localtime_r(&now, &local)) {
-        std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
-    }
-    return text;
-}
-
 bool dailyPetOpen(const SharedData& game)
 {
     engine::Dictionary* misc = game.getMiscSaveDictionary();
     auto* text = misc ? engine::dynamicCast<engine::String>(misc->objectForKey(DAILY_PET_DATE_KEY)) : nullptr;
-    return !text || !isTodayLocally(text->getStdString());
+    return !text || !Utilities::isTodayLocally(text->getStdString());
 }
 
 bool takeDailyPet(SharedData& game)
@@ -252,7 +220,7 @@ bool takeDailyPet(SharedData& game)
         return false;
     }
     // The day's use is taken before the pet is given.
-    misc->setObject(engine::String::create(localDateTimeNow()), DAILY_PET_DATE_KEY);
+    misc->setObject(engine::String::create(Utilities::localDateTimeNow()), DAILY_PET_DATE_KEY);
     if (AchievementSystem* achievements = game.getAchievementSys()) {
         achievements->addAccelResearchAmountBy(1);
     }

@@ -120,11 +120,6 @@ bool dailyPetOpen(const SharedData& game);
 // changed, when today's was taken already, so a second tap delivers
 // nothing.
 bool takeDailyPet(SharedData& game);
-// Local time now as "YYYYMMDDTHHMMSS".
-std::string localDateTimeNow();
-// Whether a "YYYYMMDDTHHMMSS" text falls on today's local date; any other
-// text does not.
-bool isTodayLocally(const std::string& text);
 
 // ---- the heart press ----
 

@@ -255,6 +255,7 @@ TEST_F(BuildingInfoHeartsTest, ResearchThatFillsTheSetsLastHeartClosesThePopupAn
     EXPECT_EQ(shown<BuildingInfo>(), info) << "the flash plays first";
     step(1.0);
     EXPECT_EQ(shown<BuildingInfo>(), nullptr);
+    EXPECT_TRUE(hearts()->hasReward()) << "the full set's delivery waits";
 }
 
 // ---- daily pet ----

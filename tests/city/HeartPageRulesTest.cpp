@@ -14,6 +14,7 @@
 #include "engine/base/String.h"
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
+#include "state/Utilities.h"
 
 #include <string>
 
@@ -195,7 +196,7 @@ TEST_F(HeartPageRulesTest, TheDailyPetCompletesTheSetOnceAndASecondTakeGivesNoth
     ASSERT_TRUE(dailyPetOpen(*state));
     hearts()->setHeartNo(3);
     ASSERT_TRUE(takeDailyPet(*state));
-    EXPECT_EQ(petDate(), localDateTimeNow());
+    EXPECT_EQ(petDate(), Utilities::localDateTimeNow());
     EXPECT_EQ(hearts()->HeartNo(), HeartRewardSystem::MAX_HEART);
     EXPECT_TRUE(hearts()->getHasFreeAnimal());
     EXPECT_EQ(state->getTotalHeartPacketBoost(), 1);
@@ -225,7 +226,7 @@ TEST_F(HeartPageRulesTest, ADateThatIsNoDateLeavesTheDailyPetOpen)
         state->getMiscSaveDictionary()->setObject(engine::String::create(text), DAILY_PET_DATE_KEY);
         EXPECT_TRUE(dailyPetOpen(*state)) << text;
     }
-    state->getMiscSaveDictionary()->setObject(engine::String::create(localDateTimeNow()), DAILY_PET_DATE_KEY);
+    state->getMiscSaveDictionary()->setObject(engine::String::create(Utilities::localDateTimeNow()), DAILY_PET_DATE_KEY);
     EXPECT_FALSE(dailyPetOpen(*state));
 }
 
