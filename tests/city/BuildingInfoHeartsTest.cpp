@@ -270,6 +270,7 @@ TEST_F(BuildingInfoHeartsTest, TheDailyPetIsGivenOnceAndASecondTapInTheFlashGive
     EXPECT_EQ(hearts()->HeartNo(), HeartRewardSystem::MAX_HEART);
     EXPECT_TRUE(hearts()->getHasFreeAnimal());
     EXPECT_EQ(game()->getTotalHeartPacketBoost(), 1);
+    EXPECT_TRUE(city->isOpeningDailyPetPacket()) << "its packet opens as the daily pet's";
     EXPECT_FALSE(actionMenu(info)->isTouchEnabled());
     hearts()->setHeartNo(0);
     tapAction(info);
