@@ -62,6 +62,9 @@ WORKPLACE_GROUP_FALLBACK = {"Special": "Curious"}
 # secret jobs).
 SHORTCUT_PAGE_WORKPLACES = {17, 31, 56, 95}
 SHORTCUT_PAGE_SLOTS = 3
+# So do the heart pages (the pet shelter, the heart research, the four heart
+# events and the daily hearts); the jobs they employ stay as they were.
+HEART_PAGE_WORKPLACES = {2, 23, 54, 92, 94, 96, 97}
 
 
 def load(name):
@@ -237,6 +240,20 @@ def build_jobs(src, buildings, workplace_names, first_names):
             raise SystemExit("buildings.json: group %s needs more workplaces (job %d)" % (g, n))
         workplace[n] = best
         load_count[best] += 1
+    # A heart page shows three worker rows: the jobs beyond them go to the
+    # least busy other workplace of their group, and no other job moves.
+    for b in sorted(HEART_PAGE_WORKPLACES):
+        mine = sorted(n for n, w in workplace.items() if w == b)
+        for n in mine[SHORTCUT_PAGE_SLOTS:]:
+            g = WORKPLACE_GROUP_FALLBACK.get(groups[n], groups[n])
+            others = [o for o in by_group.get(g, []) if o not in (60, 67) and o not in HEART_PAGE_WORKPLACES
+                      and o not in SHORTCUT_PAGE_WORKPLACES and load_count[o] < 6]
+            if not others:
+                raise SystemExit("buildings.json: no other workplace of group %s takes job %d" % (g, n))
+            best = min(others, key=lambda o: (load_count[o], others.index(o)))
+            workplace[n] = best
+            load_count[b] -= 1
+            load_count[best] += 1
 
     surnames = src["surnames"]
     quote_lists = src["quotes"]
@@ -323,8 +340,8 @@ def build_buildings(src, jobs_src, first_names):
         cells = int(code[0])
         jobs_here = employs.get(bid, [])
         slots = {60: 1, 67: 1}.get(bid, min(6, max(len(jobs_here), {1: 3, 2: 4, 3: 5, 4: 6}[cells])))
-        if bid in SHORTCUT_PAGE_WORKPLACES:
-            slots = SHORTCUT_PAGE_SLOTS
+        if bid in SHORTCUT_PAGE_WORKPLACES or bid in HEART_PAGE_WORKPLACES:
+            slots = min(slots, SHORTCUT_PAGE_SLOTS)
         order = first_job.get(bid, 300)
         rec = {
             "No": str(bid),

@@ -345,7 +345,9 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
-    addShortcutPage(type);
+    if (!addHeartPage(type)) {
+        addShortcutPage(type);
+    }
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

@@ -254,6 +254,67 @@ public:
     void createTownHallPage();
     // ---- end of the town hall's page ----
 
+    // ---- hearts (BuildingInfoHearts.cpp) ----
+    // The held heart, its full-size outline and the text that says to let go.
+    static constexpr int HEART_SPRITE_TAG = 801;
+    static constexpr int HEART_OUTLINE_TAG = 796;
+    static constexpr int RELEASE_TEXT_TAG = 800;
+    static constexpr int HEART_Z = 999;
+    static constexpr float HEART_FLASH_SECONDS = 0.7f;
+    static constexpr float EVENT_TICK_SECONDS = 1.0f;
+    // The schedule key of the page's countdown.
+    static constexpr const char* EVENT_TICK_KEY = "updateEventTime";
+    // The heart pages: the pet shelter's daily pet, the heart research, the
+    // four heart events and the daily hearts; false for any other type.
+    bool addHeartPage(int type);
+    // The heart press on a residence row: touch-down, full size, touch-up.
+    void startHeartSystem(engine::Ref* sender = nullptr);
+    void callBlockForHeartAnimation();
+    void endHeartSystem(engine::Ref* item = nullptr);
+    // The white flash that ends a collection, then close and collect.
+    void heartCollectedAnimation();
+    void callBlockForCollectHeart();
+    void playHeartSfx();
+    // The heart research: the question, then its Yes.
+    void permReduceHeartAmount(engine::Ref* sender = nullptr);
+    void confirmHeartSystemUpgrade();
+    // The daily bonus hearts and the daily pet.
+    void collectDailyHeart(engine::Ref* sender = nullptr);
+    void confirmAllHeartCollected(engine::Ref* sender = nullptr);
+    bool hasFreeAllHeartCollected() const;
+    // Seconds to local midnight, kept as the page's own countdown.
+    int getTimeToMidnightDiff();
+    // The heart events bought with the stockpile: the question, then its Yes.
+    void activateFirework(engine::Ref* sender = nullptr);
+    void activateHighSpirit(engine::Ref* sender = nullptr);
+    void activateGrowthBubble(engine::Ref* sender = nullptr);
+    void activateZeniumLeak(engine::Ref* sender = nullptr);
+    void confirmActivateFirework();
+    void confirmActivateHighSpirit();
+    void confirmActivateGrowthBubble();
+    void confirmActivateZeniumLeak();
+    // The page's countdown in its caption, every second until it runs out,
+    // when the popup closes.
+    void updateEventTime();
+    int getCountdownSeconds() const { return countdownSeconds; }
+    bool heartSoundPlaying() const { return heartLoopSoundId != 0; }
+
+protected:
+    void addHeartEventPage(int type);
+    void addDailyHeartsPage();
+    void addHeartResearchPage();
+    void addDailyPetPage();
+    void askToStartEvent(int type, void (BuildingInfo::*confirm)());
+    void confirmStartEvent(int type);
+    // A general alert of the city screen, translated.
+    static void showAlert(const std::string& text);
+    // A question banner on the city screen whose Yes runs `onYes` on this
+    // popup; the menus are off until it is answered. False when none went up.
+    bool askOnCity(const std::string& text, int background, void (BuildingInfo::*onYes)(), int z);
+
+public:
+    // ---- end of hearts ----
+
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.
     static bool holdsGroundContent(const Terrain* cell);

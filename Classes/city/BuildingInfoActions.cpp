@@ -84,6 +84,29 @@ DropdownUI* askOnCityScreen(CityScreen* city, const std::string& text, int kind,
 
 } // namespace
 
+void BuildingInfo::showAlert(const std::string& text)
+{
+    alert(text);
+}
+
+bool BuildingInfo::askOnCity(const std::string& text, int background, void (BuildingInfo::*onYes)(), int z)
+{
+    DropdownUI* banner = askOnCityScreen(getCityScreen(), text, background, this, z);
+    if (!banner) {
+        return false;
+    }
+    DisableMenu();
+    // The answer holds the popup, so a late Yes never finds it gone.
+    banner->updateYesSelector(engine::CallFuncO::create(
+        [onYes](engine::Node*, engine::Ref* popup) {
+            if (auto* info = engine::dynamicCast<BuildingInfo>(popup)) {
+                (info->*onYes)();
+            }
+        },
+        this));
+    return true;
+}
+
 void BuildingInfo::moveButton(engine::Ref*)
 {
     if (currentPage == REPAIR_PAGE) {
@@ -219,20 +242,8 @@ void BuildingInfo::buildingUpgrade(engine::Ref*)
         return;
     }
     const int cost = terrain->getNextBuildingUpgradeLevelCost();
-    DropdownUI* banner = askOnCityScreen(getCityScreen(), Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}),
-                                         kUpgradeBannerKind, this, kUpgradeBannerZ);
-    if (!banner) {
-        return;
-    }
-    DisableMenu();
-    // The answer holds the popup, so a late Yes never finds it gone.
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [](engine::Node*, engine::Ref* popup) {
-            if (auto* info = engine::dynamicCast<BuildingInfo>(popup)) {
-                info->confirmBuildingUpgrade();
-            }
-        },
-        this));
+    askOnCity(Utilities::fillFormat(_("SPEND %du TO UPGRADE?"), {std::to_string(cost)}), kUpgradeBannerKind,
+              &BuildingInfo::confirmBuildingUpgrade, kUpgradeBannerZ);
 }
 
 void BuildingInfo::confirmBuildingUpgrade()

@@ -72,10 +72,11 @@ void BuildingInfo::addHeartRow()
             engine::Sequence::create(engine::TintTo::create(1.0f, kHeartBright.r, kHeartBright.g, kHeartBright.b),
                                      engine::TintTo::create(1.0f, kHeartDull.r, kHeartDull.g, kHeartDull.b))));
         firstPageNode->addChild(glow, 1, HEART_MENU_TAG + 20 * row);
-        // Pressing and releasing the heart are the heart actions, which
-        // come with the heart rules.
-        MenuItemSpriteWithFeedback* heart =
-            MenuItemSpriteWithFeedback::create("HeartFG.png", "HeartFGPressed.png", engine::MenuCallback());
+        // The touch-down starts the heart growing, the release (wherever the
+        // finger is by then) decides whether it was held long enough.
+        MenuItemSpriteWithFeedback* heart = MenuItemSpriteWithFeedback::create(
+            "HeartFG.png", "HeartFGPressed.png", engine::menuCallback(this, &BuildingInfo::endHeartSystem));
+        heart->updateTouchBeginTarget(this, &BuildingInfo::startHeartSystem);
         heart->setTag(row);
         heart->setPosition(p + engine::Point(0, -7));
         menu->addChild(heart);
@@ -84,9 +85,8 @@ void BuildingInfo::addHeartRow()
 
 std::vector<int> BuildingInfo::eligibleHeartRows() const
 {
-    // Which rows of a residence may take the heart is a rule of the heart
-    // system, which comes with the heart actions; until then no row does.
-    return {};
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    return hearts && terrain ? hearts->checkWhichResidenceRowIsEligible(terrain) : std::vector<int>{};
 }
 
 void BuildingInfo::createResidencePage()

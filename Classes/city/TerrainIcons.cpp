@@ -31,9 +31,7 @@
 #include "ui/UtilitiesNodes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -94,35 +92,12 @@ engine::Point bySize(int type, engine::Point one, engine::Point a2, engine::Poin
     return one;
 }
 
-// A date kept as "YYYYMMDDTHHMMSS": whether it falls on today's local date.
-// A text that is not such a date reads as never used.
-bool isTodayLocally(const std::string& text)
-{
-    if (text.size() != 15 || text[8] != 'T') {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 8 && !std::isdigit(static_cast<unsigned char>(text[i]))) {
-            return false;
-        }
-    }
-    const int year = std::stoi(text.substr(0, 4));
-    const int month = std::stoi(text.substr(4, 2));
-    const int day = std::stoi(text.substr(6, 2));
-    const auto now = static_cast<std::time_t>(engine::Clock::instance().nowSeconds());
-    std::tm local{};
-    if (!localtime_r(&now, &local)) {
-        return false;
-    }
-    return year == local.tm_year + 1900 && month == local.tm_mon + 1 && day == local.tm_mday;
-}
-
 // Whether today's free use recorded under the key is still to be had.
 bool dailyUseOpen(const char* key)
 {
     engine::Dictionary* misc = game()->getMiscSaveDictionary();
     auto* text = misc ? engine::dynamicCast<engine::String>(misc->objectForKey(key)) : nullptr;
-    return !text || text->getStdString().empty() || !isTodayLocally(text->getStdString());
+    return !text || text->getStdString().empty() || !Utilities::isTodayLocally(text->getStdString());
 }
 
 // Any of the Genepool's jobs (151 to 155 and 161 to 169) still undiscovered.

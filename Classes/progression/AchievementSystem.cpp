@@ -150,6 +150,29 @@ int AchievementSystem::checkCondition(int id, int value)
     return 0;
 }
 
+void AchievementSystem::addHeartStockpileAmountBy(int n)
+{
+    setHeartStockpileAmount(getHeartStockpileAmount() + n);
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    const int held = hearts ? hearts->getHeartPressAmount() : 0;
+    checkCondition(51, held);
+    checkCondition(52, held);
+}
+
+void AchievementSystem::addUpgradeHeartSystemAmountBy(int n)
+{
+    setUpgradeHeartSystemAmount(getUpgradeHeartSystemAmount() + n);
+    checkCondition(39, getUpgradeHeartSystemAmount());
+    checkCondition(40, getUpgradeHeartSystemAmount());
+}
+
+void AchievementSystem::addAccelResearchAmountBy(int n)
+{
+    setAccelResearchAmount(getAccelResearchAmount() + n);
+    checkCondition(37, getAccelResearchAmount());
+    checkCondition(38, getAccelResearchAmount());
+}
+
 void AchievementSystem::setVisitCredit()
 {
     visitCredit = true;
@@ -282,4 +305,10 @@ void AchievementSystem::acceptVisitor(Deserializer& deserializer)
 void Deserializer::visit(AchievementSystem* achievements)
 {
     AchievementSystem::SavedTable::get().read(*achievements, objectMap);
+}
+
+void AchievementSystem::addSkyFireworkTimeBy(float t)
+{
+    setSkyFireworksTime(static_cast<int>(static_cast<float>(getSkyFireworksTime()) + t));
+    checkCondition(62, getSkyFireworksTime());
 }

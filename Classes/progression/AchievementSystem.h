@@ -84,6 +84,13 @@ public:
     int checkCondition(int id, int value);
     // The value an achievement counts up to.
     int targetOf(int id);
+
+    // Counters of the heart system: each adds to its counter and checks its
+    // achievements. The stockpile's are checked against the stockpile held
+    // now, not the lifetime count.
+    void addHeartStockpileAmountBy(int n);
+    void addUpgradeHeartSystemAmountBy(int n);
+    void addAccelResearchAmountBy(int n);
     int getLastUnlockedId() const { return lastUnlockedId; }
 
     // Saved objects.
@@ -110,6 +117,8 @@ public:
     virtual void setAltarUseCount(int v) { altarUseCount = v; }
     virtual int getSkyFireworksTime() const { return skyFireworksTime; }
     virtual void setSkyFireworksTime(int v) { skyFireworksTime = v; }
+    // Seconds of fireworks bought: the sum kept whole, achievement 62 checked.
+    void addSkyFireworkTimeBy(float t);
     virtual int getNumWaterTilesBuilt() const { return numWaterTilesBuilt; }
     virtual void setNumWaterTilesBuilt(int v) { numWaterTilesBuilt = v; }
     virtual int getNumGrassTilesBuilt() const { return numGrassTilesBuilt; }

@@ -9,8 +9,10 @@
 namespace engine {
 class Array;
 class Dictionary;
+class Node;
 }
 class Deserializer;
+class Terrain;
 namespace saved {
 struct FieldInfo;
 }
@@ -65,6 +67,65 @@ public:
 
     bool isHeartSystemUnlocked() const { return unlocked; }
     void unlockHeartReward() { unlocked = true; }
+
+    // The heart timer, run by the city's one-second tick with its interval:
+    // while unlocked and no heart is up, counts time and spawns the next
+    // heart when it is due.
+    void update(float dt);
+    // Chooses when the next heart comes: 3 s after a start or load, 5 to 9 s
+    // while the city never had a heart, else 25 to 79 s.
+    void generateNextHeartTime();
+    // With the timer at `elapsed`: past the next time, tries to spawn; when
+    // no residence qualifies, tries again 3 s later. True when a heart
+    // spawned.
+    bool checkHeartStatusWithTime(float elapsed);
+    // A random residence with more than one clone and a row whose clones
+    // both work, or null. Walks only the game state's index of residences.
+    Terrain* getEligibleResidence();
+    // The rows (1 to 3) of a residence whose two clones both work: the
+    // remembered row when there is one, else one row picked and remembered.
+    std::vector<int> checkWhichResidenceRowIsEligible(Terrain* cell);
+    int getRememberedRow() const { return rememberedRow; }
+    void forgetRememberedRow() { rememberedRow = -1; }
+    // Puts the heart on an eligible residence (icon event 6) and posts
+    // "heartSpawned"; false when none qualifies.
+    bool spawnHeart();
+    // The heart the player held long enough: counted, combo when flagged; a
+    // full set waits as a delivery ("runMaxHeartEvent"). Does nothing when
+    // no heart is up, so a heart counts once.
+    void collectHeart();
+    // Flags the next heart as a combo heart when the row's two clones are
+    // the parents of a job, in either order. True when flagged.
+    bool isParentCombo(int row);
+    bool isComboPending() const { return comboPending; }
+    // Hearts a full set needs: MAX_HEART less the research level.
+    int heartSetSize() const { return MAX_HEART - heartLevel; }
+
+    // Research: the Zenium the next level costs, and whether one is left.
+    int returnHeartUpgradeCost() const;
+    bool canUpgradeHeart() const;
+
+    // Deliveries. The roll, once per delivery: an index of "Heart", -1 for
+    // the free adoption, -2 for the winter reindeer.
+    int checkHeartReward();
+    std::string getHeartRewardType(int index) const;
+    // The "Heart" entry a roll of 0.0 to 100.0 pays: the first whose
+    // cumulative "Chance" reaches it, else the last; -1 without entries.
+    int rewardIndexForRoll(float roll) const;
+    // The animal tier (1 to 5) a roll draws by "AnimalTier"; the last tier
+    // when no chance reaches it.
+    int animalTierForRoll(float roll) const;
+    // Coins of an entry with the land level's bonus, doubled when golden,
+    // capped.
+    int getCoinReward(int index) const;
+    int getZeniumReward(int index) const;
+    // Draws a normal animal by the tier chances, adds it (two when golden)
+    // and returns its record; null without any animal to draw.
+    engine::Dictionary* getAnimalReward();
+    bool getHasGoldenHeartReward() const { return hasGoldenHeartReward; }
+    // The record of an animal id, normal or mutant; null when none.
+    engine::Dictionary* animalRecord(int id) const;
+
     bool isHeartActive() const { return heartActive; }
     int HeartNo() const { return heartNo; }
     // Also clears the pending combo heart.
@@ -99,6 +160,11 @@ public:
     void gainHeartPress(int n);
     // Empties the stockpile, whatever the amount.
     void spendHeartPress(int amount);
+    // Above 999, or by kind: 0 above 950, 1 above 800, 2 above 600.
+    bool isHeartStockMax(int kind) const;
+    // The daily tap: 10 hearts into the stockpile, at most 400 a day; false
+    // when today's are taken.
+    bool collectDailyHeart();
     int dailyHeartLeft();
     void resetDailyHeart() { dailyHeartCollected = 0; }
 
@@ -137,12 +203,23 @@ public:
     void unlockAnimal(int id);
     void removeAnimalFromUnlockDict(int id);
     void clearAnimals();
+    // One more of an animal from elsewhere (a trade): the tier counts are
+    // rebuilt and a normal animal's tier achievement is checked.
+    void addAnimalWithAchievementCheck(int id);
 
     // The next heart's full scale: the whole part of the "Scale" of the
     // "HeartScale" entry numbered heartNo + 1.
     void setHeartScalingParams();
     // A line of "ReleaseText" picked at random; empty without any.
     std::string getRandomReleaseText() const;
+
+    // Drawing (HeartRewardSystemNodes.cpp). The head-up display's heart
+    // counter, eleven hearts along the top (an empty node until the first
+    // heart); the collected ones blink unless `noBlink`.
+    engine::Node* updateHeartCounterUI(bool noBlink);
+    // The full set's celebration, one node that removes its parts as they
+    // end.
+    engine::Node* runMaxHeartAnimation();
 
     // Saved objects.
     PlistDictionary toMap() override;
@@ -154,6 +231,10 @@ public:
 
 protected:
     HeartRewardSystem() = default;
+
+    // The "Heart" entry at an index, or null.
+    engine::Dictionary* heartEntry(int index) const;
+    void reportTableFaults() const;
 
     // Saved.
     engine::Dictionary* animalUnlockDict = nullptr;

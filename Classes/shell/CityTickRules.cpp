@@ -1,6 +1,7 @@
 #include "shell/CityTickRules.h"
 
 #include "city/TreeCollectiblePlist.h"
+#include "progression/HeartRewardSystem.h"
 #include "progression/SpinRewardSystem.h"
 #include "shell/AutosaveClock.h"
 #include "state/SharedData.h"
@@ -22,6 +23,9 @@ void CityTick::run(float seconds)
         }
         if (SpinRewardSystem* spins = game->getSpinRewardSys()) {
             spins->timeTick(seconds);
+        }
+        if (HeartRewardSystem* hearts = game->getHeartReward()) {
+            hearts->update(seconds);
         }
     }
     // The counters show the balances before the clones' events change them.

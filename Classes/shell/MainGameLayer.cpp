@@ -684,8 +684,25 @@ void MainGameLayer::updateHeartCounterUI(engine::Ref*)
     }
     removeChildByTag(kHeartCounterTag);
     removeChildByTag(kHeartHotSpotTag);
-    // The counter's hearts are drawn by the heart system, which does not
-    // build them yet; its place (tags 501 and 502) stays empty until then.
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    if (!hearts) {
+        return;
+    }
+    // Only the first set-up of the process shows the counter without its
+    // collected hearts blinking.
+    addChild(hearts->updateHeartCounterUI(!firstSetUpDone), 5, kHeartCounterTag);
+    using namespace engine;
+    const Size window = Director::getInstance()->getWinSize();
+    MenuItemImage* hotSpot = MenuItemImage::create("CloseButton.png", "CloseButton_Pressed.png",
+                                                   menuCallback(this, &MainGameLayer::showHeart));
+    hotSpot->setOpacity(0);
+    hotSpot->setScaleX(4.0f);
+    hotSpot->setScaleY(0.35f);
+    hotSpot->setPosition(screenCentre_.x, window.height - 30.0f);
+    Menu* menu = Menu::create();
+    menu->setPosition(Point(0, 0));
+    menu->addChild(hotSpot);
+    addChild(menu, 62, kHeartHotSpotTag);
 }
 
 void MainGameLayer::showHeart(engine::Ref*)
@@ -724,8 +741,11 @@ void MainGameLayer::heartSpawned(engine::Ref*)
 void MainGameLayer::runMaxHeartEvent(engine::Ref*)
 {
     using namespace engine;
-    SharedData::getInstance()->setCurrentUIPage(toInt(UIPage::Rewards));
-    // The celebration node is the heart system's and comes with it.
+    SharedData* game = SharedData::getInstance();
+    game->setCurrentUIPage(toInt(UIPage::Rewards));
+    if (HeartRewardSystem* hearts = game->getHeartReward()) {
+        addChild(hearts->runMaxHeartAnimation(), 999);
+    }
     gameUIPopUp_ = true;
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create(this, &MainGameLayer::callBlockSwitchHeartReward)));
 }

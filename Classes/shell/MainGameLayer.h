@@ -97,7 +97,7 @@ public:
 
     // Accessors, in the order other screens know them by.
     virtual bool isOpeningDailyPetPacket() const { return openingDailyPetPacket_; }
-    virtual void setOpeningDailyPetPacket(bool opening) { openingDailyPetPacket_ = opening; }
+    void setOpeningDailyPetPacket(bool opening) override { openingDailyPetPacket_ = opening; }
     virtual GameLayer* getGameLayer() const { return gameLayer_; }
     virtual void setGameLayer(GameLayer* layer);
     engine::Node* getPopupLayer() const override { return popupLayer_; }
@@ -250,7 +250,7 @@ public:
     // (MainGameLayerEventIcons.cpp): the column of what runs now, one
     // icon of a kind, and the removal notice {"eventID"}.
     void createSpecialEventIcon();
-    void createSpecialEventIcon(int kind);
+    void createSpecialEventIcon(int kind) override;
     engine::MenuItem* makeSpecialEventIcon(const std::string& image, int kind, const engine::Point& point);
     void removeSpecialEventIcon(engine::Ref* payload);
     // An event icon is being pressed (map taps wait then).

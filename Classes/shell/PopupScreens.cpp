@@ -11,6 +11,7 @@
 #include "clones/SecretJobInfo.h"
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
+#include "progression/HeartRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -28,6 +29,7 @@ void registerAll()
     JobsGalleryMenu::registerInSwitch();
     CreditsGalleryMenu::registerInSwitch();
     SpecialJobsGalleryMenu::registerInSwitch();
+    HeartRewardInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens

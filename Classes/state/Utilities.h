@@ -90,6 +90,11 @@ double timeSince1970();
 double getTimeOfDay();
 // Whole seconds from `t` (seconds since 1970) to now.
 long long getTimeDifferenceTillNow(int t);
+// Local time now as "YYYYMMDDTHHMMSS", the form the once-a-day dates are
+// kept in, and whether such a text falls on today's local date (any other
+// text does not).
+std::string localDateTimeNow();
+bool isTodayLocally(const std::string& text);
 
 // ---- Points (UtilitiesPoints.cpp) ---------------------------------------
 // The helpers that make or change nodes are in ui/UtilitiesNodes.h.

@@ -72,4 +72,8 @@ public:
 
     // A special job earned or bought: announced, recorded and shown.
     virtual void unlockSpecialJob(int job) = 0;
+    // The building page's heart actions: the icon of a timed event started
+    // there, and the next heart packet opened as the daily pet's.
+    virtual void createSpecialEventIcon(int kind) = 0;
+    virtual void setOpeningDailyPetPacket(bool opening) = 0;
 };

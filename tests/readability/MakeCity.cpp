@@ -95,6 +95,25 @@ bool addSpecialGenes(SharedData* game)
 }
 // ---- end of the special genes road's city ----
 
+// The heart pages, on ground of their own beside the square: the four
+// heart events, the daily hearts, the pet shelter and the heart research.
+constexpr Cell kHeartBuildings[] = {
+    {-3, -2, 92 /* Zenium leak */}, {-3, 0, 23 /* bumper season */}, {-3, 1, 96 /* daily hearts */},
+    {-3, 2, 97 /* fireworks */},    {-2, 3, 2 /* pet shelter */},    {0, 3, 54 /* heart research */},
+    {2, 3, 94 /* funfair */},
+};
+
+void addHeartBuildings(SharedData* game)
+{
+    for (const Cell& b : kHeartBuildings) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(engine::Point(static_cast<float>(b.x), static_cast<float>(b.y)));
+        cell->setType(b.type);
+        cell->setStatus(2);
+        game->getAllTerrain()->addObject(cell);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +143,7 @@ int main(int argc, char** argv)
             game->getAllTerrain()->addObject(cell);
         }
     }
+    addHeartBuildings(game);
     // A known food workplace for sale, so the food catalogue lists one.
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
