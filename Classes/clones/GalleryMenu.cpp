@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "ui/CityScreen.h"
+#include "ui/DropdownUI.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/SlidingMenuGrid.h"
@@ -203,6 +204,18 @@ void GalleryMenu::confirmEnableMenu()
 
 void GalleryMenu::tappedOk() { EnableMenu(); }
 
+void GalleryMenu::showInformation(const std::string& text, DropdownUIDelegate* delegate)
+{
+    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, 4, false, delegate);
+    if (!banner) {
+        return;
+    }
+    banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tappedOk(); }, nullptr));
+    removeChildByTag(kBannerTag);
+    addChild(banner, kBannerZ, kBannerTag);
+    DisableMenu();
+}
+
 void GalleryMenu::closeSelf()
 {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
@@ -213,4 +226,34 @@ void GalleryMenu::closeSelf()
     }
 }
 
+void GalleryMenu::closeThroughCity()
+{
+    CityScreen* city = getCityScreen();
+    if (!city) {
+        GalleryMenu::closeSelf();
+        return;
+    }
+    retain();
+    // The city's gallery toggle closes it, unless something on the city
+    // holds the toggle back: the close button must close all the same.
+    city->showGallery(nullptr);
+    if (city->getPopupLayer() == this) {
+        GalleryMenu::closeSelf();
+        // As the toggle would.
+        giveCityBack(city);
+    }
+    release();
+}
+
 void GalleryMenu::onBackTap() { closeSelf(); }
+
+void GalleryMenu::giveCityBack(CityScreen* city)
+{
+    if (!city) {
+        return;
+    }
+    if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->cityLayer()->getChildByTag(CityScreen::kLandWatchMenuTag))) {
+        landWatch->setTouchEnabled(true);
+    }
+    city->callBlockUpdateTerrainVisibility();
+}

@@ -12,6 +12,7 @@ class Menu;
 class Node;
 } // namespace engine
 
+class DropdownUIDelegate;
 class PixelatedLabel;
 class SlidingMenuGrid;
 
@@ -49,6 +50,9 @@ public:
     void goPreviousPage();
     // A banner's "Yes" over the gallery.
     void tappedOk();
+    // An information banner over the gallery, whose OK gives the gallery
+    // back; the gallery takes no taps meanwhile.
+    void showInformation(const std::string& text, DropdownUIDelegate* delegate);
     // Galleries with a tinted background override these.
     virtual void backgroundTintTo() {}
     virtual void backgroundTintBack() {}
@@ -67,6 +71,13 @@ public:
     engine::Node* getBackground() const;
     const engine::Point& getCentre() const { return centre; }
     const engine::Size& getWinSize() const { return winSize; }
+
+    // The city shows again from under a gallery that goes: the land watch
+    // takes touches again and the cells show for the zoom.
+    static void giveCityBack(CityScreen* city);
+    // Closes the gallery as the city's gallery toggle does, and by itself
+    // when something on the city holds the toggle back.
+    void closeThroughCity();
 
     // The city screen the gallery was opened over, handed by the switch.
     CityScreen* getCityScreen() const { return cityScreen_; }

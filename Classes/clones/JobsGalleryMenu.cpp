@@ -278,15 +278,7 @@ void JobsGalleryMenu::fillAllPages()
 
 void JobsGalleryMenu::showBanner(const std::string& text, bool withDelegate)
 {
-    DropdownUI* banner =
-        DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, 4, false, withDelegate ? this : nullptr);
-    if (!banner) {
-        return;
-    }
-    banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tappedOk(); }, nullptr));
-    removeChildByTag(kBannerTag);
-    addChild(banner, kBannerZ, kBannerTag);
-    DisableMenu();
+    showInformation(text, withDelegate ? this : nullptr);
 }
 
 void JobsGalleryMenu::updateArrows()
@@ -335,27 +327,7 @@ void JobsGalleryMenu::confirmEnableMenu()
     }
 }
 
-void JobsGalleryMenu::closeSelf()
-{
-    CityScreen* city = getCityScreen();
-    if (!city) {
-        GalleryMenu::closeSelf();
-        return;
-    }
-    retain();
-    // The city's gallery toggle closes it, unless something on the city
-    // holds the toggle back: the close button must close all the same.
-    city->showGallery(nullptr);
-    if (city->getPopupLayer() == this) {
-        GalleryMenu::closeSelf();
-        // As the toggle would: the land watch takes touches again.
-        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->cityLayer()->getChildByTag(CityScreen::kLandWatchMenuTag))) {
-            landWatch->setTouchEnabled(true);
-        }
-        city->callBlockUpdateTerrainVisibility();
-    }
-    release();
-}
+void JobsGalleryMenu::closeSelf() { closeThroughCity(); }
 
 void JobsGalleryMenu::createCardCycleButtons()
 {

@@ -3,6 +3,7 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
+#include "clones/AnimalGalleryMenu.h"
 #include "clones/CloneScreens.h"
 #include "clones/CreditsGalleryMenu.h"
 #include "clones/HintScreens.h"
@@ -26,6 +27,7 @@ void registerAll()
     SecretJobInfo::registerInSwitch();
     JobsGalleryMenu::registerInSwitch();
     CreditsGalleryMenu::registerInSwitch();
+    AnimalGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens
