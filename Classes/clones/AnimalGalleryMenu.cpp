@@ -19,6 +19,7 @@
 #include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
+#include "ui/Placed.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGrid.h"
 #include "ui/TextColours.h"
@@ -33,6 +34,8 @@
 namespace {
 
 constexpr int kNoTap = -1;
+// The room a picture takes under the count, from the tile's foot.
+constexpr float kPictureTop = 44;
 constexpr int kMutantTier = 5;
 const engine::Color3B kPressedTint{124, 124, 124};
 
@@ -211,10 +214,11 @@ void AnimalGalleryMenu::fillTile(engine::MenuItem* tile) const
         return;
     }
     const int animal = tile->getTag() - GalleryJobCard::kAnimalBase;
-    PixelatedSprite* picture = PixelatedSprite::createWithSpriteFrameName(
-        Utilities::getValueSafely(AnimalSpliceRules::entryOf(animal), "Filename") + ".png");
-    picture->setPosition(35, 35);
-    picture->setScale(kPictureScale);
+    // The picture stands below the count, in the tile's lower part.
+    const std::string frame = Utilities::getValueSafely(AnimalSpliceRules::entryOf(animal), "Filename") + ".png";
+    PixelatedSprite* picture = PixelatedSprite::createWithSpriteFrameName(frame);
+    picture->setPosition(35, kPictureTop / 2 + 2);
+    picture->setScale(placed::scaleWithin(frame, kPictureScale, kPictureTop));
     tile->addChild(picture, 3);
 
     char count[16];
@@ -328,6 +332,9 @@ void AnimalGalleryMenu::confirmEnableMenu()
     GalleryMenu::confirmEnableMenu();
     setTouch(humanButtonMenu, true);
     setTouch(muzeniumMenu, true);
+    // Back from a card or the lab.
+    setFrameControlsShown(true, {humanButtonMenu});
+    updateArrows();
 }
 
 void AnimalGalleryMenu::closeSelf() { closeThroughCity(); }
@@ -345,6 +352,7 @@ void AnimalGalleryMenu::itemClick(engine::Ref* sender)
     card->setCityScreen(getCityScreen());
     DisableMenu();
     addChild(card, kCardZ);
+    hideFrameControls();
 }
 
 void AnimalGalleryMenu::openAnimalSplice(engine::Ref* sender)
@@ -356,7 +364,14 @@ void AnimalGalleryMenu::openAnimalSplice(engine::Ref* sender)
     DisableMenu();
     if (!AnimalSpliceInfo::openOver(this, item->getTag())) {
         EnableMenu();
+        return;
     }
+    hideFrameControls();
+}
+
+void AnimalGalleryMenu::hideFrameControls()
+{
+    setFrameControlsShown(false, {humanButtonMenu, muzeniumMenu, getMuzeniumCounter()});
 }
 
 void AnimalGalleryMenu::humanGallery()

@@ -75,6 +75,8 @@ private:
     engine::MenuItem* createTile(int animal);
     void fillTile(engine::MenuItem* tile) const;
     void fillNextPage(float dt);
+    // The frame's controls give way to a card or the lab.
+    void hideFrameControls();
 
     engine::Menu* humanButtonMenu = nullptr; // children
     engine::Menu* muzeniumMenu = nullptr;

@@ -482,8 +482,8 @@ void GalleryJobCard::createAnimalJobCard()
     PixelatedLabel* categoryLabel =
         boxedLabel(Utilities::fillFormat(_("CATEGORY: %s"), {categories}), 12, engine::Size(220, 50),
                    engine::TextHAlignment::Center, c + engine::Point(2, -175));
-    categoryLabel->setColor({255, 255, 255});
-    categoryLabel->setOpacity(50);
+    // A secondary line, solid so that it reads on the deep tier colours.
+    textcolour::mute(categoryLabel);
     addChild(categoryLabel, 3);
 
     char owned[32];

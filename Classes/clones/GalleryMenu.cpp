@@ -156,6 +156,28 @@ void GalleryMenu::updateArrows()
     }
 }
 
+void GalleryMenu::setFrameControlsShown(bool shown, std::initializer_list<engine::Node*> own)
+{
+    for (engine::Node* node : {static_cast<engine::Node*>(pageLabel), static_cast<engine::Node*>(closeMenu)}) {
+        if (node) {
+            node->setVisible(shown);
+        }
+    }
+    for (engine::Node* node : own) {
+        if (node) {
+            node->setVisible(shown);
+        }
+    }
+    if (shown) {
+        return;
+    }
+    for (engine::Node* node : {nextArrowMenu, previousArrowMenu}) {
+        if (node) {
+            node->setVisible(false);
+        }
+    }
+}
+
 void GalleryMenu::goNextPage()
 {
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");

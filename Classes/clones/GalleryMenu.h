@@ -5,6 +5,7 @@
 #include "ui/PopupId.h"
 #include "ui/SlidingMenuGridDelegate.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -45,6 +46,11 @@ public:
     virtual void closeSelf();
     void onBackTap() override;
     virtual bool initBackground(const std::string& tile, const std::string& arrow, const std::string& pressedArrow);
+
+    // The page number, page arrows and close button (and the gallery's
+    // `own` buttons) give way to a card or lab over the gallery; shown
+    // again, the arrows are left for updateArrows to set.
+    void setFrameControlsShown(bool shown, std::initializer_list<engine::Node*> own);
 
     void goNextPage();
     void goPreviousPage();

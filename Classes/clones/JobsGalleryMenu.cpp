@@ -361,20 +361,9 @@ void JobsGalleryMenu::hideCardCycleButtons()
 
 void JobsGalleryMenu::showFrameControls(bool shown)
 {
-    for (engine::Node* node : {static_cast<engine::Node*>(pageLabel), static_cast<engine::Node*>(closeMenu),
-                               static_cast<engine::Node*>(animalButtonMenu)}) {
-        if (node) {
-            node->setVisible(shown);
-        }
-    }
+    setFrameControlsShown(shown, {animalButtonMenu});
     if (shown) {
         GalleryMenu::updateArrows();
-        return;
-    }
-    for (engine::Node* node : {nextArrowMenu, previousArrowMenu}) {
-        if (node) {
-            node->setVisible(false);
-        }
     }
 }
 

@@ -41,6 +41,7 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(city_popups)
   gf_readability_road(splice)
   gf_readability_road(special CITY)
+  gf_readability_road(animals CITY)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
 endif()
