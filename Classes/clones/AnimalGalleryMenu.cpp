@@ -39,21 +39,6 @@ constexpr float kPictureTop = 44;
 constexpr int kMutantTier = 5;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-engine::Menu* menuOf(engine::MenuItem* item)
-{
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    menu->setPosition(engine::Point());
-    return menu;
-}
-
-engine::MenuItem* firstItem(engine::Menu* menu)
-{
-    if (!menu || menu->getChildren().empty()) {
-        return nullptr;
-    }
-    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
-}
-
 void setTouch(engine::Menu* menu, bool enabled)
 {
     if (menu) {
@@ -78,37 +63,9 @@ SharedData* game() { return SharedData::getInstance(); }
 
 } // namespace
 
-void AnimalGalleryMenu::registerInSwitch()
-{
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        AnimalGalleryMenu* gallery = AnimalGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
-}
+void AnimalGalleryMenu::registerInSwitch() { registerGallery<AnimalGalleryMenu>(kPopupId); }
 
-AnimalGalleryMenu* AnimalGalleryMenu::create()
-{
-    auto* gallery = new AnimalGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
-
-AnimalGalleryMenu::~AnimalGalleryMenu()
-{
-    if (items) {
-        items->release();
-    }
-    if (unfilled) {
-        unfilled->release();
-    }
-}
+AnimalGalleryMenu* AnimalGalleryMenu::create() { return createGallery<AnimalGalleryMenu>(); }
 
 bool AnimalGalleryMenu::initBackground(const std::string&, const std::string&, const std::string&) { return true; }
 
@@ -123,9 +80,7 @@ bool AnimalGalleryMenu::init()
     }
     const engine::Point c = centre;
     items = engine::Array::create();
-    items->retain();
     unfilled = engine::Array::create();
-    unfilled->retain();
 
     for (int animal : AnimalGalleryRules::normalAnimals()) {
         items->addObject(createTile(animal));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clones/GalleryMenu.h"
+#include "engine/base/Retained.h"
 #include "ui/DropdownUIDelegate.h"
 
 #include <string>
@@ -38,7 +39,6 @@ public:
     static void registerInSwitch();
 
     static AnimalGalleryMenu* create();
-    ~AnimalGalleryMenu() override;
     bool init() override;
 
     // Builds the frame itself in init: the override only answers true.
@@ -64,7 +64,7 @@ public:
     void fillAllPages();
 
     // The grid's entries in order: tiles and the page-break marker.
-    engine::Array* getItems() const { return items; }
+    engine::Array* getItems() const { return items.get(); }
     engine::Menu* getHumanButtonMenu() const { return humanButtonMenu; }
     engine::Menu* getMuzeniumMenu() const { return muzeniumMenu; }
     engine::Node* getMuzeniumCounter() const;
@@ -80,7 +80,7 @@ private:
 
     engine::Menu* humanButtonMenu = nullptr; // children
     engine::Menu* muzeniumMenu = nullptr;
-    engine::Array* items = nullptr; // retained
+    engine::Retained<engine::Array> items;
     // Collected tiles still waiting for their pictures, in the grid's order.
-    engine::Array* unfilled = nullptr; // retained
+    engine::Retained<engine::Array> unfilled;
 };

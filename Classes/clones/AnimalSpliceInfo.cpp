@@ -182,14 +182,7 @@ engine::MenuItemSprite* AnimalSpliceInfo::createAnimalButtonWithMenu(int side, i
 
 void AnimalSpliceInfo::SetSelectedProfession(int animal, bool left, const engine::Color3B& colour)
 {
-    engine::Node* holder = left ? leftPortrait : rightPortrait;
-    if (left ? leftBody : rightBody) {
-        holder->removeAllChildren();
-    }
-    PixelatedSprite* frame = PixelatedSprite::createWithSpriteFrameName("CharacterSplicebox.png");
-    frame->setColor(colour);
-    holder->addChild(frame, 2);
-    (left ? leftFrame : rightFrame) = frame;
+    engine::Node* holder = freshPortrait(left, colour);
 
     char picture[32];
     std::snprintf(picture, sizeof picture, "%iA.png", animal);
@@ -264,6 +257,8 @@ void AnimalSpliceInfo::SpliceButton(engine::Ref*)
     // The gallery under the lab goes with the switch, and the city comes
     // back from under it for the packet.
     GalleryMenu::giveCityBack(city);
+    // The splice is made: its packet opens even just after another switch.
+    city->switchedPopupToFalse();
     city->switchPopupLayers(PopupId::AnimalPacket, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "progression/HeartRewardSystem.h"
+#include "progression/RecordContainers.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -26,17 +27,6 @@ engine::Dictionary* entryIn(engine::Dictionary* catalogue, int animal)
                              ? catalogue->objectForKey(animal)
                              : catalogue->objectForKey(std::to_string(animal));
     return engine::dynamicCast<engine::Dictionary>(entry);
-}
-
-int intOf(engine::Ref* value)
-{
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return number->getValue();
-    }
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return Utilities::intKey(text->getStdString());
-    }
-    return 0;
 }
 
 // Specimens of `animal` the formula uses up.
@@ -85,7 +75,8 @@ int ownedCount(int animal)
     engine::Ref* count = owned->getKeyType() == engine::Dictionary::KeyType::String
                              ? owned->objectForKey(std::to_string(animal))
                              : owned->objectForKey(animal);
-    return std::max(0, intOf(count));
+    auto* number = engine::dynamicCast<engine::Integer>(count);
+    return number ? std::max(0, number->getValue()) : 0;
 }
 
 bool isOwned(int animal)
@@ -125,7 +116,8 @@ std::vector<int> animalsOfCategory(const std::string& category)
         return animals;
     }
     for (engine::Ref* member : *members) {
-        const int animal = intOf(member);
+        auto* id = engine::dynamicCast<engine::String>(member);
+        const int animal = id ? Utilities::intKey(id->getStdString()) : 0;
         // A row the catalogue does not know would be a row of nothing.
         if (animal <= 0 || !entryOf(animal)) {
             continue;
@@ -147,7 +139,7 @@ Formula formulaOf(int target)
     }
     formula.parent1 = idOfName(Utilities::getValueSafely(entry, "Parent 1"));
     formula.parent2 = idOfName(Utilities::getValueSafely(entry, "Parent 2"));
-    formula.muzenium = std::max(0, intOf(entry->objectForKey("Muzenium")));
+    formula.muzenium = std::max(0, records::tableInt(entry, "Muzenium"));
     return formula;
 }
 

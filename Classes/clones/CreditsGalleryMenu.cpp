@@ -53,27 +53,9 @@ engine::Node* firstChild(engine::Node* node)
 
 } // namespace
 
-void CreditsGalleryMenu::registerInSwitch()
-{
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        CreditsGalleryMenu* gallery = CreditsGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
-}
+void CreditsGalleryMenu::registerInSwitch() { registerGallery<CreditsGalleryMenu>(kPopupId); }
 
-CreditsGalleryMenu* CreditsGalleryMenu::create()
-{
-    auto* gallery = new CreditsGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
+CreditsGalleryMenu* CreditsGalleryMenu::create() { return createGallery<CreditsGalleryMenu>(); }
 
 int CreditsGalleryMenu::creditCount()
 {

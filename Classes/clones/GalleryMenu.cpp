@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kEnableActionTag = 0x6a11;
 
-engine::Menu* buttonMenu(engine::MenuItem* item)
-{
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    menu->setPosition(engine::Point());
-    return menu;
-}
-
 void setMenuTouch(engine::Menu* menu, bool enabled)
 {
     if (menu) {
@@ -39,6 +32,21 @@ void setMenuTouch(engine::Menu* menu, bool enabled)
 }
 
 } // namespace
+
+engine::Menu* GalleryMenu::menuOf(engine::MenuItem* item)
+{
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(engine::Point());
+    return menu;
+}
+
+engine::MenuItem* GalleryMenu::firstItem(engine::Menu* menu)
+{
+    if (!menu || menu->getChildren().empty()) {
+        return nullptr;
+    }
+    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
+}
 
 GalleryMenu* GalleryMenu::createBackground(const std::string& tile, const std::string& arrow,
                                            const std::string& pressedArrow)
@@ -65,20 +73,20 @@ bool GalleryMenu::initBackground(const std::string& tile, const std::string& arr
 
     auto* next = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goNextPage(); });
     next->setPosition(centre + engine::Point(58, -200));
-    nextArrowMenu = buttonMenu(next);
+    nextArrowMenu = menuOf(next);
     addChild(nextArrowMenu, 2);
 
     auto* previous = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goPreviousPage(); });
     previous->setScaleX(-1);
     previous->setPosition(centre + engine::Point(-58, -200));
-    previousArrowMenu = buttonMenu(previous);
+    previousArrowMenu = menuOf(previous);
     previousArrowMenu->setVisible(false);
     addChild(previousArrowMenu, 2);
 
     auto* close = engine::MenuItemImage::create("Gallery_Close_Button.png", "Gallery_Close_Pressed.png",
                                                 [this](engine::Ref*) { closeSelf(); });
     close->setPosition(centre + engine::Point(115, -181));
-    closeMenu = buttonMenu(close);
+    closeMenu = menuOf(close);
     addChild(closeMenu, 3);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "ui/BackButtonHandlerLayer.h"
 #include "ui/PopupId.h"
+#include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGridDelegate.h"
 
 #include <initializer_list>
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Menu;
+class MenuItem;
 class Node;
 } // namespace engine
 
@@ -31,6 +33,32 @@ public:
     static constexpr int kBannerZ = 31;
     static constexpr int kBannerTag = 401;
     static constexpr float kEnableDelay = 0.05f;
+
+    // A gallery of type T made and initialised; null when init fails.
+    template <typename T>
+    static T* createGallery()
+    {
+        auto* gallery = new T();
+        if (!gallery->init()) {
+            delete gallery;
+            return nullptr;
+        }
+        gallery->autorelease();
+        return gallery;
+    }
+    // The gallery T joins the city's popup switch as `id`, handed the city
+    // screen it opens over.
+    template <typename T>
+    static void registerGallery(PopupId id)
+    {
+        PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
+            T* gallery = T::create();
+            if (gallery) {
+                gallery->setCityScreen(opening.city);
+            }
+            return gallery;
+        });
+    }
 
     // A bare frame: no grid, no page label. Null when the frame cannot be made.
     static GalleryMenu* createBackground(const std::string& tile, const std::string& arrow,
@@ -90,6 +118,10 @@ public:
     void setCityScreen(CityScreen* city) { cityScreen_ = city; }
 
 protected:
+    // A button's own menu at the origin, and a menu's first item (null for none).
+    static engine::Menu* menuOf(engine::MenuItem* item);
+    static engine::MenuItem* firstItem(engine::Menu* menu);
+
     // Children, not retained.
     PixelatedLabel* pageLabel = nullptr;
     SlidingMenuGrid* grid = nullptr;

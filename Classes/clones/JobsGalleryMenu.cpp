@@ -43,46 +43,13 @@ int jobCount()
     return jobs ? static_cast<int>(jobs->count()) : 0;
 }
 
-engine::Menu* menuOf(engine::MenuItem* item)
-{
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    menu->setPosition(engine::Point());
-    return menu;
-}
-
-engine::MenuItem* firstItem(engine::Menu* menu)
-{
-    if (!menu || menu->getChildren().empty()) {
-        return nullptr;
-    }
-    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
-}
-
 bool isMarker(engine::Ref* object) { return engine::dynamicCast<engine::Integer>(object) != nullptr; }
 
 } // namespace
 
-void JobsGalleryMenu::registerInSwitch()
-{
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        JobsGalleryMenu* gallery = JobsGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
-}
+void JobsGalleryMenu::registerInSwitch() { registerGallery<JobsGalleryMenu>(kPopupId); }
 
-JobsGalleryMenu* JobsGalleryMenu::create()
-{
-    auto* gallery = new JobsGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
+JobsGalleryMenu* JobsGalleryMenu::create() { return createGallery<JobsGalleryMenu>(); }
 
 JobsGalleryMenu::~JobsGalleryMenu()
 {

@@ -214,6 +214,9 @@ protected:
     static engine::Sprite* addMarker(engine::Node* row);
     static engine::Color3B rowColour(const engine::MenuItemSprite* row);
     void showLandLabel(const engine::Color3B& colour, int land);
+    // A side's portrait emptied, with a new frame in the pick's colour;
+    // returns its holder.
+    engine::Node* freshPortrait(bool left, const engine::Color3B& colour);
     // The hand again after a while, placed by `action`.
     void showHandLater(void (SpliceInfo::*action)());
     void resetPositionArrays();

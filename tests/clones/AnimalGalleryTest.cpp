@@ -106,6 +106,15 @@ protected:
     {
         return gallery->getGrid()->getPageCount() - gallery->getGrid()->getMarkerCount();
     }
+    static GalleryJobCard* cardOver(const AnimalGalleryMenu* gallery)
+    {
+        for (engine::Node* child : gallery->getChildren()) {
+            if (auto* open = dynamic_cast<GalleryJobCard*>(child)) {
+                return open;
+            }
+        }
+        return nullptr;
+    }
     AnimalSpliceInfo* lab(const AnimalGalleryMenu* gallery) const
     {
         return dynamic_cast<AnimalSpliceInfo*>(gallery->getChildByTag(CityScreen::kSpliceScreenTag));
@@ -222,12 +231,7 @@ TEST_F(AnimalGalleryTest, TilesShowTheCollectionAndANegativeCountShowsAndBecomes
     goToPage(gallery, mutantPage(gallery));
     press(mutant);
     step(0.2);
-    GalleryJobCard* card = nullptr;
-    for (engine::Node* child : gallery->getChildren()) {
-        if (auto* open = dynamic_cast<GalleryJobCard*>(child)) {
-            card = open;
-        }
-    }
+    GalleryJobCard* card = cardOver(gallery);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getCardNumber(), 101);
     EXPECT_FALSE(gallery->getGrid()->isTouchEnabled());
@@ -299,11 +303,18 @@ TEST_F(AnimalGalleryTest, AfterTheAltarTheMutantPageOffersSplicingWithTheMuzeniu
     EXPECT_FALSE(gallery->getGrid()->isTouchEnabled());
     EXPECT_NE(findText(open, "SPLICE A HOPCAP HYBRID"), nullptr);
 
-    open->closeSelf();
+    EXPECT_FALSE(gallery->getPageLabel()->isVisible()) << "the frame gives way to the lab";
+    EXPECT_FALSE(gallery->getMuzeniumMenu()->isVisible());
+
+    // The back key closes the lab first, and the gallery is as it was.
+    backKey();
     step(0.2);
     EXPECT_EQ(lab(gallery), nullptr);
+    EXPECT_EQ(shown<AnimalGalleryMenu>(), gallery);
     EXPECT_EQ(page(), 18);
     EXPECT_TRUE(gallery->getGrid()->isTouchEnabled());
+    EXPECT_TRUE(gallery->getPageLabel()->isVisible());
+    EXPECT_TRUE(gallery->getMuzeniumMenu()->isVisible());
 }
 
 TEST_F(AnimalGalleryTest, TheLabSplicesTheParentsIntoTheMutantAndItsPacketOpens)
@@ -368,12 +379,7 @@ TEST_F(AnimalGalleryTest, AMutantCardsSpliceButtonOpensTheLabInItsPlace)
     goToPage(gallery, mutantPage(gallery));
     press(tileTagged(gallery, GalleryJobCard::kAnimalBase + 81));
     step(0.2);
-    GalleryJobCard* card = nullptr;
-    for (engine::Node* child : gallery->getChildren()) {
-        if (auto* open = dynamic_cast<GalleryJobCard*>(child)) {
-            card = open;
-        }
-    }
+    GalleryJobCard* card = cardOver(gallery);
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->getExtraMenu(), nullptr);
     press(card->getExtraMenu()->getChildren().front());
@@ -382,9 +388,7 @@ TEST_F(AnimalGalleryTest, AMutantCardsSpliceButtonOpensTheLabInItsPlace)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->getTargetAnimal(), 81);
     EXPECT_EQ(page(), 21);
-    for (engine::Node* child : gallery->getChildren()) {
-        EXPECT_EQ(dynamic_cast<GalleryJobCard*>(child), nullptr) << "the card gave way";
-    }
+    EXPECT_EQ(cardOver(gallery), nullptr) << "the card gave way";
 }
 
 } // namespace
