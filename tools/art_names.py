@@ -90,6 +90,19 @@ def _mutant_animal_files():
 # The mutant animal's card: the picture named by its "Filename".
 PATTERNS += [{"format": "%s.png", "values": _mutant_animal_files()}]
 
+def _animal_ids():
+    import pathlib
+    import plistlib
+    table = pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Animals.plist"
+    with open(table, "rb") as f:
+        animals = plistlib.load(f)
+    return sorted(int(key) for group in ("Normal", "Mutant") for key in animals.get(group, {}))
+
+
+# The animal lab's portraits: every animal's picture by its id (the tables'
+# "Filename" is "%dA" throughout).
+PATTERNS += [{"format": "%iA.png", "values": _animal_ids()}]
+
 # Sounds the screens play, by the names the game's design gives them. Most
 # screens that play them are still to be written; once a screen names a
 # sound in its code, the literal is checked anyway and may leave this list.

@@ -47,21 +47,9 @@ void raise(engine::Node* node, float by)
 
 } // namespace
 
-void CreditsGalleryMenu::registerInSwitch()
-{
-    registerMaker(kPopupId, []() -> GalleryMenu* { return create(); });
-}
+void CreditsGalleryMenu::registerInSwitch() { registerGallery<CreditsGalleryMenu>(kPopupId); }
 
-CreditsGalleryMenu* CreditsGalleryMenu::create()
-{
-    auto* gallery = new CreditsGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
+CreditsGalleryMenu* CreditsGalleryMenu::create() { return createGallery<CreditsGalleryMenu>(); }
 
 int CreditsGalleryMenu::creditCount()
 {

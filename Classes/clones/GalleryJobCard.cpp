@@ -1,5 +1,6 @@
 #include "clones/GalleryJobCard.h"
 
+#include "clones/AnimalSpliceInfo.h"
 #include "clones/GalleryMenu.h"
 #include "clones/HintRules.h"
 #include "clones/Human.h"
@@ -13,6 +14,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
+#include "engine/menu/MenuItemSprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
@@ -443,8 +445,15 @@ void GalleryJobCard::createAnimalJobCard()
                             engine::TextHAlignment::Left, c + engine::Point(-72, 144)),
                  3);
     } else if (mutant && !textOf(mutant, "Parent 1").empty() && !textOf(mutant, "Parent 2").empty()) {
-        // Animal splicing opens from here once its lab is built; until then
-        // the SPLICE button is not offered.
+        addChild(label(_("SPLICE"), 12, c + engine::Point(0, 104)), 3);
+        PixelatedSprite* pressed = picture("SpeedUpbtn.png", engine::Point());
+        pressed->setColor({124, 124, 124});
+        auto* splice = engine::MenuItemSprite::create(picture("SpeedUpbtn.png", engine::Point()), pressed,
+                                                      engine::menuCallback(this, &GalleryJobCard::openAnimalSplice));
+        splice->setTag(cardNumber);
+        splice->setPosition(c + engine::Point(0, 100));
+        extraMenu = menuOf(splice);
+        addChild(extraMenu, 2);
     }
 
     cardBackground = picture("CharacterSplicingBG2.png", c);
@@ -473,8 +482,8 @@ void GalleryJobCard::createAnimalJobCard()
     PixelatedLabel* categoryLabel =
         boxedLabel(Utilities::fillFormat(_("CATEGORY: %s"), {categories}), 12, engine::Size(220, 50),
                    engine::TextHAlignment::Center, c + engine::Point(2, -175));
-    categoryLabel->setColor({255, 255, 255});
-    categoryLabel->setOpacity(50);
+    // A secondary line, solid so that it reads on the deep tier colours.
+    textcolour::mute(categoryLabel);
     addChild(categoryLabel, 3);
 
     char owned[32];
@@ -482,11 +491,24 @@ void GalleryJobCard::createAnimalJobCard()
     addChild(boxedLabel(owned, 16, engine::Size(40, 30), engine::TextHAlignment::Left, c + engine::Point(-75, 120)), 3);
 }
 
-void GalleryJobCard::openAnimalSplice(engine::Ref*)
+void GalleryJobCard::openAnimalSplice(engine::Ref* sender)
 {
-    // Animal splicing replaces the card here once its lab is built; the
-    // button that calls this is not offered before then.
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    engine::Node* gallery = getParent();
+    if (!button || !gallery) {
+        return;
+    }
+    DisableMenu();
+    // The lab takes the card's place over the gallery.
+    if (!AnimalSpliceInfo::openOver(gallery, button->getTag())) {
+        EnableMenu();
+        return;
+    }
+    retain();
+    stopAllActions();
+    removeFromParentAndCleanup(true);
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    release();
 }
 
 void GalleryJobCard::openFBSession() { engine::AudioEngine::getInstance().playEffect("tap_03.mp3"); }

@@ -12,6 +12,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "ui/CityScreen.h"
+#include "ui/DropdownUI.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupSwitchTable.h"
@@ -25,13 +26,6 @@ namespace {
 
 constexpr int kEnableActionTag = 0x6a11;
 
-engine::Menu* buttonMenu(engine::MenuItem* item)
-{
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    menu->setPosition(engine::Point());
-    return menu;
-}
-
 void setMenuTouch(engine::Menu* menu, bool enabled)
 {
     if (menu) {
@@ -40,6 +34,21 @@ void setMenuTouch(engine::Menu* menu, bool enabled)
 }
 
 } // namespace
+
+engine::Menu* GalleryMenu::menuOf(engine::MenuItem* item)
+{
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(engine::Point());
+    return menu;
+}
+
+engine::MenuItem* GalleryMenu::firstItem(engine::Menu* menu)
+{
+    if (!menu || menu->getChildren().empty()) {
+        return nullptr;
+    }
+    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
+}
 
 GalleryMenu* GalleryMenu::createBackground(const std::string& tile, const std::string& arrow,
                                            const std::string& pressedArrow)
@@ -66,20 +75,20 @@ bool GalleryMenu::initBackground(const std::string& tile, const std::string& arr
 
     auto* next = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goNextPage(); });
     next->setPosition(centre + engine::Point(58, -200));
-    nextArrowMenu = buttonMenu(next);
+    nextArrowMenu = menuOf(next);
     addChild(nextArrowMenu, 2);
 
     auto* previous = engine::MenuItemImage::create(arrow, pressedArrow, [this](engine::Ref*) { goPreviousPage(); });
     previous->setScaleX(-1);
     previous->setPosition(centre + engine::Point(-58, -200));
-    previousArrowMenu = buttonMenu(previous);
+    previousArrowMenu = menuOf(previous);
     previousArrowMenu->setVisible(false);
     addChild(previousArrowMenu, 2);
 
     auto* close = engine::MenuItemImage::create("Gallery_Close_Button.png", "Gallery_Close_Pressed.png",
                                                 [this](engine::Ref*) { closeSelf(); });
     close->setPosition(centre + engine::Point(115, -181));
-    closeMenu = buttonMenu(close);
+    closeMenu = menuOf(close);
     addChild(closeMenu, 3);
     return true;
 }
@@ -121,17 +130,6 @@ void GalleryMenu::addTiledBackground(const std::string& tile)
 }
 
 engine::Node* GalleryMenu::getBackground() const { return getChildByTag(kBackgroundTag); }
-
-void GalleryMenu::registerMaker(PopupId id, GalleryMenu* (*make)())
-{
-    PopupSwitchTable::setMaker(id, [make](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        GalleryMenu* gallery = make();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
-}
 
 engine::MenuItem* GalleryMenu::itemWithTag(int tag) const
 {
@@ -193,6 +191,28 @@ void GalleryMenu::updateArrows()
     }
 }
 
+void GalleryMenu::setFrameControlsShown(bool shown, std::initializer_list<engine::Node*> own)
+{
+    for (engine::Node* node : {static_cast<engine::Node*>(pageLabel), static_cast<engine::Node*>(closeMenu)}) {
+        if (node) {
+            node->setVisible(shown);
+        }
+    }
+    for (engine::Node* node : own) {
+        if (node) {
+            node->setVisible(shown);
+        }
+    }
+    if (shown) {
+        return;
+    }
+    for (engine::Node* node : {nextArrowMenu, previousArrowMenu}) {
+        if (node) {
+            node->setVisible(false);
+        }
+    }
+}
+
 void GalleryMenu::goNextPage()
 {
     engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
@@ -241,6 +261,18 @@ void GalleryMenu::confirmEnableMenu()
 
 void GalleryMenu::tappedOk() { EnableMenu(); }
 
+void GalleryMenu::showInformation(const std::string& text, DropdownUIDelegate* delegate)
+{
+    DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, 4, false, delegate);
+    if (!banner) {
+        return;
+    }
+    banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tappedOk(); }, nullptr));
+    removeChildByTag(kBannerTag);
+    addChild(banner, kBannerZ, kBannerTag);
+    DisableMenu();
+}
+
 void GalleryMenu::closeSelf()
 {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
@@ -251,4 +283,34 @@ void GalleryMenu::closeSelf()
     }
 }
 
+void GalleryMenu::closeThroughCity()
+{
+    CityScreen* city = getCityScreen();
+    if (!city) {
+        GalleryMenu::closeSelf();
+        return;
+    }
+    retain();
+    // The city's gallery toggle closes it, unless something on the city
+    // holds the toggle back: the close button must close all the same.
+    city->showGallery(nullptr);
+    if (city->getPopupLayer() == this) {
+        GalleryMenu::closeSelf();
+        // As the toggle would.
+        giveCityBack(city);
+    }
+    release();
+}
+
 void GalleryMenu::onBackTap() { closeSelf(); }
+
+void GalleryMenu::giveCityBack(CityScreen* city)
+{
+    if (!city) {
+        return;
+    }
+    if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->cityLayer()->getChildByTag(CityScreen::kLandWatchMenuTag))) {
+        landWatch->setTouchEnabled(true);
+    }
+    city->callBlockUpdateTerrainVisibility();
+}

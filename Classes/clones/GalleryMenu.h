@@ -3,8 +3,10 @@
 #include "engine/base/Geometry.h"
 #include "ui/BackButtonHandlerLayer.h"
 #include "ui/PopupId.h"
+#include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGridDelegate.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -13,6 +15,7 @@ class MenuItem;
 class Node;
 } // namespace engine
 
+class DropdownUIDelegate;
 class PixelatedLabel;
 class SlidingMenuGrid;
 
@@ -31,6 +34,32 @@ public:
     static constexpr int kBannerTag = 401;
     static constexpr float kEnableDelay = 0.05f;
 
+    // A gallery of type T made and initialised; null when init fails.
+    template <typename T>
+    static T* createGallery()
+    {
+        auto* gallery = new T();
+        if (!gallery->init()) {
+            delete gallery;
+            return nullptr;
+        }
+        gallery->autorelease();
+        return gallery;
+    }
+    // The gallery T joins the city's popup switch as `id`, handed the city
+    // screen it opens over.
+    template <typename T>
+    static void registerGallery(PopupId id)
+    {
+        PopupSwitchTable::setMaker(id, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
+            T* gallery = T::create();
+            if (gallery) {
+                gallery->setCityScreen(opening.city);
+            }
+            return gallery;
+        });
+    }
+
     // A bare frame: no grid, no page label. Null when the frame cannot be made.
     static GalleryMenu* createBackground(const std::string& tile, const std::string& arrow,
                                          const std::string& pressedArrow);
@@ -46,10 +75,18 @@ public:
     void onBackTap() override;
     virtual bool initBackground(const std::string& tile, const std::string& arrow, const std::string& pressedArrow);
 
+    // The page number, page arrows and close button (and the gallery's
+    // `own` buttons) give way to a card or lab over the gallery; shown
+    // again, the arrows are left for updateArrows to set.
+    void setFrameControlsShown(bool shown, std::initializer_list<engine::Node*> own);
+
     void goNextPage();
     void goPreviousPage();
     // A banner's "Yes" over the gallery.
     void tappedOk();
+    // An information banner over the gallery, whose OK gives the gallery
+    // back; the gallery takes no taps meanwhile.
+    void showInformation(const std::string& text, DropdownUIDelegate* delegate);
     // Galleries with a tinted background override these.
     virtual void backgroundTintTo() {}
     virtual void backgroundTintBack() {}
@@ -69,19 +106,26 @@ public:
     const engine::Point& getCentre() const { return centre; }
     const engine::Size& getWinSize() const { return winSize; }
 
+    // The city shows again from under a gallery that goes: the land watch
+    // takes touches again and the cells show for the zoom.
+    static void giveCityBack(CityScreen* city);
+    // Closes the gallery as the city's gallery toggle does, and by itself
+    // when something on the city holds the toggle back.
+    void closeThroughCity();
+
     // The city screen the gallery was opened over, handed by the switch.
     CityScreen* getCityScreen() const { return cityScreen_; }
     void setCityScreen(CityScreen* city) { cityScreen_ = city; }
 
-    // Joins the city's popup switch as `id`: `make` builds the gallery,
-    // which is handed the city screen.
-    static void registerMaker(PopupId id, GalleryMenu* (*make)());
     // The grid's item of the tag, or null.
     engine::MenuItem* itemWithTag(int tag) const;
 
 protected:
     // Both page arrows, up by `by` points.
     void raiseArrows(float by);
+    // A button's own menu at the origin, and a menu's first item (null for none).
+    static engine::Menu* menuOf(engine::MenuItem* item);
+    static engine::MenuItem* firstItem(engine::Menu* menu);
 
     // Children, not retained.
     PixelatedLabel* pageLabel = nullptr;

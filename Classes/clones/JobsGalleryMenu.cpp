@@ -43,46 +43,13 @@ int jobCount()
     return jobs ? static_cast<int>(jobs->count()) : 0;
 }
 
-engine::Menu* menuOf(engine::MenuItem* item)
-{
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    menu->setPosition(engine::Point());
-    return menu;
-}
-
-engine::MenuItem* firstItem(engine::Menu* menu)
-{
-    if (!menu || menu->getChildren().empty()) {
-        return nullptr;
-    }
-    return engine::dynamicCast<engine::MenuItem>(menu->getChildren().front());
-}
-
 bool isMarker(engine::Ref* object) { return engine::dynamicCast<engine::Integer>(object) != nullptr; }
 
 } // namespace
 
-void JobsGalleryMenu::registerInSwitch()
-{
-    PopupSwitchTable::setMaker(kPopupId, [](const PopupSwitchTable::Row&, const PopupOpening& opening) -> engine::Node* {
-        JobsGalleryMenu* gallery = JobsGalleryMenu::create();
-        if (gallery) {
-            gallery->setCityScreen(opening.city);
-        }
-        return gallery;
-    });
-}
+void JobsGalleryMenu::registerInSwitch() { registerGallery<JobsGalleryMenu>(kPopupId); }
 
-JobsGalleryMenu* JobsGalleryMenu::create()
-{
-    auto* gallery = new JobsGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
+JobsGalleryMenu* JobsGalleryMenu::create() { return createGallery<JobsGalleryMenu>(); }
 
 JobsGalleryMenu::~JobsGalleryMenu()
 {
@@ -278,15 +245,7 @@ void JobsGalleryMenu::fillAllPages()
 
 void JobsGalleryMenu::showBanner(const std::string& text, bool withDelegate)
 {
-    DropdownUI* banner =
-        DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, 4, false, withDelegate ? this : nullptr);
-    if (!banner) {
-        return;
-    }
-    banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tappedOk(); }, nullptr));
-    removeChildByTag(kBannerTag);
-    addChild(banner, kBannerZ, kBannerTag);
-    DisableMenu();
+    showInformation(text, withDelegate ? this : nullptr);
 }
 
 void JobsGalleryMenu::updateArrows()
@@ -335,27 +294,7 @@ void JobsGalleryMenu::confirmEnableMenu()
     }
 }
 
-void JobsGalleryMenu::closeSelf()
-{
-    CityScreen* city = getCityScreen();
-    if (!city) {
-        GalleryMenu::closeSelf();
-        return;
-    }
-    retain();
-    // The city's gallery toggle closes it, unless something on the city
-    // holds the toggle back: the close button must close all the same.
-    city->showGallery(nullptr);
-    if (city->getPopupLayer() == this) {
-        GalleryMenu::closeSelf();
-        // As the toggle would: the land watch takes touches again.
-        if (auto* landWatch = engine::dynamicCast<engine::Menu>(city->cityLayer()->getChildByTag(CityScreen::kLandWatchMenuTag))) {
-            landWatch->setTouchEnabled(true);
-        }
-        city->callBlockUpdateTerrainVisibility();
-    }
-    release();
-}
+void JobsGalleryMenu::closeSelf() { closeThroughCity(); }
 
 void JobsGalleryMenu::createCardCycleButtons()
 {
@@ -389,20 +328,9 @@ void JobsGalleryMenu::hideCardCycleButtons()
 
 void JobsGalleryMenu::showFrameControls(bool shown)
 {
-    for (engine::Node* node : {static_cast<engine::Node*>(pageLabel), static_cast<engine::Node*>(closeMenu),
-                               static_cast<engine::Node*>(animalButtonMenu)}) {
-        if (node) {
-            node->setVisible(shown);
-        }
-    }
+    setFrameControlsShown(shown, {animalButtonMenu});
     if (shown) {
         GalleryMenu::updateArrows();
-        return;
-    }
-    for (engine::Node* node : {nextArrowMenu, previousArrowMenu}) {
-        if (node) {
-            node->setVisible(false);
-        }
     }
 }
 

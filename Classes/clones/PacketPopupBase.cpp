@@ -1,10 +1,10 @@
 #include "clones/PacketPopupBase.h"
 
+#include "clones/RevealRules.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
-#include "progression/AchievementSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
@@ -12,12 +12,6 @@
 #include "state/Translation.h"
 #include "state/Utilities.h"
 #include "ui/UtilitiesNodes.h"
-
-namespace {
-
-constexpr int kSecretAnimalsForReward = 20;
-
-} // namespace
 
 PacketPopupBase* PacketPopupBase::createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate,
                                               const std::string& picture, PopupId next)
@@ -133,8 +127,7 @@ void PacketPopupBase::ShowRemainingPopUp()
     }
     const PopupId next = next_;
     city->switchPopupLayers(next, nullptr);
-    AchievementSystem* achievements = SharedData::getInstance()->getAchievementSys();
-    if (next == PopupId::AnimalCard && achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
+    if (next == PopupId::AnimalCard && RevealRules::secretRewardWaiting()) {
         if (DropdownUI* banner = DropdownUI::createDropdownWithText(_("SECRET REWARD: ASTROGLASS BUILDING"),
                                                                     DropdownUI::kJobFoundType, 3, true, nullptr)) {
             city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kNoticeTag);

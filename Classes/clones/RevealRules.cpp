@@ -81,6 +81,27 @@ void countDiscovered(int job)
     }
 }
 
+void countSecretAnimal()
+{
+    SharedData* game = SharedData::getInstance();
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (!achievements) {
+        return;
+    }
+    const int before = achievements->getNumSecretAnimals();
+    achievements->addSecretAnimal();
+    engine::Dictionary* misc = game->getMiscSaveDictionary();
+    if (misc && before < kSecretAnimalsForReward && achievements->getNumSecretAnimals() >= kSecretAnimalsForReward) {
+        misc->setObject(engine::Integer::create(1), SECRET_REWARD_WAITING_KEY);
+    }
+}
+
+bool secretRewardWaiting()
+{
+    engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary();
+    return misc && misc->objectForKey(SECRET_REWARD_WAITING_KEY) != nullptr;
+}
+
 AfterCard closeCard()
 {
     SharedData* game = SharedData::getInstance();
@@ -89,8 +110,8 @@ AfterCard closeCard()
         return AfterCard::JobAlert;
     }
     hearts->setHaveNewAnimal(0);
-    AchievementSystem* achievements = game->getAchievementSys();
-    if (achievements && achievements->getNumSecretAnimals() == kSecretAnimalsForReward) {
+    if (secretRewardWaiting()) {
+        game->getMiscSaveDictionary()->removeObjectForKey(SECRET_REWARD_WAITING_KEY);
         game->setScheduledAstroFree(kAstroglassBuilding);
         return AfterCard::FreeBuilding;
     }

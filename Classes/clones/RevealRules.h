@@ -26,6 +26,16 @@ void countDiscovered(int job);
 // The building a city gets for free with its twentieth secret animal.
 constexpr int kSecretAnimalsForReward = 20;
 constexpr int kAstroglassBuilding = 109;
+// Kept in the misc save dictionary from the splice that first reaches the
+// count until its card closes: the building is given once, not on every
+// later card while the count stays there.
+constexpr const char* SECRET_REWARD_WAITING_KEY = "SecretAnimalRewardWaiting";
+
+// A secret animal spliced: counted, and the reward waits for its card when
+// the count first reaches kSecretAnimalsForReward.
+void countSecretAnimal();
+// The reward of the twentieth secret animal waits for its card.
+bool secretRewardWaiting();
 
 // What follows the match card once it closes.
 enum class AfterCard {
@@ -33,8 +43,8 @@ enum class AfterCard {
     FreeBuilding, // the twentieth secret animal: the Astroglass building is scheduled free
     NextQueued,   // another animal: the city shows its next queued event
 };
-// The card closes: a new animal's card is done with, and the twentieth
-// secret animal schedules its free building.
+// The card closes: a new animal's card is done with, and the card of the
+// twentieth secret animal schedules its free building.
 AfterCard closeCard();
 
 } // namespace RevealRules

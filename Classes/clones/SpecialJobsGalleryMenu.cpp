@@ -32,21 +32,9 @@ const engine::Point kLockInBox{35, 32};
 
 } // namespace
 
-void SpecialJobsGalleryMenu::registerInSwitch()
-{
-    registerMaker(kPopupId, []() -> GalleryMenu* { return create(); });
-}
+void SpecialJobsGalleryMenu::registerInSwitch() { registerGallery<SpecialJobsGalleryMenu>(kPopupId); }
 
-SpecialJobsGalleryMenu* SpecialJobsGalleryMenu::create()
-{
-    auto* gallery = new SpecialJobsGalleryMenu();
-    if (!gallery->init()) {
-        delete gallery;
-        return nullptr;
-    }
-    gallery->autorelease();
-    return gallery;
-}
+SpecialJobsGalleryMenu* SpecialJobsGalleryMenu::create() { return createGallery<SpecialJobsGalleryMenu>(); }
 
 bool SpecialJobsGalleryMenu::initBackground(const std::string&, const std::string&, const std::string&) { return true; }
 

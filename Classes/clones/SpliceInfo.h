@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/menu/MenuItem.h"
 #include "ui/PopupUIBase.h"
 
 #include <string>
@@ -197,9 +198,25 @@ protected:
     bool consumeDraggedTap();
     void boxClicked(engine::Ref* sender, bool left);
     void boxBack(bool left);
-    void layOutRows(NoSwallowMenu* menu, const std::vector<engine::MenuItemSprite*>& rows, int firstIndex,
-                    PointArrayAdd* positions, std::vector<int>* jobNumbers);
+    // Lays the rows out from row index `firstIndex` down, each tagged with its
+    // index, its number (the row's user data) and position recorded; returns
+    // the index after the last.
+    int layOutRows(NoSwallowMenu* menu, const std::vector<engine::MenuItemSprite*>& rows, int firstIndex,
+                   PointArrayAdd* positions, std::vector<int>* jobNumbers);
+    // A category tap's list, emptied and shown with its BACK row in the
+    // category's colour; returns the list.
+    NoSwallowMenu* startList(bool left, const engine::Color3B& colour);
+    // The list of `rows` rows (BACK included) replaces the side's column.
+    void showList(bool left, int rows);
+    // The lab's rows: the picture tinted, a label, the picked row's marker.
+    static engine::MenuItemSprite* rowItem(const engine::MenuCallback& action, const engine::Color3B& tint);
+    static PixelatedLabel* rowLabel(engine::Node* row, const std::string& text, const engine::Point& at, float size = 12);
+    static engine::Sprite* addMarker(engine::Node* row);
+    static engine::Color3B rowColour(const engine::MenuItemSprite* row);
     void showLandLabel(const engine::Color3B& colour, int land);
+    // A side's portrait emptied, with a new frame in the pick's colour;
+    // returns its holder.
+    engine::Node* freshPortrait(bool left, const engine::Color3B& colour);
     // The hand again after a while, placed by `action`.
     void showHandLater(void (SpliceInfo::*action)());
     void resetPositionArrays();

@@ -77,7 +77,7 @@ std::string SpliceInfo::getSpecialCloneImage(int job)
     return {};
 }
 
-void SpliceInfo::SetSelectedProfession(int job, bool left, const engine::Color3B& colour)
+engine::Node* SpliceInfo::freshPortrait(bool left, const engine::Color3B& colour)
 {
     engine::Node* holder = left ? leftPortrait : rightPortrait;
     if (left ? leftBody : rightBody) {
@@ -87,6 +87,12 @@ void SpliceInfo::SetSelectedProfession(int job, bool left, const engine::Color3B
     frame->setColor(colour);
     holder->addChild(frame, 2);
     (left ? leftFrame : rightFrame) = frame;
+    return holder;
+}
+
+void SpliceInfo::SetSelectedProfession(int job, bool left, const engine::Color3B& colour)
+{
+    engine::Node* holder = freshPortrait(left, colour);
 
     const bool special = isSpecialJob(job);
     const int bodyZ = left ? 6 : 3;

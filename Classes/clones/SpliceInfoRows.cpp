@@ -65,7 +65,30 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-engine::MenuItemSprite* rowItem(const engine::MenuCallback& action, const engine::Color3B& tint)
+void dim(engine::MenuItemSprite* row, engine::Node* label)
+{
+    for (engine::Node* part : {row->getNormalImage(), row->getSelectedImage(), label}) {
+        part->setOpacity(kDimmed);
+    }
+}
+
+std::string rowText(const engine::Node* row)
+{
+    auto* label = dynamic_cast<const engine::LabelTTF*>(row->getChildByTag(SpliceInfo::kRowLabelTag));
+    return label ? label->getString() : std::string();
+}
+
+void showInBand(engine::Node* row)
+{
+    const float y = row->getPositionY();
+    row->setVisible(y >= SpliceInfo::kBandLow && y <= SpliceInfo::kBandHigh);
+}
+
+} // namespace
+
+// ---- the rows ----
+
+engine::MenuItemSprite* SpliceInfo::rowItem(const engine::MenuCallback& action, const engine::Color3B& tint)
 {
     engine::MenuItemSprite* item = engine::MenuItemSprite::create(PixelatedSprite::createWithSpriteFrameName(kRowPicture),
                                                                   PixelatedSprite::createWithSpriteFrameName(kRowPicture), action);
@@ -76,47 +99,93 @@ engine::MenuItemSprite* rowItem(const engine::MenuCallback& action, const engine
     return item;
 }
 
-engine::Color3B rowColour(const engine::MenuItemSprite* row)
+engine::Color3B SpliceInfo::rowColour(const engine::MenuItemSprite* row)
 {
     return row->getNormalImage() ? row->getNormalImage()->getColor() : engine::Color3B{255, 255, 255};
 }
 
-void dim(engine::MenuItemSprite* row, engine::Node* label)
+PixelatedLabel* SpliceInfo::rowLabel(engine::Node* row, const std::string& text, const engine::Point& at, float size)
 {
-    for (engine::Node* part : {row->getNormalImage(), row->getSelectedImage(), label}) {
-        part->setOpacity(kDimmed);
-    }
-}
-
-PixelatedLabel* rowLabel(engine::Node* row, const std::string& text, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), 12);
+    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), size);
     label->setPosition(at);
-    row->addChild(label, 1, SpliceInfo::kRowLabelTag);
+    row->addChild(label, 1, kRowLabelTag);
     return label;
 }
 
-std::string rowText(const engine::Node* row)
-{
-    auto* label = dynamic_cast<const engine::LabelTTF*>(row->getChildByTag(SpliceInfo::kRowLabelTag));
-    return label ? label->getString() : std::string();
-}
-
-engine::Sprite* addMarker(engine::Node* row)
+engine::Sprite* SpliceInfo::addMarker(engine::Node* row)
 {
     PixelatedSprite* marker = PixelatedSprite::createWithSpriteFrameName(kMarkerPicture);
     marker->setPosition(kMarkerAt);
-    row->addChild(marker, SpliceInfo::kSelectedMarkerZ);
+    row->addChild(marker, kSelectedMarkerZ);
     return marker;
 }
 
-void showInBand(engine::Node* row)
+int SpliceInfo::layOutRows(NoSwallowMenu* menu, const std::vector<engine::MenuItemSprite*>& rows, int firstIndex,
+                           PointArrayAdd* positions, std::vector<int>* jobNumbers)
 {
-    const float y = row->getPositionY();
-    row->setVisible(y >= SpliceInfo::kBandLow && y <= SpliceInfo::kBandHigh);
+    int d = firstIndex;
+    for (engine::MenuItemSprite* row : rows) {
+        const engine::Point at{0, static_cast<float>(kTopRowY - kRowPitch * d)};
+        row->setPosition(at);
+        showInBand(row);
+        menu->addChild(row, 0, d);
+        if (jobNumbers) {
+            auto* number = engine::dynamicCast<engine::Integer>(row->getUserObject());
+            jobNumbers->push_back(number ? number->getValue() : 0);
+        }
+        if (positions) {
+            positions->addControlPoint(at);
+        }
+        ++d;
+    }
+    return d;
 }
 
-} // namespace
+NoSwallowMenu* SpliceInfo::startList(bool left, const engine::Color3B& colour)
+{
+    NoSwallowMenu* list = left ? menu1 : menu2;
+    PointArrayAdd* positions = left ? leftMenu2Position : rightMenu2Position;
+    (left ? leftMenu2JobNumber : rightMenu2JobNumber).clear();
+    positions->removeAllObjects();
+    const List jobs = left ? List::LeftJobs : List::RightJobs;
+    unschedule(listKey(jobs));
+    stopRefresh(jobs);
+    list->removeAllChildren();
+    // The old rows and their marker went with the list.
+    if (left) {
+        setLeftSelectedSprite(nullptr);
+    } else {
+        setRightSelectedSprite(nullptr);
+    }
+    list->setVisible(true);
+    *listState(jobs).offset = 0;
+    *listState(jobs).speed = 0;
+
+    engine::MenuItemSprite* back =
+        rowItem(left ? engine::menuCallback(this, &SpliceInfo::LeftBoxBack) : engine::menuCallback(this, &SpliceInfo::RightBoxBack),
+                kBackTint);
+    rowLabel(back, _("BACK"), kBackLabelAt)->setColor(textcolour::onDeep(colour));
+    const engine::Point top{0, static_cast<float>(kTopRowY)};
+    back->setPosition(top);
+    list->addChild(back, 0, 0);
+    positions->addControlPoint(top);
+    return list;
+}
+
+void SpliceInfo::showList(bool left, int rows)
+{
+    (left ? menu1 : menu2)->setTouchEnabled(true);
+    NoSwallowMenu* column = left ? leftCategoryMenu : rightCategoryMenu;
+    column->setVisible(false);
+    column->setTouchEnabled(false);
+    if (left) {
+        leftCurrentState = 2;
+        setLeftCount(rows);
+    } else {
+        rightCurrentState = 2;
+        setRightCount(rows);
+    }
+}
 
 // ---- the category columns ----
 
@@ -132,18 +201,8 @@ void SpliceInfo::addCategoryButtonToMenu(int side)
             (SpliceRules::categoryHasSplices(category) ? open : closed).push_back(row);
         }
     }
-    int b = 0;
-    for (const auto* rows : {&open, &closed}) {
-        for (engine::MenuItemSprite* row : *rows) {
-            const engine::Point at{0, static_cast<float>(kTopRowY - kRowPitch * b)};
-            row->setPosition(at);
-            showInBand(row);
-            column->addChild(row, 0, b);
-            menu1Position->addControlPoint(at);
-            ++b;
-        }
-    }
-    categoryCount = b;
+    const int b = layOutRows(column, open, 0, menu1Position, nullptr);
+    categoryCount = layOutRows(column, closed, b, menu1Position, nullptr);
 }
 
 engine::MenuItemSprite* SpliceInfo::createCategoryButton(int category, int)
@@ -179,34 +238,10 @@ void SpliceInfo::ChangeCategory(engine::Ref* sender)
     }
 
     play(kTap);
-    NoSwallowMenu* list = left ? menu1 : menu2;
+    const engine::Color3B colour = rowColour(category);
+    NoSwallowMenu* list = startList(left, colour);
     PointArrayAdd* positions = left ? leftMenu2Position : rightMenu2Position;
     std::vector<int>& numbers = left ? leftMenu2JobNumber : rightMenu2JobNumber;
-    numbers.clear();
-    positions->removeAllObjects();
-    const List jobs = left ? List::LeftJobs : List::RightJobs;
-    unschedule(listKey(jobs));
-    stopRefresh(jobs);
-    list->removeAllChildren();
-    // The old rows and their marker went with the list.
-    if (left) {
-        setLeftSelectedSprite(nullptr);
-    } else {
-        setRightSelectedSprite(nullptr);
-    }
-    list->setVisible(true);
-    *listState(jobs).offset = 0;
-    *listState(jobs).speed = 0;
-
-    const engine::Color3B colour = rowColour(category);
-    engine::MenuItemSprite* back =
-        rowItem(left ? engine::menuCallback(this, &SpliceInfo::LeftBoxBack) : engine::menuCallback(this, &SpliceInfo::RightBoxBack),
-                kBackTint);
-    rowLabel(back, _("BACK"), kBackLabelAt)->setColor(textcolour::onDeep(colour));
-    const engine::Point top{0, static_cast<float>(kTopRowY)};
-    back->setPosition(top);
-    list->addChild(back, 0, 0);
-    positions->addControlPoint(top);
 
     std::vector<engine::MenuItemSprite*> open;
     std::vector<engine::MenuItemSprite*> closed;
@@ -217,31 +252,9 @@ void SpliceInfo::ChangeCategory(engine::Ref* sender)
     }
     sort(open);
     sort(closed);
-    int d = 1;
-    for (const auto* rows : {&open, &closed}) {
-        for (engine::MenuItemSprite* row : *rows) {
-            const engine::Point at{0, static_cast<float>(kTopRowY - kRowPitch * d)};
-            row->setPosition(at);
-            showInBand(row);
-            list->addChild(row, 0, d);
-            auto* number = engine::dynamicCast<engine::Integer>(row->getUserObject());
-            numbers.push_back(number ? number->getValue() : 0);
-            positions->addControlPoint(at);
-            ++d;
-        }
-    }
-
-    list->setTouchEnabled(true);
-    NoSwallowMenu* column = left ? leftCategoryMenu : rightCategoryMenu;
-    column->setVisible(false);
-    column->setTouchEnabled(false);
-    if (left) {
-        leftCurrentState = 2;
-        setLeftCount(d);
-    } else {
-        rightCurrentState = 2;
-        setRightCount(d);
-    }
+    int d = layOutRows(list, open, 1, positions, &numbers);
+    d = layOutRows(list, closed, d, positions, &numbers);
+    showList(left, d);
 
     if (step12) {
         if (left) {

@@ -167,7 +167,8 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
     PixelatedLabel* categoryLabel = PixelatedLabel::create(category, constants::STD_FONT(), 12, engine::Size(220, 50),
                                                            engine::TextHAlignment::Center);
     categoryLabel->setPosition(c + engine::Point(2, -175));
-    categoryLabel->setOpacity(50);
+    // A secondary line, solid so that it reads on the mutants' deep colour.
+    textcolour::mute(categoryLabel);
     addChild(categoryLabel, 3);
     engine::Dictionary* owned = hearts->getAnimalUnlockDict();
     auto* count = owned && owned->getKeyType() != engine::Dictionary::KeyType::String

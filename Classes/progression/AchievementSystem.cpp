@@ -11,6 +11,8 @@
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
+#include <limits>
+
 AchievementSystem* AchievementSystem::create()
 {
     auto* achievements = new AchievementSystem();
@@ -177,6 +179,15 @@ void AchievementSystem::setVisitCredit()
 {
     visitCredit = true;
     checkCondition(33, 1);
+}
+
+void AchievementSystem::addSecretAnimal()
+{
+    if (getNumSecretAnimals() < std::numeric_limits<int>::max()) {
+        setNumSecretAnimals(getNumSecretAnimals() + 1);
+    }
+    checkCondition(67, getNumSecretAnimals());
+    checkCondition(68, getNumSecretAnimals());
 }
 
 void AchievementSystem::submitAchievement(int id, int percent)

@@ -154,6 +154,8 @@ public:
     virtual bool getVisitCredit() const { return visitCredit; }
     // The credits gallery was opened: achievement 33.
     virtual void setVisitCredit();
+    // A secret animal spliced: one more counted, achievements 67 and 68.
+    void addSecretAnimal();
     virtual bool getVisitAchievement() const { return visitAchievement; }
     virtual bool getVisitBizCenter() const { return visitBizCenter; }
     virtual bool getAchievement36Once() const { return achievement36Once; }

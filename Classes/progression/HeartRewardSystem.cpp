@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <strings.h>
 
 namespace {
@@ -642,7 +643,13 @@ void HeartRewardSystem::setAnimalQuantityBy(int delta, int id)
     if (!animalUnlockDict) {
         setAnimalUnlockDict(engine::Dictionary::create());
     }
-    animalUnlockDict->setObject(engine::Integer::create(integerValue(animalUnlockDict->objectForKey(id)) + delta), id);
+    // No count drops below 0: what is taken beyond what is held is not taken.
+    const long long wanted = static_cast<long long>(integerValue(animalUnlockDict->objectForKey(id))) + delta;
+    if (wanted < 0) {
+        std::fprintf(stderr, "HeartRewardSystem: animal %d would drop to %lld; kept at 0\n", id, wanted);
+    }
+    const long long kept = std::clamp<long long>(wanted, 0, std::numeric_limits<int>::max());
+    animalUnlockDict->setObject(engine::Integer::create(static_cast<int>(kept)), id);
 }
 
 void HeartRewardSystem::unlockAnimal(int id)

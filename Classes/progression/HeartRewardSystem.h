@@ -198,7 +198,8 @@ public:
     int getAnimalQuantity() const;
     // Different animals held.
     int animalUnlockDictCount() const;
-    // Adds `delta` to the quantity of `id` (0 when not held).
+    // Adds `delta` to the quantity of `id` (0 when not held); a quantity
+    // never drops below 0.
     void setAnimalQuantityBy(int delta, int id);
     void unlockAnimal(int id);
     void removeAnimalFromUnlockDict(int id);

@@ -265,7 +265,7 @@ public:
     void notEnoughAlert(int code) override;
     void notEnoughGetMore(engine::Ref* code);
     void notEnoughFree();
-    void showExplaination(int code);
+    void showExplaination(int code) override;
     void closeExplaination();
     void endGameTappedOk();
     void addErrorMessage(int code);

@@ -2,6 +2,7 @@
 
 #include "city/BuildingConstructingInfo.h"
 #include "city/BuildingInfo.h"
+#include "clones/GalleryMenu.h"
 #include "clones/HumanSplicing.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
@@ -202,6 +203,8 @@ void MainGameLayer::showExplaination(int code)
     }
     if (auto* popup = dynamicCast<PopupUIBase>(popupLayer_)) {
         popup->DisableMenu();
+    } else if (auto* gallery = dynamicCast<GalleryMenu>(popupLayer_)) {
+        gallery->DisableMenu();
     }
     const std::string text =
         code == kNotEnoughMuzenium
@@ -239,6 +242,8 @@ void MainGameLayer::closeExplaination()
     popupLayer_->removeChildByTag(kExplanationTag);
     if (auto* popup = engine::dynamicCast<PopupUIBase>(popupLayer_)) {
         popup->EnableMenu();
+    } else if (auto* gallery = engine::dynamicCast<GalleryMenu>(popupLayer_)) {
+        gallery->EnableMenu();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
+#include "clones/AnimalGalleryMenu.h"
 #include "clones/CloneScreens.h"
 #include "clones/CreditsGalleryMenu.h"
 #include "clones/HintScreens.h"
@@ -30,6 +31,7 @@ void registerAll()
     CreditsGalleryMenu::registerInSwitch();
     SpecialJobsGalleryMenu::registerInSwitch();
     HeartRewardInfo::registerInSwitch();
+    AnimalGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

@@ -62,6 +62,9 @@ public:
     // Banners: not enough of a currency or land, a Zenium price asked.
     virtual void notEnoughAlert(int code) = 0;
     virtual void addZeniumMessage(int kind, int amount) = 0;
+    // The panel over the open popup that explains a currency (a not-enough
+    // code), closed by its own button.
+    virtual void showExplaination(int code) = 0;
 
     // Clone events: a discovery card closed, the next queued clone, the
     // records of a discovery and its free workplace.

@@ -280,24 +280,37 @@ TEST_F(GalleryJobCardTest, AnAnimalCardReadsTheHeartRecords)
     EXPECT_TRUE(picturesUnder(card).count((file ? file->getStdString() : std::string()) + ".png"));
     EXPECT_EQ(card->getExtraMenu(), nullptr);
 
-    // A mutant with a formula: its SPLICE button waits for animal splicing.
+    // A mutant with a formula has its SPLICE button; one without (a
+    // reindeer) has none.
     engine::Dictionary* mutants = hearts->getMutantAnimalDict();
     ASSERT_NE(mutants, nullptr);
+    int withFormula = 0;
+    int withoutFormula = 0;
     for (const auto& element : *mutants) {
         auto* mutant = engine::dynamicCast<engine::Dictionary>(element.object);
-        if (!mutant || !mutant->objectForKey("Parent 1") || !mutant->objectForKey("Parent 2")) {
+        if (!mutant) {
+            continue;
+        }
+        const bool formula = mutant->objectForKey("Parent 1") && mutant->objectForKey("Parent 2");
+        if ((formula && withFormula++ > 0) || (!formula && withoutFormula++ > 0)) {
             continue;
         }
         const int mutantId = mutants->getKeyType() == engine::Dictionary::KeyType::String
                                  ? Utilities::intKey(element.strKey)
                                  : element.intKey;
         item->setTag(GalleryJobCard::kAnimalBase + mutantId);
-        GalleryJobCard* spliced = GalleryJobCard::createPopup(-1, false, nullptr, item);
-        ASSERT_NE(spliced, nullptr);
-        EXPECT_EQ(spliced->getExtraMenu(), nullptr);
-        EXPECT_FALSE(shows(spliced, "SPLICE"));
-        break;
+        GalleryJobCard* card = GalleryJobCard::createPopup(-1, false, nullptr, item);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getExtraMenu() != nullptr, formula) << mutantId;
+        EXPECT_EQ(shows(card, "SPLICE"), formula) << mutantId;
+        if (formula) {
+            auto* button = card->getExtraMenu()->getChildren().empty() ? nullptr : card->getExtraMenu()->getChildren().front();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getTag(), mutantId) << "the button carries the animal to splice";
+        }
     }
+    EXPECT_GT(withFormula, 0);
+    EXPECT_GT(withoutFormula, 0);
     item->setTag(GalleryJobCard::kAnimalBase + 99999);
     EXPECT_EQ(GalleryJobCard::createPopup(-1, false, nullptr, item), nullptr) << "an animal no catalogue holds";
 }

@@ -7,6 +7,7 @@
 #include "clones/Human.h"
 #include "clones/NewHumanPopUp.h"
 #include "clones/PacketPopupBase.h"
+#include "clones/RevealRules.h"
 #include "clones/SplicePopUp.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -272,7 +273,8 @@ TEST_F(RevealPacketTest, TheTwentiethSecretAnimalsCardSchedulesItsFreeBuilding)
     auto* mutant = engine::dynamicCast<engine::Dictionary>(hearts->getMutantAnimalDict()->objectForKey(std::string("81")));
     ASSERT_NE(mutant, nullptr);
     hearts->setHaveNewAnimal(81);
-    achievements->setNumSecretAnimals(20);
+    achievements->setNumSecretAnimals(19);
+    RevealRules::countSecretAnimal();
     game->setScheduledAstroFree(0);
 
     open(PopupId::AnimalPacket);

@@ -148,24 +148,43 @@ TEST_F(RevealRulesTest, ClosingTheCardOfTheTwentiethSecretAnimalSchedulesTheAstr
     struct Case {
         const char* what;
         int newAnimal;
-        int secretAnimals;
+        // The count before the card's animal; -1: no secret animal counted.
+        int secretAnimalsBefore;
         After after;
         int scheduled;
     };
+    // Only the splice that takes the count to 20 earns the building: a later
+    // card while the count stays at 20 (an owned mutant spliced again, an
+    // animal delivered) earns nothing.
     const Case cases[] = {
-        {"a clone's card", 0, 20, After::JobAlert, 0},
-        {"the twentieth secret animal", 81, 20, After::FreeBuilding, RevealRules::kAstroglassBuilding},
-        {"the nineteenth", 81, 19, After::NextQueued, 0},
-        {"the twenty-first", 81, 21, After::NextQueued, 0},
+        {"a clone's card", 0, 19, After::JobAlert, 0},
+        {"the twentieth secret animal", 81, 19, After::FreeBuilding, RevealRules::kAstroglassBuilding},
+        {"the nineteenth", 81, 18, After::NextQueued, 0},
+        {"the twenty-first", 81, 20, After::NextQueued, 0},
+        {"a later animal's card", 81, -1, After::NextQueued, 0},
     };
+    achievements->setNumSecretAnimals(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.secretAnimalsBefore >= 0) {
+            achievements->setNumSecretAnimals(c.secretAnimalsBefore);
+            RevealRules::countSecretAnimal();
+            EXPECT_EQ(achievements->getNumSecretAnimals(), c.secretAnimalsBefore + 1);
+        }
         hearts->setHaveNewAnimal(c.newAnimal);
-        achievements->setNumSecretAnimals(c.secretAnimals);
         state->setScheduledAstroFree(0);
-        EXPECT_EQ(RevealRules::closeCard(), c.after);
-        EXPECT_EQ(hearts->getHaveNewAnimal(), 0) << "the new animal is done with";
-        EXPECT_EQ(state->getScheduledAstroFree(), c.scheduled);
+        if (c.newAnimal > 0) {
+            EXPECT_EQ(RevealRules::closeCard(), c.after);
+            EXPECT_EQ(hearts->getHaveNewAnimal(), 0) << "the new animal is done with";
+            EXPECT_EQ(state->getScheduledAstroFree(), c.scheduled);
+        } else {
+            EXPECT_EQ(RevealRules::closeCard(), c.after);
+            // The reward waits for the animal's own card.
+            EXPECT_TRUE(RevealRules::secretRewardWaiting());
+            hearts->setHaveNewAnimal(81);
+            RevealRules::closeCard();
+        }
+        EXPECT_FALSE(RevealRules::secretRewardWaiting());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "progression/MissionSystem.h"
+#include "progression/HeartRewardSystem.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 #include "made_city/MadeCity.h"
@@ -114,6 +115,31 @@ void addHeartBuildings(SharedData* game)
     }
 }
 
+// The animal lab's road: the altar (whose land lies east of the ground
+// above), the parents of the first mutant (Moss Hopper 1 and Puffcap Hen 2)
+// and a few other animals of each tier, and the Muzenium to splice.
+void addAnimalCollection(SharedData* game)
+{
+    for (int x = 3; x <= 4; ++x) {
+        for (int y = 0; y <= 1; ++y) {
+            Terrain* cell = Terrain::create();
+            cell->setLocation(engine::Point(static_cast<float>(x), static_cast<float>(y)));
+            if (x == 3 && y == 0) {
+                cell->setType(building::ALTAR);
+                cell->setStatus(2);
+            }
+            game->getAllTerrain()->addObject(cell);
+        }
+    }
+    HeartRewardSystem* hearts = game->getHeartReward();
+    const int owned[][2] = {{1, 1}, {2, 1}, {5, 3}, {11, 2}, {23, 1}, {40, 4}, {57, 1}, {73, 2}, {101, 1}};
+    for (const auto& [animal, count] : owned) {
+        hearts->unlockAnimal(animal);
+        hearts->setAnimalQuantityBy(count - 1, animal);
+    }
+    game->gainMuzenium(10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +173,7 @@ int main(int argc, char** argv)
     // A known food workplace for sale, so the food catalogue lists one.
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
+    addAnimalCollection(game);
 
     if (argc == 4 && !addSpecialGenes(game)) {
         std::fprintf(stderr, "make_readability_city: the special genes could not be added\n");

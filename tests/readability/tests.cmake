@@ -46,6 +46,7 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(splice)
   gf_readability_road(special CITY)
   gf_readability_road(hearts CITY)
+  gf_readability_road(animals CITY)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
   gf_readability_road(special_genes CITY CITY_KIND genes)
