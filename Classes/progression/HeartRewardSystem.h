@@ -136,6 +136,7 @@ public:
     // The combo count the heart counter shows.
     int getShownComboCount() const { return shownComboCount; }
     bool getIsFirstHeart() const { return isFirstHeart; }
+    void setIsFirstHeart(bool value) { isFirstHeart = value; }
     bool hasReward() const { return _hasReward; }
     void setHasReward(bool value) { _hasReward = value; }
     int getTotalHeartPacket() const { return totalHeartPacket; }
@@ -215,7 +216,9 @@ public:
 
     // Drawing (HeartRewardSystemNodes.cpp). The head-up display's heart
     // counter, eleven hearts along the top (an empty node until the first
-    // heart); the collected ones blink unless `noBlink`.
+    // heart); the collected ones blink unless `noBlink`. Its row is this
+    // far below the top of the window, just under the top bar.
+    static constexpr float COUNTER_BELOW_TOP = 37.0f;
     engine::Node* updateHeartCounterUI(bool noBlink);
     // The full set's celebration, one node that removes its parts as they
     // end.

@@ -41,6 +41,18 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(city_popups)
   gf_readability_road(splice)
   gf_readability_road(special CITY)
+  # Hearts: a delivery waiting, and a heart over a home at work.
+  add_executable(make_heart_city ${gf_readability}/HeartCity.cpp)
+  target_link_libraries(make_heart_city PRIVATE game gf_warnings)
+  target_include_directories(make_heart_city PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+  add_test(NAME readability.Road.hearts
+    COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+            -DROAD=${gf_readability}/roads/hearts.txt -DNAME=hearts -DOUT=${CMAKE_CURRENT_BINARY_DIR}/readability/hearts
+            -DMAKE_CITY=$<TARGET_FILE:make_heart_city>
+            -DPYTHON=${gf_pil_python} -DCHECKER=${gf_checker} -DKNOWN=${gf_readability}/known_failures.txt
+            -P ${gf_readability}/run_road.cmake)
+  set_tests_properties(readability.Road.hearts PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
 endif()
