@@ -3,8 +3,6 @@
 #include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Double.h"
-#include "engine/base/Float.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "city/BuildingTypes.h"
@@ -45,24 +43,6 @@ int integerValue(engine::Ref* object)
 {
     auto* number = engine::dynamicCast<engine::Integer>(object);
     return number ? number->getValue() : 0;
-}
-
-// A real of a table read as text or number; 0 otherwise.
-float realValue(engine::Ref* value)
-{
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return text->floatValue();
-    }
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return static_cast<float>(number->getValue());
-    }
-    if (auto* real = engine::dynamicCast<engine::Double>(value)) {
-        return static_cast<float>(real->getValue());
-    }
-    if (auto* real = engine::dynamicCast<engine::Float>(value)) {
-        return real->getValue();
-    }
-    return 0.0f;
 }
 
 constexpr int WINTER = 4;
@@ -415,7 +395,7 @@ int HeartRewardSystem::animalTierForRoll(float roll) const
 {
     const int chances = static_cast<int>(std::min<std::size_t>(animalTierChances->count(), TIER_COUNT));
     for (int i = 0; i < chances; ++i) {
-        if (realValue(animalTierChances->objectAtIndex(i)) >= roll) {
+        if (records::realValue(animalTierChances->objectAtIndex(i)) >= roll) {
             return i + 1;
         }
     }

@@ -11,7 +11,6 @@
 // design points at the city's first zoom; the home stands at (1, -1), at
 // (250, 270).
 
-#include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
@@ -111,14 +110,7 @@ int main(int argc, char** argv)
     game->setJobsUnlockDic(found);
     game->setJobsFound(2);
     game->setTownHallPosition(engine::Point(0, 0));
-    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
-    const int used = land->recountLand(game->getAllTerrain());
-    for (int level = 0; level < land->getLevelCount(); ++level) {
-        land->setCurrentUpgradeLevel(level);
-        if (land->getMaxNumberOfTerrainAllowed() >= used + 8) {
-            break;
-        }
-    }
+    const int used = madecity::fitLandLevel(game, 8);
 
     HeartRewardSystem* hearts = game->getHeartReward();
     hearts->unlockHeartReward();
