@@ -388,6 +388,31 @@ TEST_F(CityTest, LandCounterShowsTheLandInUseAndTheLimitInItsColour)
     EXPECT_EQ(city->getLandMaxLabel()->getColor(), ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
 }
 
+TEST_F(CityTest, TwentyTwoCellsOfLandInUseStartTheHearts)
+{
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    ASSERT_FALSE(hearts->isHeartSystemUnlocked());
+    // Trees take land: planted far off until one short of 22.
+    int planted = 0;
+    auto plant = [&planted] {
+        Terrain* tree = Terrain::create();
+        tree->setLocation({static_cast<float>(40 + planted++), 40});
+        tree->setStatus(2);
+        tree->setTree(1);
+        SharedData::addTerrainToAllTerrainArray(tree);
+    };
+    while (land->getCurrentUsedTerrainResourced() < 21 && planted < 30) {
+        plant();
+    }
+    ASSERT_EQ(land->getCurrentUsedTerrainResourced(), 21);
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    EXPECT_FALSE(hearts->isHeartSystemUnlocked());
+    plant();
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    EXPECT_TRUE(hearts->isHeartSystemUnlocked());
+}
+
 TEST_F(CityTest, LargerLandUnlocksTheResidencesOnceWithAnAlert)
 {
     struct Case {
