@@ -1,8 +1,11 @@
 // The special delivery's popup (24) opened by the city screen's switch as
-// the heart packet opens it: what is paid is what it shows, in its labels
-// and in the banner on the city, and closing it pays nothing more.
+// the heart packet opens it, drawn off screen with the build's art: what is
+// paid is what it shows, in its labels and in the banner on the city, each
+// label reads, and closing it pays nothing more.
 
+#include "shell/LabelInkSupport.h"
 #include "shell/MainGameLayerTestSupport.h"
+#include "shell/OffscreenShotSupport.h"
 
 #include "city/ExpandTerrainPlist.h"
 #include "engine/base/Array.h"
@@ -26,8 +29,10 @@ namespace {
 
 using citytest::bannersSaying;
 
-class HeartDeliveryScreenTest : public citytest::CityTest {
+class HeartDeliveryScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
+    // The category line is a faint watermark (opacity 50).
+    std::vector<std::string> unreadableIn(engine::Node* root) { return unreadable(root, {50}); }
     // The game's animals, and a delivery table of one entry of this type.
     HeartRewardSystem* deliveryOf(const char* type, int coin, int zenium)
     {
@@ -92,6 +97,8 @@ TEST_F(HeartDeliveryScreenTest, ACoinDeliveryShowsThePaidAmountInItsLabelAndTheB
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getZOrder(), 31);
     EXPECT_EQ(timesPlayed("discovery_04.mp3"), 1);
+    keepShot("delivery-coins.png");
+    EXPECT_EQ(unreadableIn(popup), std::vector<std::string>{});
 
     // Closed with two quick taps: the delivery was paid once, as it opened.
     popup->retain();
@@ -119,6 +126,8 @@ TEST_F(HeartDeliveryScreenTest, AnAnimalAlreadyHeldShowsItsNewQuantityAndItsTier
     const std::vector<std::string> texts = textsIn(popup);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const std::string& t) { return t.rfind("CATEGORY: ", 0) == 0; }));
+    keepShot("delivery-animal.png");
+    EXPECT_EQ(unreadableIn(popup), std::vector<std::string>{});
 }
 
 TEST_F(HeartDeliveryScreenTest, AFreeAdoptionShowsNineAnimals)
