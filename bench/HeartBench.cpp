@@ -9,6 +9,8 @@
 // would collect it, and the average is over the waiting and the spawning
 // ticks. Argument 1: no resident at work, so every third tick looks for a
 // residence and finds none.
+// Argument 2: a heart up and left there, so each tick only sees that its
+// home still stands.
 // BM_HeartSpawn: one spawn alone, the tick on which a heart comes.
 
 #include "../tests/state/SaveCity.h"
@@ -56,12 +58,16 @@ void finish()
 
 void BM_HeartTimerTick(benchmark::State& state)
 {
-    HeartRewardSystem* hearts = largeCity(state.range(0) == 0);
+    HeartRewardSystem* hearts = largeCity(state.range(0) != 1);
+    const bool leftUp = state.range(0) == 2;
+    if (leftUp && !hearts->spawnHeart()) {
+        state.SkipWithError("no residence takes a heart");
+    }
     long spawns = 0;
     profile::begin();
     for (auto _ : state) {
         hearts->update(1.0f);
-        if (hearts->isHeartActive()) {
+        if (!leftUp && hearts->isHeartActive()) {
             state.PauseTiming();
             profile::end();
             hearts->collectHeart();
@@ -74,7 +80,7 @@ void BM_HeartTimerTick(benchmark::State& state)
     state.counters["spawns"] = static_cast<double>(spawns);
     finish();
 }
-BENCHMARK(BM_HeartTimerTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeartTimerTick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_HeartSpawn(benchmark::State& state)
 {

@@ -185,6 +185,14 @@ void HeartRewardSystem::reportTableFaults() const
 
 void HeartRewardSystem::update(float dt)
 {
+    if (heartActive && !heartResidenceStands()) {
+        // Its home was taken down or made over: no one could collect the
+        // heart, and the timer would stand for the rest of the run.
+        heartActive = false;
+        currentHeartLocation = engine::Point(0.0f, 0.0f);
+        rememberedRow = -1;
+        nextHeartTime = 0.0f;
+    }
     if (!unlocked || heartActive) {
         return;
     }
@@ -193,6 +201,12 @@ void HeartRewardSystem::update(float dt)
         generateNextHeartTime();
     }
     checkHeartStatusWithTime(heartTimer);
+}
+
+bool HeartRewardSystem::heartResidenceStands() const
+{
+    const Terrain* cell = SharedData::getInstance()->ReturnTerrainWithLocation(currentHeartLocation);
+    return cell && building::isResidence(cell->getType());
 }
 
 void HeartRewardSystem::generateNextHeartTime()

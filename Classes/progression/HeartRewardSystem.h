@@ -70,7 +70,7 @@ public:
 
     // The heart timer, run by the city's one-second tick with its interval:
     // while unlocked and no heart is up, counts time and spawns the next
-    // heart when it is due.
+    // heart when it is due. A heart whose home no longer stands is dropped.
     void update(float dt);
     // Chooses when the next heart comes: 3 s after a start or load, 5 to 9 s
     // while the city never had a heart, else 25 to 79 s.
@@ -238,6 +238,8 @@ protected:
     // The "Heart" entry at an index, or null.
     engine::Dictionary* heartEntry(int index) const;
     void reportTableFaults() const;
+    // The heart's cell is still a residence.
+    bool heartResidenceStands() const;
 
     // Saved.
     engine::Dictionary* animalUnlockDict = nullptr;

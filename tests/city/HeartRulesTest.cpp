@@ -258,6 +258,33 @@ TEST_F(HeartRulesTest, NoEligibleResidenceSpawnsNoHeartAndTheTimerTriesAgainEver
     EXPECT_TRUE(home->isShowingIcon(Terrain::HEART_ICON));
 }
 
+TEST_F(HeartRulesTest, AHeartWhoseHomeIsTakenDownIsDroppedAndTheTimerRunsAgain)
+{
+    hearts->unlockHeartReward();
+    Terrain* home = residence(4, 4, {5, 7});
+    seconds(5);
+    ASSERT_TRUE(hearts->isHeartActive());
+    // Moved, the heart goes with its home and stays.
+    home->moveBuildingToNewLocation(engine::Point(6, 6));
+    seconds(3);
+    ASSERT_TRUE(hearts->isHeartActive());
+    EXPECT_EQ(hearts->getCurrentHeartLocation(), engine::Point(6, 6));
+
+    home->DeleteTerrain();
+    seconds(1);
+    EXPECT_FALSE(hearts->isHeartActive());
+    EXPECT_EQ(hearts->getCurrentHeartLocation(), engine::Point(0, 0));
+    Terrain* next = residence(2, 2, {5, 7});
+    int waited = 0;
+    while (!hearts->isHeartActive() && waited < 100) {
+        seconds(1);
+        ++waited;
+    }
+    EXPECT_TRUE(hearts->isHeartActive());
+    EXPECT_EQ(hearts->getCurrentHeartLocation(), next->getLocation());
+    EXPECT_EQ(hearts->HeartNo(), 0) << "a dropped heart is not counted";
+}
+
 TEST_F(HeartRulesTest, TheCityWithoutCellsGetsNoHeart)
 {
     hearts->unlockHeartReward();
