@@ -29,6 +29,7 @@ using placed::picture;
 
 constexpr float kRewardScale = 10;
 constexpr float kNineAnimalScale = 3;
+constexpr int kBannerBackground = 3;
 
 std::string textOf(const engine::Dictionary* entry, const char* key)
 {
@@ -130,7 +131,7 @@ bool HeartRewardInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* de
 
     if (!bannerText_.empty()) {
         if (DropdownUI* banner = DropdownUI::createDropdownWithText(bannerText_, DropdownUI::kJobFoundType,
-                                                                    DropdownUI::kCyanNoticeType, true, nullptr)) {
+                                                                    kBannerBackground, true, nullptr)) {
             if (CityScreen* city = getCityScreen()) {
                 city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kNoticeTag);
             } else {
@@ -148,7 +149,7 @@ void HeartRewardInfo::createCoinUI(int amount)
     PixelatedSprite* coin = picture("Coin.png", c);
     coin->setScale(kRewardScale);
     addChild(coin, 3);
-    addChild(label(formatted("+%s " + _("COINS"), formattedMoney(amount)), 24, c - engine::Point(0, 110)), 6);
+    addChild(label(formatted(_("+%s COINS"), formattedMoney(amount)), 24, c - engine::Point(0, 110)), 6);
     addChild(label(_("CONGRATULATIONS!"), 16, c - engine::Point(0, 125)), 6);
 }
 
@@ -158,7 +159,9 @@ void HeartRewardInfo::createZeniumUI(int amount)
     PixelatedSprite* zenium = picture("Zenium.png", c);
     zenium->setScale(kRewardScale);
     addChild(zenium, 3);
-    addChild(label("+" + std::to_string(amount) + " " + _("ZENIUM"), 24, c - engine::Point(0, 110)), 6);
+    char text[64];
+    std::snprintf(text, sizeof text, _("+%i ZENIUM").c_str(), amount);
+    addChild(label(text, 24, c - engine::Point(0, 110)), 6);
     addChild(label(_("CONGRATULATIONS!"), 16, c - engine::Point(0, 125)), 6);
 }
 

@@ -3,8 +3,6 @@
 #include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Double.h"
-#include "engine/base/Float.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "city/BuildingTypes.h"
@@ -46,24 +44,6 @@ int integerValue(engine::Ref* object)
 {
     auto* number = engine::dynamicCast<engine::Integer>(object);
     return number ? number->getValue() : 0;
-}
-
-// A real of a table read as text or number; 0 otherwise.
-float realValue(engine::Ref* value)
-{
-    if (auto* text = engine::dynamicCast<engine::String>(value)) {
-        return text->floatValue();
-    }
-    if (auto* number = engine::dynamicCast<engine::Integer>(value)) {
-        return static_cast<float>(number->getValue());
-    }
-    if (auto* real = engine::dynamicCast<engine::Double>(value)) {
-        return static_cast<float>(real->getValue());
-    }
-    if (auto* real = engine::dynamicCast<engine::Float>(value)) {
-        return real->getValue();
-    }
-    return 0.0f;
 }
 
 constexpr int WINTER = 4;
@@ -206,6 +186,14 @@ void HeartRewardSystem::reportTableFaults() const
 
 void HeartRewardSystem::update(float dt)
 {
+    if (heartActive && !heartResidenceStands()) {
+        // Its home was taken down or made over: no one could collect the
+        // heart, and the timer would stand for the rest of the run.
+        heartActive = false;
+        currentHeartLocation = engine::Point(0.0f, 0.0f);
+        rememberedRow = -1;
+        nextHeartTime = 0.0f;
+    }
     if (!unlocked || heartActive) {
         return;
     }
@@ -214,6 +202,12 @@ void HeartRewardSystem::update(float dt)
         generateNextHeartTime();
     }
     checkHeartStatusWithTime(heartTimer);
+}
+
+bool HeartRewardSystem::heartResidenceStands() const
+{
+    const Terrain* cell = SharedData::getInstance()->ReturnTerrainWithLocation(currentHeartLocation);
+    return cell && building::isResidence(cell->getType());
 }
 
 void HeartRewardSystem::generateNextHeartTime()
@@ -416,7 +410,7 @@ int HeartRewardSystem::animalTierForRoll(float roll) const
 {
     const int chances = static_cast<int>(std::min<std::size_t>(animalTierChances->count(), TIER_COUNT));
     for (int i = 0; i < chances; ++i) {
-        if (realValue(animalTierChances->objectAtIndex(i)) >= roll) {
+        if (records::realValue(animalTierChances->objectAtIndex(i)) >= roll) {
             return i + 1;
         }
     }

@@ -70,7 +70,7 @@ public:
 
     // The heart timer, run by the city's one-second tick with its interval:
     // while unlocked and no heart is up, counts time and spawns the next
-    // heart when it is due.
+    // heart when it is due. A heart whose home no longer stands is dropped.
     void update(float dt);
     // Chooses when the next heart comes: 3 s after a start or load, 5 to 9 s
     // while the city never had a heart, else 25 to 79 s.
@@ -136,6 +136,7 @@ public:
     // The combo count the heart counter shows.
     int getShownComboCount() const { return shownComboCount; }
     bool getIsFirstHeart() const { return isFirstHeart; }
+    void setIsFirstHeart(bool value) { isFirstHeart = value; }
     bool hasReward() const { return _hasReward; }
     void setHasReward(bool value) { _hasReward = value; }
     int getTotalHeartPacket() const { return totalHeartPacket; }
@@ -216,7 +217,9 @@ public:
 
     // Drawing (HeartRewardSystemNodes.cpp). The head-up display's heart
     // counter, eleven hearts along the top (an empty node until the first
-    // heart); the collected ones blink unless `noBlink`.
+    // heart); the collected ones blink unless `noBlink`. Its row is this
+    // far below the top of the window, just under the top bar.
+    static constexpr float COUNTER_BELOW_TOP = 37.0f;
     engine::Node* updateHeartCounterUI(bool noBlink);
     // The full set's celebration, one node that removes its parts as they
     // end.
@@ -236,6 +239,8 @@ protected:
     // The "Heart" entry at an index, or null.
     engine::Dictionary* heartEntry(int index) const;
     void reportTableFaults() const;
+    // The heart's cell is still a residence.
+    bool heartResidenceStands() const;
 
     // Saved.
     engine::Dictionary* animalUnlockDict = nullptr;

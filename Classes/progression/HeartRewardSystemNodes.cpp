@@ -54,7 +54,7 @@ engine::Node* HeartRewardSystem::updateHeartCounterUI(bool noBlink)
         return counter;
     }
     const Size window = Director::getInstance()->getWinSize();
-    counter->setPosition(Point(0.0f, window.height - 30.0f));
+    counter->setPosition(Point(0.0f, window.height - COUNTER_BELOW_TOP));
     const float left = window.width / 2.0f - 82.5f + 7.0f;
     for (int i = 0; i < COUNTER_SLOTS; ++i) {
         PixelatedSprite* heart = PixelatedSprite::createWithSpriteFrameName(

@@ -29,7 +29,11 @@ int tableInt(const engine::Dictionary* entry, const std::string& key)
 
 float tableFloat(const engine::Dictionary* entry, const std::string& key)
 {
-    engine::Ref* value = entry ? entry->objectForKey(key) : nullptr;
+    return realValue(entry ? entry->objectForKey(key) : nullptr);
+}
+
+float realValue(const engine::Ref* value)
+{
     if (auto* text = engine::dynamicCast<engine::String>(value)) {
         return text->floatValue();
     }

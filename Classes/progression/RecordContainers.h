@@ -4,6 +4,7 @@
 
 namespace engine {
 class Dictionary;
+class Ref;
 }
 
 // Small readers shared by the saved records: numbers of data-table entries
@@ -14,6 +15,8 @@ namespace records {
 // reals. 0 for a missing entry or key, or another kind of value.
 int tableInt(const engine::Dictionary* entry, const std::string& key);
 float tableFloat(const engine::Dictionary* entry, const std::string& key);
+// The same of a value itself (an element of an array of numbers).
+float realValue(const engine::Ref* value);
 // The data table `file` read through the file search paths; an empty
 // dictionary when it is missing or malformed (the reader logs that).
 engine::Dictionary* readTable(const char* file);

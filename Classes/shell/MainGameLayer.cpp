@@ -698,7 +698,7 @@ void MainGameLayer::updateHeartCounterUI(engine::Ref*)
     hotSpot->setOpacity(0);
     hotSpot->setScaleX(4.0f);
     hotSpot->setScaleY(0.35f);
-    hotSpot->setPosition(screenCentre_.x, window.height - 30.0f);
+    hotSpot->setPosition(screenCentre_.x, window.height - HeartRewardSystem::COUNTER_BELOW_TOP);
     Menu* menu = Menu::create();
     menu->setPosition(Point(0, 0));
     menu->addChild(hotSpot);

@@ -16,6 +16,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Double.h"
 #include "engine/scene/Scheduler.h"
+#include "progression/HeartRewardSystem.h"
 #include "progression/SpinRewardSystem.h"
 #include "shell/AutosaveClock.h"
 #include "shell/CityTickRules.h"
@@ -223,6 +224,35 @@ TEST_F(CityTickTest, AVisitedCityCountsOnlyItsNewsTime)
         shown.insert(shown.end(), {"balances", "done"});
     }
     EXPECT_EQ(screen.calls, shown);
+}
+
+TEST_F(CityTickTest, EachSecondRunsTheHeartTimerOfTheOwnCityOnly)
+{
+    HeartRewardSystem* hearts = state->getHeartReward();
+    hearts->unlockHeartReward();
+    Terrain* home = Terrain::create();
+    home->setLocation({3, 3});
+    home->setType(1001);
+    home->setStatus(2);
+    home->setHumanSlot(engine::Dictionary::create());
+    for (int slot = 0; slot < 2; ++slot) {
+        Human* clone = Human::create();
+        clone->setProfession(3 + slot);
+        home->getHumanSlot()->setObject(clone, slot);
+    }
+    SharedData::addTerrainToAllTerrainArray(home);
+
+    start(true);
+    play(10);
+    EXPECT_FALSE(hearts->isHeartActive()) << "a visited city's timer stands";
+    state->getCityClock().clearSecondTick(this);
+    // The first second chooses the time, three seconds on.
+    start(false);
+    play(4);
+    EXPECT_FALSE(hearts->isHeartActive());
+    play(1);
+    EXPECT_TRUE(hearts->isHeartActive());
+    EXPECT_EQ(hearts->getCurrentHeartLocation(), engine::Point(3, 3));
 }
 
 TEST_F(CityTickTest, AutosavesOnEveryThirtiethSecond)

@@ -47,6 +47,18 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(special CITY)
   gf_readability_road(hearts CITY)
   gf_readability_road(animals CITY)
+  # Hearts: a delivery waiting, and a heart over a home at work.
+  add_executable(make_heart_city ${gf_readability}/HeartCity.cpp)
+  target_link_libraries(make_heart_city PRIVATE game gf_warnings)
+  target_include_directories(make_heart_city PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+  add_test(NAME readability.Road.heart_delivery
+    COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+            -DROAD=${gf_readability}/roads/heart_delivery.txt -DNAME=heart_delivery -DOUT=${CMAKE_CURRENT_BINARY_DIR}/readability/heart_delivery
+            -DMAKE_CITY=$<TARGET_FILE:make_heart_city>
+            -DPYTHON=${gf_pil_python} -DCHECKER=${gf_checker} -DKNOWN=${gf_readability}/known_failures.txt
+            -P ${gf_readability}/run_road.cmake)
+  set_tests_properties(readability.Road.heart_delivery PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
   gf_readability_road(special_genes CITY CITY_KIND genes)

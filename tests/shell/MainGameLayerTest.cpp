@@ -6,6 +6,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/MenuItemToggle.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "ui/BackButtonHandler.h"
@@ -307,18 +308,48 @@ TEST_F(CityTest, SpawnedHeartBlinksTheEmptySlotsAndSoundsWhenNoneIsActive)
 
 TEST_F(CityTest, HeartCounterIsRebuiltOnlyOnTheOwnCity)
 {
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    ASSERT_NE(hearts, nullptr);
+    hearts->setIsFirstHeart(false);
+    hearts->setHeartLevelBy(1 - hearts->HeartLevel());
+    hearts->setHeartNo(2);
     addHeartCounter(city);
     city->addChild(engine::Node::create(), 62, MainGameLayer::kHeartHotSpotTag);
     engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
-    // The old counter and its hot spot are gone; the heart system draws the
-    // new one once it builds counters.
-    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
-    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartHotSpotTag), nullptr);
+    // The heart system's counter in place of the old, with a hot spot over it.
+    engine::Node* counter = city->getChildByTag(MainGameLayer::kHeartCounterTag);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->getChildrenCount(), 11u);
+    auto frame = [&](int i) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(counter->getChildByTag(i));
+        return sprite ? sprite->getPictureName() : std::string();
+    };
+    EXPECT_EQ(frame(0), "HUDHeartupgrade.png");
+    EXPECT_EQ(frame(1), "HUDHeart.png");
+    EXPECT_EQ(frame(2), "HUDHeart.png");
+    EXPECT_EQ(frame(3), "HUDHeartmissing.png");
+    EXPECT_EQ(frame(10), "HUDHeartmissing.png");
+    // Collected hearts blink five times, then stand.
+    EXPECT_EQ(counter->getChildByTag(1)->numberOfRunningActions(), 1u);
+    EXPECT_EQ(counter->getChildByTag(3)->numberOfRunningActions(), 0u);
+    step(4);
+    EXPECT_EQ(counter->getChildByTag(1)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(counter->getChildByTag(1)->getColor(), engine::Color3B(255, 255, 255));
+    engine::Node* hotSpot = city->getChildByTag(MainGameLayer::kHeartHotSpotTag);
+    ASSERT_NE(hotSpot, nullptr);
+    EXPECT_EQ(hotSpot->getZOrder(), 62);
+    EXPECT_EQ(hotSpot->getChildrenCount(), 1u);
+
+    // Before a city's first heart the counter is empty.
+    hearts->setIsFirstHeart(true);
+    engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
+    ASSERT_NE(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartCounterTag)->getChildrenCount(), 0u);
 
     rebuildCity([] { engine::UserDefault::getInstance().setBoolForKey("isVisiting", true); });
-    addHeartCounter(city);
+    engine::Node* standIn = addHeartCounter(city);
     engine::NotificationCenter::getInstance().postNotification("updateHeartCounterUI");
-    EXPECT_NE(city->getChildByTag(MainGameLayer::kHeartCounterTag), nullptr);
+    EXPECT_EQ(city->getChildByTag(MainGameLayer::kHeartCounterTag), standIn);
 }
 
 TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
@@ -328,9 +359,21 @@ TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
     EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 17);
     EXPECT_TRUE(city->getGameUIPopUp());
     EXPECT_EQ(city->numberOfRunningActions(), 1u);
+    // The celebration plays over everything, then takes itself away.
+    engine::Node* celebration = nullptr;
+    for (engine::Node* child : city->getChildren()) {
+        if (child->getZOrder() == 999) {
+            celebration = child;
+        }
+    }
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_EQ(timesPlayed("extra_09.mp3"), 1);
+    celebration->retain();
     // The heart packet is asked for three seconds later.
-    step(3.5);
+    step(3.6);
     EXPECT_EQ(city->numberOfRunningActions(), 0u);
+    EXPECT_EQ(celebration->getParent(), nullptr);
+    celebration->release();
 }
 
 // --- the land counter ---
@@ -343,6 +386,31 @@ TEST_F(CityTest, LandCounterShowsTheLandInUseAndTheLimitInItsColour)
     EXPECT_EQ(city->getLandUsedLabel()->getString(), std::to_string(future) + "/");
     EXPECT_EQ(city->getLandMaxLabel()->getString(), std::to_string(limit));
     EXPECT_EQ(city->getLandMaxLabel()->getColor(), ExpandTerrainPlist::getColorForTerrainMaxLabel(future, limit));
+}
+
+TEST_F(CityTest, TwentyTwoCellsOfLandInUseStartTheHearts)
+{
+    ExpandTerrainPlist* land = SharedData::getInstance()->getExpandTerrainPlist();
+    HeartRewardSystem* hearts = SharedData::getInstance()->getHeartReward();
+    ASSERT_FALSE(hearts->isHeartSystemUnlocked());
+    // Trees take land: planted far off until one short of 22.
+    int planted = 0;
+    auto plant = [&planted] {
+        Terrain* tree = Terrain::create();
+        tree->setLocation({static_cast<float>(40 + planted++), 40});
+        tree->setStatus(2);
+        tree->setTree(1);
+        SharedData::addTerrainToAllTerrainArray(tree);
+    };
+    while (land->getCurrentUsedTerrainResourced() < 21 && planted < 30) {
+        plant();
+    }
+    ASSERT_EQ(land->getCurrentUsedTerrainResourced(), 21);
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    EXPECT_FALSE(hearts->isHeartSystemUnlocked());
+    plant();
+    engine::NotificationCenter::getInstance().postNotification("terrainCountChange");
+    EXPECT_TRUE(hearts->isHeartSystemUnlocked());
 }
 
 TEST_F(CityTest, LargerLandUnlocksTheResidencesOnceWithAnAlert)

@@ -8,6 +8,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/base/Array.h"
+#include "progression/HeartRewardSystem.h"
 #include "shell/AutosaveClock.h"
 #include "shell/MainLoopRules.h"
 #include "state/Constants.h"
@@ -250,6 +251,25 @@ TEST_F(AutosaveClockTest, ADayOldBackupIsRenewedAndTheVisitRecordsCleared)
     EXPECT_EQ(state->getVisitTreeBonusZenium(), 0);
     run(clock, 30);
     EXPECT_EQ(backups, (std::vector<int>{30}));
+}
+
+TEST_F(AutosaveClockTest, TheDailyHeartTapsStartAgainWithTheNewDay)
+{
+    HeartRewardSystem* hearts = state->getHeartReward();
+    ASSERT_NE(hearts, nullptr);
+    for (int tap = 0; tap < 40; ++tap) {
+        ASSERT_TRUE(hearts->collectDailyHeart());
+    }
+    ASSERT_FALSE(hearts->collectDailyHeart());
+    setLastBackup(now() - 86400);
+    AutosaveClock clock = recording();
+    clock.dailyCheck(false);
+    run(clock, 29);
+    EXPECT_EQ(hearts->dailyHeartLeft(), 0) << "the day turns with its backup";
+    run(clock, 1);
+    EXPECT_EQ(hearts->dailyHeartLeft(), HeartRewardSystem::MAX_HEART_DAILY_COLLECT);
+    EXPECT_TRUE(hearts->collectDailyHeart());
+    EXPECT_EQ(hearts->getHeartPressAmount(), 410);
 }
 
 TEST_F(AutosaveClockTest, VisitingKeepsTheTreeBonus)

@@ -5,6 +5,8 @@
 #include "SaveCity.h"
 #include "SaveTestSupport.h"
 
+#include "progression/HeartRewardSystem.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -263,6 +265,65 @@ TEST_F(SaveFileTest, PythonsPlistReaderReadsTheUnscrambledSave)
     std::ostringstream expected;
     expected << "20000.25 " << s->getBux() << " " << s->getMuzenium() << " 50 20 Clone 0 0.0 True 0 2\n";
     EXPECT_EQ(out, expected.str());
+}
+
+TEST_F(SaveFileTest, TheHeartSystemRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    HeartRewardSystem* hearts = s->getHeartReward();
+    hearts->unlockHeartReward();
+    hearts->setHeartLevelBy(3);
+    hearts->setHeartNo(6);
+    hearts->setHasReward(true);
+    hearts->setTotalHeartPacket(9);
+    hearts->setHeartPressAmount(0);
+    hearts->gainHeartPress(1200);
+    hearts->setDailyHeartCollected(0);
+    ASSERT_TRUE(hearts->collectDailyHeart());
+    hearts->clearAnimals();
+    hearts->setAnimalQuantityBy(3, 12);
+    hearts->setAnimalQuantityBy(1, 95);
+    hearts->setTotalAnimalFound(4);
+    hearts->setHasFreeAnimal();
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // The file as another reader sees it; the reader then changes the set's
+    // count and an animal and writes it back, scrambled alike.
+    const std::string script =
+        "import plistlib, sys\n"
+        "key = int(sys.argv[2])\n"
+        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+        "h = m[\"heartReward\"]\n"
+        "print(h[\"com.quillmarsh.glimmerfolk.classname\"], h[\"unlocked\"], h[\"heartLevel\"], h[\"heartNo\"], h[\"hasReward\"],\n"
+        "      h[\"totalHeartPacket\"], h[\"heartPressAmount\"], h[\"dailyHeartCollected\"],\n"
+        "      sorted(h[\"animalUnlockDict\"].items()), h[\"totalAnimalFound\"], h[\"hasFreeAnimal\"], h[\"isFirstHeart\"])\n"
+        "h[\"heartNo\"] = 2\n"
+        "h[\"animalUnlockDict\"][\"40\"] = 5\n"
+        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.HearRewardSystem True 3 6 True 9 1000 10 [('12', 3), ('95', 1)] 4 "
+                   "True True\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    HeartRewardSystem* loaded = state()->getHeartReward();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isHeartSystemUnlocked());
+    EXPECT_EQ(loaded->HeartLevel(), 3);
+    EXPECT_EQ(loaded->HeartNo(), 2);
+    EXPECT_EQ(loaded->heartSetSize(), 8);
+    EXPECT_TRUE(loaded->hasReward());
+    EXPECT_EQ(loaded->getTotalHeartPacket(), 9);
+    EXPECT_EQ(loaded->getHeartPressAmount(), 1000);
+    EXPECT_EQ(loaded->getDailyHeartCollected(), 10);
+    EXPECT_EQ(loaded->getAnimalQuantity(), 9);
+    EXPECT_EQ(loaded->animalUnlockDictCount(), 3);
+    EXPECT_EQ(loaded->getCurrentTierUnlock(loaded->getAnimalTierFromID(40)) > 0, true);
+    EXPECT_TRUE(loaded->getHasFreeAnimal());
+    // Nothing of the run is saved: no heart is up after a load.
+    EXPECT_FALSE(loaded->isHeartActive());
+    EXPECT_EQ(loaded->getCurrentHeartLocation(), engine::Point(0, 0));
 }
 
 TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)

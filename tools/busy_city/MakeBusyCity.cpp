@@ -285,14 +285,7 @@ void buildCity(SharedData* game)
     game->setJobsFound(40);
     game->setTownHallPosition(engine::Point(0, 0));
     // The first level of land with room to spare for what stands.
-    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
-    const int used = land->recountLand(game->getAllTerrain());
-    for (int level = 0; level < land->getLevelCount(); ++level) {
-        land->setCurrentUpgradeLevel(level);
-        if (land->getMaxNumberOfTerrainAllowed() >= used + 8) {
-            break;
-        }
-    }
+    madecity::fitLandLevel(game, 8);
 }
 
 } // namespace

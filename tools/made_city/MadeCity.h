@@ -4,6 +4,7 @@
 // folder set up as this computer's (English picked, no city yet), and the
 // city saved there as a player's who has taken the terms and played before.
 
+#include "city/ExpandTerrainPlist.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -30,6 +31,21 @@ inline std::string beginCity(const std::string& resources, const std::string& da
     engine::UserDefault::getInstance().setStringForKey("languageFileName", "en.mo");
     engine::UserDefault::getInstance().flush();
     return data;
+}
+
+// The first level of land with `spare` cells of room beyond what stands;
+// the land in use.
+inline int fitLandLevel(SharedData* game, int spare)
+{
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    const int used = land->recountLand(game->getAllTerrain());
+    for (int level = 0; level < land->getLevelCount(); ++level) {
+        land->setCurrentUpgradeLevel(level);
+        if (land->getMaxNumberOfTerrainAllowed() >= used + spare) {
+            break;
+        }
+    }
+    return used;
 }
 
 // Saves the game state's city in DATA, marks the run as not the first and
