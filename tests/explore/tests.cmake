@@ -31,6 +31,7 @@ if(TARGET glimmerfolk AND TARGET app_lib)
     add_test(NAME explore.Seeds.${gf_explore_from}-${gf_explore_to}
       COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:glimmerfolk> -DCHECK=$<TARGET_FILE:explore_check>
               -DMAKE_CITY=$<TARGET_FILE:make_readability_city> -DBUSY_CITY=$<TARGET_FILE:make_busy_city>
+              -DHEART_CITY=$<TARGET_FILE:make_heart_city>
               -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
               -DFROM=${gf_explore_from} -DTO=${gf_explore_to} -DSTEPS=${GF_EXPLORE_STEPS}
               -DOUT=${CMAKE_CURRENT_BINARY_DIR}/explore -DKNOWN=${CMAKE_CURRENT_LIST_DIR}/known_crashes.txt
