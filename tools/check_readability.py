@@ -302,8 +302,15 @@ def check_frame(dump, image):
 
     panels = [n for n in nodes if n.get("kind") in PANEL_KINDS and drawn(n) and not holds_screen(n["boxObj"], screen)]
 
+    extents = {}
+
     def tiled_extent(panel):
         """The panel with the tiles it is one of: the same picture under the same parent, touching."""
+        if panel["order"] not in extents:
+            extents[panel["order"]] = grown_extent(panel)
+        return extents[panel["order"]]
+
+    def grown_extent(panel):
         extent = panel["panelBox"]
         if not panel.get("frame"):
             return extent
@@ -333,7 +340,9 @@ def check_frame(dump, image):
         for p in panels:
             if p["order"] >= label["order"] or backdrop_between(p["order"], label["order"]):
                 continue
-            if p["panelBox"].intersection(box).area() < 0.5 * box.area():
+            # A background of small tiles is one panel: a label may lie over
+            # several of them.
+            if tiled_extent(p).intersection(box).area() < 0.5 * box.area():
                 continue
             if panel is None or p["order"] > panel["order"]:
                 panel = p

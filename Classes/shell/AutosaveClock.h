@@ -28,10 +28,10 @@ public:
         // In place of `backup`: the backup written off this thread, whose
         // result `done` gets when it arrives (the day's work waits for a
         // written one); false when it could not be started.
-        std::function<bool(std::function<void(bool written)> done)> backupInBackground;
+        std::function<bool(std::function<void(bool written)> done)> backupInBackground = {};
         // A result arriving after the tick reaches the counters only while
         // this lives.
-        std::weak_ptr<void> countersAlive;
+        std::weak_ptr<void> countersAlive = {};
     };
 
     // What a tick did.

@@ -125,6 +125,17 @@ class Rules(unittest.TestCase):
         f.label("PAST THE LAST", box(150, 130, 40, 10))
         self.assertEqual(f.problems(), [("outside", "PAST THE LAST")])
 
+    def test_tiles_over_a_larger_picture_are_what_a_label_sits_on(self):
+        # A gallery's tiled background drawn over the city: its title lies on
+        # the tiles, though no one tile holds half of it and a building
+        # under them does.
+        f = Frame()
+        f.panel(box(60, 90, 120, 80), (200, 150, 100), frame="Building.png")
+        for x in (40, 88, 136, 184):
+            f.panel(box(x, 100, 48, 48), NAVY, frame="Tile.png")
+        f.label("A LONG TITLE", box(50, 120, 160, 10))
+        self.assertEqual(f.problems(), [])
+
     def test_a_label_in_the_blank_line_of_another_is_no_overlap(self):
         f = good_frame()
         f.label("ARRIVING!\n\nSELECT:", box(100, 200, 100, 30),
