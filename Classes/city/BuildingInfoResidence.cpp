@@ -58,6 +58,9 @@ void BuildingInfo::addHeartRow()
         return;
     }
     menu->setPosition(engine::Point(0, 0));
+    // A held heart whose touch is taken away is let go: the menus the press
+    // turned off come back, and a heart not yet full shrinks away.
+    menu->setReleasesOnCancel(true);
     firstPageNode->addChild(menu, 2, HEART_MENU_TAG);
     const engine::Point c = getCenter();
     for (int row : eligibleHeartRows()) {

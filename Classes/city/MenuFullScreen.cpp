@@ -36,3 +36,12 @@ void MenuFullScreen::ccTouchEnded(engine::Touch*, engine::Event*)
         release();
     }
 }
+
+void MenuFullScreen::ccTouchCancelled(engine::Touch* touch, engine::Event* event)
+{
+    if (releasesOnCancel_) {
+        ccTouchEnded(touch, event);
+    } else {
+        engine::Menu::ccTouchCancelled(touch, event);
+    }
+}

@@ -11,4 +11,13 @@ public:
 
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    // A touch taken away (by the system, or another finger's gesture) ends
+    // as a release would, so that an item whose press started something
+    // always hears its end. Off by default: a cancelled tap does nothing.
+    void setReleasesOnCancel(bool releases) { releasesOnCancel_ = releases; }
+
+private:
+    bool releasesOnCancel_ = false;
 };

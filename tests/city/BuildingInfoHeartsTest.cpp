@@ -349,6 +349,23 @@ TEST_F(HeartPressTest, LettingGoTooSoonShrinksTheHeartAwayCollectsNothingAndGive
         << "the heart stays to be held again";
 }
 
+TEST_F(HeartPressTest, AHoldWhoseTouchIsTakenAwayIsLetGoAndGivesTheMenusBack)
+{
+    BuildingInfo* info = openWithHeart();
+    ASSERT_NE(info, nullptr);
+    const engine::Point at = heartButton(info);
+    touchDown(at.x, at.y);
+    step(1.0);
+    ASSERT_FALSE(info->getBottomMenu()->isTouchEnabled());
+    touchCancel(at.x, at.y);
+    step(0.6);
+    EXPECT_EQ(info->getChildByTag(BuildingInfo::HEART_SPRITE_TAG), nullptr);
+    EXPECT_FALSE(info->heartSoundPlaying());
+    EXPECT_TRUE(info->getBottomMenu()->isTouchEnabled());
+    EXPECT_EQ(hearts()->HeartNo(), 0);
+    EXPECT_EQ(shown<BuildingInfo>(), info);
+}
+
 TEST_F(HeartPressTest, HeldToFullSizeTheHeartSaysLetGoAndItsReleaseFlashesClosesAndCollectsOnce)
 {
     game()->setStoreHeartPress(true);
