@@ -211,13 +211,14 @@ def main():
         print("%-16s %5d colours, %5.1f%% lit" % ("window (X)", colours, lit * 100))
 
         subprocess.run([need("xdotool"), "windowminimize", "--sync", window], env=env, check=True, timeout=20)
-        if window_state(env, window) != "Iconic":
-            fail("the window manager did not minimise the window")
+        # The window manager sets the state in its own time: on a busy
+        # machine, after xdotool's sync has returned.
+        wait_for(lambda: window_state(env, window) == "Iconic", 20,
+                 "the window manager to minimise the window")
         time.sleep(1.0)
         subprocess.run([need("xdotool"), "windowmap", "--sync", window], env=env, check=True, timeout=20)
         subprocess.run([need("xdotool"), "windowactivate", "--sync", window], env=env, timeout=20)
-        if window_state(env, window) != "Normal":
-            fail("the window did not come back from the minimise")
+        wait_for(lambda: window_state(env, window) == "Normal", 20, "the window to come back from the minimise")
 
         try:
             status = game.wait(args.timeout)
