@@ -72,6 +72,11 @@ PlistDictionary JobFound::toMap()
     return saved::objectMap(*this, SavedTable::get());
 }
 
+PlistCapturedValue JobFound::capture()
+{
+    return saved::capturedObject(*this, SavedTable::get());
+}
+
 std::vector<saved::FieldInfo> JobFound::savedFields()
 {
     return SavedTable::get().fields();

@@ -34,6 +34,9 @@ public:
 
     // One table (JobFound.cpp) writes and reads the keys.
     PlistDictionary toMap() override;
+    // The rows taken as plain values: a city saves its found jobs at
+    // every autosave.
+    PlistCapturedValue capture() override;
     void acceptVisitor(Deserializer& deserializer) override;
     using Serializable::acceptVisitor;
     struct SavedTable;

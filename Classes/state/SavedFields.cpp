@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "state/Utilities.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace saved {
@@ -139,6 +140,11 @@ engine::Dictionary* ObjectsByIntKey::read(const boost::any& value)
     return Deserializer::deserializeIntDict(value);
 }
 
+PlistDictionary ObjectsByIntKey::capture(engine::Dictionary* value)
+{
+    return capturedDictionary(value);
+}
+
 boost::any capturedValue(engine::Ref* object)
 {
     if (auto* saved = dynamic_cast<ISerializable*>(object)) {
@@ -160,25 +166,30 @@ boost::any capturedValue(engine::Ref* object)
 
 PlistDictionary capturedDictionary(engine::Dictionary* dictionary)
 {
-    PlistDictionary out;
     if (!dictionary) {
-        return out;
+        return {};
     }
-    out.reserve(dictionary->count());
+    // Sorted once rather than entered one at a time, as toStdContainer
+    // makes its maps.
+    PlistDictionary::sequence_type entries;
+    entries.reserve(dictionary->count());
     switch (dictionary->getKeyType()) {
     case engine::Dictionary::KeyType::Int:
         for (const auto& element : *dictionary) {
-            out[std::to_string(element.intKey)] = capturedValue(element.object);
+            entries.emplace_back(std::to_string(element.intKey), capturedValue(element.object));
         }
         break;
     case engine::Dictionary::KeyType::String:
         for (const auto& element : *dictionary) {
-            out[element.strKey] = capturedValue(element.object);
+            entries.emplace_back(element.strKey, capturedValue(element.object));
         }
         break;
     case engine::Dictionary::KeyType::None:
         break;
     }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    PlistDictionary out;
+    out.adopt_sequence(boost::container::ordered_unique_range, std::move(entries));
     return out;
 }
 

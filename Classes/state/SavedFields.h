@@ -73,6 +73,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Parallel.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Retained.h"
 #include "engine/plist/XMLWriter.h"
@@ -133,7 +134,9 @@ struct FieldInfo {
 // member's type), write(const Stored&) -> boost::any and read(const
 // boost::any&) -> Loaded, which throws boost::bad_any_cast for a value of
 // another held type; for .whenSet() isSet(const Stored&), for
-// .freshWhenAbsent() fresh().
+// .freshWhenAbsent() fresh(). A codec whose values a save takes faster than
+// write() makes them gives saved(const Stored&) -> boost::any, a value the
+// save file's map holds and writes as the same text.
 
 // Written as the int it is, read back from the 64-bit integer a file holds;
 // one beyond an int was never written and fails the load.
@@ -285,9 +288,17 @@ struct ObjectList : List {
     static engine::Array* read(const boost::any& value);
 };
 
-// Saved objects under integer keys (Deserializer::deserializeIntDict).
+// Saved objects under integer keys (Deserializer::deserializeIntDict),
+// captured each as its capture().
 struct ObjectsByIntKey : Map {
     static engine::Dictionary* read(const boost::any& value);
+    using Captured = PlistDictionary;
+    static PlistDictionary capture(engine::Dictionary* value);
+    static void xml(engine::plist::XMLWriter& writer, int depth, const PlistDictionary& value)
+    {
+        Plist::writeXMLDictionary(writer, value, depth);
+    }
+    static boost::any saved(engine::Dictionary* value) { return capture(value); }
 };
 
 // A saved object: its own toMap (an empty dictionary for none), and the
@@ -450,6 +461,11 @@ template <typename C>
 struct HasIsSet<C, std::void_t<decltype(C::isSet(std::declval<const typename C::Stored&>()))>> : std::true_type {};
 
 template <typename C, typename = void>
+struct HasSaved : std::false_type {};
+template <typename C>
+struct HasSaved<C, std::void_t<decltype(C::saved(std::declval<const typename C::Stored&>()))>> : std::true_type {};
+
+template <typename C, typename = void>
 struct HasFresh : std::false_type {};
 template <typename C>
 struct HasFresh<C, std::void_t<decltype(C::fresh())>> : std::true_type {};
@@ -587,6 +603,26 @@ public:
         map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
     }
 
+    // write() for a save file's map: the codec's saved() value where it has
+    // one.
+    void writeForSaving(const Owner& owner, PlistDictionary& map) const
+    {
+        if constexpr (detail::HasSaved<C>::value) {
+            if (written_ == Written::Never) {
+                return;
+            }
+            const auto& value = access_.get(owner);
+            if (written_ == Written::WhenSet) {
+                if (when_ ? !when_(owner) : !isSet(value)) {
+                    return;
+                }
+            }
+            map[key_] = as_ ? C::saved(as_(owner, value)) : C::saved(value);
+        } else {
+            write(owner, map);
+        }
+    }
+
     using Captured = typename detail::CaptureOf<C>::type;
 
     // What write() would write, taken now; none when it would write nothing.
@@ -716,6 +752,10 @@ public:
     void write(const Owner&, PlistDictionary&) const
     {
     }
+    template <typename Owner>
+    void writeForSaving(const Owner&, PlistDictionary&) const
+    {
+    }
     void read(Target& target, const PlistDictionary& map, const boost::any*) const { run_(target, map); }
     template <typename Owner>
     void apply(Owner&, const Target&) const
@@ -821,6 +861,14 @@ public:
     void write(const Owner& owner, PlistDictionary& map) const
     {
         std::apply([&](const auto&... row) { (row.write(owner, map), ...); }, rows_);
+    }
+
+    // The same for a save file, written soon and on any thread: rows whose
+    // codec takes its values faster for a save take them so (saved objects
+    // as their capture()); the text is write()'s.
+    void writeForSaving(const Owner& owner, PlistDictionary& map) const
+    {
+        std::apply([&](const auto&... row) { (row.writeForSaving(owner, map), ...); }, rows_);
     }
 
     // Throws boost::bad_any_cast for a required key that is absent or any
@@ -970,6 +1018,13 @@ PlistCapturedValue capturedObject(Object& object, const Rows& table)
 // thousands of cells were as many blocks, made on the main thread and freed
 // on the writer's, which the main thread then paid for again in the frames
 // after the save as its allocator took them back.
+//
+// The objects are taken in parts on the kept threads, each part making its
+// own range of the block in place: between two saves the cells have left
+// the caches, and several threads reading them wait on memory together. A
+// row's capture only reads (no count, no pool), as a part must; an object
+// of another class is left to its own capture(), on this thread, after the
+// parts.
 template <typename Object, typename Rows>
 class CapturedObjects final : public PlistCaptured {
 public:
@@ -977,42 +1032,37 @@ public:
     {
         {
             const std::lock_guard<std::mutex> lock(spare().lock);
-            items_.swap(spare().items);
+            std::swap(block_, spare().block);
         }
-        if (!array) {
+        const std::size_t count = array ? array->count() : 0;
+        if (count == 0) {
             return;
         }
-        items_.reserve(array->count());
-        for (engine::Ref* element : *array) {
-            // Told by its type alone, without a search of its bases: a
-            // city's cells are all of one class.
-            if (element && typeid(*element) == typeid(Object)) {
-                items_.emplace_back(table, *static_cast<Object*>(element));
-            } else {
-                // A class of its own (or no saved object): its own capture.
-                items_.emplace_back(capturedItem(element));
-            }
+        try {
+            block_.hold(count);
+            take(*array, count);
+        } catch (...) {
+            keepBlock();
+            throw;
         }
     }
     ~CapturedObjects() override
     {
-        items_.clear();
-        const std::lock_guard<std::mutex> lock(spare().lock);
-        if (items_.capacity() > spare().items.capacity()) {
-            items_.swap(spare().items);
-        }
+        block_.destroy(0, count_);
+        count_ = 0;
+        keepBlock();
     }
     CapturedObjects(const CapturedObjects&) = delete;
     CapturedObjects& operator=(const CapturedObjects&) = delete;
 
     void writeXML(engine::plist::XMLWriter& writer, int depth) const override
     {
-        writer.openArray(depth, items_.empty());
-        if (items_.empty()) {
+        writer.openArray(depth, count_ == 0);
+        if (count_ == 0) {
             return;
         }
-        writer.items(items_.size(), true, [&](engine::plist::XMLWriter& part, std::size_t i) {
-            const Item& item = items_[i];
+        writer.items(count_, true, [&](engine::plist::XMLWriter& part, std::size_t i) {
+            const Item& item = block_.items[i];
             if (item.other) {
                 item.other->writeXML(part, depth + 1);
             } else {
@@ -1024,22 +1074,114 @@ public:
 
 private:
     struct Item {
+        Item() = default;
         // Taken straight into the array's block; the class name is the
         // class's own.
         Item(const Rows& table, Object& object) : id(object.getObjectId()), values(table.capture(object)) {}
-        explicit Item(PlistCapturedValue captured) : other(std::move(captured)) {}
 
         long long id = 0;
         typename Rows::Captured values{};
         PlistCapturedValue other;
     };
 
+    // Room for items made in place, by several threads at once.
+    struct Block {
+        Item* items = nullptr;
+        std::size_t capacity = 0;
+
+        void hold(std::size_t count)
+        {
+            if (count <= capacity) {
+                return;
+            }
+            release();
+            items = std::allocator<Item>().allocate(count);
+            capacity = count;
+        }
+        void destroy(std::size_t first, std::size_t last)
+        {
+            std::destroy(items + first, items + last);
+        }
+        void release()
+        {
+            if (items) {
+                std::allocator<Item>().deallocate(items, capacity);
+            }
+            items = nullptr;
+            capacity = 0;
+        }
+    };
+
+    // Fewer than two parts of this size are taken on this thread alone:
+    // waking the kept threads costs about as much. Up to four parts a
+    // thread, taken in turn by whichever is free, so that one woken late
+    // leaves its share to the others; smaller parts measured slower, the
+    // threads queueing for each.
+    static constexpr std::size_t kItemsPerPart = 256;
+
+    void take(engine::Array& array, std::size_t count)
+    {
+        const std::size_t parts = engine::parallel::unevenPartsFor(count, kItemsPerPart);
+        // Per part: how many of its items were made, and which are left to
+        // their own capture.
+        std::vector<std::size_t> made(parts, 0);
+        std::vector<std::vector<std::size_t>> others(parts);
+        const auto destroyMade = [&] {
+            for (std::size_t part = 0; part < parts; ++part) {
+                const std::size_t first = engine::parallel::partBegin(count, parts, part);
+                block_.destroy(first, first + made[part]);
+            }
+        };
+        try {
+            engine::parallel::runOver(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+                std::size_t i = first;
+                try {
+                    for (; i < last; ++i) {
+                        engine::Ref* element = array.objectAtIndex(i);
+                        // Told by its type alone, without a search of its
+                        // bases: a city's cells are all of one class.
+                        if (element && typeid(*element) == typeid(Object)) {
+                            std::construct_at(block_.items + i, table_, *static_cast<Object*>(element));
+                        } else {
+                            others[part].push_back(i);
+                            std::construct_at(block_.items + i);
+                        }
+                    }
+                } catch (...) {
+                    made[part] = i - first;
+                    throw;
+                }
+                made[part] = last - first;
+            });
+            // A class of its own (or no saved object): its own capture.
+            for (const std::vector<std::size_t>& indices : others) {
+                for (std::size_t i : indices) {
+                    block_.items[i].other = capturedItem(array.objectAtIndex(i));
+                }
+            }
+        } catch (...) {
+            destroyMade();
+            throw;
+        }
+        count_ = count;
+    }
+
     // The block of the last capture, emptied, for the next one: a fresh
     // block of a city's size is page faults on the main thread at every
-    // save. Freed wherever the capture is (the writer's thread).
+    // save. The larger of two is kept; freed wherever the capture is (the
+    // writer's thread).
+    void keepBlock()
+    {
+        const std::lock_guard<std::mutex> lock(spare().lock);
+        if (block_.capacity > spare().block.capacity) {
+            std::swap(block_, spare().block);
+        }
+        block_.release();
+    }
+
     struct Spare {
         std::mutex lock;
-        std::vector<Item> items;
+        Block block;
     };
     static Spare& spare()
     {
@@ -1049,7 +1191,8 @@ private:
     }
 
     const Rows& table_; // a class's table lives as long as the program
-    std::vector<Item> items_;
+    Block block_;
+    std::size_t count_ = 0; // items made in the block
 };
 
 // The array of a class's objects as capturedArray() writes it, each object

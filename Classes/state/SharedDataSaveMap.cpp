@@ -415,7 +415,8 @@ PlistDictionary SharedData::toMap()
 
 PlistDictionary SharedData::toMapForWriting()
 {
-    PlistDictionary m = saveMapWithoutCellsAndClones();
+    PlistDictionary m;
+    SaveMapTable::get().writeForSaving(*this, m);
     m[ALLTERRAIN_KEY] = Terrain::captureAll(allTerrain);
     m[ALLHUMAN_KEY] = Human::captureAll(allHuman);
     return m;

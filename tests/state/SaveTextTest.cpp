@@ -11,6 +11,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/Parallel.h"
 #include "engine/base/String.h"
+#include "state/JobFound.h"
 #include "state/Plist.h"
 #include "state/SerializedObjectsTracker.h"
 
@@ -81,6 +82,31 @@ TEST_F(SaveTextTest, CellsAndClonesWriteAsTheirMaps)
     savecity::build(state, 1500, 700);
     addOddCells();
     for (std::size_t parts : {1u, 8u}) {
+        engine::parallel::setMaxParts(parts);
+        EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap())) << parts << " parts";
+    }
+}
+
+// The cells are taken in parts on several threads: objects of other
+// classes anywhere among them (first, at the cuts between parts, last) keep
+// their places, and found jobs whose duplicates are clones write as their
+// maps too.
+TEST_F(SaveTextTest, OtherObjectsAmongTheCellsKeepTheirPlaces)
+{
+    savecity::build(state, 3000, 600);
+    engine::Array* cells = state->getAllTerrain();
+    auto* firstClone = engine::dynamicCast<Human>(state->getAllHuman()->objectAtIndex(0));
+    ASSERT_NE(firstClone, nullptr);
+    for (std::size_t at : {0u, 255u, 256u, 1500u, 2999u}) {
+        cells->insertObject(engine::String::create("stray " + std::to_string(at)), at);
+    }
+    cells->insertObject(JobFound::createWithJobFound(7, 3), 700);
+    cells->addObject(firstClone);
+    JobFound* job = JobFound::createWithJobFound(9, -1);
+    job->getDuplicatedJobArray()->addObject(firstClone);
+    job->getDuplicatedJobArray()->addObject(state->getAllHuman()->objectAtIndex(1));
+    state->jobsUnlockDic->setObject(job, 8);
+    for (std::size_t parts : {1u, 3u, 8u}) {
         engine::parallel::setMaxParts(parts);
         EXPECT_EQ(text(state->toMapForWriting()), text(state->toMap())) << parts << " parts";
     }
