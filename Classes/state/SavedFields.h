@@ -595,12 +595,9 @@ public:
             return;
         }
         const auto& value = access_.get(owner);
-        if (written_ == Written::WhenSet) {
-            if (when_ ? !when_(owner) : !isSet(value)) {
-                return;
-            }
+        if (writesValue(owner, value)) {
+            map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
         }
-        map[key_] = as_ ? C::write(as_(owner, value)) : C::write(value);
     }
 
     // write() for a save file's map: the codec's saved() value where it has
@@ -612,12 +609,9 @@ public:
                 return;
             }
             const auto& value = access_.get(owner);
-            if (written_ == Written::WhenSet) {
-                if (when_ ? !when_(owner) : !isSet(value)) {
-                    return;
-                }
+            if (writesValue(owner, value)) {
+                map[key_] = as_ ? C::saved(as_(owner, value)) : C::saved(value);
             }
-            map[key_] = as_ ? C::saved(as_(owner, value)) : C::saved(value);
         } else {
             write(owner, map);
         }
@@ -632,10 +626,8 @@ public:
             return std::nullopt;
         }
         const auto& value = access_.get(owner);
-        if (written_ == Written::WhenSet) {
-            if (when_ ? !when_(owner) : !isSet(value)) {
-                return std::nullopt;
-            }
+        if (!writesValue(owner, value)) {
+            return std::nullopt;
         }
         return as_ ? detail::CaptureOf<C>::take(as_(owner, value)) : detail::CaptureOf<C>::take(value);
     }
@@ -682,6 +674,12 @@ private:
         Field row = *this;
         change(row);
         return row;
+    }
+
+    // Whether a row that is written at all writes this value.
+    bool writesValue(const Owner& owner, const Stored& value) const
+    {
+        return written_ != Written::WhenSet || (when_ ? when_(owner) : isSet(value));
     }
 
     static bool isSet(const Stored& value)
