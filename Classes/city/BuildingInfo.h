@@ -315,6 +315,39 @@ protected:
 public:
     // ---- end of hearts ----
 
+    // ---- spins (BuildingInfoSpins.cpp) ----
+    static constexpr int COIN_SPIN_BOX_TAG = 406;
+    static constexpr int SPIN_MARKER_TAG = 11;
+    static constexpr int COST_LABEL_TAG = 402;
+    // The arcade's and the casino's pages; false for any other type.
+    bool addSpinPage(int type);
+    // The arcade: the paid spin's question and its Yes, the daily free spin,
+    // the flash, then the prize's packet.
+    bool hasFreeSpin() const;
+    void spinwheel(engine::Ref* sender = nullptr);
+    void confirmSpinwheel();
+    void confirmFreeSpinwheel(engine::Ref* sender = nullptr);
+    void spinwheelCollectedAnimation();
+    // The casino: the coin-spin box, SPIN and its question, the wheel's
+    // turn, then the prize's packet; the loot table.
+    void selectCasinoSpinType(engine::Ref* sender = nullptr);
+    void startCasionSpin(engine::Ref* sender = nullptr);
+    void confirmRegularSpin();
+    void casinoSpinCollectedAnimation();
+    void showLootTable(engine::Ref* sender = nullptr);
+    // The coin-spin box's selection marker; null off the casino page.
+    engine::Node* coinSpinMarker() const;
+
+protected:
+    void createArcadeUI();
+    void createCasinoUI();
+    // Opened on the city screen the popup was over, which it has left.
+    static void callBlockForCollectArcadeSpinReward(CityScreen* city);
+    static void callBlockForCollectCasinoSpinReward(CityScreen* city);
+
+public:
+    // ---- end of spins ----
+
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.
     static bool holdsGroundContent(const Terrain* cell);

@@ -70,7 +70,8 @@ int eventSecondsLeft(const SharedData& game, int type)
     const TreeCollectiblePlist* trees = game.getTreeCollectiblePlist();
     if (type == kCasino) {
         const SpinRewardSystem* spins = game.getSpinRewardSys();
-        return spins ? spins->getRegularSpinTimeLeft() : 0;
+        // Nothing is left once the wait is over (the timer back at 0).
+        return spins && spins->getRegularSpinTime() > 0 ? spins->getRegularSpinTimeLeft() : 0;
     }
     if (!trees) {
         return 0;

@@ -323,3 +323,17 @@ void AchievementSystem::addSkyFireworkTimeBy(float t)
     setSkyFireworksTime(static_cast<int>(static_cast<float>(getSkyFireworksTime()) + t));
     checkCondition(62, getSkyFireworksTime());
 }
+
+void AchievementSystem::addArcadeSpinAmountBy(int n)
+{
+    setArcadeSpinAmount(getArcadeSpinAmount() + n);
+    checkCondition(49, getArcadeSpinAmount());
+    checkCondition(50, getArcadeSpinAmount());
+}
+
+void AchievementSystem::addCasinoSpin()
+{
+    setCasinoSpinCount(getCasinoSpinCount() + 1);
+    checkCondition(65, getCasinoSpinCount());
+    checkCondition(66, getCasinoSpinCount());
+}

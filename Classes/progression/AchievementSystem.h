@@ -185,6 +185,11 @@ public:
     virtual engine::Dictionary* getRewardClaimDict() const { return rewardClaimDict; }
     virtual void setRewardClaimDict(engine::Dictionary* value);
 
+    // A spin at the arcade (paid or free), at the casino: counted,
+    // achievements 49 and 50, 65 and 66 checked.
+    void addArcadeSpinAmountBy(int n);
+    void addCasinoSpin();
+
 protected:
     AchievementSystem() = default;
 

@@ -8,6 +8,7 @@
 namespace engine {
 class Array;
 class Dictionary;
+class Ref;
 }
 class Deserializer;
 namespace saved {
@@ -77,6 +78,33 @@ public:
     // The same for the seconds the game was closed; a negative time away
     // counts as none.
     void minusOfflineTiming(double seconds);
+
+    // The rolls. Each walks its list adding the chances and stops at the
+    // first record whose running sum reaches the roll; a roll past every sum
+    // stays on the last record. An empty list rolls nothing: no prize is
+    // marked pending and false is returned.
+    bool collectArcadeSpinReward();
+    bool collectCasinoSpinReward();
+    // From gift list 1 or 2 (2 for anything but 1).
+    bool collectGiftSpinReward(int list);
+
+    // A roll of 0.0 to 100.0 in steps of 0.1 from the game's random source.
+    static float percentRoll();
+    // The index a roll picks from records of percent "Chance"s; -1 for none.
+    static int pickByPercent(engine::Array* list, float roll);
+    // The same for the casino's "a:b" chances (a / b of all spins).
+    static int pickByRatio(engine::Array* list, float roll);
+    // A casino "Chance" as a percent; a text without both numbers counts 0.
+    static double ratioPercent(engine::Ref* chance, bool* readable = nullptr);
+    // The coins of a gift "Coins" prize: Prize hundredths of the next land
+    // expansion, at least 100,000.
+    static long long giftCoins(int prize, double nextUpgradeCost);
+    static constexpr long long GIFT_COINS_MINIMUM = 100000;
+
+    // The record at an index, or null when there is none.
+    engine::Dictionary* getArcadePrizeDict(int i) const;
+    engine::Dictionary* getCasinoPrizeDict(int i) const;
+    engine::Dictionary* getGiftPrizeDict(int i, int list) const;
 
     engine::Array* getArcadeRewardArray() const { return arcadeList; }
     engine::Array* getCasinoRewardArray() const { return casinoList; }

@@ -13,6 +13,7 @@
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
+#include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -31,6 +32,7 @@ void registerAll()
     CreditsGalleryMenu::registerInSwitch();
     SpecialJobsGalleryMenu::registerInSwitch();
     HeartRewardInfo::registerInSwitch();
+    SpinRewardInfo::registerInSwitch();
     AnimalGalleryMenu::registerInSwitch();
 }
 

@@ -224,6 +224,18 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/heart_press_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptHeartPress PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # The casino's coin spin waiting out its four hours, then offered again
+  # and refused for want of coins; an arcade play paid, its prize card, and
+  # a second refused: the dumps show what each step spent
+  # (spins_check.cmake).
+  add_test(NAME app.ScriptSpins
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-spins
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|spins"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|--clock|1773489600|--seed|7|--script|${gf_scripts}/spins.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/spins_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptSpins PROPERTIES ENVIRONMENT "${gf_app_env}")
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

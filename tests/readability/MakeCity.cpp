@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -20,6 +20,7 @@
 #include "engine/services/UserDefault.h"
 #include "progression/MissionSystem.h"
 #include "progression/HeartRewardSystem.h"
+#include "progression/SpinRewardSystem.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 #include "made_city/MadeCity.h"
@@ -140,12 +141,42 @@ void addAnimalCollection(SharedData* game)
     game->gainMuzenium(10);
 }
 
+// ---- the spins' city ----
+// The arcade at (-1, 3) and the casino at (1, 3), on ground of their own.
+// With the kind "spins": today's free arcade spin taken, coins for one paid
+// arcade spin and half of another, and the casino's coin spin forty seconds
+// from the end of its wait.
+constexpr Cell kSpinBuildings[] = {{-1, 3, 4 /* arcade */}, {1, 3, 79 /* casino */}};
+constexpr int kSpinWaitLeft = 40;
+
+void addSpinBuildings(SharedData* game)
+{
+    for (const Cell& b : kSpinBuildings) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(engine::Point(static_cast<float>(b.x), static_cast<float>(b.y)));
+        cell->setType(b.type);
+        cell->setStatus(2);
+        game->getAllTerrain()->addObject(cell);
+    }
+}
+
+void prepareSpins(SharedData* game)
+{
+    game->getMiscSaveDictionary()->setObject(engine::String::create(Utilities::localDateTimeNow()),
+                                             "lastFreeSpinDate");
+    const double price = game->getSpinCost();
+    game->gainMoney(price * 1.5 - game->getMoney(), false);
+    game->getSpinRewardSys()->setRegularSpinTime(SpinRewardSystem::REGULAR_SPIN_WAIT - kSpinWaitLeft);
+}
+// ---- end of the spins' city ----
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "genes")) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes]\n");
+    const std::string kind = argc == 4 ? argv[3] : "";
+    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -174,8 +205,12 @@ int main(int argc, char** argv)
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
     addAnimalCollection(game);
+    addSpinBuildings(game);
+    if (kind == "spins") {
+        prepareSpins(game);
+    }
 
-    if (argc == 4 && !addSpecialGenes(game)) {
+    if (kind == "genes" && !addSpecialGenes(game)) {
         std::fprintf(stderr, "make_readability_city: the special genes could not be added\n");
         return 1;
     }

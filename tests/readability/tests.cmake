@@ -62,4 +62,6 @@ if(TARGET glimmerfolk AND TARGET game)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
   gf_readability_road(special_genes CITY CITY_KIND genes)
+  # The arcade and the casino: a free play and its prize, the casino page and its loot table.
+  gf_readability_road(spins CITY)
 endif()

@@ -6,6 +6,8 @@
 #include "SaveTestSupport.h"
 
 #include "progression/HeartRewardSystem.h"
+#include "engine/base/Array.h"
+#include "progression/SpinRewardSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -324,6 +326,50 @@ TEST_F(SaveFileTest, TheHeartSystemRoundTripsThroughTheFileAndPythonsPlistReader
     // Nothing of the run is saved: no heart is up after a load.
     EXPECT_FALSE(loaded->isHeartActive());
     EXPECT_EQ(loaded->getCurrentHeartLocation(), engine::Point(0, 0));
+}
+
+TEST_F(SaveFileTest, TheSpinSystemRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    SpinRewardSystem* spins = s->getSpinRewardSys();
+    spins->setArcadeReward(true);
+    spins->setActiveArcadeRewardIndex(3);
+    spins->activeGiftRewardIndexDone();
+    spins->setSpinType(2);
+    spins->setActiveCasinoRewardIndex(4);
+    spins->setRegularSpinTime(250);
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // Another reader sees the pending arcade prize and the wait, and no gift
+    // flag; it then ends the wait and writes the file back, scrambled alike.
+    const std::string script =
+        "import plistlib, sys\n"
+        "key = int(sys.argv[2])\n"
+        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+        "h = m[\"spinRewardSys\"]\n"
+        "print(h[\"com.quillmarsh.glimmerfolk.classname\"], h[\"hasReward\"], \"hasgiftReward\" in h,\n"
+        "      h[\"activeRewardIndex\"], h[\"activeGiftRewardIndex\"], h[\"spinType\"], h[\"activeCasinoRewardIndex\"],\n"
+        "      h[\"regularSpinTime\"])\n"
+        "h[\"regularSpinTime\"] = 0\n"
+        "h[\"hasgiftReward\"] = True\n"
+        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.SpinRewardSystem True False 3 -1 2 4 250\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    SpinRewardSystem* loaded = state()->getSpinRewardSys();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->hasArcadeReward());
+    EXPECT_EQ(loaded->getActiveArcadeRewardIndex(), 3);
+    EXPECT_TRUE(loaded->hasGiftReward());
+    EXPECT_EQ(loaded->getActiveGiftRewardIndex(), -1);
+    EXPECT_EQ(loaded->getSpinType(), 2);
+    EXPECT_EQ(loaded->getActiveCasinoRewardIndex(), 4);
+    EXPECT_EQ(loaded->getRegularSpinTime(), 0);
+    // The tables are the game's, not the save's.
+    EXPECT_GT(loaded->getCasinoRewardArray()->count(), 0u);
 }
 
 TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)
