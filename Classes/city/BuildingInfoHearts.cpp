@@ -6,6 +6,7 @@
 
 #include "city/ExpandTerrainPlist.h"
 #include "city/HeartPageRules.h"
+#include "city/PageLabels.h"
 #include "city/Terrain.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -44,6 +45,8 @@
 namespace {
 
 using HeartPageRules::HeartEvent;
+using pagelabels::boxLabel;
+using pagelabels::plainLabel;
 
 constexpr int kPetShelter = 2;
 constexpr int kHeartResearch = 54;
@@ -61,6 +64,10 @@ constexpr int kDailyPetIcon = 3;
 const engine::Color3B kPressedTint{124, 124, 124};
 const engine::Color3B kReleaseColour{255, 255, 0};
 const engine::Color3B kBlinkingTextLow{190, 190, 190};
+PixelatedLabel* pageHeadline(const std::string& text, const engine::Point& at)
+{
+    return pagelabels::headline(text, kHeadlineSize, at);
+}
 
 SharedData* game()
 {
@@ -98,37 +105,12 @@ void setText(engine::Node* page, int tag, const std::string& text)
     }
 }
 
-PixelatedLabel* headline(const std::string& text, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), kHeadlineSize);
-    label->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
-    label->setPosition(at);
-    return label;
-}
-
-PixelatedLabel* plainLabel(const std::string& text, int size, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), static_cast<float>(size));
-    label->setPosition(at);
-    return label;
-}
-
-PixelatedLabel* boxLabel(const std::string& text, int size, const engine::Size& box, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), static_cast<float>(size), box,
-                                                   engine::TextHAlignment::Center);
-    label->setPosition(at);
-    return label;
-}
-
 // Tints a node white and back to `low`, for ever: an offer or a live event
 // calling for the eye. A button's picture dims to its pressed grey, a line
 // of text only as far as it stays readable on the page.
 void makeButtonBlink(engine::Node* node, const engine::Color3B& low = kPressedTint)
 {
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::TintTo::create(0.3f, 255, 255, 255), engine::DelayTime::create(0.3f),
-                                 engine::TintTo::create(0.3f, low.r, low.g, low.b), engine::DelayTime::create(0.3f))));
+    pagelabels::blinkForEver(node, low);
 }
 
 // The page's action button: its picture, and a grey copy as pressed.
@@ -183,7 +165,7 @@ void BuildingInfo::addHeartEventPage(int type)
 {
     const HeartEvent* event = HeartPageRules::heartEventFor(type);
     const engine::Point c = getCenter();
-    firstPageNode->addChild(headline(_(event->headline), c + engine::Point(0, -30)), 2);
+    firstPageNode->addChild(pageHeadline(_(event->headline), c + engine::Point(0, -30)), 2);
     firstPageNode->addChild(boxLabel(stockpileText(event->stockpileFormat), kHeadlineSize, engine::Size(200, 50),
                                      c + engine::Point(0, -30)),
                             2, HEART_LINE_TAG);
@@ -363,7 +345,7 @@ void BuildingInfo::addDailyHeartsPage()
         firstPageNode->addChild(picture);
     }
     HeartRewardSystem* stock = hearts();
-    firstPageNode->addChild(headline(format(_("DAILY BONUS LEFT: %i"), stock ? stock->dailyHeartLeft() : 0),
+    firstPageNode->addChild(pageHeadline(format(_("DAILY BONUS LEFT: %i"), stock ? stock->dailyHeartLeft() : 0),
                                      c + engine::Point(0, -30)),
                             2, DAILY_BONUS_TAG);
     firstPageNode->addChild(boxLabel(stockpileText("HEARTS STOCKPILED: %d"), kHeadlineSize, engine::Size(200, 50),
@@ -401,7 +383,7 @@ void BuildingInfo::collectDailyHeart(engine::Ref*)
 void BuildingInfo::addHeartResearchPage()
 {
     const engine::Point c = getCenter();
-    firstPageNode->addChild(headline(_("SPEED UP THAT LOVE!"), c + engine::Point(0, -25)), 2);
+    firstPageNode->addChild(pageHeadline(_("SPEED UP THAT LOVE!"), c + engine::Point(0, -25)), 2);
     std::string text = _("NEXT LEVEL: MAXIMUM");
     if (HeartPageRules::researchOffered(*game())) {
         text = format(_("WITH THIS RESEARCH, WE ONLY WILL NEED %i HEARTS FOR EACH SPECIAL DELIVERY!"),
@@ -481,7 +463,7 @@ bool BuildingInfo::hasFreeAllHeartCollected() const
 void BuildingInfo::addDailyPetPage()
 {
     const engine::Point c = getCenter();
-    firstPageNode->addChild(headline(_("I CAN HAZ MORE?"), c + engine::Point(0, -15)), 2);
+    firstPageNode->addChild(pageHeadline(_("I CAN HAZ MORE?"), c + engine::Point(0, -15)), 2);
     firstPageNode->addChild(boxLabel(_("ADOPTING A PET INSTANTLY, DAILY, FOR FREE!"), kHeadlineSize,
                                      engine::Size(240, 300), c + engine::Point(0, -180)),
                             2);

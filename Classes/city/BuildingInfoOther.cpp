@@ -2,6 +2,7 @@
 
 #include "city/BuildingTypes.h"
 #include "city/ExpandTerrainPlist.h"
+#include "city/PageLabels.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Dictionary.h"
@@ -25,6 +26,8 @@
 // gives the city's totals and says what the content still needs.
 
 namespace {
+
+using pagelabels::boxLabel;
 
 constexpr int kSkiLodge = 124;
 constexpr const char* kPng = ".png";
@@ -177,13 +180,6 @@ void fitInto(engine::Node* picture, const engine::Size& box)
     if (scale < 1.0f) {
         picture->setScale(scale * picture->getScale());
     }
-}
-
-PixelatedLabel* boxLabel(const std::string& text, float size, const engine::Size& box, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), size, box, engine::TextHAlignment::Center);
-    label->setPosition(at);
-    return label;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "city/BuildingInfo.h"
 
+#include "city/PageLabels.h"
 #include "city/SpinPageRules.h"
 #include "city/Terrain.h"
 #include "engine/actions/ActionInstant.h"
@@ -44,6 +45,8 @@
 namespace {
 
 using SpinPageRules::Spin;
+using pagelabels::boxLabel;
+using pagelabels::plainLabel;
 
 constexpr int kSpinButtonStyle = 0;
 constexpr int kHeadlineSize = 14;
@@ -63,21 +66,6 @@ const engine::Color3B kPrizeColour{255, 255, 0};
 SharedData* game()
 {
     return SharedData::getInstance();
-}
-
-PixelatedLabel* plainLabel(const std::string& text, int size, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), static_cast<float>(size));
-    label->setPosition(at);
-    return label;
-}
-
-PixelatedLabel* boxLabel(const std::string& text, int size, const engine::Size& box, const engine::Point& at)
-{
-    PixelatedLabel* label = PixelatedLabel::create(text, constants::STD_FONT(), static_cast<float>(size), box,
-                                                   engine::TextHAlignment::Center);
-    label->setPosition(at);
-    return label;
 }
 
 // A column of the loot table, hung from its top centre.
@@ -114,9 +102,7 @@ std::string textOf(const engine::Dictionary* entry, const char* key)
 // A button's picture tinted white and grey for ever: an open offer.
 void blinkOffer(engine::Node* sprite)
 {
-    sprite->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::TintTo::create(0.3f, 255, 255, 255), engine::DelayTime::create(0.3f),
-                                 engine::TintTo::create(0.3f, 124, 124, 124), engine::DelayTime::create(0.3f))));
+    pagelabels::blinkForEver(sprite, kPressedTint);
 }
 
 } // namespace
