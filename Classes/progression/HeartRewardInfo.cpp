@@ -33,8 +33,7 @@ constexpr int kBannerBackground = 3;
 
 std::string textOf(const engine::Dictionary* entry, const char* key)
 {
-    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
+    return records::tableText(entry, key);
 }
 
 std::string formatted(const std::string& format, const std::string& value)

@@ -9,6 +9,12 @@
 
 namespace records {
 
+std::string tableText(const engine::Dictionary* entry, const std::string& key)
+{
+    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
+    return text ? text->getStdString() : std::string();
+}
+
 int tableInt(const engine::Dictionary* entry, const std::string& key)
 {
     engine::Ref* value = entry ? entry->objectForKey(key) : nullptr;

@@ -15,6 +15,9 @@ namespace records {
 // reals. 0 for a missing entry or key, or another kind of value.
 int tableInt(const engine::Dictionary* entry, const std::string& key);
 float tableFloat(const engine::Dictionary* entry, const std::string& key);
+// A text of a data-table entry; empty for a missing entry or key, or
+// another kind of value.
+std::string tableText(const engine::Dictionary* entry, const std::string& key);
 // The same of a value itself (an element of an array of numbers).
 float realValue(const engine::Ref* value);
 // The data table `file` read through the file search paths; an empty

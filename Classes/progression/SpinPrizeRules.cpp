@@ -18,8 +18,7 @@ constexpr double MILLION = 1000000.0;
 
 std::string textOf(const engine::Dictionary* record, const char* key)
 {
-    auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
+    return records::tableText(record, key);
 }
 
 Kind kindOf(const std::string& type, bool gift)

@@ -7,6 +7,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/AudioEngine.h"
+#include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -33,8 +34,7 @@ constexpr int kNameBannerType = 2;
 
 std::string textOf(const engine::Dictionary* entry, const char* key)
 {
-    auto* text = entry ? engine::dynamicCast<engine::String>(entry->objectForKey(key)) : nullptr;
-    return text ? text->getStdString() : std::string();
+    return records::tableText(entry, key);
 }
 
 engine::Dictionary* entryOf(engine::Dictionary* dict, int key)
