@@ -156,6 +156,9 @@ int AchievementSystem::checkCondition(int id, int value)
                       ? engine::dynamicCast<engine::Dictionary>(achievementDict->objectForKey(std::to_string(id)))
                       : nullptr;
     if (entry && records::tableInt(entry, "Zenium") > 0) {
+        if (!rewardClaimDict) {
+            setRewardClaimDict(engine::Dictionary::create());
+        }
         rewardClaimDict->setObject(engine::String::create("n"), id);
     }
     engine::NotificationCenter::getInstance().postNotification("achievementUnlock", engine::Integer::create(id));
@@ -592,6 +595,9 @@ void AchievementSystem::addSecretAnimal()
 
 void AchievementSystem::submitAchievement(int id, int percent)
 {
+    if (!achievementProgressDict) {
+        setAchievementProgressDict(engine::Dictionary::create());
+    }
     achievementProgressDict->setObject(engine::Integer::create(percent), id);
 }
 
@@ -611,12 +617,16 @@ bool AchievementSystem::isRewardClaim(int id) const
 
 void AchievementSystem::removeClaim(int id)
 {
-    rewardClaimDict->removeObjectForKey(id);
+    if (rewardClaimDict) {
+        rewardClaimDict->removeObjectForKey(id);
+    }
 }
 
 void AchievementSystem::resetAchievement()
 {
-    achievementProgressDict->removeAllObjects();
+    if (achievementProgressDict) {
+        achievementProgressDict->removeAllObjects();
+    }
 }
 
 void AchievementSystem::checkStatus()

@@ -153,6 +153,20 @@ TEST_F(AchievementRulesTest, AnUnlockWithZeniumLeavesItsRewardWaitingUntilItIsCl
     EXPECT_EQ(own->getRewardClaimDict()->count(), 0u);
 }
 
+TEST_F(AchievementRulesTest, DictionariesTakenAwayAreMadeAgainRatherThanReadThroughNothing)
+{
+    AchievementSystem* own = AchievementSystem::createWithTable(tableWithRewards({{28, "5"}}), 300);
+    own->setAchievementProgressDict(nullptr);
+    own->setRewardClaimDict(nullptr);
+    EXPECT_FALSE(own->isAchievementUnlock(28));
+    EXPECT_TRUE(own->isRewardClaim(28));
+    own->resetAchievement();
+    own->removeClaim(28);
+    own->addUpgradeBuildingAmountBy(1);
+    EXPECT_TRUE(own->isAchievementUnlock(28));
+    EXPECT_FALSE(own->isRewardClaim(28));
+}
+
 TEST_F(AchievementRulesTest, AchievementFiftyNineNeedsTheJobsTableLessFifteenAtLevelThree)
 {
     AchievementSystem* own = AchievementSystem::createWithTable(tableWithRewards({}), 300);

@@ -43,6 +43,13 @@ std::string bannerText(engine::Node* banner)
 
 class AchievementBannerTest : public CityTest {
 protected:
+    void SetUp() override
+    {
+        CityTest::SetUp();
+        // The sound's guard is process-wide: an earlier test may have ended
+        // inside a banner.
+        achievements()->callBlock();
+    }
     AchievementSystem* achievements() { return game()->getAchievementSys(); }
 };
 
