@@ -751,6 +751,37 @@ def check_hearts(t, report):
 
 # ---------------------------------------------------------------------------------------------------- small tables
 
+# What each achievement counts up to, as the game's achievement rules hold it; the
+# animal tiers (10-13, 44) and achievement 59 take theirs from other tables.
+ACHIEVEMENT_TARGETS = {}
+for _ids, _target in (((1, 2, 3, 4, 5, 6, 7, 31, 41, 42, 43, 51, 57, 58, 68, 77), 20), ((8,), 150),
+                      ((14, 16, 18, 49, 55, 61, 65, 70), 5), ((15, 21), 30),
+                      ((17, 19, 29, 38, 56, 66, 69, 71, 74), 50), ((27, 63, 64, 73), 10), ((40,), 7),
+                      ((48,), 14), ((50,), 100), ((52, 76), 500), ((62,), 60)):
+    for _id in _ids:
+        ACHIEVEMENT_TARGETS[_id] = _target
+ACHIEVEMENTS_WITH_OWN_TARGET = (10, 11, 12, 13, 44, 59)
+# Texts that give their target in words rather than figures.
+TARGET_WORDS = {60: ("minute",)}
+
+
+def check_achievement_text(name, key, rec, report):
+    """The card's text must promise what the achievement counts: its target where it is
+    more than one, and no larger count where one action is enough."""
+    ident = as_int(key)
+    text = rec.get("UnlockedDescription")
+    if ident is None or not isinstance(text, str) or ident in ACHIEVEMENTS_WITH_OWN_TARGET:
+        return
+    numbers = [int(n) for n in re.findall(r"\d+", text)]
+    target = ACHIEVEMENT_TARGETS.get(ident, 1)
+    if target > 1:
+        words = TARGET_WORDS.get(target, ())
+        if target not in numbers and not any(w in text.lower() for w in words):
+            report.add(name, "achievement %s" % key, "the text must give its target %d: \"%s\"" % (target, text))
+    elif [n for n in numbers if n > 1]:
+        report.add(name, "achievement %s" % key, "one action completes it, the text asks for more: \"%s\"" % text)
+
+
 def check_small(tables, full, report):
     t = tables.get("Achievement.plist")
     if t is not None:
@@ -768,6 +799,7 @@ def check_small(tables, full, report):
                     report.add(name, "achievement %s" % k, "missing key \"%s\"" % key)
             if not isinstance(rec.get("Zenium"), str) or (as_int(rec.get("Zenium")) or 0) < 0:
                 report.add(name, "achievement %s" % k, "\"Zenium\" must be a whole number as text")
+            check_achievement_text(name, k, rec, report)
     t = tables.get("FirstName.plist")
     if t is not None:
         top = numbered_keys(t, "FirstName.plist", report, "name record")

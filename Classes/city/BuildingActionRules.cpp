@@ -73,9 +73,7 @@ Upgrade upgrade(SharedData& game, Terrain* cell)
     }
     cell->setBuildingLevel(cell->getBuildingLevel() + 1);
     if (AchievementSystem* achievements = game.getAchievementSys()) {
-        // The achievements that count upgrades are checked with the
-        // achievement rules.
-        achievements->setUpgradeBuildingAmount(achievements->getUpgradeBuildingAmount() + 1);
+        achievements->addUpgradeBuildingAmountBy(1);
     }
     return Upgrade::Done;
 }

@@ -21,6 +21,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
@@ -704,9 +705,17 @@ void Terrain::DeleteTerrain()
                 state->getBuiltDict()->removeObjectForKey(deletedType);
             }
         }
-        // The first delete's achievement comes with the achievements.
+        AchievementSystem* achievements = state->getAchievementSys();
+        if (achievements && !achievements->getDeleteTerrainOnce()) {
+            achievements->setDeleteTerrainOnce();
+        }
+    } else if (mode >= 500) {
+        // A move takes the building down here and puts it up elsewhere.
+        AchievementSystem* achievements = state->getAchievementSys();
+        if (achievements && !achievements->getMoveTerrainOnce()) {
+            achievements->setMoveTerrainOnce();
+        }
     }
-    // mode >= 500: the first move's achievement likewise.
     resetBuildableTerrain(deletedType);
 }
 

@@ -5,6 +5,7 @@
 #include "clones/Human.h"
 #include "clones/RelocateRules.h"
 #include "clones/SpliceRules.h"
+#include "progression/AchievementSystem.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -441,9 +442,13 @@ void HumanInfo::SetWorkPlace(engine::Ref* sender)
         RefreshStats();
         return;
     }
-    // The tutorial's next step comes here once the tutorial is built, and
-    // the fully-occupied achievement (all six slots filled) once
-    // achievements are.
+    // The tutorial's next step comes here once the tutorial is built.
+    AchievementSystem* achievements = game()->getAchievementSys();
+    engine::Dictionary* slots = cell ? cell->getHumanSlot() : nullptr;
+    if (achievements && !achievements->getFullyOccupyOnce() && slots && cell->getWorkerSlot() == 6 &&
+        slots->count() >= 6) {
+        achievements->setFullyOccupyOnce();
+    }
     closeSelf();
 }
 
@@ -579,8 +584,6 @@ void HumanInfo::dropdownYes()
     switch (RelocateRules::checkIn(clone_, from())) {
     case Outcome::Done:
         postAlert(_("HOTEL CHECK-IN SUCCESSFUL"));
-        // The hotel achievements' one-time flags (first stay, every room
-        // taken) are set here once achievements are built.
         closeSelf();
         return;
     case Outcome::NotEnoughZenium:

@@ -246,14 +246,13 @@ void JobDiscoveryRules::recordDiscovery(bool isNew, Human* clone)
     rollLevel(clone);
     if (isNew) {
         clone->setJobTypeAmount(1);
-        // The counters the tier achievements are measured by; their check
-        // comes with the achievement rules.
+        // The tier achievements count jobs whose best clone reached the tier.
         if (AchievementSystem* achievements = game->getAchievementSys()) {
             if (clone->getLevel() > 1) {
-                achievements->setNumTier2CloneBuilt(achievements->getNumTier2CloneBuilt() + 1);
+                achievements->addBuiltTier2Clone();
             }
             if (clone->getLevel() > 2) {
-                achievements->setNumTier3CloneBuilt(achievements->getNumTier3CloneBuilt() + 1);
+                achievements->addBuiltTier3Clone();
             }
         }
     } else {

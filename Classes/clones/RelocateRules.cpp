@@ -72,6 +72,14 @@ Outcome checkIn(Human* clone, From from)
     state->getVacationSys()->addGuestToRoom(clone);
     clone->removeFromResidenceAndJob();
     clone->sentOnVacation();
+    if (AchievementSystem* achievements = state->getAchievementSys()) {
+        if (!achievements->getMoveToHotelOnce()) {
+            achievements->setMoveToHotelOnce();
+        }
+        if (!hotelHasRoom() && !achievements->getHotelFullyOccupy()) {
+            achievements->setHotelFullyOccupy();
+        }
+    }
     return Outcome::Done;
 }
 
@@ -99,7 +107,7 @@ Outcome sendToMothership(Human* clone)
     }
     clone->removeFromCity();
     if (AchievementSystem* achievements = game()->getAchievementSys()) {
-        achievements->setPopulationCount(achievements->getPopulationCount() - 1);
+        achievements->addPopulationBy(-1);
     }
     return Outcome::Done;
 }

@@ -71,13 +71,18 @@ void countDiscovered(int job)
     engine::Dictionary* jobs = game->getJobsDictionary();
     auto* entry = jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(job))) : nullptr;
     auto* position = entry ? engine::dynamicCast<engine::String>(entry->objectForKey("0")) : nullptr;
-    // The page achievement this returns is checked once achievements have
-    // their rules; the page counts are kept now.
-    game->updateJobPageAmount(position ? Utilities::intKey(position->getStdString()) : 0, job);
-    if (job >= kFirstSecretJob && job <= kLastSecretJob) {
-        if (AchievementSystem* achievements = game->getAchievementSys()) {
-            achievements->setSecretJobAmount(achievements->getSecretJobAmount() + 1);
+    // The page's count returns with the page's achievement to check.
+    engine::Array* page = game->updateJobPageAmount(position ? Utilities::intKey(position->getStdString()) : 0, job);
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (achievements && page && page->count() == 2) {
+        const auto* achievement = engine::dynamicCast<engine::Integer>(page->objectAtIndex(0));
+        const auto* count = engine::dynamicCast<engine::Integer>(page->objectAtIndex(1));
+        if (achievement && count) {
+            achievements->checkCondition(achievement->getValue(), count->getValue());
         }
+    }
+    if (achievements && job >= kFirstSecretJob && job <= kLastSecretJob) {
+        achievements->addSecretJobAmountBy(1);
     }
 }
 

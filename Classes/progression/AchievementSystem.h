@@ -2,11 +2,15 @@
 
 #include "state/Serializable.h"
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Dictionary;
+class Node;
 class String;
 }
 class Deserializer;
@@ -85,13 +89,69 @@ public:
     // The value an achievement counts up to.
     int targetOf(int id);
 
-    // Counters of the heart system: each adds to its counter and checks its
-    // achievements. The stockpile's are checked against the stockpile held
+    // Counters: each adds to its counter and checks the achievements it is
+    // measured by. The stockpile's are checked against the stockpile held
     // now, not the lifetime count.
     void addHeartStockpileAmountBy(int n);
     void addUpgradeHeartSystemAmountBy(int n);
     void addAccelResearchAmountBy(int n);
+    void addUpgradeBuildingAmountBy(int n);
+    void addMineZeniumAmountBy(int n);
+    void addFbShareAmountBy(int n);
+    void addSecretJobAmountBy(int n);
+    void addArcadeSpinAmountBy(int n);
+    void addBuiltTier2Clone();
+    void addBuiltTier3Clone();
+    void addAltarUse();
+    void addBuiltWaterTileBy(int n);
+    void addBuiltGrassTileBy(int n);
+    void addCasinoSpin();
+    void addPopulationBy(int n);
+    void addBuiltShoreDecorBy(int n);
+    void addTradeDoneBy(int n);
+    void addTradeCreatedBy(int n);
+    void addCitiesVisitedBy(int n);
+    void addGiftsReceivedBy(int n);
+    // Achievement 69, once the land's extra free cells reach 50.
+    void checkCasinoChurchProBy();
+
+    // One-time actions: each sets its flag and completes its achievement.
+    // Callers test the flag's getter first.
+    void setDeleteTerrainOnce();
+    void setMoveTerrainOnce();
+    void setFullyOccupyOnce();
+    void setChangeBackgroundOnce();
+    void setNewsOffOnce();
+    void setVisitAchievement();
+    void setVisitBizCenter();
+    void setMoveToHotelOnce();
+    void setHotelFullyOccupy();
+    void setUseOnlineServices();
+
+    // The full recount of every achievement from the game state, for the
+    // gallery. Runs at most once a frame (see setFrameCounter) and never
+    // inside itself.
+    void updateAchievement();
+    // The tier counters again from the found jobs' best clones: they count
+    // jobs, not clones.
+    void recountCloneLevelAchievement();
+    void recountPopulation();
+    // The frame being drawn, or nothing when no frames run (rules stepped
+    // by hand); the recount runs once per frame it names. By default the
+    // Director's frame while a scene runs.
+    using FrameCounter = std::function<std::optional<std::uint64_t>()>;
+    static void setFrameCounter(FrameCounter counter);
+
     int getLastUnlockedId() const { return lastUnlockedId; }
+
+    // The breaking-news banner (AchievementSystemNodes.cpp): the unlock of
+    // `lastUnlockedId` rolling in and out, or null when none waits. Its end
+    // calls callBlock.
+    engine::Node* runAchievementUnlockAnimation();
+    // A banner has finished: nothing waits, the next may sound again.
+    void callBlock();
+    void playNewsSfx();
+    static bool isNewsSoundPlayed() { return newsSoundPlayed; }
 
     // Saved objects.
     PlistDictionary toMap() override;
@@ -185,11 +245,6 @@ public:
     virtual engine::Dictionary* getRewardClaimDict() const { return rewardClaimDict; }
     virtual void setRewardClaimDict(engine::Dictionary* value);
 
-    // A spin at the arcade (paid or free), at the casino: counted,
-    // achievements 49 and 50, 65 and 66 checked.
-    void addArcadeSpinAmountBy(int n);
-    void addCasinoSpin();
-
 protected:
     AchievementSystem() = default;
 
@@ -237,4 +292,10 @@ protected:
     engine::Dictionary* achievementProgressDict = nullptr;
     engine::Dictionary* achievementDict = nullptr;
     engine::Dictionary* rewardClaimDict = nullptr;
+    std::optional<std::uint64_t> lastRecountFrame;
+
+    // The unlock sound plays once until a banner has finished.
+    static bool newsSoundPlayed;
+    // Adds to a counter, staying at the largest int rather than wrapping.
+    static int grown(int value, int n);
 };

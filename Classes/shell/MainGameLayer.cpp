@@ -20,6 +20,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "progression/MissionSystem.h"
 #include "progression/NewsFeedSystem.h"
@@ -280,6 +281,7 @@ void MainGameLayer::observeNotifications()
     observe("runMaxHeartEvent", &MainGameLayer::runMaxHeartEvent);
     observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
     observe("removeSpecialEventIcon", &MainGameLayer::removeSpecialEventIcon);
+    observe("achievementUnlock", &MainGameLayer::runAchievementUnlockBanner);
     centre.addObserver(this, [this](engine::Ref*) { checkBadlySpliceClone(); }, "checkBadlySpliceClone");
 }
 
@@ -752,9 +754,22 @@ void MainGameLayer::runMaxHeartEvent(engine::Ref*)
 
 void MainGameLayer::updateSpiritWatchDisplay(engine::Ref*)
 {
-    // The achievement for a full spirit watch comes with the achievements'
-    // conditions.
     spiritLabel_->setString(spiritText());
+    SharedData* game = SharedData::getInstance();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (land && achievements && static_cast<long long>(land->getGameTotalSpirit()) >= game->getMaxSpirit()) {
+        achievements->checkCondition(46, 1);
+    }
+}
+
+// An achievement unlocked: its breaking news rolls in over the city.
+void MainGameLayer::runAchievementUnlockBanner(engine::Ref*)
+{
+    AchievementSystem* achievements = SharedData::getInstance()->getAchievementSys();
+    if (engine::Node* banner = achievements ? achievements->runAchievementUnlockAnimation() : nullptr) {
+        addChild(banner, kAchievementBannerZ, kAchievementBannerTag);
+    }
 }
 
 void MainGameLayer::updateTerrainCountLabel(engine::Ref*)

@@ -221,6 +221,7 @@ private:
     bool isPlacementBannerAnswering() const;
     bool commitBuilding(Terrain* cell, engine::Node* world);
     void commitTiles(int adjustment);
+    void checkLandscapeAchievements(int adjustment);
     bool commitMove(Terrain* target, int adjustment);
     void showEndGameNarrator();
     static std::string reminderKey(int type);
@@ -242,6 +243,11 @@ public:
     void heartSpawned(engine::Ref* payload);
     void runMaxHeartEvent(engine::Ref* payload);
     void updateSpiritWatchDisplay(engine::Ref* payload);
+    // The achievement unlock's breaking-news banner: over the city, under
+    // the popups (at 6), so that the news never hides a card's text.
+    static constexpr int kAchievementBannerZ = 5;
+    static constexpr int kAchievementBannerTag = 2901;
+    void runAchievementUnlockBanner(engine::Ref* payload);
     // The land counter: "terrainCountChange" recounts and rewrites it,
     // "notEnoughTerrainAnimation" flashes it red.
     void updateTerrainCountLabel(engine::Ref* payload);

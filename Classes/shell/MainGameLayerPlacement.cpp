@@ -649,11 +649,10 @@ void MainGameLayer::buildConfirmation()
         cell->changeLandScape(decor);
         if (decor >= 200 && decor <= 299) {
             if (AchievementSystem* achievements = game->getAchievementSys()) {
-                achievements->setNumShoreDecorBuilt(achievements->getNumShoreDecorBuilt() + 1);
+                achievements->addBuiltShoreDecorBy(1);
             }
         }
         cell->setExpectedLandscape(0);
-        // Achievements 14 and 15 read the decor count with the achievements.
         clearSelection();
         break;
     }
@@ -661,7 +660,6 @@ void MainGameLayer::buildConfirmation()
         logLandscape("Tree", 1);
         cell->changeTree(cell->getExpectedTree());
         cell->setExpectedTree(0);
-        // Achievement 20 reads the tree count with the achievements.
         clearSelection();
         break;
     default:
@@ -704,6 +702,38 @@ void MainGameLayer::buildConfirmation()
         missions->setRewardDone();
     }
     post("terrainCountChange");
+    checkLandscapeAchievements(adjustment);
+}
+
+// After the land's recount of "terrainCountChange": the placed kind's
+// totals against their achievements.
+void MainGameLayer::checkLandscapeAchievements(int adjustment)
+{
+    SharedData* game = SharedData::getInstance();
+    AchievementSystem* achievements = game->getAchievementSys();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    if (!achievements || !land) {
+        return;
+    }
+    switch (adjustment) {
+    case mode::kRoads:
+        achievements->checkCondition(16, land->getTotalRoadBuilt());
+        achievements->checkCondition(17, land->getTotalRoadBuilt());
+        break;
+    case mode::kRivers:
+        achievements->checkCondition(18, land->getTotalRiverBuilt());
+        achievements->checkCondition(19, land->getTotalRiverBuilt());
+        break;
+    case mode::kDecor:
+        achievements->checkCondition(14, land->getTotalDecorBuilt());
+        achievements->checkCondition(15, land->getTotalDecorBuilt());
+        break;
+    case mode::kTree:
+        achievements->checkCondition(20, land->getTotalTreeBuilt());
+        break;
+    default:
+        break;
+    }
 }
 
 bool MainGameLayer::commitBuilding(Terrain* cell, engine::Node* world)
@@ -785,7 +815,6 @@ void MainGameLayer::commitTiles(int adjustment)
                 cell->setExpectedRoad(0);
             }
         }
-        // Achievements 16 and 17 read the road count with the achievements.
         break;
     case mode::kRivers:
         logLandscape("River", n);
@@ -798,11 +827,10 @@ void MainGameLayer::commitTiles(int adjustment)
                 cell->setExpectedRiver(0);
             }
         }
-        // Achievements 18 and 19 read the river count with the achievements.
         break;
     case mode::kGrass:
         if (achievements) {
-            achievements->setNumGrassTilesBuilt(achievements->getNumGrassTilesBuilt() + n);
+            achievements->addBuiltGrassTileBy(n);
         }
         for (Terrain* cell : cells) {
             if (cell->getExpectedGrass() > 0) {
@@ -814,7 +842,7 @@ void MainGameLayer::commitTiles(int adjustment)
         break;
     case mode::kWater:
         if (achievements) {
-            achievements->setNumWaterTilesBuilt(achievements->getNumWaterTilesBuilt() + n);
+            achievements->addBuiltWaterTileBy(n);
         }
         for (Terrain* cell : cells) {
             if (cell->getExpectedWater() > 0) {

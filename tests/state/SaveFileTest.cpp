@@ -5,6 +5,7 @@
 #include "SaveCity.h"
 #include "SaveTestSupport.h"
 
+#include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "engine/base/Array.h"
 #include "progression/SpinRewardSystem.h"
@@ -370,6 +371,55 @@ TEST_F(SaveFileTest, TheSpinSystemRoundTripsThroughTheFileAndPythonsPlistReader)
     EXPECT_EQ(loaded->getRegularSpinTime(), 0);
     // The tables are the game's, not the save's.
     EXPECT_GT(loaded->getCasinoRewardArray()->count(), 0u);
+}
+
+TEST_F(SaveFileTest, TheAchievementSystemRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    AchievementSystem* achievements = s->getAchievementSys();
+    achievements->resetAchievement();
+    achievements->getRewardClaimDict()->removeAllObjects();
+    achievements->setArcadeSpinAmount(0);
+    achievements->setDeleteTerrainOnce();       // unlocked, its reward waiting
+    achievements->addArcadeSpinAmountBy(2);     // 2 of 5: 40 percent
+    achievements->addSkyFireworkTimeBy(61.5f);  // kept whole; unlocks 62, its reward waiting too
+    achievements->setCasinoChurchProProgress(true);
+    achievements->setGcID(engine::String::create("gc-29"));
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // Another reader sees ids as decimal keys; it changes a percent and a
+    // counter and writes the file back, scrambled alike.
+    const std::string script =
+        "import plistlib, sys\n"
+        "key = int(sys.argv[2])\n"
+        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+        "a = m[\"achievementSys\"]\n"
+        "p = a[\"achievementProgressDict\"]\n"
+        "print(a[\"com.quillmarsh.glimmerfolk.classname\"], p[\"22\"], p[\"49\"], p[\"62\"],\n"
+        "      sorted(a[\"rewardClaimDict\"].items()), a[\"arcadeSpinAmount\"], a[\"skyFireworksTime\"],\n"
+        "      a[\"casinoChurchProProgress\"], a[\"gcID\"])\n"
+        "p[\"23\"] = 100\n"
+        "a[\"numTradeDone\"] = 4\n"
+        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.achievementsystem 100 40 100 [('22', 'n'), ('62', 'n')] 2 61 True gc-29\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    AchievementSystem* loaded = state()->getAchievementSys();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isAchievementUnlock(22));
+    EXPECT_TRUE(loaded->isAchievementUnlock(23));
+    EXPECT_FALSE(loaded->isAchievementUnlock(49));
+    EXPECT_FALSE(loaded->isRewardClaim(22));
+    // The one-time flags come back from the progress, the reader's too.
+    EXPECT_TRUE(loaded->getDeleteTerrainOnce());
+    EXPECT_TRUE(loaded->getMoveTerrainOnce());
+    EXPECT_EQ(loaded->getArcadeSpinAmount(), 2);
+    EXPECT_EQ(loaded->getSkyFireworksTime(), 61);
+    EXPECT_EQ(loaded->getNumTradeDone(), 4);
+    EXPECT_TRUE(loaded->getCasinoChurchProProgress());
 }
 
 TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)

@@ -659,9 +659,9 @@ def gallery_tile():
     return img
 
 
-def banner_text(w, h, colour, text):
+def banner_text(w, h, colour, text, ink=WHITE):
     img = S.bar(w, h, colour, S.shade(colour, 0.6))
-    draw_centred(img, text, (1, 1, w - 1, h - 3), WHITE, largest=2)
+    draw_centred(img, text, (1, 1, w - 1, h - 3), ink, largest=2)
     return img
 
 
@@ -987,7 +987,7 @@ def always_on_screen_sheet(tables):
     yield "NewsFeedBar.png", lambda: S.bar(320, 20, (30, 30, 40, 220), (200, 60, 60, 255))
     yield "ZNNnewsbar.png", lambda: banner_text(60, 20, (200, 60, 60, 255), "ZNN")
     yield "breaking_news_1.png", lambda: banner_text(200, 24, (200, 40, 40, 255), "BREAKING")
-    yield "breaking_news_2.png", lambda: banner_text(200, 24, (250, 250, 250, 255), "NEWS")
+    yield "breaking_news_2.png", lambda: banner_text(200, 24, (250, 250, 250, 255), "NEWS", ink=(150, 24, 24, 255))
     for name, colour, mark in (("Gifting", (220, 80, 160, 255), "G"), ("GrowthBubble", GREEN, "X2"),
                                ("Harvest", ORANGE, "H"), ("HighSpirit", (230, 120, 200, 255), "S"),
                                ("Offline", GREY, "OFF"), ("Online", (60, 190, 90, 255), "ON"),
