@@ -62,4 +62,5 @@ if(TARGET glimmerfolk AND TARGET game)
   # The made city's save and daily copy both unreadable.
   gf_readability_road(unreadable_save CITY SPOIL SharedData.plist GlimmerfolkBak)
   gf_readability_road(special_genes CITY CITY_KIND genes)
+  gf_readability_road(achievements CITY CITY_KIND achievements)
 endif()
