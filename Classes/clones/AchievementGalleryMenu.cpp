@@ -30,13 +30,6 @@ constexpr int kCoinZ = 4;
 
 AchievementSystem* achievementSystem() { return SharedData::getInstance()->getAchievementSys(); }
 
-void setMenuTouch(engine::Menu* menu, bool enabled)
-{
-    if (menu) {
-        menu->setTouchEnabled(enabled);
-    }
-}
-
 } // namespace
 
 void AchievementGalleryMenu::registerInSwitch() { registerGallery<AchievementGalleryMenu>(kPopupId); }

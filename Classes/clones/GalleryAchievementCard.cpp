@@ -125,14 +125,4 @@ void GalleryAchievementCard::claimReward(engine::Ref*)
     engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", alert);
 }
 
-void GalleryAchievementCard::closeSelf()
-{
-    retain();
-    if (auto* gallery = dynamic_cast<GalleryMenu*>(getParent())) {
-        gallery->EnableMenu();
-    }
-    stopAllActions();
-    removeFromParentAndCleanup(true);
-    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
-    release();
-}
+void GalleryAchievementCard::closeSelf() { GalleryMenu::closeCard(this); }

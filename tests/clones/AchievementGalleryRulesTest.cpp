@@ -26,22 +26,7 @@ constexpr int kRookie = 1;     // 20 jobs on page 1, 2 Zenium
 constexpr int kSecretJob = 47; // hidden while locked
 constexpr int kNoReward = 36;  // "Zenium" 0
 
-// The ids posted as "achievementUnlock" while it listens.
-class UnlockRecorder : public engine::Ref {
-public:
-    UnlockRecorder()
-    {
-        engine::NotificationCenter::getInstance().addObserver(
-            this,
-            [this](engine::Ref* id) {
-                auto* number = engine::dynamicCast<engine::Integer>(id);
-                ids.push_back(number ? number->getValue() : 0);
-            },
-            "achievementUnlock");
-    }
-    ~UnlockRecorder() override { engine::NotificationCenter::getInstance().removeAllObservers(this); }
-    std::vector<int> ids;
-};
+using gftest::UnlockRecorder;
 
 engine::Dictionary* entry(std::initializer_list<std::pair<const char*, const char*>> fields)
 {
