@@ -231,6 +231,7 @@ public:
     bool addShortcutPage(int type);
     void openMostWantedGallery(engine::Ref* sender = nullptr);
     void accessSpecialJobsGallery(engine::Ref* sender = nullptr);
+    void accessAchievement(engine::Ref* sender = nullptr);
     void showSecretJobInfo(engine::Ref* sender = nullptr);
     // ---- end of shortcut pages ----
 

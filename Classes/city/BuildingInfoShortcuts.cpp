@@ -22,7 +22,7 @@ constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs };
+enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements };
 
 struct Shortcut {
     int type;
@@ -37,13 +37,21 @@ struct Shortcut {
     bool captionTagged;
     float menuY;
     bool menuTagged;
+    // Pages whose headline and text stand larger.
+    int headlineSize = kHeadlineSize;
+    float headlineY = -25;
+    int textSize = 0; // 0: the usual 200 x 300 text block
 };
+
+constexpr int kLargeTextSize = 16;
 
 constexpr Shortcut kShortcuts[] = {
     {17, "WHERE'S WALTER?", "INSPECT ALL YOUR CLONES AT THE TOUCH OF A BUTTON.", "VIEW", Action::Gallery,
      PopupId::JobsGallery, -197, -121, false, -124, false},
     {31, "SPECIAL OPERATIONS", "SPECIAL ADDITIONS TO THE GENETIC POOL ARE ARCHIVED AND STUDIED HERE", "VIEW",
      Action::SpecialJobs, PopupId::SpecialJobsGallery, -195, -120, false, -124, false},
+    {50, "WE WILL NEVER FORGET!", "OUR TOWN'S MEMORABLE MOMENTS ARE RECORDED HERE", "ACHIEVEMENTS",
+     Action::Achievements, PopupId::AchievementGallery, -197, -120, false, -124, false, kLargeTextSize, -20, kLargeTextSize},
     {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
      Action::MostWanted, PopupId::CreditsGallery, -197, -117, true, -121, false},
     {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
@@ -66,11 +74,18 @@ bool BuildingInfo::addShortcutPage(int type)
         return false;
     }
     const engine::Point c = getCenter();
-    PixelatedLabel* headline = PixelatedLabel::create(_(page->headline), constants::STD_FONT(), kHeadlineSize);
+    PixelatedLabel* headline = PixelatedLabel::create(_(page->headline), constants::STD_FONT(), page->headlineSize);
     headline->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
-    headline->setPosition(c + engine::Point(0, -25));
+    headline->setPosition(c + engine::Point(0, page->headlineY));
     firstPageNode->addChild(headline, 2);
-    firstPageNode->addChild(make200x300Label(_(page->text), c + engine::Point(0, page->textY)), 2);
+    if (page->textSize > 0) {
+        PixelatedLabel* text = PixelatedLabel::create(_(page->text), constants::STD_FONT(), page->textSize,
+                                                      engine::Size(240, 300), engine::TextHAlignment::Center);
+        text->setPosition(c + engine::Point(0, page->textY));
+        firstPageNode->addChild(text, 2);
+    } else {
+        firstPageNode->addChild(make200x300Label(_(page->text), c + engine::Point(0, page->textY)), 2);
+    }
     if (!PopupSwitchTable::maker(page->popupId)) {
         // Its screen is not built: no button that would open nothing.
         return true;
@@ -93,6 +108,9 @@ bool BuildingInfo::addShortcutPage(int type)
         break;
     case Action::SpecialJobs:
         action = engine::menuCallback(this, &BuildingInfo::accessSpecialJobsGallery);
+        break;
+    case Action::Achievements:
+        action = engine::menuCallback(this, &BuildingInfo::accessAchievement);
         break;
     }
     engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
@@ -120,6 +138,13 @@ void BuildingInfo::accessSpecialJobsGallery(engine::Ref*)
 {
     if (CityScreen* city = getCityScreen()) {
         city->switchPopupLayers(PopupId::SpecialJobsGallery, nullptr);
+    }
+}
+
+void BuildingInfo::accessAchievement(engine::Ref*)
+{
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::AchievementGallery, nullptr);
     }
 }
 

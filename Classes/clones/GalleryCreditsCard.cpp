@@ -182,14 +182,4 @@ void GalleryCreditsCard::replacement()
     }
 }
 
-void GalleryCreditsCard::closeSelf()
-{
-    retain();
-    if (auto* gallery = dynamic_cast<GalleryMenu*>(getParent())) {
-        gallery->EnableMenu();
-    }
-    stopAllActions();
-    removeFromParentAndCleanup(true);
-    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
-    release();
-}
+void GalleryCreditsCard::closeSelf() { GalleryMenu::closeCard(this); }

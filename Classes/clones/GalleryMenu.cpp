@@ -26,14 +26,26 @@ namespace {
 
 constexpr int kEnableActionTag = 0x6a11;
 
-void setMenuTouch(engine::Menu* menu, bool enabled)
+} // namespace
+
+void GalleryMenu::setMenuTouch(engine::Menu* menu, bool enabled)
 {
     if (menu) {
         menu->setTouchEnabled(enabled);
     }
 }
 
-} // namespace
+void GalleryMenu::closeCard(engine::Node* card)
+{
+    card->retain();
+    if (auto* gallery = dynamic_cast<GalleryMenu*>(card->getParent())) {
+        gallery->EnableMenu();
+    }
+    card->stopAllActions();
+    card->removeFromParentAndCleanup(true);
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    card->release();
+}
 
 engine::Menu* GalleryMenu::menuOf(engine::MenuItem* item)
 {

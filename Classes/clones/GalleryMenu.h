@@ -120,12 +120,17 @@ public:
     // The grid's item of the tag, or null.
     engine::MenuItem* itemWithTag(int tag) const;
 
+    // A card over a gallery goes: the gallery takes taps again.
+    static void closeCard(engine::Node* card);
+
 protected:
     // Both page arrows, up by `by` points.
     void raiseArrows(float by);
     // A button's own menu at the origin, and a menu's first item (null for none).
     static engine::Menu* menuOf(engine::MenuItem* item);
     static engine::MenuItem* firstItem(engine::Menu* menu);
+    // A menu's touches on or off; nothing for no menu.
+    static void setMenuTouch(engine::Menu* menu, bool enabled);
 
     // Children, not retained.
     PixelatedLabel* pageLabel = nullptr;

@@ -232,14 +232,4 @@ void GallerySpecialJobCard::replacementMethod()
     setTouch(getCloseBtn(), true);
 }
 
-void GallerySpecialJobCard::closeSelf()
-{
-    retain();
-    if (auto* gallery = dynamic_cast<GalleryMenu*>(getParent())) {
-        gallery->EnableMenu();
-    }
-    stopAllActions();
-    removeFromParentAndCleanup(true);
-    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
-    release();
-}
+void GallerySpecialJobCard::closeSelf() { GalleryMenu::closeCard(this); }

@@ -3,6 +3,7 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/LandscapeScreens.h"
+#include "clones/AchievementGalleryMenu.h"
 #include "clones/AnimalGalleryMenu.h"
 #include "clones/CloneScreens.h"
 #include "clones/CreditsGalleryMenu.h"
@@ -34,6 +35,7 @@ void registerAll()
     HeartRewardInfo::registerInSwitch();
     SpinRewardInfo::registerInSwitch();
     AnimalGalleryMenu::registerInSwitch();
+    AchievementGalleryMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

@@ -207,6 +207,15 @@ if(TARGET glimmerfolk)
   # workplace's page with its countdown open when the next return reloads
   # the save: the city cut short went with its fade, so no page of it ticks
   # on into the cells the reload frees.
+  # An achievement reached by play (the credits opened) and read in its
+  # gallery, its card's reward collected.
+  add_test(NAME app.ScriptAchievementGallery
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|achievements"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|--clock|1773489600|--seed|7|--script|${gf_scripts}/achievement_gallery.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptAchievementGallery PROPERTIES ENVIRONMENT "${gf_app_env}")
   add_test(NAME app.ScriptPageTimerAfterReload
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer
             "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer"

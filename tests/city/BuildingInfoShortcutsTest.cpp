@@ -25,6 +25,10 @@ struct ShortcutCase {
     bool captionTagged;
     float menuY;
     bool menuTagged;
+    int headlineSize = 14;
+    float headlineY = -25;
+    int textSize = 14;
+    float textWidth = 200;
 };
 
 class ShortcutPageTest : public BuildingInfoTest, public ::testing::WithParamInterface<ShortcutCase> {
@@ -68,12 +72,13 @@ TEST_P(ShortcutPageTest, TheHeadlineTextAndButtonStandWhereThePageLaysThem)
 
     engine::LabelTTF* headline = findText(page, param.headline);
     ASSERT_NE(headline, nullptr);
-    EXPECT_EQ(headline->getPosition(), c + engine::Point(0, -25));
-    EXPECT_EQ(headline->getFontSize(), 14);
+    EXPECT_EQ(headline->getPosition(), c + engine::Point(0, param.headlineY));
+    EXPECT_EQ(headline->getFontSize(), param.headlineSize);
     engine::LabelTTF* text = findText(page, param.text);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getPosition(), c + engine::Point(0, -197));
-    EXPECT_EQ(text->getDimensions(), engine::Size(200, 300));
+    EXPECT_EQ(text->getDimensions(), engine::Size(param.textWidth, 300));
+    EXPECT_EQ(text->getFontSize(), param.textSize);
 
     engine::LabelTTF* caption = findText(page, param.caption);
     ASSERT_NE(caption, nullptr);
@@ -114,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    -117, true, -121, false},
                       ShortcutCase{"SecretJobs", 95, "ZENARA'S BEST KEPT SECRETS",
                                    "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK", PopupId::SecretJobInfo, -117,
-                                   true, -121, true}),
+                                   true, -121, true},
+                      ShortcutCase{"Memorial", 50, "WE WILL NEVER FORGET!", "OUR TOWN'S MEMORABLE MOMENTS ARE RECORDED HERE",
+                                   "ACHIEVEMENTS", PopupId::AchievementGallery, -120, false, -124, false, 16, -20, 16, 240}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BuildingInfoTest, ThePortraitGallerysViewOpensTheJobsGallery)

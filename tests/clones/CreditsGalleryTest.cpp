@@ -33,22 +33,7 @@ constexpr int kEggCard = 2;        // "Reward" Y, "Event" 8-4-4
 constexpr int kPlainCard = 3;      // "Reward" N
 constexpr int kQuietCard = 20;     // no "Quote"
 
-// The ids posted as "achievementUnlock" while it listens.
-class UnlockRecorder : public engine::Ref {
-public:
-    UnlockRecorder()
-    {
-        engine::NotificationCenter::getInstance().addObserver(
-            this,
-            [this](engine::Ref* id) {
-                auto* number = engine::dynamicCast<engine::Integer>(id);
-                ids.push_back(number ? number->getValue() : 0);
-            },
-            "achievementUnlock");
-    }
-    ~UnlockRecorder() override { engine::NotificationCenter::getInstance().removeAllObservers(this); }
-    std::vector<int> ids;
-};
+using gftest::UnlockRecorder;
 
 class CreditsGalleryTest : public binfotest::BuildingInfoTest {
 protected:

@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -18,6 +18,7 @@
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "progression/AchievementSystem.h"
 #include "progression/MissionSystem.h"
 #include "progression/HeartRewardSystem.h"
 #include "progression/SpinRewardSystem.h"
@@ -66,23 +67,33 @@ Terrain* groundAt(SharedData* game, int x, int y)
     return nullptr;
 }
 
-bool addSpecialGenes(SharedData* game)
+// A finished building of `type` whose first cell is `origin`, over the
+// free ground its footprint covers; false when the ground is not free.
+bool standOnGround(SharedData* game, Terrain* origin, int type)
 {
-    Terrain* archive = groundAt(game, -1, -2);
-    if (!archive) {
+    if (!origin) {
         return false;
     }
-    archive->setType(kGeneArchive);
-    archive->setStatus(2);
-    archive->setPairedTerrain(Terrain::NO_LOCATION);
-    for (const engine::Point& offset : SharedData::footprintOffsets(game->getBuildingSizeForBuildingType(kGeneArchive))) {
-        Terrain* part = groundAt(game, -1 + static_cast<int>(offset.x), -2 + static_cast<int>(offset.y));
+    origin->setType(type);
+    origin->setStatus(2);
+    origin->setPairedTerrain(Terrain::NO_LOCATION);
+    const engine::Point at = origin->getLocation();
+    for (const engine::Point& offset : SharedData::footprintOffsets(game->getBuildingSizeForBuildingType(type))) {
+        Terrain* part = groundAt(game, static_cast<int>(at.x + offset.x), static_cast<int>(at.y + offset.y));
         if (!part || part->getType() != 0) {
             return false;
         }
-        part->setType(kGeneArchive);
+        part->setType(type);
         part->setStatus(2);
-        part->setPairedTerrain(archive->getLocation());
+        part->setPairedTerrain(at);
+    }
+    return true;
+}
+
+bool addSpecialGenes(SharedData* game)
+{
+    if (!standOnGround(game, groundAt(game, -1, -2), kGeneArchive)) {
+        return false;
     }
     MissionSystem* missions = game->getMissionSys();
     if (!missions) {
@@ -96,6 +107,29 @@ bool addSpecialGenes(SharedData* game)
     return true;
 }
 // ---- end of the special genes road's city ----
+
+// ---- the achievements road's city ----
+// With a third argument "achievements": the memorial on the free ground at
+// (-1, -2), the first achievement reached with its reward waiting and the
+// fourteenth reached and collected, both on the gallery's first page.
+constexpr int kMemorial = 50;
+constexpr int kWaitingAchievement = 1;
+constexpr int kCollectedAchievement = 14;
+
+bool addAchievements(SharedData* game)
+{
+    AchievementSystem* achievements = game->getAchievementSys();
+    if (!achievements || !standOnGround(game, groundAt(game, -1, -2), kMemorial)) {
+        return false;
+    }
+    for (int id : {kWaitingAchievement, kCollectedAchievement}) {
+        achievements->checkCondition(id, achievements->targetOf(id));
+    }
+    achievements->removeClaim(kCollectedAchievement);
+    return achievements->isAchievementUnlock(kWaitingAchievement) &&
+           !achievements->isRewardClaim(kWaitingAchievement);
+}
+// ---- end of the achievements road's city ----
 
 // The heart pages, on ground of their own beside the square: the four
 // heart events, the daily hearts, the pet shelter and the heart research.
@@ -175,8 +209,8 @@ void prepareSpins(SharedData* game)
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins]\n");
+    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -210,6 +244,10 @@ int main(int argc, char** argv)
         prepareSpins(game);
     }
 
+    if (kind == "achievements" && !addAchievements(game)) {
+        std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");
+        return 1;
+    }
     if (kind == "genes" && !addSpecialGenes(game)) {
         std::fprintf(stderr, "make_readability_city: the special genes could not be added\n");
         return 1;

@@ -64,4 +64,5 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(special_genes CITY CITY_KIND genes)
   # The arcade and the casino: a free play and its prize, the casino page and its loot table.
   gf_readability_road(spins CITY)
+  gf_readability_road(achievements CITY CITY_KIND achievements)
 endif()

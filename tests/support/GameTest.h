@@ -18,6 +18,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
@@ -149,6 +150,23 @@ public:
     }
 
     std::vector<std::string> messages;
+};
+
+// The achievement ids posted as "achievementUnlock" while it lives.
+class UnlockRecorder : public engine::Ref {
+public:
+    UnlockRecorder()
+    {
+        engine::NotificationCenter::getInstance().addObserver(
+            this,
+            [this](engine::Ref* id) {
+                auto* number = engine::dynamicCast<engine::Integer>(id);
+                ids.push_back(number ? number->getValue() : 0);
+            },
+            "achievementUnlock");
+    }
+    ~UnlockRecorder() override { engine::NotificationCenter::getInstance().removeAllObservers(this); }
+    std::vector<int> ids;
 };
 
 } // namespace gftest

@@ -523,19 +523,131 @@ def achievement_sheet(tables):
     yield "status_lock.png", lambda: lock(20)
 
 
+# What each achievement counts, drawn on its badge: the kind's emblem on a
+# ribbon of the kind's colour. The first, easy step of a pair is bronze,
+# the long one gold, the rest silver.
+BADGE_KINDS = {
+    "gene": (list(range(1, 9)) + [41, 42, 43], (90, 170, 230, 255)),
+    "animal": ([10, 11, 12, 13, 44], (120, 190, 90, 255)),
+    "tree": ([14, 15, 20, 21], (70, 150, 70, 255)),
+    "road": ([16, 17], (150, 140, 120, 255)),
+    "wave": ([18, 19, 63], (70, 140, 220, 255)),
+    "grass": ([64, 77], (110, 200, 110, 255)),
+    "star": ([9, 22, 23, 24, 25, 32, 33, 34, 35, 36, 53, 54, 45, 46], (230, 120, 160, 255)),
+    "bubble": ([26, 27, 75], (90, 110, 200, 255)),
+    "arrow": ([28, 29, 57, 58, 59], (230, 160, 60, 255)),
+    "crystal": ([30, 31], (70, 210, 120, 255)),
+    "heart": ([37, 38, 39, 40, 51, 52], (220, 70, 90, 255)),
+    "secret": ([47, 48, 67, 68], (120, 80, 170, 255)),
+    "spin": ([49, 50, 65, 66, 69], (240, 200, 60, 255)),
+    "flag": ([55, 56], (200, 80, 60, 255)),
+    "flame": ([60, 61, 62], (240, 130, 40, 255)),
+    "trade": ([70, 71, 72, 73, 74], (60, 170, 170, 255)),
+    "people": ([76], (180, 120, 200, 255)),
+}
+BRONZE_BADGES = {1, 10, 14, 16, 18, 22, 23, 24, 25, 26, 28, 30, 37, 39, 47, 49, 51, 55, 60, 65, 67, 70, 72}
+GOLD_BADGES = {8, 15, 17, 19, 21, 27, 29, 31, 38, 40, 43, 44, 48, 50, 52, 56, 59, 61, 66, 68, 71, 76}
+
+
+def badge_kind(n):
+    for kind, (ids, colour) in BADGE_KINDS.items():
+        if n in ids:
+            return kind, colour
+    return "star", (230, 120, 160, 255)
+
+
+def badge_emblem(kind, colour, size=20):
+    img = new(size, size)
+    d = ImageDraw.Draw(img)
+    ink = S.shade(colour, 0.55)
+    m = size // 2
+    if kind == "gene":
+        import math
+        for i in range(1, size - 1):
+            off = int(round(4 * math.sin(i / 3.0)))
+            d.rectangle((m - 5 + off, i, m - 4 + off, i), fill=ink)
+            d.rectangle((m + 4 - off, i, m + 5 - off, i), fill=colour)
+            if i % 3 == 0:
+                d.line((m - 3 + off, i, m + 3 - off, i), fill=S.shade(colour, 0.8))
+    elif kind == "animal":
+        d.ellipse((m - 5, m - 1, m + 5, m + 7), fill=ink)
+        for x, y in ((m - 8, m - 5), (m - 3, m - 9), (m + 2, m - 9), (m + 7, m - 5)):
+            d.ellipse((x, y, x + 3, y + 4), fill=ink)
+    elif kind == "tree":
+        d.rectangle((m - 1, m + 3, m + 1, size - 2), fill=(110, 70, 40, 255))
+        d.polygon([(m, 1), (m + 8, m + 5), (m - 8, m + 5)], fill=colour)
+        d.polygon([(m, 1), (m + 8, m + 5), (m, m + 5)], fill=S.shade(colour, 0.75))
+    elif kind == "road":
+        d.polygon([(m - 3, 1), (m + 3, 1), (m + 8, size - 2), (m - 8, size - 2)], fill=(90, 90, 95, 255))
+        for y in range(3, size - 2, 5):
+            d.line((m, y, m, y + 2), fill=(250, 230, 120, 255))
+    elif kind == "wave":
+        for y in (m - 5, m, m + 5):
+            d.arc((1, y - 3, m, y + 3), 180, 360, fill=colour, width=2)
+            d.arc((m, y - 3, size - 2, y + 3), 0, 180, fill=S.shade(colour, 0.7), width=2)
+    elif kind == "grass":
+        for x in range(2, size - 2, 3):
+            d.line((x, size - 2, x + (1 if x % 2 else -1), m - 4 + (x % 5)), fill=S.shade(colour, 0.45 + (x % 3) * 0.15),
+                   width=2)
+    elif kind == "star":
+        img.alpha_composite(S.star(size - 2, colour), (1, 1))
+    elif kind == "bubble":
+        d.rounded_rectangle((1, 2, size - 2, size - 7), radius=4, fill=colour)
+        d.polygon([(5, size - 8), (10, size - 8), (4, size - 2)], fill=colour)
+        for x in (m - 5, m, m + 5):
+            d.point((x, m - 2), fill=WHITE)
+    elif kind == "arrow":
+        d.polygon([(m, 1), (size - 2, m), (m + 4, m), (m + 4, size - 2), (m - 4, size - 2), (m - 4, m), (1, m)],
+                  fill=colour, outline=ink)
+    elif kind == "crystal":
+        img.alpha_composite(S.crystal(size - 2, colour), (1, 1))
+    elif kind == "heart":
+        img.alpha_composite(S.heart(size - 2, colour), (1, 1))
+    elif kind == "secret":
+        d.ellipse((1, m - 5, size - 2, m + 5), fill=WHITE, outline=ink)
+        d.ellipse((m - 4, m - 4, m + 4, m + 4), fill=colour)
+        d.ellipse((m - 1, m - 1, m + 1, m + 1), fill=(20, 20, 30, 255))
+    elif kind == "spin":
+        d.ellipse((1, 1, size - 2, size - 2), fill=S.shade(colour, 0.7))
+        import math
+        for k in range(8):
+            a0, a1 = k * 45, k * 45 + 45
+            d.pieslice((2, 2, size - 3, size - 3), a0, a1, fill=colour if k % 2 else (220, 80, 80, 255))
+        d.ellipse((m - 2, m - 2, m + 2, m + 2), fill=WHITE)
+    elif kind == "flag":
+        d.line((4, 1, 4, size - 1), fill=(90, 70, 50, 255), width=2)
+        d.polygon([(5, 2), (size - 2, 6), (5, 11)], fill=colour)
+    elif kind == "flame":
+        d.polygon([(m, 1), (m + 7, m + 2), (m + 5, size - 2), (m - 5, size - 2), (m - 7, m + 2)], fill=colour)
+        d.polygon([(m, m - 2), (m + 3, m + 4), (m + 2, size - 3), (m - 2, size - 3), (m - 3, m + 4)],
+                  fill=(255, 230, 120, 255))
+    elif kind == "trade":
+        d.polygon([(1, m - 4), (m, m - 9), (m, m - 6), (size - 3, m - 6), (size - 3, m - 2), (m, m - 2), (m, 0 + m + 1)],
+                  fill=colour)
+        d.polygon([(size - 2, m + 4), (m, m + 9), (m, m + 6), (2, m + 6), (2, m + 2), (m, m + 2), (m, m - 1)],
+                  fill=S.shade(colour, 0.7))
+    elif kind == "people":
+        for x, top, tint in ((m - 6, 5, 0.7), (m + 6, 5, 0.7), (m, 1, 1.0)):
+            d.ellipse((x - 3, top, x + 3, top + 6), fill=S.SKIN)
+            d.pieslice((x - 4, top + 7, x + 4, size + 6), 180, 360, fill=S.shade(colour, tint))
+    return img
+
+
 def medal(n, locked=False):
     img = new(56, 56)
     d = ImageDraw.Draw(img)
-    ribbon = (90, 90, 100, 255) if locked else S.hue(n * 29, 0.6, 0.85)
-    d.polygon([(18, 0), (28, 20), (38, 0)], fill=ribbon)
-    face = (120, 120, 125, 255) if locked else (GOLD if n % 3 == 0 else (200, 200, 215, 255) if n % 3 == 1
-                                                   else (205, 130, 70, 255))
-    medal_img = S.coin(40, face, mark=None)
-    img.alpha_composite(medal_img, (8, 14))
     if locked:
+        d.polygon([(18, 0), (28, 20), (38, 0)], fill=(90, 90, 100, 255))
+        img.alpha_composite(S.coin(40, (120, 120, 125, 255), mark=None), (8, 14))
         img.alpha_composite(lock(18), (19, 25))
-    else:
-        draw_centred(img, str(n), (14, 24, 42, 46), S.shade(face, 0.5), largest=2)
+        return img
+    kind, colour = badge_kind(n)
+    d.polygon([(16, 0), (28, 20), (40, 0)], fill=colour)
+    d.polygon([(22, 0), (28, 12), (34, 0)], fill=S.shade(colour, 0.75))
+    face = ((205, 130, 70, 255) if n in BRONZE_BADGES else GOLD if n in GOLD_BADGES else (200, 200, 215, 255))
+    img.alpha_composite(S.coin(40, face, mark=None), (8, 14))
+    d.ellipse((14, 20, 41, 47), fill=S.shade(face, 1.12))
+    img.alpha_composite(badge_emblem(kind, colour), (18, 24))
     return img
 
 
