@@ -121,26 +121,11 @@ int claimReward(AchievementSystem& achievements, SharedData& game, int id)
 
 void noteVisit(AchievementSystem& achievements)
 {
-    // The unlock is what the saved progress keeps; the flag follows it on load.
-    if (!achievements.getVisitAchievement() && !achievements.isAchievementUnlock(kVisitAchievement)) {
-        achievements.checkCondition(kVisitAchievement, 1);
+    if (!achievements.getVisitAchievement()) {
+        achievements.setVisitAchievement();
     }
 }
 
-namespace {
-
-// The full recount is the achievement system's own; a system without one
-// leaves the stored progress as it is, and the gallery only redraws.
-template <typename System>
-void recountWith(System& achievements)
-{
-    if constexpr (requires { achievements.updateAchievement(); }) {
-        achievements.updateAchievement();
-    }
-}
-
-} // namespace
-
-void recount(AchievementSystem& achievements) { recountWith(achievements); }
+void recount(AchievementSystem& achievements) { achievements.updateAchievement(); }
 
 } // namespace AchievementGalleryRules
