@@ -6,6 +6,7 @@
 #include "SaveTestSupport.h"
 
 #include "progression/HeartRewardSystem.h"
+#include "progression/NewsFeedSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -324,6 +325,44 @@ TEST_F(SaveFileTest, TheHeartSystemRoundTripsThroughTheFileAndPythonsPlistReader
     // Nothing of the run is saved: no heart is up after a load.
     EXPECT_FALSE(loaded->isHeartActive());
     EXPECT_EQ(loaded->getCurrentHeartLocation(), engine::Point(0, 0));
+}
+
+TEST_F(SaveFileTest, TheNewsTickersSwitchRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    NewsFeedSystem* news = s->getNewsFeed();
+    news->enableNewsFeed();
+    news->addNewsFeedStory("A STORY NOT SAVED");
+    news->toogleNewsFeed();
+    ASSERT_FALSE(news->isEnabled());
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // The reader sees the bare class name and the one key; it switches the
+    // ticker on again and writes the file back, scrambled alike.
+    const std::string script =
+        "import plistlib, sys\n"
+        "key = int(sys.argv[2])\n"
+        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+        "n = m[\"newsFeed\"]\n"
+        "print(sorted(k for k in n if not k.endswith(\".objectid\")), n[\"com.quillmarsh.glimmerfolk.classname\"], n[\"isenabled\"])\n"
+        "n[\"isenabled\"] = True\n"
+        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    EXPECT_EQ(out, "['com.quillmarsh.glimmerfolk.classname', 'isenabled'] com.quillmarsh.glimmerfolk False\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    NewsFeedSystem* loaded = state()->getNewsFeed();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isEnabled());
+    // Nothing else is saved: the queue starts empty.
+    EXPECT_TRUE(loaded->isNewsFeedEmpty());
+
+    loaded->disableNewsFeed();
+    ASSERT_TRUE(Utilities::saveGame());
+    ASSERT_TRUE(Utilities::loadGame(""));
+    EXPECT_FALSE(state()->getNewsFeed()->isEnabled());
 }
 
 TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)
