@@ -181,6 +181,12 @@ void AchievementSystem::setVisitCredit()
     checkCondition(33, 1);
 }
 
+void AchievementSystem::setNewsOffOnce()
+{
+    newsOffOnce = true;
+    checkCondition(32, 1);
+}
+
 void AchievementSystem::addSecretAnimal()
 {
     if (getNumSecretAnimals() < std::numeric_limits<int>::max()) {

@@ -151,6 +151,8 @@ public:
     virtual bool getMoveTerrainOnce() const { return moveTerrainOnce; }
     virtual bool getChangeBackgroundOnce() const { return changeBackgroundOnce; }
     virtual bool getNewsOffOnce() const { return newsOffOnce; }
+    // The news ticker was switched off: achievement 32.
+    virtual void setNewsOffOnce();
     virtual bool getVisitCredit() const { return visitCredit; }
     // The credits gallery was opened: achievement 33.
     virtual void setVisitCredit();

@@ -44,9 +44,10 @@ public:
     // Picks tried for one placeholder before the template gives nothing.
     static constexpr int kMaxPicks = 64;
 
-    // The label's look and pace.
+    // The label's look and pace. It runs along the middle of the city's
+    // news bar (16 points up, 20 high).
     static constexpr float kFontSize = 12.0f;
-    static constexpr float kLabelY = 9.0f;
+    static constexpr float kLabelY = 16.0f;
     static constexpr float kPixelsPerSecond = 85.0f;
     static constexpr float kExtraSeconds = 10.0f;
 

@@ -140,6 +140,19 @@ void addAnimalCollection(SharedData* game)
     game->gainMuzenium(10);
 }
 
+// ---- the news road's city ----
+// The newsroom, whose page switches the news ticker, on ground of its own
+// south of the heart buildings.
+void addNewsroom(SharedData* game)
+{
+    Terrain* cell = Terrain::create();
+    cell->setLocation(engine::Point(1, 3));
+    cell->setType(42);
+    cell->setStatus(2);
+    game->getAllTerrain()->addObject(cell);
+}
+// ---- end of the news road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +187,7 @@ int main(int argc, char** argv)
     game->getBuildingInCategory()->replaceObjectAtIndex(6, engine::Integer::create(1));
     game->getBuildingUnlockDic()->setObject(engine::String::create("Frostberry Creamery"), "6");
     addAnimalCollection(game);
+    addNewsroom(game);
 
     if (argc == 4 && !addSpecialGenes(game)) {
         std::fprintf(stderr, "make_readability_city: the special genes could not be added\n");
