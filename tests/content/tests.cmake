@@ -16,7 +16,8 @@ foreach(case_and_message
     "slot_missing_job|building 2 \\(Garage\\): \"Slot 2\" names 'Astronomer', which is no job"
     "job_gap|job 5: missing: job numbers must run 1..N without gaps"
     "chance_short|Tree: cumulative chances must end at 100, the last is 95"
-    "spin_short|ArcadeReward: the chances must add up to 100, they add up to 90")
+    "spin_short|ArcadeReward: the chances must add up to 100, they add up to 90"
+    "news_mark|NewsFeed.plist: template 2: \"XXX\" is no placeholder")
   string(FIND "${case_and_message}" "|" bar)
   string(SUBSTRING "${case_and_message}" 0 ${bar} case)
   math(EXPR start "${bar} + 1")
