@@ -124,6 +124,19 @@ protected:
         return out;
     }
 
+    // Runs `body` on the main save as Python's plistlib reads it (as `m`,
+    // unscrambled), then writes `m` back scrambled alike; what it printed.
+    std::string editSaveInPython(const std::string& body)
+    {
+        const std::string script =
+            "import plistlib, sys\n"
+            "key = int(sys.argv[2])\n"
+            "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+            "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n" +
+            body + "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+        return runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+    }
+
     // Runs the Python interpreter of the build on a script; its output.
     static std::string runPython(const std::string& script, const std::string& args)
     {
@@ -291,19 +304,13 @@ TEST_F(SaveFileTest, TheHeartSystemRoundTripsThroughTheFileAndPythonsPlistReader
 
     // The file as another reader sees it; the reader then changes the set's
     // count and an animal and writes it back, scrambled alike.
-    const std::string script =
-        "import plistlib, sys\n"
-        "key = int(sys.argv[2])\n"
-        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
-        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+    const std::string out = editSaveInPython(
         "h = m[\"heartReward\"]\n"
         "print(h[\"com.quillmarsh.glimmerfolk.classname\"], h[\"unlocked\"], h[\"heartLevel\"], h[\"heartNo\"], h[\"hasReward\"],\n"
         "      h[\"totalHeartPacket\"], h[\"heartPressAmount\"], h[\"dailyHeartCollected\"],\n"
         "      sorted(h[\"animalUnlockDict\"].items()), h[\"totalAnimalFound\"], h[\"hasFreeAnimal\"], h[\"isFirstHeart\"])\n"
         "h[\"heartNo\"] = 2\n"
-        "h[\"animalUnlockDict\"][\"40\"] = 5\n"
-        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
-    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+        "h[\"animalUnlockDict\"][\"40\"] = 5\n");
     EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.HearRewardSystem True 3 6 True 9 1000 10 [('12', 3), ('95', 1)] 4 "
                    "True True\n");
 
@@ -340,16 +347,10 @@ TEST_F(SaveFileTest, TheNewsTickersSwitchRoundTripsThroughTheFileAndPythonsPlist
 
     // The reader sees the bare class name and the one key; it switches the
     // ticker on again and writes the file back, scrambled alike.
-    const std::string script =
-        "import plistlib, sys\n"
-        "key = int(sys.argv[2])\n"
-        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
-        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+    const std::string out = editSaveInPython(
         "n = m[\"newsFeed\"]\n"
         "print(sorted(k for k in n if not k.endswith(\".objectid\")), n[\"com.quillmarsh.glimmerfolk.classname\"], n[\"isenabled\"])\n"
-        "n[\"isenabled\"] = True\n"
-        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
-    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+        "n[\"isenabled\"] = True\n");
     EXPECT_EQ(out, "['com.quillmarsh.glimmerfolk.classname', 'isenabled'] com.quillmarsh.glimmerfolk False\n");
 
     ASSERT_TRUE(Utilities::loadGame(""));
