@@ -25,6 +25,12 @@ city and the HUD are behind a popup's dimmer on purpose:
   lets the text show through, or leaves some of it out, is a fault (see
   covered).
 
+The news ticker's story (a label tagged 703 straight on the city screen,
+MainGameLayer) scrolls on and off its bar, under the bar's sign and the
+counters at its ends, on purpose: it is checked only in a frame in which its
+whole text stands on the screen with nothing drawn over it; sliding on or
+off, it is passing by, not read there.
+
 The rules, each reported with the label's text and text box:
 
 outside   The text box runs off the screen, or outside the panel it sits
@@ -165,6 +171,10 @@ class Screen:
                 clip(bottom + 0.5, self.height))
 
 
+NEWS_STORY_TAG = 703
+NEWS_STORY_PARENT = "MainGameLayer"
+
+
 def flatten(root):
     nodes = []
 
@@ -278,6 +288,13 @@ def check_frame(dump, image):
     dimmers = [n for n in nodes if n.get("kind") == "colorLayer" and drawn(n) and spans_screen(n["boxObj"], screen)]
     layers = [n for n in dimmers if holds_screen(n["boxObj"], screen)]
 
+    def passing_story(label, box):
+        """The ticker's story on its way on or off the bar."""
+        parent = nodes[label["ancestors"][-1]] if label.get("ancestors") else None
+        if label.get("tag") != NEWS_STORY_TAG or not parent or parent.get("class") != NEWS_STORY_PARENT:
+            return False
+        return not screen.box.holds(box, slack=0.5) or any(c.get("share", 0) > 0 for c in label.get("coveredBy", []))
+
     def incidental(label):
         """Text the contrast rule leaves out: a dimmed caption of an unavailable control, or decoration."""
         opacity = label.get("opacity", 255)
@@ -297,6 +314,8 @@ def check_frame(dump, image):
         if box is None or box.area() <= 0:
             continue
         if backdrop_over(n):
+            continue
+        if passing_story(n, box):
             continue
         labels.append(n)
 

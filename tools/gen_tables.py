@@ -369,7 +369,8 @@ def build_buildings(src, jobs_src, first_names):
         text = descriptions.get(str(bid))
         rec["MORE Description"] = (text + " " if text else "") + "Workplace of the %s." % staff.title().replace(" And ", " and ")
         rec["Building Description in Build Menu"] = text or ("%s employs %s." % (r["display"], staff.title().replace(" And ", " and ")))
-        form = news_forms[bid % len(news_forms)]
+        forms = src.get("news_forms", {}).get(r["category"]) or news_forms
+        form = forms[bid % len(forms)]
         rec["Newsfeed contribution once it's built"] = (form % r["display"].upper()) if form else ""
         if bid in BUILDING_EGGS:
             rec["Event"] = BUILDING_EGGS[bid]

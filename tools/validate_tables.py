@@ -842,6 +842,12 @@ def check_small(tables, full, report):
                     report.add("NewsFeed.plist", "template %d" % i, "must be text")
                 elif s != s.upper():
                     report.add("NewsFeed.plist", "template %d" % i, "templates are upper case like their placeholders")
+                else:
+                    # A mark of another length would show as it stands.
+                    for run in re.findall(r"X{3,}|Y{3,}|Z{3,}", s):
+                        if len(run) != 4:
+                            report.add("NewsFeed.plist", "template %d" % i,
+                                       "\"%s\" is no placeholder (XXXX, YYYY or ZZZZ)" % run)
     t = tables.get("AppInfo.plist")
     if t is not None:
         for key in ("version", "buildNumber", "isTavoroBuild"):

@@ -235,6 +235,15 @@ public:
     void showSecretJobInfo(engine::Ref* sender = nullptr);
     // ---- end of shortcut pages ----
 
+    // ---- the news page (BuildingInfoNews.cpp) ----
+    static constexpr int NEWS_TYPE = 42;
+    // The headline, text and the switch of the news ticker; false for any
+    // other type.
+    bool addNewsPage(int type);
+    // Switches the ticker and the city's news bar.
+    void NewsFeed(engine::Ref* sender = nullptr);
+    // ---- end of the news page ----
+
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);

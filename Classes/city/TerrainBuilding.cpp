@@ -23,6 +23,7 @@
 #include "engine/services/UserDefault.h"
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
+#include "progression/NewsFeedSystem.h"
 #include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/PixelatedSprite.h"
@@ -550,8 +551,13 @@ void Terrain::CountDownTimer()
             engine::NotificationCenter::getInstance().postNotification("addGeneralAlertWithMessage", payload);
         })));
     }
-    // The building's "Newsfeed contribution once it's built" story goes to
-    // the news ticker once it is built.
+    // The building's own news line goes to the ticker, in the tutorial too.
+    if (NewsFeedSystem* news = state->getNewsFeed()) {
+        if (const std::string line = entryText(buildingEntry(builtType), "Newsfeed contribution once it's built");
+            !line.empty()) {
+            news->addNewsFeedStory(_(line));
+        }
+    }
     if (!isResidence()) {
         buildingIsComplete();
     }

@@ -2,6 +2,7 @@
 
 #include "city/TreeCollectiblePlist.h"
 #include "progression/HeartRewardSystem.h"
+#include "progression/NewsFeedSystem.h"
 #include "progression/SpinRewardSystem.h"
 #include "shell/AutosaveClock.h"
 #include "state/SharedData.h"
@@ -26,6 +27,9 @@ void CityTick::run(float seconds)
         }
         if (HeartRewardSystem* hearts = game->getHeartReward()) {
             hearts->update(seconds);
+        }
+        if (NewsFeedSystem* news = game->getNewsFeed(); news && news->isEnabled()) {
+            screen_.showNextNews(*news);
         }
     }
     // The counters show the balances before the clones' events change them.

@@ -11,6 +11,8 @@
 // counts the news time. What the screen does with a tick (the head-up
 // display, the packets and banners of a discovery, the autosave with its
 // failure banner) it is asked through `Screen`.
+class NewsFeedSystem;
+
 class CityTick {
 public:
     // What a tick asks of the screen that shows the city.
@@ -28,6 +30,8 @@ public:
         virtual void specialJobEarned(int job) = 0;
         // The tick is over (the touch state follows it).
         virtual void tickDone() = 0;
+        // The news ticker is on: the screen starts its next story, if any.
+        virtual void showNextNews(NewsFeedSystem& news) { (void)news; }
     };
 
     CityTick(Screen& screen, bool visiting) : screen_(screen), visiting_(visiting) {}

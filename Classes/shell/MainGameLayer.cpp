@@ -200,8 +200,9 @@ bool MainGameLayer::init()
             spiritWatchMenu_->setVisible(false);
             spiritLabel_->setVisible(false);
         }
-        // The bulletin's first story is queued once the news feed takes
-        // stories.
+        if (NewsFeedSystem* news = game->getNewsFeed()) {
+            news->addNewsFeedStory(_("ZENARA NEWS BULLETIN"));
+        }
     }
     // The city's tick is the game state's. This screen counts the frames
     // into it where its one-second loop always ran, before the frame's
@@ -310,6 +311,20 @@ void MainGameLayer::addNewsBar()
     if (!news || !news->isEnabled() || isVisiting_) {
         bar->setVisible(false);
         feed->setVisible(false);
+    }
+}
+
+void MainGameLayer::showNewsBar(bool shown)
+{
+    for (int tag : {kNewsBarTag, kNewsFeedBarTag}) {
+        if (engine::Node* node = getChildByTag(tag)) {
+            node->setVisible(shown && !isVisiting_);
+        }
+    }
+    if (!shown) {
+        if (engine::Node* story = getChildByTag(kNewsFeedTag)) {
+            story->removeFromParentAndCleanup(true);
+        }
     }
 }
 

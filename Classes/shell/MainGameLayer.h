@@ -98,6 +98,9 @@ public:
     // Accessors, in the order other screens know them by.
     virtual bool isOpeningDailyPetPacket() const { return openingDailyPetPacket_; }
     void setOpeningDailyPetPacket(bool opening) override { openingDailyPetPacket_ = opening; }
+    // The news bar (tags 701 and 702) shown or hidden; hidden, the story
+    // scrolling on it (tag 703) goes.
+    void showNewsBar(bool shown) override;
     virtual GameLayer* getGameLayer() const { return gameLayer_; }
     virtual void setGameLayer(GameLayer* layer);
     engine::Node* getPopupLayer() const override { return popupLayer_; }
@@ -385,6 +388,7 @@ private:
     bool autosave() override { return autosaveCity(); }
     void specialJobEarned(int job) override { unlockSpecialJob(job); }
     void tickDone() override;
+    void showNextNews(NewsFeedSystem& news) override;
 
     // What the load had to tell the player before this screen was up.
     void showKeptMessages();

@@ -4,6 +4,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "progression/NewsFeedSystem.h"
 #include "shell/MainLoopRules.h"
 #include "ui/PixelatedLabel.h"
 #include "state/SharedData.h"
@@ -13,9 +14,6 @@
 
 // The one-second loop and the day roll-over. The tick itself is the game
 // state's (CityTick, on the city clock); this file shows what it did.
-//
-// Not called yet, because their systems do not exist: the heart spawner's
-// per-tick update and the scrolling news feed.
 
 namespace {
 
@@ -71,6 +69,13 @@ void MainGameLayer::showBalances()
                 newJobNotification_->setVisible(false);
             }
         }
+    }
+}
+
+void MainGameLayer::showNextNews(NewsFeedSystem& news)
+{
+    if (engine::Node* story = news.createNextNewsFeed()) {
+        addChild(story, 2, kNewsFeedTag);
     }
 }
 

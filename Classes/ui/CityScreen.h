@@ -79,4 +79,6 @@ public:
     // there, and the next heart packet opened as the daily pet's.
     virtual void createSpecialEventIcon(int kind) = 0;
     virtual void setOpeningDailyPetPacket(bool opening) = 0;
+    // The news bar along the bottom shown, or hidden with its story.
+    virtual void showNewsBar(bool shown) = 0;
 };

@@ -195,6 +195,8 @@ if(TARGET glimmerfolk)
   # A new city made busier: three cottages placed and built, the site and
   # the streets shot.
   gf_app_road(ScriptThreeCottages app-data-cottages ${gf_scripts}/three_cottages.txt)
+  # The news bar tells of a cottage once it is built.
+  gf_app_road(ScriptNewsAfterBuilding app-data-news ${gf_scripts}/news_after_building.txt)
   # Away and back while the first run's terms are up: they are asked again.
   gf_app_road(ScriptTermsAfterForeground app-data-terms ${gf_scripts}/terms_after_foreground.txt)
   # Away and back while the Town Hall's "SPEND 5u?" is down: the question

@@ -17,7 +17,8 @@ foreach(case_and_message
     "job_gap|job 5: missing: job numbers must run 1..N without gaps"
     "chance_short|Tree: cumulative chances must end at 100, the last is 95"
     "spin_short|ArcadeReward: the chances must add up to 100, they add up to 90"
-    "achievement_text|achievement 50: the text must give its target 100")
+    "achievement_text|achievement 50: the text must give its target 100"
+    "news_mark|NewsFeed.plist: template 2: \"XXX\" is no placeholder")
   string(FIND "${case_and_message}" "|" bar)
   string(SUBSTRING "${case_and_message}" 0 ${bar} case)
   math(EXPR start "${bar} + 1")

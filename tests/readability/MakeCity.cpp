@@ -203,6 +203,18 @@ void prepareSpins(SharedData* game)
     game->getSpinRewardSys()->setRegularSpinTime(SpinRewardSystem::REGULAR_SPIN_WAIT - kSpinWaitLeft);
 }
 // ---- end of the spins' city ----
+// ---- the news road's city ----
+// The newsroom, whose page switches the news ticker, on ground of its own
+// east of the casino.
+void addNewsroom(SharedData* game)
+{
+    Terrain* cell = Terrain::create();
+    cell->setLocation(engine::Point(3, 3));
+    cell->setType(42);
+    cell->setStatus(2);
+    game->getAllTerrain()->addObject(cell);
+}
+// ---- end of the news road's city ----
 
 } // namespace
 
@@ -243,6 +255,7 @@ int main(int argc, char** argv)
     if (kind == "spins") {
         prepareSpins(game);
     }
+    addNewsroom(game);
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");

@@ -213,6 +213,24 @@ class Rules(unittest.TestCase):
             item["children"].append(caption)
         self.assertEqual(sorted(f.problems()), [("contrast", "FADED"), ("contrast", "ON")])
 
+    def test_the_news_story_is_checked_only_where_it_stands_clear_on_the_screen(self):
+        f = good_frame()
+        sign = f.panel(box(24, 4, 60, 20), NAVY, frame="Sign.png", draw=False)
+        city = f._add({"class": "MainGameLayer", "kind": "node", "box": box(0, 0, 320, 480)})
+        f.nodes.remove(city)
+        for name, b, covered in (("SLIDING OFF", box(-30, 12, 100, 8), False),
+                                 ("UNDER THE SIGN", box(40, 12, 100, 8), True),
+                                 ("CLEAR AND DIM", box(100, 12, 100, 8), False)):
+            story = f.label(name, b, colour=(20, 20, 40), tag=703)
+            f.nodes.remove(story)
+            if covered:
+                story["coveredBy"] = [{"order": sign["order"], "share": 0.3}]
+            city["children"].append(story)
+        f.nodes.append(city)
+        # Elsewhere a label tagged so is held to every rule.
+        f.label("ANOTHER 703", box(-10, 300, 60, 10), tag=703)
+        self.assertEqual(sorted(f.problems()), [("contrast", "CLEAR AND DIM"), ("outside", "ANOTHER 703")])
+
     def test_labels_nobody_sees_are_skipped(self):
         f = good_frame()
         f.label("TRANSPARENT", box(230, 200, 80, 10), opacity=0)

@@ -9,6 +9,7 @@
 #include "progression/HeartRewardSystem.h"
 #include "engine/base/Array.h"
 #include "progression/SpinRewardSystem.h"
+#include "progression/NewsFeedSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,19 @@ protected:
             out += line + "\n";
         }
         return out;
+    }
+
+    // Runs `body` on the main save as Python's plistlib reads it (as `m`,
+    // unscrambled), then writes `m` back scrambled alike; what it printed.
+    std::string editSaveInPython(const std::string& body)
+    {
+        const std::string script =
+            "import plistlib, sys\n"
+            "key = int(sys.argv[2])\n"
+            "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
+            "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n" +
+            body + "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
+        return runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
     }
 
     // Runs the Python interpreter of the build on a script; its output.
@@ -293,19 +307,13 @@ TEST_F(SaveFileTest, TheHeartSystemRoundTripsThroughTheFileAndPythonsPlistReader
 
     // The file as another reader sees it; the reader then changes the set's
     // count and an animal and writes it back, scrambled alike.
-    const std::string script =
-        "import plistlib, sys\n"
-        "key = int(sys.argv[2])\n"
-        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
-        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+    const std::string out = editSaveInPython(
         "h = m[\"heartReward\"]\n"
         "print(h[\"com.quillmarsh.glimmerfolk.classname\"], h[\"unlocked\"], h[\"heartLevel\"], h[\"heartNo\"], h[\"hasReward\"],\n"
         "      h[\"totalHeartPacket\"], h[\"heartPressAmount\"], h[\"dailyHeartCollected\"],\n"
         "      sorted(h[\"animalUnlockDict\"].items()), h[\"totalAnimalFound\"], h[\"hasFreeAnimal\"], h[\"isFirstHeart\"])\n"
         "h[\"heartNo\"] = 2\n"
-        "h[\"animalUnlockDict\"][\"40\"] = 5\n"
-        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
-    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+        "h[\"animalUnlockDict\"][\"40\"] = 5\n");
     EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.HearRewardSystem True 3 6 True 9 1000 10 [('12', 3), ('95', 1)] 4 "
                    "True True\n");
 
@@ -344,19 +352,13 @@ TEST_F(SaveFileTest, TheSpinSystemRoundTripsThroughTheFileAndPythonsPlistReader)
 
     // Another reader sees the pending arcade prize and the wait, and no gift
     // flag; it then ends the wait and writes the file back, scrambled alike.
-    const std::string script =
-        "import plistlib, sys\n"
-        "key = int(sys.argv[2])\n"
-        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
-        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+    const std::string out = editSaveInPython(
         "h = m[\"spinRewardSys\"]\n"
         "print(h[\"com.quillmarsh.glimmerfolk.classname\"], h[\"hasReward\"], \"hasgiftReward\" in h,\n"
         "      h[\"activeRewardIndex\"], h[\"activeGiftRewardIndex\"], h[\"spinType\"], h[\"activeCasinoRewardIndex\"],\n"
         "      h[\"regularSpinTime\"])\n"
         "h[\"regularSpinTime\"] = 0\n"
-        "h[\"hasgiftReward\"] = True\n"
-        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
-    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+        "h[\"hasgiftReward\"] = True\n");
     EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.SpinRewardSystem True False 3 -1 2 4 250\n");
 
     ASSERT_TRUE(Utilities::loadGame(""));
@@ -390,20 +392,14 @@ TEST_F(SaveFileTest, TheAchievementSystemRoundTripsThroughTheFileAndPythonsPlist
 
     // Another reader sees ids as decimal keys; it changes a percent and a
     // counter and writes the file back, scrambled alike.
-    const std::string script =
-        "import plistlib, sys\n"
-        "key = int(sys.argv[2])\n"
-        "mix = lambda data: bytes(b ^ ((key + i) & 0xff) for i, b in enumerate(data))\n"
-        "m = plistlib.loads(mix(open(sys.argv[1], \"rb\").read()))\n"
+    const std::string out = editSaveInPython(
         "a = m[\"achievementSys\"]\n"
         "p = a[\"achievementProgressDict\"]\n"
         "print(a[\"com.quillmarsh.glimmerfolk.classname\"], p[\"22\"], p[\"49\"], p[\"62\"],\n"
         "      sorted(a[\"rewardClaimDict\"].items()), a[\"arcadeSpinAmount\"], a[\"skyFireworksTime\"],\n"
         "      a[\"casinoChurchProProgress\"], a[\"gcID\"])\n"
         "p[\"23\"] = 100\n"
-        "a[\"numTradeDone\"] = 4\n"
-        "open(sys.argv[1], \"wb\").write(mix(plistlib.dumps(m)))\n";
-    const std::string out = runPython(script, mainSave() + " " + std::to_string(SharedData::encryptionKey));
+        "a[\"numTradeDone\"] = 4\n");
     EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.achievementsystem 100 40 100 [('22', 'n'), ('62', 'n')] 2 61 True gc-29\n");
 
     ASSERT_TRUE(Utilities::loadGame(""));
@@ -420,6 +416,38 @@ TEST_F(SaveFileTest, TheAchievementSystemRoundTripsThroughTheFileAndPythonsPlist
     EXPECT_EQ(loaded->getSkyFireworksTime(), 61);
     EXPECT_EQ(loaded->getNumTradeDone(), 4);
     EXPECT_TRUE(loaded->getCasinoChurchProProgress());
+}
+
+TEST_F(SaveFileTest, TheNewsTickersSwitchRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    NewsFeedSystem* news = s->getNewsFeed();
+    news->enableNewsFeed();
+    news->addNewsFeedStory("A STORY NOT SAVED");
+    news->toogleNewsFeed();
+    ASSERT_FALSE(news->isEnabled());
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // The reader sees the bare class name and the one key; it switches the
+    // ticker on again and writes the file back, scrambled alike.
+    const std::string out = editSaveInPython(
+        "n = m[\"newsFeed\"]\n"
+        "print(sorted(k for k in n if not k.endswith(\".objectid\")), n[\"com.quillmarsh.glimmerfolk.classname\"], n[\"isenabled\"])\n"
+        "n[\"isenabled\"] = True\n");
+    EXPECT_EQ(out, "['com.quillmarsh.glimmerfolk.classname', 'isenabled'] com.quillmarsh.glimmerfolk False\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    NewsFeedSystem* loaded = state()->getNewsFeed();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isEnabled());
+    // Nothing else is saved: the queue starts empty.
+    EXPECT_TRUE(loaded->isNewsFeedEmpty());
+
+    loaded->disableNewsFeed();
+    ASSERT_TRUE(Utilities::saveGame());
+    ASSERT_TRUE(Utilities::loadGame(""));
+    EXPECT_FALSE(state()->getNewsFeed()->isEnabled());
 }
 
 TEST_F(SaveFileTest, AScrambledBinaryPropertyListLoadsLikeTheXmlForm)
