@@ -26,7 +26,6 @@ namespace {
 constexpr float kBackgroundRaise = 25;
 constexpr float kArrowRaise = 20;
 constexpr int kTitleSize = 30;
-constexpr int kPageLabelSize = 30;
 
 // A warm tint: reds high, greens middling, blues low, each its own draw.
 engine::Color3B warmTint()
@@ -78,17 +77,7 @@ bool CreditsGalleryMenu::init()
             tiles->addObject(tile);
         }
     }
-    raiseArrows(kArrowRaise);
-    Utilities::setScale(tiles, kTileScale);
-    grid = SlidingMenuGrid::menuWithArray(tiles, kColumns, kRows, c + engine::Point(-98, 100), engine::Point(65, 65));
-    grid->setDelegate(this);
-    addChild(grid, 2);
-
-    pageLabel = PixelatedLabel::create("", constants::STD_FONT(), kPageLabelSize);
-    pageLabel->setPosition(c + engine::Point(0, -185));
-    addChild(pageLabel, 2);
-    updatePageNo();
-    updateArrows();
+    showTilesUnderTitle(tiles, kColumns, kRows, kTileScale, kArrowRaise);
 
     AchievementSystem* achievements = SharedData::getInstance()->getAchievementSys();
     if (achievements && !achievements->getVisitCredit()) {

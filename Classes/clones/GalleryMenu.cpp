@@ -17,6 +17,8 @@
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupSwitchTable.h"
 #include "ui/SlidingMenuGrid.h"
+#include "ui/UtilitiesNodes.h"
+#include "state/Constants.h"
 #include "state/SharedData.h"
 
 #include <cmath>
@@ -325,4 +327,20 @@ void GalleryMenu::giveCityBack(CityScreen* city)
         landWatch->setTouchEnabled(true);
     }
     city->callBlockUpdateTerrainVisibility();
+}
+
+void GalleryMenu::showTilesUnderTitle(engine::Array* tiles, int columns, int rows, float tileScale, float arrowRaise)
+{
+    constexpr float kPageLabelSize = 30;
+    raiseArrows(arrowRaise);
+    Utilities::setScale(tiles, tileScale);
+    grid = SlidingMenuGrid::menuWithArray(tiles, columns, rows, centre + engine::Point(-98, 100), engine::Point(65, 65));
+    grid->setDelegate(this);
+    addChild(grid, 2);
+
+    pageLabel = PixelatedLabel::create("", constants::STD_FONT(), kPageLabelSize);
+    pageLabel->setPosition(centre + engine::Point(0, -185));
+    addChild(pageLabel, 2);
+    updatePageNo();
+    updateArrows();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace engine {
+class Array;
 class Menu;
 class MenuItem;
 class Node;
@@ -126,6 +127,9 @@ public:
 protected:
     // Both page arrows, up by `by` points.
     void raiseArrows(float by);
+    // The tiles on a grid at the frame's place under a title, and the page
+    // label below it, both shown for the first page.
+    void showTilesUnderTitle(engine::Array* tiles, int columns, int rows, float tileScale, float arrowRaise);
     // A button's own menu at the origin, and a menu's first item (null for none).
     static engine::Menu* menuOf(engine::MenuItem* item);
     static engine::MenuItem* firstItem(engine::Menu* menu);

@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kArrowRaise = 20;
 constexpr int kTitleSize = 30;
-constexpr int kPageLabelSize = 30;
 const engine::Point kInBox{35, 35};
 const engine::Point kLockInBox{35, 32};
 
@@ -52,17 +51,7 @@ bool SpecialJobsGalleryMenu::init()
     for (int job : SpecialGeneRules::specialJobs()) {
         tiles->addObject(createTile(job));
     }
-    raiseArrows(kArrowRaise);
-    Utilities::setScale(tiles, kTileScale);
-    grid = SlidingMenuGrid::menuWithArray(tiles, kColumns, kRows, c + engine::Point(-98, 100), engine::Point(65, 65));
-    grid->setDelegate(this);
-    addChild(grid, 2);
-
-    pageLabel = PixelatedLabel::create("", constants::STD_FONT(), kPageLabelSize);
-    pageLabel->setPosition(c + engine::Point(0, -185));
-    addChild(pageLabel, 2);
-    updatePageNo();
-    updateArrows();
+    showTilesUnderTitle(tiles, kColumns, kRows, kTileScale, kArrowRaise);
     return true;
 }
 
