@@ -20,6 +20,7 @@
 #include "shell/NorvellisTerms.h"
 #include "shell/SplashScreenScene.h"
 #include "shell/StartLoadingLayer.h"
+#include "state/SaveSystem.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
 #include "state/Utilities.h"
@@ -102,6 +103,7 @@ bool GameApplication::applicationDidFinishLaunching()
     if (seedAtLaunch_) {
         engine::Random::instance().seed(static_cast<std::uint64_t>(Utilities::timeSince1970()));
     }
+    SaveSystem::instance()->launched();
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolutionSize(320, 480);
     // Saves already write reals with 18 significant digits (Plist::kSavePrecision).

@@ -58,6 +58,14 @@ public:
     // The city screen is up: every kept message, oldest first, and none kept.
     std::vector<std::string> cityScreenUp();
     void cityScreenDown() { cityScreenShown = false; }
+    // A launch starts with no city screen and nothing to tell: what an
+    // earlier run in this process kept (a test's, or one left at the start
+    // screen) is not this run's.
+    void launched()
+    {
+        keptMessages.clear();
+        cityScreenShown = false;
+    }
 
 private:
     SaveSystem() = default;
