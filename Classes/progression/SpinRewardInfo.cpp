@@ -1,12 +1,11 @@
 #include "progression/SpinRewardInfo.h"
 
-#include "city/BuildingAdjustment.h"
 #include "city/Terrain.h"
-#include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/AudioEngine.h"
+#include "progression/PrizePlacement.h"
 #include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
 #include "state/SharedData.h"
@@ -286,19 +285,7 @@ void SpinRewardInfo::startPlacement()
         // No place to preview on: the prize stays pending for the next start.
         return;
     }
-    if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
-        city->AddBuildingConfirmation(1);
-    }
-    if (placementKind_ == 0) {
-        cell->setExpectedTree(prize_.value);
-    } else {
-        cell->setExpectedLandscape(prize_.value);
-    }
-    cell->addShadow(city);
-    game->setBuildingAdjustment(placementKind_ == 0 ? adjustment::kTree : adjustment::kDecor);
-    if (engine::Array* shadows = game->getRoadShadowArray()) {
-        shadows->addObject(cell);
-    }
+    prizeplacement::previewItem(city, *cell, placementKind_ == 0, prize_.value);
 }
 
 void SpinRewardInfo::registerInSwitch()
