@@ -32,18 +32,6 @@ const engine::Point kLabelAt{50, 16};
 
 void play(const char* sound) { engine::AudioEngine::getInstance().playEffect(sound); }
 
-engine::Color3B unpack(int packed)
-{
-    return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
-            static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
-}
-
-std::string upper(std::string text)
-{
-    Utilities::toUpper(text);
-    return text;
-}
-
 // The lab's opener: the popup it was added to.
 PopupUIBase* openerOf(const engine::Node* lab)
 {
@@ -68,7 +56,7 @@ bool MissionSpliceInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
 
     engine::String* name = SharedData::getInstance()->ReturnJobName(job);
     PixelatedLabel* goal = PixelatedLabel::create(
-        Utilities::fillFormat(_("MISSION: CREATE %s"), {upper(name ? name->getStdString() : std::string())}),
+        Utilities::fillFormat(_("MISSION: CREATE %s"), {Utilities::toUpperCopy(name ? name->getStdString() : std::string())}),
         constants::STD_FONT(), 12, {200, 50}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     goal->setPosition(getCenter() + engine::Point(-3, -190));
     // Where the lab's tip stands, and as readable.
@@ -103,9 +91,9 @@ engine::MenuItemSprite* MissionSpliceInfo::createCategoryButton(int category, in
         return nullptr;
     }
     const std::string name = SharedData::ReturnCategory(category, true);
-    const std::string shown = upper(category == kSpecialCategory ? _("SPECIAL") : _(name));
+    const std::string shown = Utilities::toUpperCopy(category == kSpecialCategory ? _("SPECIAL") : _(name));
     engine::MenuItemSprite* row = rowItem(engine::menuCallback(this, &MissionSpliceInfo::ChangeCategory),
-                                          unpack(SharedData::ReturnColorCode2(category)));
+                                          Utilities::unpackColor(SharedData::ReturnColorCode2(category)));
     PixelatedLabel* label = rowLabel(row, shown, kLabelAt, kRowTextSize);
     label->setUserObject(engine::String::create(name));
     return row;
@@ -144,7 +132,7 @@ engine::MenuItemSprite* MissionSpliceInfo::createJobButtonWithMenu(int side, int
 {
     engine::String* name = SharedData::getInstance()->ReturnJobName(job);
     const std::string text =
-        upper(Utilities::utfTruncate(_(name ? name->getStdString() : std::string()), kRowCharacters, ".."));
+        Utilities::toUpperCopy(Utilities::utfTruncate(_(name ? name->getStdString() : std::string()), kRowCharacters, ".."));
     engine::MenuItemSprite* row = rowItem(side == 1 ? engine::menuCallback<SpliceInfo>(this, &SpliceInfo::RightBoxClick)
                                                     : engine::menuCallback<SpliceInfo>(this, &SpliceInfo::LeftBoxClick),
                                           colour);

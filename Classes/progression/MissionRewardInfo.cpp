@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 #include "engine/services/AudioEngine.h"
 #include "progression/MissionSystem.h"
+#include "progression/PrizePlacement.h"
 #include "progression/RecordContainers.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
@@ -26,18 +27,6 @@ constexpr int kBannerBackground = 3;
 constexpr unsigned char kLineOpacity = 50;
 // The lowest the title's box reaches above the centre.
 constexpr float kPictureTop = 80;
-
-// A residence's picture sits by its footprint.
-engine::Point residenceOffset(int type)
-{
-    const char* size = SharedData::getBuildingSizeForBuildingType(type);
-    const std::string code = size ? size : "";
-    if (code == "1") return {0, 50};
-    if (code == "2a") return {35, 35};
-    if (code == "2b") return {-20, 35};
-    if (code == "3a" || code == "3b") return {0, 35};
-    return {0, 0};
-}
 
 } // namespace
 
@@ -125,7 +114,8 @@ void MissionRewardInfo::createStructureUI()
     if (name.empty()) {
         return;
     }
-    engine::Point offset = reward.kind == Kind::Residence ? residenceOffset(reward.number) : engine::Point(0, 50);
+    const engine::Point offset = reward.kind == Kind::Residence ? prizeplacement::residencePictureOffset(reward.number)
+                                                                : engine::Point(0, 50);
     PixelatedSprite* item = picture(name + ".png", getCenter() + offset);
     // A tall item is lowered to stay under the title.
     const float top = offset.y + item->getContentSize().height * item->getScaleY() / 2;

@@ -7,6 +7,8 @@
 #include "state/SharedData.h"
 #include "ui/CityScreen.h"
 
+#include <string>
+
 namespace prizeplacement {
 
 void previewItem(CityScreen* city, Terrain& cell, bool tree, int id)
@@ -26,6 +28,17 @@ void previewItem(CityScreen* city, Terrain& cell, bool tree, int id)
     if (engine::Array* shadows = game->getRoadShadowArray()) {
         shadows->addObject(&cell);
     }
+}
+
+engine::Point residencePictureOffset(int type)
+{
+    const char* size = SharedData::getBuildingSizeForBuildingType(type);
+    const std::string code = size ? size : "";
+    if (code == "1") return {0, 50};
+    if (code == "2a") return {35, 35};
+    if (code == "2b") return {-20, 35};
+    if (code == "3a" || code == "3b") return {0, 35};
+    return {0, 0};
 }
 
 } // namespace prizeplacement

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 class CityScreen;
 class Terrain;
 
@@ -9,5 +11,9 @@ class Terrain;
 namespace prizeplacement {
 
 void previewItem(CityScreen* city, Terrain& cell, bool tree, int id);
+
+// Where a prize card shows a residence's picture, from its centre: by the
+// building's footprint.
+engine::Point residencePictureOffset(int type);
 
 } // namespace prizeplacement

@@ -75,17 +75,6 @@ engine::Dictionary* itemRecord(Kind kind, int id)
     return entryOf(part, id);
 }
 
-// A residence's picture sits by its footprint.
-engine::Point residenceOffset(int type)
-{
-    const char* size = SharedData::getBuildingSizeForBuildingType(type);
-    const std::string code = size ? size : "";
-    if (code == "1") return {0, 50};
-    if (code == "2a") return {35, 35};
-    if (code == "2b") return {-20, 35};
-    if (code == "3a" || code == "3b") return {0, 35};
-    return {0, 0};
-}
 
 } // namespace
 
@@ -238,7 +227,7 @@ void SpinRewardInfo::createItemUI()
         return;
     }
     const engine::Point offset =
-        prize_.kind == Kind::Residence ? residenceOffset(prize_.value) : engine::Point(0, 50);
+        prize_.kind == Kind::Residence ? prizeplacement::residencePictureOffset(prize_.value) : engine::Point(0, 50);
     addChild(picture(name + ".png", getCenter() + offset), 3);
 }
 
