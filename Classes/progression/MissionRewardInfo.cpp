@@ -137,14 +137,16 @@ void MissionRewardInfo::closeSelf()
     CityScreen* city = getCityScreen();
     retain();
     MissionSystem* missions = SharedData::getInstance()->getMissionSys();
-    if (pendingPlacement_ < 0 || !missions) {
+    if (pendingPlacement_ >= 0 && missions && missions->giveStructure(city)) {
+        // The placement's page stays.
+        closeSelfWithoutResetUIPage();
+    } else {
+        // Nothing to place now (a structure without a cell to preview on
+        // waits for the next start): an ordinary close.
         PopupUIBase::closeSelf();
         if (city) {
             city->checkQueueEvent(19);
         }
-    } else {
-        missions->giveStructure(city);
-        closeSelfWithoutResetUIPage();
     }
     release();
 }

@@ -157,6 +157,20 @@ TEST_F(MissionRewardScreenTest, ADecorIsPreviewedInTheDecorMode)
     EXPECT_TRUE(missions()->hasReward());
 }
 
+TEST_F(MissionRewardScreenTest, ATreeWithNoCellToPreviewOnWaitsForTheNextStart)
+{
+    // A place of the map without a cell.
+    game()->setLocation(engine::Point(-500, -500));
+    ASSERT_EQ(game()->ReturnTerrainWithLocation(game()->getLocation()), nullptr);
+    MissionRewardInfo* popup = openReward("TR101");
+    ASSERT_NE(popup, nullptr);
+    closeReward(popup);
+    EXPECT_TRUE(missions()->hasReward());
+    EXPECT_EQ(game()->getBuildingAdjustment(), 200);
+    EXPECT_EQ(game()->getCurrentUIPage(), toInt(UIPage::City));
+    EXPECT_EQ(banner(), nullptr);
+}
+
 struct ResidenceCase {
     const char* reward;
     int type;
