@@ -59,6 +59,13 @@ UNIQUE_MISSIONS = list(range(1, 11)) + [51, 52, 53, 57, 58, 60, 68, 82, 83, 84, 
 SPECIAL_JOB_MISSIONS = list(range(1, 9)) + [58, 60, 68, 82, 83, 84, 85, 86, 96, 97]
 GROUP_MISSIONS = {9: 231, 10: 236, 51: 242, 52: 247, 57: 274}
 REWARD_KINDS = ("CC", "UU", "MU", "DE", "TR", "RE", "NJ")
+EASTER_MISSION = 8
+# Unique missions kept out of the unique pool until their condition holds.
+LOCKED_MISSIONS = (8, 9, 10, 53)
+# Jobs whose formula splices only once a unique mission is done (first, last, mission); 227..230 need the
+# hideout only, which can always be built.
+MISSION_GATED_JOBS = ((231, 235, 9), (236, 240, 10), (242, 246, 51), (247, 256, 52), (274, 286, 57),
+                      (260, 264, 53))
 ARCADE_TYPES = ("Zenium", "Animal", "Decor", "Tree", "Residence")
 GIFT_TYPES = ("Zenium", "Animal", "Coins", "Muzenium")
 HEART_TYPES = ("Coin", "Zenium", "Animal", "Job")
@@ -570,10 +577,16 @@ def check_missions(t, full, report, job_names, jobs, recipe_of, animals, cats, l
             if key not in rec:
                 report.add(name, label, "missing key \"%s\"" % key)
         reward = rec.get("Reward", "")
-        kind, num = reward[:2], as_int(reward[2:])
+        if not isinstance(reward, str):
+            reward = ""
+        # The game reads the number strictly: digits only, nothing around them.
+        kind = reward[:2]
+        num = int(reward[2:]) if re.fullmatch(r"\d+", reward[2:]) else None
         if kind not in REWARD_KINDS or num is None:
             report.add(name, label, "reward %r is not a reward code (CC, UU, MU, DE, TR, RE or NJ and a number)"
                        % reward)
+        elif num <= 0:
+            report.add(name, label, "reward %s needs a positive number" % reward)
         else:
             if kind == "DE" and landscape is not None and str(num) not in landscape.get("Decor", {}):
                 report.add(name, label, "reward %s names no decor item" % reward)
@@ -583,8 +596,6 @@ def check_missions(t, full, report, job_names, jobs, recipe_of, animals, cats, l
                 report.add(name, label, "reward %s must name a residence or the beacon 109" % reward)
             if kind == "NJ" and jobs is not None and num not in jobs:
                 report.add(name, label, "reward %s names no job" % reward)
-            if kind in ("CC", "UU", "MU") and num <= 0:
-                report.add(name, label, "reward %s needs a positive number" % reward)
         typ = rec.get("Type")
         if typ == "Unique":
             pools["unique"] += 1
@@ -624,6 +635,85 @@ def check_missions(t, full, report, job_names, jobs, recipe_of, animals, cats, l
         for pool, count in pools.items():
             if count == 0:
                 report.add(name, "table", "the %s pool has no missions" % pool)
+        # Slots 3 to 6 draw from their pools and skip to another mission of the same pool; the two unique
+        # slots draw from the unique missions that are not locked away at the start.
+        for pool in ("coin", "zenium", "muzenium", "premium"):
+            if 0 < pools[pool] < 2:
+                report.add(name, "table", "the %s pool holds %d mission; SKIP needs at least two" % (pool, pools[pool]))
+        open_unique = [k for k, rec in t.items() if isinstance(rec, dict) and rec.get("Type") == "Unique"
+                       and as_int(k) not in LOCKED_MISSIONS]
+        if len(open_unique) < 3:
+            report.add(name, "table", "the unique pool holds %d missions open at the start; it needs at least three"
+                       % len(open_unique))
+    if jobs is not None and recipe_of is not None:
+        check_missions_completable(t, report, jobs, recipe_of)
+
+
+def mission_gate(job):
+    for first, last, mission in MISSION_GATED_JOBS:
+        if first <= job <= last:
+            return mission
+    return None
+
+
+def check_missions_completable(t, report, jobs, recipe_of):
+    """Every mission can be done: a job cell is met in the mission lab by picking the job's two parents
+    among the discovered jobs, so both parents must be discoverable without the mission itself. Jobs come
+    from the starters, from splicing (a gated formula only once its mission is done), and special jobs from
+    the missions that give them or the shop that sells them. Done missions open more, until nothing moves."""
+    name = "Mission.plist"
+    missions = {}
+    for k, rec in t.items():
+        mid = as_int(k)
+        if mid is not None and isinstance(rec, dict):
+            missions[mid] = rec
+    given = {}
+    for mid, rec in missions.items():
+        reward = rec.get("Reward", "")
+        if isinstance(reward, str) and reward[:2] == "NJ" and re.fullmatch(r"\d+", reward[2:]):
+            if int(reward[2:]) in SPECIAL_JOBS:
+                given.setdefault(int(reward[2:]), set()).add(mid)
+    bought = {j for j, rec in jobs.items() if rec.get("Last Name") in ("PREMIUM", "SEASONAL")}
+
+    def known_without(done):
+        known = {1, 2} | bought | {j for j, ms in given.items() if ms & done}
+        changed = True
+        while changed:
+            changed = False
+            for j, (a, b) in recipe_of.items():
+                gate = mission_gate(j)
+                if j not in known and a in known and b in known and (gate is None or gate in done):
+                    known.add(j)
+                    changed = True
+        return known
+
+    def job_cells(rec):
+        for i in range(1, 10):
+            cell = rec.get("Req%d" % i)
+            if isinstance(cell, str) and cell[:2] == "J-" and (as_int(cell[2:]) or 0) > 0:
+                yield i, as_int(cell[2:])
+
+    done = set()
+    changed = True
+    while changed:
+        changed = False
+        known = known_without(done)
+        for mid, rec in missions.items():
+            if mid in done:
+                continue
+            if all(j in recipe_of and all(p in known for p in recipe_of[j]) for _, j in job_cells(rec)):
+                done.add(mid)
+                changed = True
+    known = known_without(done)
+    for mid in sorted(set(missions) - done):
+        for i, j in job_cells(missions[mid]):
+            if j not in recipe_of:
+                continue
+            missing = [p for p in recipe_of[j] if p not in known]
+            if missing:
+                report.add(name, "mission %d Req%d" % (mid, i),
+                           "'J-%d' cannot be met: its formula needs job %s, which cannot be discovered before "
+                           "the mission is done" % (j, ", ".join(str(p) for p in missing)))
 
 
 def check_requirement(name, label, mid, cell_no, cell, report, jobs, recipe_of, animals, cats, eggs):
@@ -639,7 +729,10 @@ def check_requirement(name, label, mid, cell_no, cell, report, jobs, recipe_of, 
             report.add(name, label, "%r needs a positive amount" % cell)
     elif kind == "E-":
         egg = as_int(value)
-        if egg is None or not 1 <= egg <= 9:
+        if mid != EASTER_MISSION:
+            report.add(name, label, "%r: eggs are hidden on the map only for the Easter mission %d"
+                       % (cell, EASTER_MISSION))
+        elif egg is None or not 1 <= egg <= 9:
             report.add(name, label, "%r: egg numbers run 1 to 9" % cell)
         elif eggs is not None and "%d-%d-%d" % (mid, cell_no, egg) not in eggs:
             report.add(name, label, "%r: no building, credit or job hides egg \"%d-%d-%d\"" % (cell, mid, cell_no, egg))

@@ -8,6 +8,7 @@
 namespace engine {
 class Dictionary;
 }
+class CityScreen;
 class Deserializer;
 namespace saved {
 struct FieldInfo;
@@ -47,6 +48,13 @@ public:
     const std::string& getActualRewardString() const { return actualRewardString; }
     void setActualRewardString(std::string reward) { actualRewardString = std::move(reward); }
     void setRewardDone() { actualRewardString.clear(); }
+    // Starts placing the pending structure on the city (MissionSystemNodes.cpp):
+    // a tree or decor previewed on the chosen cell, or a residence scheduled
+    // for free with the select-location banner. The reward stays pending until
+    // the city commits the placement. A reward that does not parse, or names a
+    // structure the tables lack, is logged and dropped. False when nothing
+    // started.
+    bool giveStructure(CityScreen* city);
 
     // Non-unique missions done plus the unique missions done.
     int getTotalMissionDone() const;

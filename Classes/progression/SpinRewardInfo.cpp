@@ -1,12 +1,11 @@
 #include "progression/SpinRewardInfo.h"
 
-#include "city/BuildingAdjustment.h"
 #include "city/Terrain.h"
-#include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/AudioEngine.h"
+#include "progression/PrizePlacement.h"
 #include "progression/RecordContainers.h"
 #include "progression/SpinRewardSystem.h"
 #include "state/SharedData.h"
@@ -76,17 +75,6 @@ engine::Dictionary* itemRecord(Kind kind, int id)
     return entryOf(part, id);
 }
 
-// A residence's picture sits by its footprint.
-engine::Point residenceOffset(int type)
-{
-    const char* size = SharedData::getBuildingSizeForBuildingType(type);
-    const std::string code = size ? size : "";
-    if (code == "1") return {0, 50};
-    if (code == "2a") return {35, 35};
-    if (code == "2b") return {-20, 35};
-    if (code == "3a" || code == "3b") return {0, 35};
-    return {0, 0};
-}
 
 } // namespace
 
@@ -239,7 +227,7 @@ void SpinRewardInfo::createItemUI()
         return;
     }
     const engine::Point offset =
-        prize_.kind == Kind::Residence ? residenceOffset(prize_.value) : engine::Point(0, 50);
+        prize_.kind == Kind::Residence ? prizeplacement::residencePictureOffset(prize_.value) : engine::Point(0, 50);
     addChild(picture(name + ".png", getCenter() + offset), 3);
 }
 
@@ -286,19 +274,7 @@ void SpinRewardInfo::startPlacement()
         // No place to preview on: the prize stays pending for the next start.
         return;
     }
-    if (city && !city->cityLayer()->getChildByTag(CityScreen::kQuestionTag)) {
-        city->AddBuildingConfirmation(1);
-    }
-    if (placementKind_ == 0) {
-        cell->setExpectedTree(prize_.value);
-    } else {
-        cell->setExpectedLandscape(prize_.value);
-    }
-    cell->addShadow(city);
-    game->setBuildingAdjustment(placementKind_ == 0 ? adjustment::kTree : adjustment::kDecor);
-    if (engine::Array* shadows = game->getRoadShadowArray()) {
-        shadows->addObject(cell);
-    }
+    prizeplacement::previewItem(city, *cell, placementKind_ == 0, prize_.value);
 }
 
 void SpinRewardInfo::registerInSwitch()

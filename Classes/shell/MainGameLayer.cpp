@@ -505,8 +505,8 @@ void MainGameLayer::runStartUpChain()
     if (hearts && hearts->hasReward()) {
         switchPopupLayers(PopupId::HeartPacket, nullptr);
     } else if (missions && missions->hasReward()) {
-        // The structure reward is placed through the placement screen, which
-        // is not built yet: the reward keeps waiting.
+        // A mission's structure waits from the last session: placed now.
+        missions->giveStructure(this);
     } else if (spins && spins->hasArcadeReward()) {
         switchPopupLayers(PopupId::ArcadePacket, nullptr);
     } else if (spins && spins->hasCasinoReward()) {

@@ -7,6 +7,9 @@ add_test(NAME content.tables_valid
   COMMAND ${Python3_EXECUTABLE} ${gf_content_tools}/validate_tables.py --full --dir ${PROJECT_SOURCE_DIR}/Resources)
 add_test(NAME content.tables_match_sources
   COMMAND ${Python3_EXECUTABLE} ${gf_content_tools}/gen_tables.py --check)
+# The mission content check on small made-up tables.
+add_test(NAME content.missions_check
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/validate_missions_test.py)
 add_test(NAME content.fixture_good
   COMMAND ${Python3_EXECUTABLE} ${gf_content_tools}/validate_tables.py --dir ${gf_content_fixtures}/good)
 

@@ -1234,8 +1234,9 @@ def popups_sheet(tables):
     yield "CurrentlyEmployed.png", lambda: banner_text(60, 16, GREEN, "WORKING")
     yield "UnderConstruction.png", lambda: banner_text(60, 16, ORANGE, "BUILDING")
     yield "MissionBoxHighlight.png", lambda: S.frame_only(76, 76, GOLD, width=3)
-    yield "MissionRewardList.png", lambda: on_panel(64, 64, PURPLE, scaled(figure(False, (40, 30, 60, 255)), 2))
-    yield "MissionRewardList2.png", lambda: on_panel(64, 64, BLUE, scaled(figure(False), 2))
+    # The reward card shows these ten times over, as it does the currencies.
+    yield "MissionRewardList.png", lambda: job_roster(True)
+    yield "MissionRewardList2.png", lambda: job_roster(False)
     yield "PremiumMissionRewardPreview.png", lambda: titled_panel(200, 120, GOLD, S.shade(GOLD, 0.6), "PREMIUM")
     yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
@@ -1290,6 +1291,31 @@ def popups_sheet(tables):
     yield "visit_no_btn.png", lambda: S.badge(28, 28, RED, "NO")
     yield "cloud_ok_btn.png", lambda: S.badge(24, 24, (90, 160, 230, 255), "ON")
     yield "cloud_no_btn.png", lambda: S.badge(24, 24, GREY, "OFF")
+
+
+def job_roster(secret):
+    """A clipboard of new jobs, a head and a line for each: open faces for
+    the jobs a mission opens to splicing, hooded ones with a mark where the
+    name would be for the hideout's secrets."""
+    img = new(14, 15)
+    d = ImageDraw.Draw(img)
+    board = PURPLE if secret else BLUE
+    d.rectangle((0, 1, 13, 14), fill=S.shade(board, 0.6))
+    d.rectangle((1, 2, 12, 13), fill=board)
+    d.rectangle((5, 0, 8, 2), fill=GREY)
+    for row in range(3):
+        y = 5 + row * 3
+        if secret:
+            d.rectangle((2, y - 1, 3, y), fill=(40, 30, 60, 255))
+            d.point((3, y), fill=S.SKIN)
+            d.rectangle((5, y, 8, y), fill=LIGHT)
+            d.point((10, y - 1), fill=GOLD)
+            d.point((10, y + 1), fill=GOLD)
+        else:
+            d.rectangle((2, y - 1, 3, y), fill=S.SKIN)
+            d.rectangle((2, y - 1, 3, y - 1), fill=(90, 60, 40, 255))
+            d.rectangle((5, y, 10, y), fill=LIGHT)
+    return img
 
 
 def icon_on_button(w, h, colour, icon):
