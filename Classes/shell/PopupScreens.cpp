@@ -2,6 +2,7 @@
 
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
+#include "city/ExpandTerrainInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/AchievementGalleryMenu.h"
 #include "clones/AnimalGalleryMenu.h"
@@ -36,6 +37,8 @@ void registerAll()
     SpinRewardInfo::registerInSwitch();
     AnimalGalleryMenu::registerInSwitch();
     AchievementGalleryMenu::registerInSwitch();
+    // The land expansion and its level-up reward.
+    ExpandTerrainInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens
