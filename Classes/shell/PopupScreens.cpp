@@ -15,6 +15,7 @@
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
+#include "progression/LevelUpRewardInfo.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
@@ -39,6 +40,7 @@ void registerAll()
     AchievementGalleryMenu::registerInSwitch();
     // The land expansion and its level-up reward.
     ExpandTerrainInfo::registerInSwitch();
+    LevelUpRewardInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens
