@@ -1,7 +1,6 @@
 #include "city/ExpandTerrainInfo.h"
 
 #include "city/ExpandTerrainPlist.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
@@ -15,7 +14,6 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
-#include "ui/PopupSwitchTable.h"
 
 #include <cstdio>
 #include <string>
@@ -33,8 +31,6 @@ constexpr int kFaintOpacity = 170;
 constexpr int kQuestionBackground = 1;
 // The city's celebration starts once the popup has gone.
 constexpr float kCelebrationDelay = 0.5f;
-// Later, so the touch that answered the question does not reach the buttons.
-constexpr float kReenableSeconds = 0.05f;
 
 void postAlert(const std::string& text)
 {
@@ -171,35 +167,14 @@ void ExpandTerrainInfo::ask(Currency currency)
     case Purchase::Bought:
         break;
     }
-    if (!city) {
-        return;
-    }
     const std::string question = currency == Currency::Coins ? _("INCREASE LAND LIMIT?") : _("EXPAND USING ZENIUM?");
-    DropdownUI* banner =
-        DropdownUI::createDropdownWithText(question, DropdownUI::kQuestionType, kQuestionBackground, false, this);
-    if (!banner) {
-        return;
-    }
-    if (auto* old = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
-        // The old one slides out; only the new one answers to the tag.
-        old->setTag(engine::kInvalidTag);
-        old->closeSelf();
-    }
-    DisableMenu();
-    // The answer holds the popup, so a late Yes never finds it gone.
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [currency](engine::Node*, engine::Ref* popup) {
-            if (auto* info = engine::dynamicCast<ExpandTerrainInfo>(popup)) {
-                info->confirm(currency);
-            }
-        },
-        this));
-    city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kQuestionTag);
+    askOnCity(question, kQuestionBackground,
+              [currency](QuestionPopup& popup) { static_cast<ExpandTerrainInfo&>(popup).confirm(currency); });
 }
 
 void ExpandTerrainInfo::confirm(Currency currency)
 {
-    if (confirmed_) {
+    if (isConfirmed()) {
         return;
     }
     const LandExpansionRules::Bought bought = LandExpansionRules::buy(*SharedData::getInstance(), currency);
@@ -220,40 +195,13 @@ void ExpandTerrainInfo::confirm(Currency currency)
     case Purchase::Bought:
         break;
     }
-    confirmed_ = true;
+    markConfirmed();
     // "Upgrade Terrain Level" with its price joins the spending analytics
     // once they are built.
     if (city) {
         city->runLevelUpAnimation(kCelebrationDelay);
     }
     closeSelf();
-}
-
-void ExpandTerrainInfo::dropdownNo() { EnableMenu(); }
-
-void ExpandTerrainInfo::setMenusTouchable(bool touchable)
-{
-    setMenuEnabled(touchable, menu_);
-    if (engine::Menu* close = getCloseBtn()) {
-        close->setEnabled(touchable);
-    }
-    if (engine::Menu* back = getBackBtn()) {
-        back->setEnabled(touchable);
-    }
-}
-
-void ExpandTerrainInfo::DisableMenu()
-{
-    unschedule("callBlockForEnableMenu");
-    setMenusTouchable(false);
-}
-
-void ExpandTerrainInfo::EnableMenu()
-{
-    if (confirmed_) {
-        return;
-    }
-    scheduleOnce([this](float) { setMenusTouchable(true); }, "callBlockForEnableMenu", kReenableSeconds);
 }
 
 void ExpandTerrainInfo::backToPrevScreen()
@@ -266,12 +214,5 @@ void ExpandTerrainInfo::backToPrevScreen()
 
 void ExpandTerrainInfo::registerInSwitch()
 {
-    // Built for the city screen it opens over: its questions go on the city.
-    PopupSwitchTable::setMaker(PopupId::ExpandTerrainInfo,
-                               PopupSwitchTable::Maker([](const PopupSwitchTable::Row& row,
-                                                          const PopupOpening& opening) -> engine::Node* {
-                                   return createInitialisedFor<ExpandTerrainInfo>(opening.city, opening.location,
-                                                                                  row.type, row.showBack,
-                                                                                  opening.delegate);
-                               }));
+    registerForCity<ExpandTerrainInfo>(PopupId::ExpandTerrainInfo);
 }

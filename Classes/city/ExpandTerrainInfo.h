@@ -1,8 +1,9 @@
 #pragma once
 
 #include "city/LandExpansionRules.h"
-#include "ui/DropdownUIDelegate.h"
-#include "ui/PopupUIBase.h"
+#include "ui/QuestionPopup.h"
+
+#include <vector>
 
 namespace engine {
 class Menu;
@@ -13,7 +14,7 @@ class Ref;
 // bought with coins or, once the Law Firm stands, with Zenium. Each EXPAND
 // asks first; the confirmed purchase raises the level, the city celebrates
 // it and the level-up packet follows.
-class ExpandTerrainInfo : public PopupUIBase, public DropdownUIDelegate {
+class ExpandTerrainInfo : public QuestionPopup {
 public:
     static ExpandTerrainInfo* createPopup(int type, bool showBack, PopupUIBaseDelegate* delegate);
     using PopupUIBase::initPopup;
@@ -28,25 +29,19 @@ public:
     void confirmUpgrade();
     void confirmZeniumUpgrade();
 
-    // The questions carry their own Yes; No gives the buttons back.
-    void dropdownYes() override {}
-    void dropdownNo() override;
-
-    void EnableMenu() override;
-    void DisableMenu() override;
     // Back goes to the build chooser.
     void backToPrevScreen() override;
 
     engine::Menu* getExpandMenu() const { return menu_; }
     const LandExpansionRules::Offer& getOffer() const { return offer_; }
 
+protected:
+    std::vector<engine::Menu*> questionMenus() override { return {menu_}; }
+
 private:
     void ask(LandExpansionRules::Currency currency);
     void confirm(LandExpansionRules::Currency currency);
-    void setMenusTouchable(bool touchable);
 
     LandExpansionRules::Offer offer_;
     engine::Menu* menu_ = nullptr; // a child
-    // Set by the first Yes: a purchase is confirmed once.
-    bool confirmed_ = false;
 };

@@ -23,7 +23,6 @@
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
-#include "ui/PopupSwitchTable.h"
 
 #include <cstdio>
 
@@ -42,7 +41,6 @@ constexpr int kNotEnoughBackground = 1;
 constexpr int kAcceptLabelTag = 1;
 // The city's celebration starts once the popup has gone.
 constexpr float kCelebrationDelay = 0.5f;
-constexpr float kReenableSeconds = 0.05f;
 constexpr float kHeartFlashSeconds = 0.7f;
 constexpr int kFlashZ = 999;
 // The tallest an offer's picture may be drawn.
@@ -237,35 +235,16 @@ void LevelUpRewardInfo::accept()
         customNotEnoughAlert(CityScreen::kNotEnoughZenium);
         return;
     }
-    CityScreen* city = getCityScreen();
-    if (may != Outcome::Accepted || !city) {
+    if (may != Outcome::Accepted) {
         return;
     }
-    DropdownUI* banner =
-        DropdownUI::createDropdownWithText(_("ACCEPT OFFER?"), DropdownUI::kQuestionType, kQuestionBackground, false, this);
-    if (!banner) {
-        return;
-    }
-    if (auto* old = engine::dynamicCast<DropdownUI>(city->cityLayer()->getChildByTag(CityScreen::kQuestionTag))) {
-        // The old one slides out; only the new one answers to the tag.
-        old->setTag(engine::kInvalidTag);
-        old->closeSelf();
-    }
-    DisableMenu();
-    // The answer holds the popup, so a late Yes never finds it gone.
-    banner->updateYesSelector(engine::CallFuncO::create(
-        [](engine::Node*, engine::Ref* popup) {
-            if (auto* info = engine::dynamicCast<LevelUpRewardInfo>(popup)) {
-                info->confirm();
-            }
-        },
-        this));
-    city->cityLayer()->addChild(banner, CityScreen::kBannerZ, CityScreen::kQuestionTag);
+    askOnCity(_("ACCEPT OFFER?"), kQuestionBackground,
+              [](QuestionPopup& popup) { static_cast<LevelUpRewardInfo&>(popup).confirm(); });
 }
 
 void LevelUpRewardInfo::confirm()
 {
-    if (confirmed_) {
+    if (isConfirmed()) {
         return;
     }
     const LevelUpRewardRules::Accepted done = LevelUpRewardRules::accept(*game(), page_);
@@ -276,7 +255,7 @@ void LevelUpRewardInfo::confirm()
         EnableMenu();
         return;
     }
-    confirmed_ = true;
+    markConfirmed();
     switch (page_) {
     case Page::Research: {
         postAlert(_("ONE HEART PERMANENTLY FILLED"));
@@ -374,27 +353,9 @@ void LevelUpRewardInfo::notEnoughGetMore()
     }
 }
 
-void LevelUpRewardInfo::setMenusTouchable(bool touchable)
+std::vector<engine::Menu*> LevelUpRewardInfo::questionMenus()
 {
-    setMenuEnabled(touchable, getChildByTag(OFFER_MENU_TAG));
-    if (engine::Menu* close = getCloseBtn()) {
-        close->setEnabled(touchable);
-    }
-}
-
-void LevelUpRewardInfo::DisableMenu()
-{
-    unschedule("callBlockForEnableTouch");
-    setMenusTouchable(false);
-}
-
-void LevelUpRewardInfo::EnableMenu()
-{
-    if (confirmed_) {
-        return;
-    }
-    // Later, so the touch that answered the question does not reach them.
-    scheduleOnce([this](float) { setMenusTouchable(true); }, "callBlockForEnableTouch", kReenableSeconds);
+    return {dynamic_cast<engine::Menu*>(getChildByTag(OFFER_MENU_TAG))};
 }
 
 void LevelUpRewardInfo::closeSelf()
@@ -418,12 +379,5 @@ void LevelUpRewardInfo::closeSelf()
 
 void LevelUpRewardInfo::registerInSwitch()
 {
-    // Built for the city screen it opens over: its questions go on the city.
-    PopupSwitchTable::setMaker(PopupId::LevelUpRewardInfo,
-                               PopupSwitchTable::Maker([](const PopupSwitchTable::Row& row,
-                                                          const PopupOpening& opening) -> engine::Node* {
-                                   return createInitialisedFor<LevelUpRewardInfo>(opening.city, opening.location,
-                                                                                  row.type, row.showBack,
-                                                                                  opening.delegate);
-                               }));
+    registerForCity<LevelUpRewardInfo>(PopupId::LevelUpRewardInfo);
 }

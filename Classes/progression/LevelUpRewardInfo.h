@@ -1,10 +1,10 @@
 #pragma once
 
 #include "progression/LevelUpRewardRules.h"
-#include "ui/DropdownUIDelegate.h"
-#include "ui/PopupUIBase.h"
+#include "ui/QuestionPopup.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Menu;
@@ -15,7 +15,7 @@ class Ref;
 // new level brought (land and Zenium, or new residences) and, at a few
 // levels, a one-time offer accepted through a question. Closing it clears
 // the pending level-up reward and lets the city's queued events go on.
-class LevelUpRewardInfo : public PopupUIBase, public DropdownUIDelegate {
+class LevelUpRewardInfo : public QuestionPopup {
 public:
     // The offer pages' menu.
     static constexpr int OFFER_MENU_TAG = 5;
@@ -24,8 +24,6 @@ public:
     using PopupUIBase::initPopup;
     bool initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate) override;
     void closeSelf() override;
-    void EnableMenu() override;
-    void DisableMenu() override;
 
     // Joins the popup switch as popup 31.
     static void registerInSwitch();
@@ -38,15 +36,14 @@ public:
     void confirmAcceptExchangeRateOffer();
     void confirmAcceptExpansionOffer();
 
-    // The questions carry their own Yes; No gives the buttons back.
-    void dropdownYes() override {}
-    void dropdownNo() override { EnableMenu(); }
-
     // The not-enough banner, whose Yes opens the shop.
     void customNotEnoughAlert(int code);
     void notEnoughGetMore();
 
     LevelUpRewardRules::Page getPage() const { return page_; }
+
+protected:
+    std::vector<engine::Menu*> questionMenus() override;
 
 private:
     void createGeneralReward();
@@ -60,11 +57,8 @@ private:
     void confirm();
     void heartCollectedAnimation();
     void callBlockForCollectHeart();
-    void setMenusTouchable(bool touchable);
 
     LevelUpRewardRules::Page page_ = LevelUpRewardRules::Page::General;
     LevelUpRewardRules::Reward reward_;
-    // Set by the first Yes: an offer is confirmed once.
-    bool confirmed_ = false;
     bool closing_ = false;
 };

@@ -4,26 +4,8 @@
 # -DMAKE=<the city's maker and its arguments separated by |> -DFRESH=<data folder emptied first>
 # -DPRICE=<the coin price of level 9>
 set(EXPECT 0)
-set(dumps levelup_before levelup_bought levelup_second levelup_refused)
-foreach(dump IN LISTS dumps)
-  file(REMOVE "${OUT}/${dump}.json")
-endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
-
-# The coins the head-up display shows: its one label of digits and commas
-# of four figures or more.
-function(coins_in file out)
-  if(NOT EXISTS "${OUT}/${file}.json")
-    message(FATAL_ERROR "the script wrote no ${file}.json")
-  endif()
-  file(READ "${OUT}/${file}.json" json)
-  string(REGEX MATCH "\"text\":\"[0-9]+,[0-9][0-9][0-9](,[0-9][0-9][0-9])?\"" hit "${json}")
-  if(NOT hit)
-    message(FATAL_ERROR "${file}.json shows no coins")
-  endif()
-  string(REGEX REPLACE "[^0-9]" "" digits "${hit}")
-  set(${out} ${digits} PARENT_SCOPE)
-endfunction()
+set(DUMPS levelup_before levelup_bought levelup_second levelup_refused)
+include(${CMAKE_CURRENT_LIST_DIR}/hud_coins.cmake)
 
 coins_in(levelup_before before)
 coins_in(levelup_bought bought)

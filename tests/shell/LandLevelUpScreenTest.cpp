@@ -110,7 +110,7 @@ protected:
     bool offerTouchable(LevelUpRewardInfo* popup)
     {
         auto* menu = dynamic_cast<engine::Menu*>(popup->getChildByTag(LevelUpRewardInfo::OFFER_MENU_TAG));
-        return menu && menu->isEnabled() && popup->getCloseBtn()->isEnabled();
+        return menu && menu->isTouchEnabled() && popup->getCloseBtn()->isTouchEnabled();
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(LandLevelUpScreenTest, ALevelBoughtWithCoinsIsCelebratedAndItsRewardShown
     step();
     ASSERT_NE(banner(), nullptr);
     EXPECT_EQ(banner()->getLabel()->getString(), "INCREASE LAND LIMIT?");
-    EXPECT_FALSE(popup->getExpandMenu()->isEnabled()) << "the buttons wait for the answer";
+    EXPECT_FALSE(popup->getExpandMenu()->isTouchEnabled()) << "the buttons wait for the answer";
     banner()->clickedYesButton();
     step();
     EXPECT_EQ(land()->getCurrentUpgradeLevel(), 1);
@@ -182,7 +182,7 @@ TEST_F(LandLevelUpScreenTest, APurchaseRefusedForWantOfCoinsShowsItsBannerAndCha
     EXPECT_EQ(land()->getCurrentUpgradeLevel(), 0);
     EXPECT_DOUBLE_EQ(game()->getMoney(), price - 1);
     EXPECT_EQ(shown<ExpandTerrainInfo>(), popup) << "the popup stays";
-    EXPECT_TRUE(popup->getExpandMenu()->isEnabled()) << "and its buttons come back";
+    EXPECT_TRUE(popup->getExpandMenu()->isTouchEnabled()) << "and its buttons come back";
 }
 
 TEST_F(LandLevelUpScreenTest, TheLawFirmAddsTheZeniumPurchaseAndBackReturnsToTheChooser)
