@@ -235,10 +235,36 @@ TEST_F(LandLevelUpScreenTest, TheResearchOfferAtLevelTenIsRefusedOneZeniumShortA
     step();
     ASSERT_NE(banner(), nullptr);
     EXPECT_FALSE(offerTouchable(popup));
+    popup->onBackTap();
+    step();
+    EXPECT_EQ(shown<LevelUpRewardInfo>(), popup) << "the back key waits for the answer too";
     banner()->clickedNoButton();
     step(0.2);
     EXPECT_TRUE(offerTouchable(popup)) << "declined: close and ACCEPT work again";
     EXPECT_EQ(game()->getHeartReward()->HeartLevel(), 2);
+}
+
+TEST_F(LandLevelUpScreenTest, AResearchThatFillsTheSetFlashesThenClosesAndTheBackKeyWaitsForIt)
+{
+    HeartRewardSystem* hearts = game()->getHeartReward();
+    hearts->setHeartNo(HeartRewardSystem::MAX_HEART - 1);
+    wallet(0, 5);
+    LevelUpRewardInfo* popup = openReward(10);
+    ASSERT_NE(popup, nullptr);
+    popup->acceptResearchOffer();
+    step();
+    ASSERT_NE(banner(), nullptr);
+    banner()->clickedYesButton();
+    step();
+    EXPECT_EQ(hearts->HeartLevel(), 1);
+    EXPECT_EQ(game()->getBux(), 0) << "half of 10";
+    EXPECT_EQ(timesPlayed("extra_02.mp3"), 1);
+    popup->onBackTap();
+    step(0.3);
+    EXPECT_EQ(shown<LevelUpRewardInfo>(), popup) << "the flash plays out";
+    step(0.6);
+    EXPECT_EQ(city->getPopupLayer(), nullptr);
+    EXPECT_FALSE(land()->hasReward());
 }
 
 TEST_F(LandLevelUpScreenTest, TheExchangeAtLevelTwentyIsPaidOnceHoweverOftenItIsConfirmed)
