@@ -311,6 +311,10 @@ public:
     void showSpecialEventInfo(engine::Ref* sender);
     void callBlockSwitchPopUp();
     void callBlockSwitchHeartReward();
+    // --- the land level-up's celebration: MainGameLayerLevelUp.cpp ---
+    void runLevelUpAnimation(float delay) override;
+    // The celebration itself; the level-up packet opens 3 s after it starts.
+    void runLevelUpAnimation();
     // The guards the show operations share; a banner counts when it is a
     // question, or any banner when `anyBanner`.
     bool showIsHeldBack(bool anyBanner) const;

@@ -2,6 +2,7 @@
 
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
+#include "city/ExpandTerrainInfo.h"
 #include "city/LandscapeScreens.h"
 #include "clones/AchievementGalleryMenu.h"
 #include "clones/AnimalGalleryMenu.h"
@@ -14,6 +15,7 @@
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
+#include "progression/LevelUpRewardInfo.h"
 #include "progression/MissionRewardInfo.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
@@ -39,6 +41,9 @@ void registerAll()
     AchievementGalleryMenu::registerInSwitch();
     // The missions' reward card.
     MissionRewardInfo::registerInSwitch();
+    // The land expansion and its level-up reward.
+    ExpandTerrainInfo::registerInSwitch();
+    LevelUpRewardInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens

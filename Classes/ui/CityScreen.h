@@ -81,4 +81,8 @@ public:
     virtual void setOpeningDailyPetPacket(bool opening) = 0;
     // The news bar along the bottom shown, or hidden with its story.
     virtual void showNewsBar(bool shown) = 0;
+
+    // The land level-up: `delay` seconds later the city's celebration, at
+    // whose end the level-up packet opens.
+    virtual void runLevelUpAnimation(float delay) = 0;
 };

@@ -247,6 +247,17 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/spins_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptSpins PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # Two land levels bought from the head-up display's land button, each
+  # celebrated with its packet and reward page, and a third refused for want
+  # of coins: the dumps show what each step spent (levelup_check.cmake).
+  add_test(NAME app.ScriptLevelUp
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|levelup"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|--clock|1773489600|--seed|7|--script|${gf_scripts}/levelup.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR} -DPRICE=122000
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/levelup_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptLevelUp PROPERTIES ENVIRONMENT "${gf_app_env}")
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

@@ -3,14 +3,16 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|levelup]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
 
 #include "city/BuildingTypes.h"
+#include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
+#include "engine/base/Bool.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
@@ -215,14 +217,38 @@ void addNewsroom(SharedData* game)
     game->getAllTerrain()->addObject(cell);
 }
 // ---- end of the news road's city ----
+// ---- the level-up road's city ----
+// With the kind "levelup": the land at level 8, coins for the next two
+// levels and not a third, and two heart researches done, so that level 10's
+// research offer asks 15 Zenium of a city that has 14 once levels 9 and 10
+// have granted theirs.
+constexpr int kLevelUpLand = 8;
+constexpr double kLevelUpCoins = 300000;
+constexpr int kLevelUpZenium = 8;
+constexpr int kLevelUpResearch = 2;
+
+void prepareLevelUp(SharedData* game)
+{
+    game->getExpandTerrainPlist()->setCurrentUpgradeLevel(kLevelUpLand);
+    game->gainMoney(kLevelUpCoins - game->getMoney(), false);
+    game->setBux(kLevelUpZenium);
+    game->getHeartReward()->setHeartLevelBy(kLevelUpResearch);
+    // The residences this land opens are told of when it is reached, not
+    // when the city loads.
+    if (engine::Dictionary* residences = game->getResidenceUnlockDict()) {
+        residences->setObject(engine::Bool::create(true), 1);
+    }
+}
+// ---- end of the level-up road's city ----
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
+    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" ||
+                                      kind == "levelup"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|levelup]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -256,6 +282,9 @@ int main(int argc, char** argv)
         prepareSpins(game);
     }
     addNewsroom(game);
+    if (kind == "levelup") {
+        prepareLevelUp(game);
+    }
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");

@@ -66,4 +66,6 @@ if(TARGET glimmerfolk AND TARGET game)
   # The arcade and the casino: a free play and its prize, the casino page and its loot table.
   gf_readability_road(spins CITY)
   gf_readability_road(achievements CITY CITY_KIND achievements)
+  # The land level-ups: the expansion, the celebration, the packet and the reward pages.
+  gf_readability_road(levelup CITY CITY_KIND levelup)
 endif()

@@ -1273,8 +1273,9 @@ def popups_sheet(tables):
     yield "Build.png", lambda: S.button(212, 60, UI_GREEN)
     yield "Landscape.png", lambda: S.button(212, 60, UI_SKY)
     yield "Expand.png", lambda: S.button(212, 60, UI_GREEN)
-    yield "ExpandCoin.png", lambda: icon_on_button(100, 36, GOLD, S.coin(16))
-    yield "ExpandZenium.png", lambda: icon_on_button(100, 36, GREEN, S.crystal(16, (70, 210, 120, 255)))
+    # The land expansion writes "EXPAND" at (52, 29), over the currency.
+    yield "ExpandCoin.png", lambda: caption_over_icon(UI_ORANGE, S.coin(16))
+    yield "ExpandZenium.png", lambda: caption_over_icon(UI_GREEN, S.crystal(16, (70, 210, 120, 255)))
     yield "Special Building Button2.png", lambda: S.button(120, 36, UI_SLATE)
     # The building pages write white captions on it untinted.
     yield "Special Building Button.png", lambda: S.button(120, 36, UI_SLATE)
@@ -1315,6 +1316,15 @@ def job_roster(secret):
             d.rectangle((2, y - 1, 3, y), fill=S.SKIN)
             d.rectangle((2, y - 1, 3, y - 1), fill=(90, 60, 40, 255))
             d.rectangle((5, y, 10, y), fill=LIGHT)
+    return img
+
+
+def caption_over_icon(colour, icon):
+    """A 104 x 48 button with room for a caption in its upper half and the
+    icon below it."""
+    w, h = 104, 48
+    img = S.button(w, h, colour)
+    img.alpha_composite(icon, ((w - icon.width) // 2, h - icon.height - 5))
     return img
 
 
