@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|casino]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -203,6 +203,17 @@ void prepareSpins(SharedData* game)
     game->getSpinRewardSys()->setRegularSpinTime(SpinRewardSystem::REGULAR_SPIN_WAIT - kSpinWaitLeft);
 }
 // ---- end of the spins' city ----
+// ---- the casino's paid spin ----
+// With the kind "casino": coins for one coin spin of the casino and a
+// million over, its wait over.
+constexpr double kCasinoCoins = 3000000;
+
+void prepareCasino(SharedData* game)
+{
+    game->gainMoney(kCasinoCoins - game->getMoney(), false);
+    game->getSpinRewardSys()->setRegularSpinTime(0);
+}
+// ---- end of the casino's paid spin ----
 // ---- the news road's city ----
 // The newsroom, whose page switches the news ticker, on ground of its own
 // east of the casino.
@@ -221,8 +232,8 @@ void addNewsroom(SharedData* game)
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
+    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" || kind == "casino"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|casino]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -254,6 +265,9 @@ int main(int argc, char** argv)
     addSpinBuildings(game);
     if (kind == "spins") {
         prepareSpins(game);
+    }
+    if (kind == "casino") {
+        prepareCasino(game);
     }
     addNewsroom(game);
 

@@ -66,4 +66,6 @@ if(TARGET glimmerfolk AND TARGET game)
   # The arcade and the casino: a free play and its prize, the casino page and its loot table.
   gf_readability_road(spins CITY)
   gf_readability_road(achievements CITY CITY_KIND achievements)
+  # The casino's coin spin paid: its question, the wheel, the packet, the prize card.
+  gf_readability_road(casino CITY CITY_KIND casino)
 endif()
