@@ -10,20 +10,7 @@ foreach(dump IN LISTS dumps)
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
 
-# The coins the head-up display shows: its one label of digits and commas
-# of six figures or more.
-function(coins_in file out)
-  if(NOT EXISTS "${OUT}/${file}.json")
-    message(FATAL_ERROR "the script wrote no ${file}.json")
-  endif()
-  file(READ "${OUT}/${file}.json" json)
-  string(REGEX MATCH "\"text\":\"[0-9]+,[0-9][0-9][0-9](,[0-9][0-9][0-9])?\"" hit "${json}")
-  if(NOT hit)
-    message(FATAL_ERROR "${file}.json shows no coins")
-  endif()
-  string(REGEX REPLACE "[^0-9]" "" digits "${hit}")
-  set(${out} ${digits} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/hud_coins.cmake)
 
 coins_in(spins_cooling cooling)
 coins_in(spins_casino_refused casino_refused)

@@ -23,6 +23,8 @@
 
 namespace {
 
+using citytest::textsIn;
+
 engine::Dictionary* row(const char* type, int prize, const char* description)
 {
     auto* record = engine::Dictionary::create();
@@ -61,16 +63,6 @@ protected:
         city->switchPopupLayers(PopupId::SpinRewardInfo, nullptr);
         step();
         return city->getPopupLayer();
-    }
-    static std::vector<std::string> textsIn(const engine::Node* node)
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-                texts.push_back(label->getString());
-            }
-        }
-        return texts;
     }
 };
 
