@@ -786,8 +786,14 @@ def check_spins(t, report, landscape, buildings):
             report.add(name, "CasinoReward row %d" % i, "\"Chance\" must be two numbers joined by \":\"")
             return
         total += as_float(parts[0]) / as_float(parts[1]) * 100
-        if as_int(row.get("Zenium")) is None or as_int(row.get("Coin")) is None:
+        zenium, coin = as_int(row.get("Zenium")), as_int(row.get("Coin"))
+        if zenium is None or coin is None:
             report.add(name, "CasinoReward row %d" % i, "\"Zenium\" and \"Coin\" must be whole numbers")
+        elif zenium <= 0 or coin <= 0:
+            # The same row pays a coin spin its "Coin" and a VIP spin its "Zenium": either at 0 is a
+            # prize of nothing ("0 MILLION COINS!").
+            report.add(name, "CasinoReward row %d" % i,
+                       "the prize pays nothing: \"Zenium\" and \"Coin\" must both be above 0")
     if abs(total - 100.0) > 1e-6:
         report.add(name, "CasinoReward", "the chances must add up to 100, they add up to %g" % total)
 

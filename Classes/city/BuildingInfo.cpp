@@ -31,10 +31,24 @@ namespace {
 constexpr int kArrivalCenter = 60;
 constexpr int kLastWorkplace = 1000;
 constexpr int kTitleSize = 16;
+constexpr int kSmallestTitleSize = 12;
+constexpr float kTitleGap = 4;
 constexpr int kMottoSize = 10;
 // A long motto steps down to this size to stay clear of the close button.
 constexpr int kSmallestMottoSize = 8;
 constexpr float kMottoRoom = 172;
+
+// The width a title centred at `cx` has between the back button and the
+// close button opposite it.
+float titleRoom(const PopupUIBase& popup, float cx)
+{
+    engine::Menu* back = popup.getBackBtn();
+    engine::Node* item = back ? back->getChildByTag(PopupUIBase::kBackItemTag) : nullptr;
+    if (!item) {
+        return 320;
+    }
+    return 2 * (cx - item->boundingBox().getMaxX() - kTitleGap);
+}
 
 // Special buildings whose page sits in the description box instead of the
 // business panel.
@@ -224,9 +238,11 @@ void BuildingInfo::addFrame(int type)
     engine::String* name = game->ReturnBuildingName(type, true);
     std::string title = _(name ? name->getStdString().c_str() : "");
     Utilities::toUpper(title);
-    PixelatedLabel* titleLabel = PixelatedLabel::create(title, constants::STD_FONT(), kTitleSize);
+    // A long name steps down in size to stay clear of the back button that
+    // a help page or the casino's odds show beside it.
+    PixelatedLabel* titleLabel =
+        placed::fitted(title, kTitleSize, kSmallestTitleSize, titleRoom(*this, c.x), c + engine::Point(0, 175));
     titleLabel->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
-    titleLabel->setPosition(c + engine::Point(0, 175));
     addChild(titleLabel);
 
     if (terrain->getWorkerSlot() == 0) {

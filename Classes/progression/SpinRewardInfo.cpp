@@ -137,7 +137,14 @@ void SpinRewardInfo::createRecordUI()
     const engine::Point c = getCenter();
     const bool gift = prize_.wheel == SpinPrizeRules::Wheel::Gift;
     addChild(placed::boxed(_("SPECIAL\nDELIVERY"), 24, engine::Size(270, 50), c + engine::Point(0, 106)), 2);
-    addChild(label(Utilities::toUpperCopy(prize_.description), 16, c - engine::Point(0, 125)), 6);
+    // A prize counted in a currency says its amount in its own line just
+    // above, which is also what was paid (a gift's coins go by the next
+    // expansion, not by the table's text): the record's description would
+    // say it again, on top of it.
+    const bool amountLine = prize_.kind == Kind::Zenium || prize_.kind == Kind::Coins || prize_.kind == Kind::Muzenium;
+    if (!amountLine) {
+        addChild(label(Utilities::toUpperCopy(prize_.description), 16, c - engine::Point(0, 125)), 6);
+    }
     switch (prize_.kind) {
     case Kind::Zenium:
         createAmountUI("Zenium.png", withNumber(_("+%i ZENIUM"), prize_.value));

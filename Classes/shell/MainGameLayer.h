@@ -246,9 +246,10 @@ public:
     void heartSpawned(engine::Ref* payload);
     void runMaxHeartEvent(engine::Ref* payload);
     void updateSpiritWatchDisplay(engine::Ref* payload);
-    // The achievement unlock's breaking-news banner: over the city, under
-    // the popups (at 6), so that the news never hides a card's text.
-    static constexpr int kAchievementBannerZ = 5;
+    // The achievement unlock's breaking-news banner: over everything the
+    // city screen holds, popups (at 6) and their banners (at 31) too, so
+    // that it reads whole whatever page is open; it is gone in six seconds.
+    static constexpr int kAchievementBannerZ = 1000;
     static constexpr int kAchievementBannerTag = 2901;
     void runAchievementUnlockBanner(engine::Ref* payload);
     // The land counter: "terrainCountChange" recounts and rewrites it,

@@ -68,6 +68,23 @@ TEST_F(NewsPageTest, TheSwitchSaysDisableWhileTheTickerRunsAndATapTurnsItAndTheB
     EXPECT_TRUE(barShown());
 }
 
+TEST_F(NewsPageTest, TheAchievementTheFirstSwitchOffUnlocksIsAnnouncedOverThePage)
+{
+    BuildingInfo* info = openOn(builtAt(20, 20, BuildingInfo::NEWS_TYPE));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(tapText(_("DISABLE")));
+    engine::Node* news = city->getChildByTag(MainGameLayer::kAchievementBannerTag);
+    ASSERT_NE(news, nullptr) << "switching the news off unlocks an achievement";
+    // The page and the breaking news are drawn on the same layer: the news
+    // comes after the page and after everything else the city holds.
+    ASSERT_EQ(info->getParent(), city);
+    for (engine::Node* child : city->getChildren()) {
+        if (child != news) {
+            EXPECT_LT(child->getZOrder(), news->getZOrder()) << "tag " << child->getTag();
+        }
+    }
+}
+
 TEST_F(NewsPageTest, WithTheTickerOffThePageOffersEnableAndSwitchingOnLeavesTheAchievementAlone)
 {
     news()->disableNewsFeed();

@@ -20,6 +20,7 @@ foreach(case_and_message
     "job_gap|job 5: missing: job numbers must run 1..N without gaps"
     "chance_short|Tree: cumulative chances must end at 100, the last is 95"
     "spin_short|ArcadeReward: the chances must add up to 100, they add up to 90"
+    "spin_unpaid|CasinoReward row 2: the prize pays nothing"
     "achievement_text|achievement 50: the text must give its target 100"
     "news_mark|NewsFeed.plist: template 2: \"XXX\" is no placeholder")
   string(FIND "${case_and_message}" "|" bar)

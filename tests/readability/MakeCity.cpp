@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|levelup]
+//   make_readability_city RESOURCES DATA_DIR [KIND]  (the kinds: kKinds in main)
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -28,6 +28,7 @@
 #include "state/Utilities.h"
 #include "made_city/MadeCity.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -205,6 +206,17 @@ void prepareSpins(SharedData* game)
     game->getSpinRewardSys()->setRegularSpinTime(SpinRewardSystem::REGULAR_SPIN_WAIT - kSpinWaitLeft);
 }
 // ---- end of the spins' city ----
+// ---- the casino's paid spin ----
+// With the kind "casino": coins for one coin spin of the casino and a
+// million over, its wait over.
+constexpr double kCasinoCoins = 3000000;
+
+void prepareCasino(SharedData* game)
+{
+    game->gainMoney(kCasinoCoins - game->getMoney(), false);
+    game->getSpinRewardSys()->setRegularSpinTime(0);
+}
+// ---- end of the casino's paid spin ----
 // ---- the news road's city ----
 // The newsroom, whose page switches the news ticker, on ground of its own
 // east of the casino.
@@ -246,9 +258,21 @@ void prepareLevelUp(SharedData* game)
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" ||
-                                      kind == "levelup"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|levelup]\n");
+    // The city kinds beyond the plain one, one a line.
+    static const char* const kKinds[] = {
+        "genes",
+        "spins",
+        "achievements",
+        "levelup",
+        "casino",
+    };
+    const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
+    if (argc != 3 && !(argc == 4 && known)) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [KIND], KIND one of:");
+        for (const char* k : kKinds) {
+            std::fprintf(stderr, " %s", k);
+        }
+        std::fprintf(stderr, "\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -280,6 +304,9 @@ int main(int argc, char** argv)
     addSpinBuildings(game);
     if (kind == "spins") {
         prepareSpins(game);
+    }
+    if (kind == "casino") {
+        prepareCasino(game);
     }
     addNewsroom(game);
     if (kind == "levelup") {

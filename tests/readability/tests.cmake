@@ -68,4 +68,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(achievements CITY CITY_KIND achievements)
   # The land level-ups: the expansion, the celebration, the packet and the reward pages.
   gf_readability_road(levelup CITY CITY_KIND levelup)
+  # The casino's coin spin paid: its question, the wheel, the packet, the prize card.
+  gf_readability_road(casino CITY CITY_KIND casino)
 endif()

@@ -28,6 +28,7 @@
 namespace {
 
 using citytest::bannersSaying;
+using citytest::textsIn;
 
 class HeartDeliveryScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
@@ -61,16 +62,6 @@ protected:
         city->switchPopupLayers(PopupId::HeartRewardInfo, nullptr);
         step();
         return dynamic_cast<HeartRewardInfo*>(city->getPopupLayer());
-    }
-    static std::vector<std::string> textsIn(const engine::Node* node)
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-                texts.push_back(label->getString());
-            }
-        }
-        return texts;
     }
     static bool shows(const engine::Node* node, const std::string& text)
     {

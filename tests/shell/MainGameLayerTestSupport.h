@@ -9,6 +9,7 @@
 #include "city/Terrain.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/render/LabelTTF.h"
 #include "ui/DropdownUI.h"
 #include "shell/MainGameLayer.h"
 #include "ui/PixelatedLabel.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace citytest {
 
@@ -104,6 +106,18 @@ inline int bannersSaying(const MainGameLayer* city, const std::string& text)
         }
     }
     return count;
+}
+
+// The texts of the node's own labels, in the order they were added.
+inline std::vector<std::string> textsIn(const engine::Node* node)
+{
+    std::vector<std::string> texts;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
+            texts.push_back(label->getString());
+        }
+    }
+    return texts;
 }
 
 } // namespace citytest
