@@ -3,7 +3,7 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|missions]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
@@ -131,6 +131,30 @@ bool addAchievements(SharedData* game)
 }
 // ---- end of the achievements road's city ----
 
+// ---- the missions road's city ----
+// With a third argument "missions": Mission Control on the free ground at
+// (-1, -2); the first mission's eight clone cells spliced already, so that
+// its Zenium cell is all it still asks, and the Zenium to pay it.
+constexpr int kMissionControl = 77;
+constexpr int kFirstMission = 5;
+constexpr int kMissionsZenium = 20;
+
+bool addMissionControl(SharedData* game)
+{
+    MissionSystem* missions = game->getMissionSys();
+    if (!missions || !standOnGround(game, groundAt(game, -1, -2), kMissionControl)) {
+        return false;
+    }
+    auto* cells = engine::Dictionary::create();
+    for (int cell = 1; cell <= 8; ++cell) {
+        cells->setObject(engine::Integer::create(19), std::to_string(cell));
+    }
+    missions->getMissionReqDoneDict()->setObject(cells, kFirstMission);
+    game->gainBux(kMissionsZenium, false);
+    return true;
+}
+// ---- end of the missions road's city ----
+
 // The heart pages, on ground of their own beside the square: the four
 // heart events, the daily hearts, the pet shelter and the heart research.
 constexpr Cell kHeartBuildings[] = {
@@ -221,8 +245,9 @@ void addNewsroom(SharedData* game)
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
+    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" ||
+                                     kind == "missions"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|missions]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -259,6 +284,10 @@ int main(int argc, char** argv)
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");
+        return 1;
+    }
+    if (kind == "missions" && !addMissionControl(game)) {
+        std::fprintf(stderr, "make_readability_city: Mission Control could not be added\n");
         return 1;
     }
     if (kind == "genes" && !addSpecialGenes(game)) {

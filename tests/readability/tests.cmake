@@ -66,4 +66,6 @@ if(TARGET glimmerfolk AND TARGET game)
   # The arcade and the casino: a free play and its prize, the casino page and its loot table.
   gf_readability_road(spins CITY)
   gf_readability_road(achievements CITY CITY_KIND achievements)
+  # Mission control: its slots and the first mission's page.
+  gf_readability_road(missions CITY CITY_KIND missions)
 endif()
