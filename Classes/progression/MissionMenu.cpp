@@ -10,6 +10,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
@@ -27,6 +28,7 @@
 #include "ui/Placed.h"
 #include "ui/PopupSwitchTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -330,6 +332,12 @@ void MissionMenu::createMissionInfo()
     pageNode_->addChild(placed::fitted(subtitle, 12, 8, kHeaderWidth, c + engine::Point(0, 160)), 2);
 
     page_ = MissionCellRules::build(*game, *missions_, currentSlot, currentMissionId, record);
+    // The eggs are drawn from the Easter sheet.
+    if (!easterSheet_ && std::any_of(page_.cells.begin(), page_.cells.end(),
+                                     [](const Cell& cell) { return cell.kind == Kind::Egg; })) {
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("EasterEgg.plist", "EasterEgg.pvr.ccz");
+        easterSheet_ = true;
+    }
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < MissionCellRules::kCells; ++i) {
         engine::MenuItem* item = createCell(page_.cells[i]);
@@ -458,8 +466,9 @@ void MissionMenu::drawEgg(engine::Node* item, const Cell& cell)
     if (!cell.recorded) {
         MissionCellRules::parseNumber(cell.value, egg);
     }
-    const std::string frame = cell.recorded ? "Egg_" + std::to_string(egg) + ".png" : std::string("EggLocked.png");
-    pictureIn(item, frame, engine::Point(35, 30), kCellPictureScale, 3);
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "Egg_%i.png", static_cast<int>(egg));
+    pictureIn(item, cell.recorded ? frame : "EggLocked.png", engine::Point(35, 30), kCellPictureScale, 3);
     if (cell.recorded) {
         addHighlight(item);
     }
