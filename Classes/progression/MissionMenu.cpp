@@ -173,7 +173,9 @@ bool MissionMenu::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
 void MissionMenu::showFirstTimeBanner(const char* key, const std::string& text)
 {
     engine::Dictionary* misc = SharedData::getInstance()->getMiscSaveDictionary();
-    if (!misc || misc->objectForKey(key)) {
+    // Once, and not over a banner already down (a page built again before
+    // its welcome was read).
+    if (!misc || misc->objectForKey(key) || getChildByTag(kBannerTag)) {
         return;
     }
     DropdownUI* banner = DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, kFirstTimeKind, false, this);
