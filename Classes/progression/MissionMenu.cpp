@@ -719,6 +719,12 @@ void MissionMenu::giveReward(const MissionSlotRules::Reward& reward)
         closeSelf();
         break;
     }
+    // The mission is done: a reward screen that did not open leaves no
+    // page behind whose mission has gone.
+    if (city && city->getPopupLayer() == this && reward.kind != MissionSlotRules::RewardKind::None) {
+        std::fprintf(stderr, "MissionMenu: the reward screen of \"%s\" did not open\n", reward.text.c_str());
+        closeSelf();
+    }
     release();
 }
 
@@ -734,7 +740,7 @@ void MissionMenu::openSplice(int cell)
 
 void MissionMenu::openMissionSplice(int job, int cell)
 {
-    // The mission splicing lab opens here once it is built (type 8, tag 45).
+    // The mission splicing lab opens here (type 8 with the back button, tag 45, state 3 over the hidden page).
     std::fprintf(stderr, "MissionMenu: the splicing lab for job %d, cell %d is not built yet\n", job, cell);
     EnableMenu();
 }

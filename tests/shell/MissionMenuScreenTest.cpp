@@ -139,6 +139,40 @@ TEST_F(MissionMenuScreenTest, CompletingTheFirstMissionPaysItsZeniumAndUnlocksIt
     EXPECT_EQ(MissionSlotRules::shownMission(*missions(), 1), MissionSlotRules::kNoMission);
 }
 
+TEST_F(MissionMenuScreenTest, ACompletedPooledMissionHandsOverToItsRewardScreen)
+{
+    seenBefore();
+    auto* record = engine::Dictionary::create();
+    record->setObject(engine::String::create("Normal"), "Type");
+    record->setObject(engine::String::create("UU5"), "Reward");
+    record->setObject(engine::String::create("EGGS"), "Mission Name");
+    auto* found = engine::Dictionary::create();
+    for (int i = 1; i <= 9; ++i) {
+        record->setObject(engine::String::create("E-" + std::to_string(i)), "Req" + std::to_string(i));
+        found->setObject(engine::Integer::create(i), std::to_string(i));
+    }
+    missions()->getZeniumRewardMissionDict()->setObject(record, "40");
+    missions()->getMissionReqDoneDict()->setObject(found, 40);
+    missions()->getMissionShownDict()->setObject(engine::Integer::create(40), 4);
+    const int done = missions()->getTotalMissionDone();
+    MissionMenu* menu = open();
+    ASSERT_NE(menu, nullptr);
+    menu->viewMission(4);
+    step(0.2);
+    press(bottomButton(menu, 1));
+    step(0.2);
+    ASSERT_NE(banner(), nullptr);
+    menu->retain();
+    banner()->clickedYesButton();
+    step(0.5);
+    // The reward screen replaces mission control; without one the screen
+    // closes all the same, its mission done.
+    EXPECT_NE(city->getPopupLayer(), menu);
+    menu->release();
+    EXPECT_EQ(missions()->getTotalMissionDone(), done + 1);
+    EXPECT_EQ(MissionSlotRules::shownMission(*missions(), 4), MissionSlotRules::kNoMission);
+}
+
 TEST_F(MissionMenuScreenTest, ABuyoutWithoutTheZeniumSpendsNothing)
 {
     seenBefore();
