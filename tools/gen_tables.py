@@ -59,8 +59,8 @@ JOB_EGGS = {1: "8-7-7", 2: "8-8-8", 3: "8-9-9"}
 WORKPLACE_GROUP_FALLBACK = {"Special": "Curious"}
 # The first page of these buildings shows three worker rows above the page
 # that leads to their screen (clone gallery, special genes, achievements,
-# most wanted, secret jobs).
-SHORTCUT_PAGE_WORKPLACES = {17, 31, 50, 56, 95}
+# most wanted, secret jobs, mission control).
+SHORTCUT_PAGE_WORKPLACES = {17, 31, 50, 56, 77, 95}
 SHORTCUT_PAGE_SLOTS = 3
 # So do the heart pages (the pet shelter, the heart research, the four heart
 # events and the daily hearts); the jobs they employ stay as they were.

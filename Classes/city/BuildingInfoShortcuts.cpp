@@ -1,4 +1,5 @@
 #include "city/BuildingInfo.h"
+#include "city/PageLabels.h"
 
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemSprite.h"
@@ -22,7 +23,7 @@ constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements };
+enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements, Missions };
 
 struct Shortcut {
     int type;
@@ -41,6 +42,8 @@ struct Shortcut {
     int headlineSize = kHeadlineSize;
     float headlineY = -25;
     int textSize = 0; // 0: the usual 200 x 300 text block
+    // The button calls for the eye.
+    bool blinks = false;
 };
 
 constexpr int kLargeTextSize = 16;
@@ -54,6 +57,8 @@ constexpr Shortcut kShortcuts[] = {
      Action::Achievements, PopupId::AchievementGallery, -197, -120, false, -124, false, kLargeTextSize, -20, kLargeTextSize},
     {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
      Action::MostWanted, PopupId::CreditsGallery, -197, -117, true, -121, false},
+    {77, "HIGHER PURPOSE", "COMPLETE MISSIONS TO UNLOCK NEW GENES AND OTHER REWARDS", "ENTER", Action::Missions,
+     PopupId::MissionMenu, -187, -117, true, -121, true, kLargeTextSize, -15, kLargeTextSize, true},
     {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
      Action::SecretJobs, PopupId::SecretJobInfo, -197, -117, true, -121, true},
 };
@@ -112,12 +117,23 @@ bool BuildingInfo::addShortcutPage(int type)
     case Action::Achievements:
         action = engine::menuCallback(this, &BuildingInfo::accessAchievement);
         break;
+    case Action::Missions:
+        action = [this](engine::Ref*) {
+            engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+            if (CityScreen* city = getCityScreen()) {
+                city->switchPopupLayers(PopupId::MissionMenu, nullptr);
+            }
+        };
+        break;
     }
     engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
     pressed->setColor(kPressedTint);
     engine::MenuItemSprite* button =
         engine::MenuItemSprite::create(returnSpecialBtnSprite(kSpecialButtonStyle), pressed, action);
     button->setPosition(0, 0);
+    if (page->blinks) {
+        pagelabels::blinkForEver(button->getNormalImage(), kPressedTint);
+    }
     engine::Menu* menu = engine::Menu::createWithItem(button);
     menu->setPosition(c + engine::Point(0, page->menuY));
     firstPageNode->addChild(menu, 2, page->menuTagged ? ACTION_MENU_TAG : engine::kInvalidTag);

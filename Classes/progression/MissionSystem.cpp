@@ -2,8 +2,10 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "progression/AchievementSystem.h"
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
+#include "state/SharedData.h"
 #include "state/SavedFields.h"
 #include "state/Utilities.h"
 
@@ -15,6 +17,28 @@ std::string recordText(const engine::Dictionary* record, const char* key)
     const auto* text = record ? engine::dynamicCast<engine::String>(record->objectForKey(key)) : nullptr;
     return text ? text->getStdString() : std::string();
 }
+
+// Moves the record of `id` between two pools; nothing when `from` lacks it.
+void moveMission(engine::Dictionary* from, engine::Dictionary* to, int id)
+{
+    const std::string key = std::to_string(id);
+    engine::Ref* record = from ? from->objectForKey(key) : nullptr;
+    if (!record || !to) {
+        return;
+    }
+    record->retain();
+    to->setObject(record, key);
+    from->removeObjectForKey(key);
+    record->release();
+}
+
+constexpr int kEasterMission = 8;
+constexpr int kFirstSecretMissions[] = {9, 10};
+constexpr int kSecondSecretMission = 53;
+// Keys of the discovered-jobs dictionary (job number - 1) of the secret
+// jobs 227 to 240.
+constexpr int kFirstSecretJobKey = 226;
+constexpr int kLastSecretJobKey = 239;
 
 } // namespace
 
@@ -103,6 +127,66 @@ bool MissionSystem::initWithTable(engine::Dictionary* catalogue)
 int MissionSystem::getTotalMissionDone() const
 {
     return totalMissionDone + static_cast<int>(uniqueDoneDict ? uniqueDoneDict->count() : 0);
+}
+
+void MissionSystem::addTotalMissionDoneBy(int n)
+{
+    totalMissionDone += n;
+    const int total = getTotalMissionDone();
+    if (AchievementSystem* achievements = SharedData::getInstance()->getAchievementSys()) {
+        achievements->checkCondition(55, total);
+        achievements->checkCondition(56, total);
+    }
+}
+
+int MissionSystem::secretJobsFound()
+{
+    SharedData* game = SharedData::getInstance();
+    engine::Dictionary* found = game->jobsUnlockDic.get();
+    if (!game->getIsSecretHideoutBuilt() || !found) {
+        return 0;
+    }
+    int count = 0;
+    for (int key = kFirstSecretJobKey; key <= kLastSecretJobKey; ++key) {
+        if (found->objectForKey(key)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void MissionSystem::removeDoneMission()
+{
+    removeDoneMission(SharedData::getInstance()->getHaveEasterEvent(), secretJobsFound());
+}
+
+void MissionSystem::removeDoneMission(bool easterOn, int secretJobs)
+{
+    // Each gated mission moves on its own: one done and gone from the pools
+    // must not keep its partner locked.
+    auto gate = [this](int id, bool open) {
+        const bool locked = lockedMissionDict->objectForKey(std::to_string(id)) != nullptr;
+        if (open && locked) {
+            moveMission(lockedMissionDict, uniqueMissionDict, id);
+        } else if (!open && !locked) {
+            moveMission(uniqueMissionDict, lockedMissionDict, id);
+        }
+    };
+    gate(kEasterMission, easterOn);
+    for (int id : kFirstSecretMissions) {
+        gate(id, secretJobs >= 1);
+    }
+    gate(kSecondSecretMission, secretJobs >= 2);
+
+    std::vector<int> done;
+    for (const auto& element : *uniqueDoneDict) {
+        done.push_back(uniqueDoneDict->getKeyType() == engine::Dictionary::KeyType::Int
+                           ? element.intKey
+                           : Utilities::intKey(element.strKey));
+    }
+    for (int id : done) {
+        uniqueMissionDict->removeObjectForKey(std::to_string(id));
+    }
 }
 
 void MissionSystem::setLockedMissionDict(engine::Dictionary* value) { engine::assignRetained(lockedMissionDict, value); }

@@ -56,8 +56,22 @@ public:
     // started.
     bool giveStructure(CityScreen* city);
 
+    // Moves the event and secret missions between the locked and unique
+    // pools by their conditions now, and takes the unique missions done out
+    // of the unique pool. Run each time mission control opens.
+    void removeDoneMission();
+    // The same with the conditions handed in: the Easter event on, and the
+    // number of secret jobs discovered (0 without the hideout).
+    void removeDoneMission(bool easterOn, int secretJobsFound);
+    // Discovered secret jobs that unlock the hideout's missions; 0 unless
+    // the hideout is built.
+    static int secretJobsFound();
+
     // Non-unique missions done plus the unique missions done.
     int getTotalMissionDone() const;
+    // Counts n more non-unique missions done and lets the mission
+    // achievements see the new total.
+    void addTotalMissionDoneBy(int n);
     void setTotalMissionDone(int n) { totalMissionDone = n; }
     int getInitialUniqueCount() const { return initialUniqueCount; }
 

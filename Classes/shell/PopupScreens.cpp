@@ -16,6 +16,7 @@
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
 #include "progression/LevelUpRewardInfo.h"
+#include "progression/MissionMenu.h"
 #include "progression/MissionRewardInfo.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
@@ -44,6 +45,8 @@ void registerAll()
     // The land expansion and its level-up reward.
     ExpandTerrainInfo::registerInSwitch();
     LevelUpRewardInfo::registerInSwitch();
+    // Mission control.
+    MissionMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

@@ -134,6 +134,30 @@ bool addAchievements(SharedData* game)
 }
 // ---- end of the achievements road's city ----
 
+// ---- the missions road's city ----
+// With a third argument "missions": Mission Control on the free ground at
+// (-1, -2); the first mission's eight clone cells spliced already, so that
+// its Zenium cell is all it still asks, and the Zenium to pay it.
+constexpr int kMissionControl = 77;
+constexpr int kFirstMission = 5;
+constexpr int kMissionsZenium = 20;
+
+bool addMissionControl(SharedData* game)
+{
+    MissionSystem* missions = game->getMissionSys();
+    if (!missions || !standOnGround(game, groundAt(game, -1, -2), kMissionControl)) {
+        return false;
+    }
+    auto* cells = engine::Dictionary::create();
+    for (int cell = 1; cell <= 8; ++cell) {
+        cells->setObject(engine::Integer::create(19), std::to_string(cell));
+    }
+    missions->getMissionReqDoneDict()->setObject(cells, kFirstMission);
+    game->gainBux(kMissionsZenium, false);
+    return true;
+}
+// ---- end of the missions road's city ----
+
 // The heart pages, on ground of their own beside the square: the four
 // heart events, the daily hearts, the pet shelter and the heart research.
 constexpr Cell kHeartBuildings[] = {
@@ -265,6 +289,7 @@ int main(int argc, char** argv)
         "achievements",
         "levelup",
         "casino",
+        "missions",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -315,6 +340,10 @@ int main(int argc, char** argv)
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");
+        return 1;
+    }
+    if (kind == "missions" && !addMissionControl(game)) {
+        std::fprintf(stderr, "make_readability_city: Mission Control could not be added\n");
         return 1;
     }
     if (kind == "genes" && !addSpecialGenes(game)) {

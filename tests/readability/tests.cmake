@@ -70,4 +70,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(levelup CITY CITY_KIND levelup)
   # The casino's coin spin paid: its question, the wheel, the packet, the prize card.
   gf_readability_road(casino CITY CITY_KIND casino)
+  # Mission control: its slots and the first mission's page.
+  gf_readability_road(missions CITY CITY_KIND missions)
 endif()

@@ -596,7 +596,7 @@ TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
 TEST_F(CityLoopTest, PopupsWithoutTheirScreenLeaveTheCityAsItWas)
 {
     step(0.2);
-    city->switchPopupLayers(PopupId::MissionMenu, nullptr);
+    city->switchPopupLayers(PopupId::GuestList, nullptr);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_FALSE(city->getGameUIPopUp());
     EXPECT_TRUE(MainGameLayer::isTouchWanted());

@@ -7,6 +7,7 @@
 
 #include "progression/AchievementSystem.h"
 #include "progression/HeartRewardSystem.h"
+#include "progression/MissionSystem.h"
 #include "engine/base/Array.h"
 #include "progression/SpinRewardSystem.h"
 #include "progression/NewsFeedSystem.h"
@@ -416,6 +417,55 @@ TEST_F(SaveFileTest, TheAchievementSystemRoundTripsThroughTheFileAndPythonsPlist
     EXPECT_EQ(loaded->getSkyFireworksTime(), 61);
     EXPECT_EQ(loaded->getNumTradeDone(), 4);
     EXPECT_TRUE(loaded->getCasinoChurchProProgress());
+}
+
+TEST_F(SaveFileTest, TheMissionSystemRoundTripsThroughTheFileAndPythonsPlistReader)
+{
+    SharedData* s = state();
+    savecity::build(s, 30, 6);
+    MissionSystem* missions = s->getMissionSys();
+    missions->getMissionShownDict()->setObject(engine::Integer::create(5), 1);
+    missions->getMissionShownDict()->setObject(engine::Integer::create(-1), 5);
+    missions->getUniqueDoneDict()->setObject(engine::Integer::create(1), 7);
+    auto* cells = engine::Dictionary::create();
+    cells->setObject(engine::Integer::create(19), "1");
+    missions->getMissionReqDoneDict()->setObject(cells, 5);
+    missions->getSlotSkipMissionDict()->setObject(engine::Integer::create(2929), 4);
+    auto* marks = engine::Dictionary::create();
+    marks->setObject(engine::Integer::create(25), 3);
+    missions->getMarkDict()->setObject(marks, 4);
+    missions->setTotalMissionDone(0);
+    missions->addTotalMissionDoneBy(2);
+    missions->setActualRewardString("TR12");
+    ASSERT_TRUE(Utilities::saveGame());
+
+    // Another reader sees ids and cells as decimal keys; it records a second
+    // cell and a third mission done and writes the file back.
+    const std::string out = editSaveInPython(
+        "ms = m[\"missionSys\"]\n"
+        "print(ms[\"com.quillmarsh.glimmerfolk.classname\"], sorted(ms[\"missionShownDict\"].items()),\n"
+        "      ms[\"uniqueDoneDict\"], ms[\"missionReqDoneDict\"], ms[\"slotSkipMissionDict\"], ms[\"markDict\"],\n"
+        "      ms[\"totalMissionDone\"], ms[\"actualRewardString\"])\n"
+        "ms[\"missionReqDoneDict\"][\"5\"][\"2\"] = 20\n"
+        "ms[\"totalMissionDone\"] = 3\n");
+    EXPECT_EQ(out, "com.quillmarsh.glimmerfolk.missionsystem [('1', 5), ('5', -1)] {'7': 1} {'5': {'1': 19}} "
+                   "{'4': 2929} {'4': {'3': 25}} 2 TR12\n");
+
+    ASSERT_TRUE(Utilities::loadGame(""));
+    MissionSystem* loaded = state()->getMissionSys();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->hasReward());
+    EXPECT_EQ(loaded->getTotalMissionDone(), 4);
+    auto* done = engine::dynamicCast<engine::Dictionary>(loaded->getMissionReqDoneDict()->objectForKey(5));
+    ASSERT_NE(done, nullptr);
+    EXPECT_NE(done->objectForKey("2"), nullptr);
+    auto* loadedMarks = engine::dynamicCast<engine::Dictionary>(loaded->getMarkDict()->objectForKey(4));
+    ASSERT_NE(loadedMarks, nullptr);
+    EXPECT_NE(loadedMarks->objectForKey(3), nullptr);
+    EXPECT_NE(loaded->getMissionShownDict()->objectForKey(1), nullptr);
+    // A save without a pending reward has no reward key.
+    loaded->setRewardDone();
+    EXPECT_EQ(loaded->toMap().count(MissionSystem::ACTUALREWARDSTRING_KEY), 0u);
 }
 
 TEST_F(SaveFileTest, TheNewsTickersSwitchRoundTripsThroughTheFileAndPythonsPlistReader)

@@ -1237,7 +1237,9 @@ def popups_sheet(tables):
     # The reward card shows these ten times over, as it does the currencies.
     yield "MissionRewardList.png", lambda: job_roster(True)
     yield "MissionRewardList2.png", lambda: job_roster(False)
-    yield "PremiumMissionRewardPreview.png", lambda: titled_panel(200, 120, GOLD, S.shade(GOLD, 0.6), "PREMIUM")
+    # The premium slot's card: a gold star on a gold plate, sized like the
+    # locked clone of the unique slots' cards.
+    yield "PremiumMissionRewardPreview.png", lambda: on_panel(44, 44, S.shade(GOLD, 0.75), S.star(30, (255, 245, 170, 255)))
     yield "ZenaraCorp.png", zenara_logo
     for level, colour in ((1, (50, 211, 235, 255)), (2, (110, 110, 110, 255)), (3, (255, 211, 50, 255))):
         yield "Level%d-Corner.png" % level, lambda c=colour, l=level: corner(c, l)
