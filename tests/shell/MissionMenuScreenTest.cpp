@@ -1,11 +1,12 @@
 // Mission control (popup 25) opened by the city screen's switch and played
 // by taps: the first-time banner, the slot list, the first mission's page
 // without SKIP, COMPLETE refused and then paid, a buyout refused for want of
-// Zenium, an animal locked into a mission, and a spliced clone marking its
-// cell.
+// Zenium, an animal locked into a mission, and a job cell's splicing lab
+// marking its cell.
 
 #include "shell/MainGameLayerTestSupport.h"
 
+#include "clones/MissionSpliceInfo.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/menu/Menu.h"
@@ -222,10 +223,20 @@ TEST_F(MissionMenuScreenTest, AnAnimalCellLocksItsAnimalAndASplicedCloneMarksIts
     ASSERT_NE(marks, nullptr);
     EXPECT_NE(marks->objectForKey(1), nullptr);
 
-    // The job cell opens no lab on its own yet; the lab's report marks it.
+    // The job cell opens the mission splicing lab over the hidden page; a
+    // right pick there marks the cell and comes back to the page.
     press(menu->getCellMenu()->getChildByTag(2));
     step(0.2);
-    menu->refreshSlotWithClone(7, 2);
+    auto* lab = dynamic_cast<MissionSpliceInfo*>(menu->getChildByTag(MissionMenu::kSpliceTag));
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->getTargetJob(), 7);
+    EXPECT_EQ(lab->getRequirementIndex(), 2);
+    EXPECT_EQ(menu->getScreenState(), MissionMenu::kSplicing);
+    lab->setSpliceOK(7);
+    lab->SpliceButton(nullptr);
+    step(0.2);
+    EXPECT_EQ(menu->getChildByTag(MissionMenu::kSpliceTag), nullptr);
+    EXPECT_EQ(menu->getScreenState(), MissionMenu::kMissionPage);
     EXPECT_TRUE(menu->getPage().cells[1].recorded);
     auto* done = engine::dynamicCast<engine::Dictionary>(missions()->getMissionReqDoneDict()->objectForKey(40));
     ASSERT_NE(done, nullptr);
