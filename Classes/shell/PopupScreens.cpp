@@ -14,6 +14,7 @@
 #include "clones/SpecialJobsGalleryMenu.h"
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
+#include "progression/ShopMenu.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
@@ -36,6 +37,8 @@ void registerAll()
     SpinRewardInfo::registerInSwitch();
     AnimalGalleryMenu::registerInSwitch();
     AchievementGalleryMenu::registerInSwitch();
+    // The shop and the special event card.
+    ShopMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens
