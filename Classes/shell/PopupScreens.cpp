@@ -15,6 +15,7 @@
 #include "clones/SpliceInfo.h"
 #include "progression/HeartRewardInfo.h"
 #include "progression/ShopMenu.h"
+#include "progression/SpecialEventInfo.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
@@ -39,6 +40,7 @@ void registerAll()
     AchievementGalleryMenu::registerInSwitch();
     // The shop and the special event card.
     ShopMenu::registerInSwitch();
+    SpecialEventInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens
