@@ -12,6 +12,7 @@
 #include "ui/PixelatedSprite.h"
 #include "ui/Placed.h"
 #include "ui/PopupSwitchTable.h"
+#include "ui/TextColours.h"
 
 #include <utility>
 
@@ -24,7 +25,6 @@ using placed::picture;
 
 constexpr engine::Color3B kFrameTint{124, 124, 124};
 constexpr unsigned char kDimmedGlow = 124;
-constexpr unsigned char kWatermark = 50;
 
 SpecialEventInfo::LogIn& logInHook()
 {
@@ -164,7 +164,8 @@ void SpecialEventInfo::layoutWinter()
     addChild(label("", 14, c - engine::Point(0, 137)), 3, kCountdownTag);
     addPicture(6, {0, 0}, 3);
     PixelatedLabel* text = boxed(_(card.text), 12, {200, 50}, c + engine::Point(2, -179));
-    text->setOpacity(kWatermark);
+    // The quiet line under the card: muted, not see-through, so it reads.
+    textcolour::mute(text);
     addChild(text, 3);
     addChild(label(_("SPECIAL EVENT"), 16, c + engine::Point(0, 105)), 1);
     addChild(boxed(_("CAN YOU PUT AN END TO THE ICY CHILL? A NEW MISSION AWAITS!"), 16, {200, 50},
@@ -184,7 +185,8 @@ void SpecialEventInfo::layoutTimed()
     addChild(label("", 20, c - engine::Point(0, 125)), 3, kCountdownTag);
     startCountdown();
     PixelatedLabel* text = boxed(_(card.text), 12, {200, 50}, c + engine::Point(2, -179));
-    text->setOpacity(kWatermark);
+    // The quiet line under the card: muted, not see-through, so it reads.
+    textcolour::mute(text);
     addChild(text, 3);
     addGlow(false);
 }

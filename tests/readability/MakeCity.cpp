@@ -3,13 +3,14 @@
 // taken and English picked, and buildings a new city does not have yet, so
 // every kind of page can be opened from the map.
 //
-//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]
+//   make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|events]
 //
 // Cell (x, y) has its middle at (190 + 30x - 30y, 270 + 15x + 15y) in
 // design points at the city's first zoom; the road scripts tap there.
 
 #include "city/BuildingTypes.h"
 #include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -215,14 +216,30 @@ void addNewsroom(SharedData* game)
     game->getAllTerrain()->addObject(cell);
 }
 // ---- end of the news road's city ----
+// ---- the shop and event card roads' city ----
+// With the kind "events": thirty Zenium for the shop, and a growth bubble
+// with a minute and a half left, whose icon shows over the Town Hall button.
+constexpr int kEventZenium = 30;
+constexpr float kGrowthBubbleLeft = 90;
+
+void prepareEvents(SharedData* game)
+{
+    game->setBux(kEventZenium);
+    if (TreeCollectiblePlist* trees = game->getTreeCollectiblePlist()) {
+        trees->activateGrowthBubble(60);
+        trees->setGrowthBubbleTime(trees->getGrowthBubbleTimeLimit() - kGrowthBubbleLeft);
+    }
+}
+// ---- end of the shop and event card roads' city ----
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
+    if (argc != 3 &&
+        !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" || kind == "events"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|events]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -256,6 +273,9 @@ int main(int argc, char** argv)
         prepareSpins(game);
     }
     addNewsroom(game);
+    if (kind == "events") {
+        prepareEvents(game);
+    }
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");

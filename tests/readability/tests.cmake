@@ -66,4 +66,6 @@ if(TARGET glimmerfolk AND TARGET game)
   # The arcade and the casino: a free play and its prize, the casino page and its loot table.
   gf_readability_road(spins CITY)
   gf_readability_road(achievements CITY CITY_KIND achievements)
+  # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
+  gf_readability_road(shop CITY CITY_KIND events)
 endif()

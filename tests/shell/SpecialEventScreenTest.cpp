@@ -63,8 +63,7 @@ protected:
         }
         return false;
     }
-    // The card's texts are faint watermarks (opacity 50).
-    std::vector<std::string> unreadableIn(engine::Node* root) { return unreadable(root, {50}); }
+    std::vector<std::string> unreadableIn(engine::Node* root) { return unreadable(root); }
 };
 
 } // namespace
