@@ -28,6 +28,8 @@
 namespace {
 
 using citytest::bannersSaying;
+using popuptest::shows;
+using popuptest::textsIn;
 
 class HeartDeliveryScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
@@ -61,21 +63,6 @@ protected:
         city->switchPopupLayers(PopupId::HeartRewardInfo, nullptr);
         step();
         return dynamic_cast<HeartRewardInfo*>(city->getPopupLayer());
-    }
-    static std::vector<std::string> textsIn(const engine::Node* node)
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-                texts.push_back(label->getString());
-            }
-        }
-        return texts;
-    }
-    static bool shows(const engine::Node* node, const std::string& text)
-    {
-        const std::vector<std::string> texts = textsIn(node);
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 };
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+using popuptest::textsIn;
+
 class ShopScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
     void SetUp() override
@@ -46,16 +48,6 @@ protected:
         press(city->getShopButton());
         step(0.2);
         return shop();
-    }
-    static std::vector<std::string> textsIn(const engine::Node* node)
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-                texts.push_back(label->getString());
-            }
-        }
-        return texts;
     }
     void tapRow(int row)
     {

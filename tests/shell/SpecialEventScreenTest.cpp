@@ -28,6 +28,8 @@
 
 namespace {
 
+using popuptest::shows;
+
 class SpecialEventScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
     void TearDown() override
@@ -52,16 +54,6 @@ protected:
     {
         PixelatedLabel* label = card() ? card()->getCountdownLabel() : nullptr;
         return label ? label->getString() : std::string("(none)");
-    }
-    static bool shows(const engine::Node* node, const std::string& text)
-    {
-        for (engine::Node* child : node->getChildren()) {
-            auto* label = dynamic_cast<engine::LabelTTF*>(child);
-            if (label && label->getString() == text) {
-                return true;
-            }
-        }
-        return false;
     }
     std::vector<std::string> unreadableIn(engine::Node* root) { return unreadable(root); }
 };
