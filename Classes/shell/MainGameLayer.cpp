@@ -237,6 +237,7 @@ bool MainGameLayer::init()
 
     if (!isVisiting_) {
         runStartUpChain();
+        showWinterAtStartUp();
     }
     if (HeartRewardSystem* hearts = game->getHeartReward(); hearts && hearts->isHeartSystemUnlocked()) {
         updateHeartCounterUI(nullptr);

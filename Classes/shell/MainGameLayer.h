@@ -262,6 +262,9 @@ public:
     void createSpecialEventIcon();
     void createSpecialEventIcon(int kind) override;
     engine::MenuItem* makeSpecialEventIcon(const std::string& image, int kind, const engine::Point& point);
+    // In winter: the winter icon, and its card when nothing else opened at
+    // the start.
+    void showWinterAtStartUp();
     void removeSpecialEventIcon(engine::Ref* payload);
     // An event icon is being pressed (map taps wait then).
     bool se_buttonSelected() const;

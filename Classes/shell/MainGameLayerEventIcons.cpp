@@ -7,6 +7,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/scene/Director.h"
 #include "ui/PixelatedSprite.h"
+#include "ui/PopupId.h"
 #include "state/SharedData.h"
 
 #include <vector>
@@ -24,9 +25,15 @@ struct EventIcon {
 };
 constexpr EventIcon kEventIcons[] = {
     {1, "SE_Harvest.png"}, {2, "SE_ZeniumLeak.png"}, {3, "SE_GrowthBubble.png"}, {4, "SE_HighSpirit.png"}};
+constexpr int kWinterKind = 14;
+constexpr int kWinterSeason = 4;
+constexpr EventIcon kWinterIcon{kWinterKind, "SE_WinterMode.png"};
 
 const char* imageOf(int kind)
 {
+    if (kind == kWinterIcon.kind) {
+        return kWinterIcon.image;
+    }
     for (const EventIcon& icon : kEventIcons) {
         if (icon.kind == kind) {
             return icon.image;
@@ -83,8 +90,11 @@ void MainGameLayer::createSpecialEventIcon(int kind)
 {
     const char* image = imageOf(kind);
     if (!image || !townHallMenu_) {
-        // The fireworks (5), connection (6, 8, 10) and winter (14) icons come
-        // with their own parts of the city screen.
+        // The fireworks (5) and connection (6, 8, 10) icons come with their
+        // own parts of the city screen.
+        return;
+    }
+    if (kind == kWinterKind && townHallMenu_->getChildByTag(kind)) {
         return;
     }
     const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
@@ -110,6 +120,18 @@ void MainGameLayer::removeSpecialEventIcon(engine::Ref* payload)
     }
     if (imageOf(kind)) {
         townHallMenu_->removeChildByTag(kind, true);
+    }
+}
+
+void MainGameLayer::showWinterAtStartUp()
+{
+    SharedData* game = SharedData::getInstance();
+    if (game->getCurrentSeason() != kWinterSeason) {
+        return;
+    }
+    createSpecialEventIcon(kWinterKind);
+    if (!getPopupLayer() && !game->getTutorialBOOL()) {
+        switchPopupLayers(PopupId::SpecialEventInfo, engine::Integer::create(kWinterKind));
     }
 }
 

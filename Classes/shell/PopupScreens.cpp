@@ -18,6 +18,8 @@
 #include "progression/LevelUpRewardInfo.h"
 #include "progression/MissionMenu.h"
 #include "progression/MissionRewardInfo.h"
+#include "progression/ShopMenu.h"
+#include "progression/SpecialEventInfo.h"
 #include "progression/SpinRewardInfo.h"
 #include "ui/PopupSwitchTable.h"
 
@@ -47,6 +49,9 @@ void registerAll()
     LevelUpRewardInfo::registerInSwitch();
     // Mission control.
     MissionMenu::registerInSwitch();
+    // The shop and the special event card.
+    ShopMenu::registerInSwitch();
+    SpecialEventInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens

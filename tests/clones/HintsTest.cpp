@@ -230,7 +230,10 @@ TEST_F(HintsTest, TheTownHallOffersOnlyButtonsWhoseScreensExist)
         closeShown();
         return names;
     };
-    // The shop (33) and settings (11) are not built yet.
+    // The settings (11) are not built yet; the shop (33) is, and is taken
+    // out of the switch here to see its button go with it.
+    ASSERT_NE(PopupSwitchTable::maker(PopupId::ShopMenu), nullptr);
+    PopupSwitchTable::setMaker(PopupId::ShopMenu, PopupSwitchTable::Maker());
     ASSERT_EQ(PopupSwitchTable::maker(PopupId::ShopMenu), nullptr);
     ASSERT_EQ(PopupSwitchTable::maker(PopupId::NotificationMenu), nullptr);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"THButton_help.png"}));

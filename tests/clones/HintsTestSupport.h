@@ -101,16 +101,7 @@ protected:
         }
         return names;
     }
-    static std::vector<std::string> textsIn(const engine::Node* node)
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-                texts.push_back(label->getString());
-            }
-        }
-        return texts;
-    }
+    static std::vector<std::string> textsIn(const engine::Node* node) { return popuptest::textsIn(node); }
 };
 
 } // namespace hintstest

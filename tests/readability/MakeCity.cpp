@@ -11,6 +11,7 @@
 #include "city/BuildingTypes.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
+#include "city/TreeCollectiblePlist.h"
 #include "engine/base/Array.h"
 #include "engine/base/Bool.h"
 #include "engine/base/AutoreleasePool.h"
@@ -276,6 +277,21 @@ void prepareLevelUp(SharedData* game)
     }
 }
 // ---- end of the level-up road's city ----
+// ---- the shop and event card roads' city ----
+// With the kind "events": thirty Zenium for the shop, and a growth bubble
+// with a minute and a half left, whose icon shows over the Town Hall button.
+constexpr int kEventZenium = 30;
+constexpr float kGrowthBubbleLeft = 90;
+
+void prepareEvents(SharedData* game)
+{
+    game->setBux(kEventZenium);
+    if (TreeCollectiblePlist* trees = game->getTreeCollectiblePlist()) {
+        trees->activateGrowthBubble(60);
+        trees->setGrowthBubbleTime(trees->getGrowthBubbleTimeLimit() - kGrowthBubbleLeft);
+    }
+}
+// ---- end of the shop and event card roads' city ----
 
 } // namespace
 
@@ -290,6 +306,7 @@ int main(int argc, char** argv)
         "levelup",
         "casino",
         "missions",
+        "events",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -336,6 +353,9 @@ int main(int argc, char** argv)
     addNewsroom(game);
     if (kind == "levelup") {
         prepareLevelUp(game);
+    }
+    if (kind == "events") {
+        prepareEvents(game);
     }
 
     if (kind == "achievements" && !addAchievements(game)) {

@@ -72,4 +72,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(casino CITY CITY_KIND casino)
   # Mission control: its slots and the first mission's page.
   gf_readability_road(missions CITY CITY_KIND missions)
+  # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
+  gf_readability_road(shop CITY CITY_KIND events)
 endif()

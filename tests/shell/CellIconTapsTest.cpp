@@ -157,23 +157,28 @@ TEST_F(CellIconTapsTest, AnEventStartedLaterJoinsTheColumnAndLeavesItWhenItEnds)
     city->createSpecialEventIcon(3);
     trees->increaseZeniumCap();
     city->createSpecialEventIcon(1);
-    city->createSpecialEventIcon(14); // no winter icon here yet
-    EXPECT_EQ(eventIcons(), (std::vector<int>{3, 1}));
+    // Winter's icon once, however often it is asked for.
+    city->createSpecialEventIcon(14);
+    city->createSpecialEventIcon(14);
+    EXPECT_EQ(eventIcons(), (std::vector<int>{3, 1, 14}));
     EXPECT_EQ(iconPlace(3), engine::Point(13, 26 + 12.5f));
     EXPECT_EQ(iconPlace(1), engine::Point(13, 2 * 26 + 12.5f));
+    EXPECT_EQ(iconPlace(14), engine::Point(13, 3 * 26 + 12.5f));
     EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(1)), "SE_Harvest.png");
     EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(3)), "SE_GrowthBubble.png");
+    EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(14)), "SE_WinterMode.png");
 
     // The bubble's minute runs out on the city's loop: its icon goes and
-    // the one above moves down into its place.
+    // the ones above move down into its place.
     step(62);
     EXPECT_FALSE(trees->getGrowthBubbleActive());
-    EXPECT_EQ(eventIcons(), std::vector<int>{1});
+    EXPECT_EQ(eventIcons(), (std::vector<int>{1, 14}));
     EXPECT_EQ(iconPlace(1), engine::Point(13, 26 + 12.5f));
+    EXPECT_EQ(iconPlace(14), engine::Point(13, 2 * 26 + 12.5f));
 
     // A notice without an id changes nothing.
     engine::NotificationCenter::getInstance().postNotification("removeSpecialEventIcon", engine::Dictionary::create());
-    EXPECT_EQ(eventIcons(), std::vector<int>{1});
+    EXPECT_EQ(eventIcons(), (std::vector<int>{1, 14}));
 }
 
 TEST_F(CellIconTapsTest, APressedEventIconHoldsTheMapTapsBack)

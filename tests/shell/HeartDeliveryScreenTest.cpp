@@ -28,7 +28,8 @@
 namespace {
 
 using citytest::bannersSaying;
-using citytest::textsIn;
+using popuptest::shows;
+using popuptest::textsIn;
 
 class HeartDeliveryScreenTest : public shottest::InkReading<shottest::OffscreenCityTest<citytest::CityTest>> {
 protected:
@@ -62,11 +63,6 @@ protected:
         city->switchPopupLayers(PopupId::HeartRewardInfo, nullptr);
         step();
         return dynamic_cast<HeartRewardInfo*>(city->getPopupLayer());
-    }
-    static bool shows(const engine::Node* node, const std::string& text)
-    {
-        const std::vector<std::string> texts = textsIn(node);
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 };
 

@@ -108,16 +108,4 @@ inline int bannersSaying(const MainGameLayer* city, const std::string& text)
     return count;
 }
 
-// The texts of the node's own labels, in the order they were added.
-inline std::vector<std::string> textsIn(const engine::Node* node)
-{
-    std::vector<std::string> texts;
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
-            texts.push_back(label->getString());
-        }
-    }
-    return texts;
-}
-
 } // namespace citytest

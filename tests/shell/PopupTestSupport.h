@@ -10,6 +10,7 @@
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SilentAudio.h"
@@ -64,6 +65,25 @@ protected:
 
     engine::SilentAudio* audio = nullptr;
 };
+
+// The texts of a node's own labels, in child order.
+inline std::vector<std::string> textsIn(const engine::Node* node)
+{
+    std::vector<std::string> texts;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
+            texts.push_back(label->getString());
+        }
+    }
+    return texts;
+}
+
+// Whether one of a node's own labels shows the text.
+inline bool shows(const engine::Node* node, const std::string& text)
+{
+    const std::vector<std::string> texts = textsIn(node);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
 
 // The alerts recorder of support/GameTest.h, by the name the screen tests use.
 using GeneralAlerts = gftest::GeneralAlerts;

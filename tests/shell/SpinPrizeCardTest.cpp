@@ -23,7 +23,7 @@
 
 namespace {
 
-using citytest::textsIn;
+using popuptest::textsIn;
 
 engine::Dictionary* row(const char* type, int prize, const char* description)
 {
