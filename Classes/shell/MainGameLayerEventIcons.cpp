@@ -23,7 +23,8 @@ struct EventIcon {
     const char* image;
 };
 constexpr EventIcon kEventIcons[] = {
-    {1, "SE_Harvest.png"}, {2, "SE_ZeniumLeak.png"}, {3, "SE_GrowthBubble.png"}, {4, "SE_HighSpirit.png"}};
+    {1, "SE_Harvest.png"}, {2, "SE_ZeniumLeak.png"}, {3, "SE_GrowthBubble.png"}, {4, "SE_HighSpirit.png"},
+    {MainGameLayer::kWinterEventId, "SE_WinterMode.png"}};
 
 const char* imageOf(int kind)
 {
@@ -76,15 +77,25 @@ void MainGameLayer::createSpecialEventIcon()
         }
     }
     // The connection icons (online, reconnect, offline, gifting) come with
-    // online play, and the fireworks show with the firework event.
+    // online play.
+    if (trees && trees->getFireworkActive()) {
+        createFireworkAnimation();
+    }
 }
 
 void MainGameLayer::createSpecialEventIcon(int kind)
 {
+    if (kind == kFireworkEventId) {
+        // The fireworks event has no icon: its show is its sign.
+        createFireworkAnimation();
+        return;
+    }
     const char* image = imageOf(kind);
     if (!image || !townHallMenu_) {
-        // The fireworks (5), connection (6, 8, 10) and winter (14) icons come
-        // with their own parts of the city screen.
+        // The connection icons (6, 8, 10) come with online play.
+        return;
+    }
+    if (kind == kWinterEventId && townHallMenu_->getChildByTag(kind)) {
         return;
     }
     const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
@@ -100,6 +111,10 @@ void MainGameLayer::removeSpecialEventIcon(engine::Ref* payload)
         return;
     }
     const int kind = id->getValue();
+    if (kind == kFireworkEventId) {
+        removeFireworkShow();
+        return;
+    }
     // The icons above the one that goes move down into its place.
     bool after = false;
     for (engine::Node* child : townHallMenu_->getChildren()) {

@@ -81,4 +81,6 @@ public:
     virtual void setOpeningDailyPetPacket(bool opening) = 0;
     // The news bar along the bottom shown, or hidden with its story.
     virtual void showNewsBar(bool shown) = 0;
+    // The observatory: the city's next background (nothing in winter).
+    virtual void toggleBackground() = 0;
 };

@@ -216,13 +216,24 @@ void addNewsroom(SharedData* game)
 }
 // ---- end of the news road's city ----
 
+// The seasons road: the winter event on and fifty jobs found, so that the
+// load settles the city in winter.
+void prepareWinter(SharedData* game)
+{
+    game->setJobsFound(50);
+    game->setHaveWinterEvent(true);
+    game->setCurrentSeason(4);
+}
+// ---- end of the seasons road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 4 ? argv[3] : "";
-    if (argc != 3 && !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements"))) {
-        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements]\n");
+    if (argc != 3 &&
+        !(argc == 4 && (kind == "genes" || kind == "spins" || kind == "achievements" || kind == "winter"))) {
+        std::fprintf(stderr, "usage: make_readability_city RESOURCES DATA_DIR [genes|spins|achievements|winter]\n");
         return 2;
     }
     // Saved at the clock the roads play at (run_road.cmake): a city saved
@@ -256,6 +267,9 @@ int main(int argc, char** argv)
         prepareSpins(game);
     }
     addNewsroom(game);
+    if (kind == "winter") {
+        prepareWinter(game);
+    }
 
     if (kind == "achievements" && !addAchievements(game)) {
         std::fprintf(stderr, "make_readability_city: the achievements could not be added\n");

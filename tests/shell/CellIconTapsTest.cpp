@@ -157,10 +157,13 @@ TEST_F(CellIconTapsTest, AnEventStartedLaterJoinsTheColumnAndLeavesItWhenItEnds)
     city->createSpecialEventIcon(3);
     trees->increaseZeniumCap();
     city->createSpecialEventIcon(1);
-    city->createSpecialEventIcon(14); // no winter icon here yet
-    EXPECT_EQ(eventIcons(), (std::vector<int>{3, 1}));
+    city->createSpecialEventIcon(14);
+    city->createSpecialEventIcon(14); // one winter icon at most
+    EXPECT_EQ(eventIcons(), (std::vector<int>{3, 1, 14}));
     EXPECT_EQ(iconPlace(3), engine::Point(13, 26 + 12.5f));
     EXPECT_EQ(iconPlace(1), engine::Point(13, 2 * 26 + 12.5f));
+    EXPECT_EQ(iconPlace(14), engine::Point(13, 3 * 26 + 12.5f));
+    EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(14)), "SE_WinterMode.png");
     EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(1)), "SE_Harvest.png");
     EXPECT_EQ(iconPicture(eventColumn()->getChildByTag(3)), "SE_GrowthBubble.png");
 
@@ -168,12 +171,13 @@ TEST_F(CellIconTapsTest, AnEventStartedLaterJoinsTheColumnAndLeavesItWhenItEnds)
     // the one above moves down into its place.
     step(62);
     EXPECT_FALSE(trees->getGrowthBubbleActive());
-    EXPECT_EQ(eventIcons(), std::vector<int>{1});
+    EXPECT_EQ(eventIcons(), (std::vector<int>{1, 14}));
     EXPECT_EQ(iconPlace(1), engine::Point(13, 26 + 12.5f));
+    EXPECT_EQ(iconPlace(14), engine::Point(13, 2 * 26 + 12.5f));
 
     // A notice without an id changes nothing.
     engine::NotificationCenter::getInstance().postNotification("removeSpecialEventIcon", engine::Dictionary::create());
-    EXPECT_EQ(eventIcons(), std::vector<int>{1});
+    EXPECT_EQ(eventIcons(), (std::vector<int>{1, 14}));
 }
 
 TEST_F(CellIconTapsTest, APressedEventIconHoldsTheMapTapsBack)
