@@ -320,6 +320,30 @@ void BM_SeasonChange(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(city.game()->getAllTerrain()->count());
 }
 
+// The first winter of a session: the same change, with the snow field's
+// picture read from its file (the later changes find it cached). Argument
+// 0: decoded on the main thread at once; 1: in the background, as the
+// desktop window's game does.
+void BM_FirstWinter(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    const TextureCache::Decoding decoding = TextureCache::getDecoding();
+    TextureCache::setDecoding(state.range(0) == 1 ? TextureCache::Decoding::InBackground
+                                                  : TextureCache::Decoding::AtOnce);
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.game()->setCurrentSeason(MainGameLayer::kSummerSeason);
+        city.screen()->ChangeSeason();
+        TextureCache& textures = TextureCache::getInstance();
+        textures.removeTexture(textures.addImage("bg6.png"));
+        city.game()->setCurrentSeason(MainGameLayer::kWinterSeason);
+        state.ResumeTiming();
+        city.screen()->ChangeSeason();
+    }
+    TextureCache::setDecoding(decoding);
+}
+
 // An average frame with the fireworks show running over the city
 // (argument 1) and without it (argument 0), over a minute: a whole show.
 void BM_CityFrameWithFireworks(benchmark::State& state)
@@ -340,6 +364,7 @@ void BM_CityFrameWithFireworks(benchmark::State& state)
 }
 
 BENCHMARK(BM_SeasonChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWinter)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityFrameWithFireworks)->Arg(0)->Arg(1)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_CityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
