@@ -101,13 +101,16 @@ void MainGameLayer::createFireworkAnimation()
     if (fireworkNode_->getActionByTag(kFireworkShowTag)) {
         return;
     }
-    std::vector<FiniteTimeAction*> show{CallFunc::create(this, &MainGameLayer::runFireworkStarAnimation)};
+    // The show runs on a child, which goes before the screen: the steps
+    // need not (and must not, or the screen would keep itself) hold it.
+    auto volley = [this] { return CallFunc::create([this] { runFireworkStarAnimation(); }); };
+    std::vector<FiniteTimeAction*> show{volley()};
     for (int i = 0; i < kVolleysBeforeFinale; ++i) {
         show.push_back(DelayTime::create(kVolleyPause));
-        show.push_back(CallFunc::create(this, &MainGameLayer::runFireworkStarAnimation));
+        show.push_back(volley());
     }
     show.push_back(DelayTime::create(6.0f));
-    show.push_back(CallFunc::create(this, &MainGameLayer::runFireworkMayorAnimation));
+    show.push_back(CallFunc::create([this] { runFireworkMayorAnimation(); }));
     show.push_back(DelayTime::create(4.0f));
     // The show repeats until the event ends.
     Action* forever = RepeatForever::create(Sequence::create(show));

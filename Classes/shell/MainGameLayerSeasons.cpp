@@ -180,7 +180,7 @@ void MainGameLayer::ChangeSeasonWithHUD(int season)
         hud->setLabelText(_("Manipulating Weather..."));
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(kSeasonRedrawDelay),
-                                       engine::CallFunc::create(this, &MainGameLayer::ChangeSeason)));
+                                       engine::CallFunc::create([this] { ChangeSeason(); })));
 }
 
 void MainGameLayer::ChangeSeason()
@@ -266,6 +266,8 @@ void MainGameLayer::runBlinkingStarAnimation()
         star->runAction(Sequence::create(DelayTime::create(delay), Place::create(onBackground(*background, at, screenCentre_)),
                                          Show::create(), Animate::create(blink), RemoveSelf::create()));
     }
+    // Not the member form, which would keep the screen alive through its
+    // own background's action; the action goes with the background.
     background->runAction(Sequence::create(DelayTime::create(kBlinkingStarPause),
-                                           CallFunc::create(this, &MainGameLayer::runBlinkingStarAnimation)));
+                                           CallFunc::create([this] { runBlinkingStarAnimation(); })));
 }

@@ -139,7 +139,7 @@ void SnowEffect::createSnow()
         flake->setMovementParameter((1.0f - s) * window.height, 50.0f * s);
     }
     auto* next = engine::Sequence::create(engine::DelayTime::create(unitRoll()),
-                                          engine::CallFunc::create(this, &SnowEffect::createSnow));
+                                          engine::CallFunc::create([this] { createSnow(); }));
     next->setTag(kNextFlakeTag);
     runAction(next);
 }

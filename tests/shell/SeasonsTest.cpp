@@ -209,6 +209,21 @@ TEST_F(SeasonsTest, ACityOpenedDuringTheFireworksEventShowsThem)
     EXPECT_NE(city->getFireworkNode(), nullptr);
 }
 
+// The effects hold nothing of the screen: a city screen that never reached
+// the stage, in winter with the fireworks on, goes with its scene.
+TEST_F(SeasonsTest, ACityScreenWithItsEffectsGoesWithItsScene)
+{
+    winterConditions();
+    game()->getTreeCollectiblePlist()->activateFirework(10);
+    audio->stopBackgroundMusic();
+    MainGameLayer::scene();
+    ASSERT_NE(MainGameLayer::mainGameLayer(), nullptr);
+    ASSERT_NE(MainGameLayer::mainGameLayer()->getFireworkNode(), nullptr);
+    EXPECT_FALSE(MainGameLayer::mainGameLayer()->getSnowEffect()->isStopped());
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(MainGameLayer::mainGameLayer(), nullptr);
+}
+
 // The snow's pool, without the city.
 class SnowTest : public popuptest::PopupTest {
 protected:
