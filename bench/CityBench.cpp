@@ -2,8 +2,9 @@
 // city screen with its real world layer, headless: an average frame, the
 // frame in which the cells' one-second timer chains all fire, a frame after
 // a pan (with the culling of the cells out of view), a full frame drawn by
-// the SDL software renderer off screen at the desktop window's size, and
-// picking the cell under a tap.
+// the SDL software renderer off screen at the desktop window's size,
+// picking the cell under a tap, a season change, and a frame with the
+// fireworks show running.
 //
 // The one-second loop of the city screen runs in the frames as in play, but
 // without its autosave (timed by SaveBench) and without the day's backup.
@@ -296,6 +297,75 @@ void BM_CityPick(benchmark::State& state)
     }
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+
+// A season change redrawing the whole city: winter and back, in turn
+// (the snow, the background, every cell's art, the music's restart, the
+// winter card's opening).
+void BM_SeasonChange(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    int season = city.game()->getCurrentSeason();
+    for (auto _ : state) {
+        season = season == MainGameLayer::kWinterSeason ? MainGameLayer::kSummerSeason : MainGameLayer::kWinterSeason;
+        city.game()->setCurrentSeason(season);
+        GF_COLLECT();
+        city.screen()->ChangeSeason();
+        GF_COLLECT();
+        state.PauseTiming();
+        Director::getInstance()->step(kFrame);
+        AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(city.game()->getAllTerrain()->count());
+}
+
+// The first winter of a session: the same change, with the snow field's
+// picture read from its file (the later changes find it cached). Argument
+// 0: decoded on the main thread at once; 1: in the background, as the
+// desktop window's game does.
+void BM_FirstWinter(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    const TextureCache::Decoding decoding = TextureCache::getDecoding();
+    TextureCache::setDecoding(state.range(0) == 1 ? TextureCache::Decoding::InBackground
+                                                  : TextureCache::Decoding::AtOnce);
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.game()->setCurrentSeason(MainGameLayer::kSummerSeason);
+        city.screen()->ChangeSeason();
+        TextureCache& textures = TextureCache::getInstance();
+        textures.removeTexture(textures.addImage("bg6.png"));
+        city.game()->setCurrentSeason(MainGameLayer::kWinterSeason);
+        state.ResumeTiming();
+        city.screen()->ChangeSeason();
+    }
+    TextureCache::setDecoding(decoding);
+}
+
+// An average frame with the fireworks show running over the city
+// (argument 1) and without it (argument 0), over a minute: a whole show.
+void BM_CityFrameWithFireworks(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    if (state.range(0) == 1) {
+        city.screen()->createFireworkAnimation();
+    }
+    Director* director = Director::getInstance();
+    GF_COLLECT();
+    for (auto _ : state) {
+        director->step(kFrame);
+    }
+    GF_COLLECT();
+    Node* show = city.screen()->getFireworkNode();
+    state.counters["firework_sprites"] = show ? static_cast<double>(show->getChildren().size()) : 0.0;
+}
+
+BENCHMARK(BM_SeasonChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWinter)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityFrameWithFireworks)->Arg(0)->Arg(1)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_CityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityFrameWhenAllTimersFire)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

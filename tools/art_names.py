@@ -26,6 +26,17 @@ PATTERNS = [
     {"format": "FemaleClone_%i.png", "range": [1, 4]},
 ]
 
+# The fireworks show (shell/MainGameLayerEffects.cpp): the three kinds of
+# star firework, each an upper and a lower half of five frames, and the
+# finale's rocket.
+PATTERNS += [
+    {"format": "fw_%i_%i_upper.png", "values": [(v, f) for v in (1, 2, 3) for f in range(1, 6)]},
+    {"format": "fw_%i_%i_below.png", "values": [(v, f) for v in (1, 2, 3) for f in range(1, 6)]},
+    {"format": "fw_%i_1_upper.png", "range": [1, 3]},
+    {"format": "fw_%i_1_below.png", "range": [1, 3]},
+    {"format": "fw_mayor_%i.png", "range": [1, 6]},
+]
+
 # The building popup's egg of the egg event: the "Event" entry's picture number.
 PATTERNS += [
     {"format": "Egg_%i.png", "range": [1, 9]},

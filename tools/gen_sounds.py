@@ -3,8 +3,11 @@
 
 Every sound is made here from tones, noise and simple envelopes: taps are
 short blips, rewards rising arpeggios, fireworks noise bursts after a
-whistle, music loops a few seconds of chords, bass and a melody that repeat
-seamlessly. Output is deterministic (noise comes from seeded generators).
+whistle. The music is whole tracks as long as the city's playlist plays
+them (60 to 90 s): sections of bass, pad, arpeggio, drums and a seeded
+melody over two chord progressions each. Output is deterministic (noise and
+melodies come from seeded generators). The four tracks take most of the
+generation's time, some seconds in all: notes are rendered once and mixed.
 
 The files keep the names the game asks for. With lame (Debian's package of
 that name) they are real MP3 data, whatever their extension says: the audio
@@ -203,34 +206,128 @@ def heart_loop():
 
 # --- music ----------------------------------------------------------------
 
-def music(progression, key, bpm, seed, lead="pulse", bass="tri", bars_per_chord=1, swing=0.0):
-    """A loop: one bar per chord (4 beats), a bass on the beats, a pad, and
-    a seeded melody picked from the chord's notes. Notes never ring past
-    the end, so the loop joins without a click."""
+# Rendered notes by their recipe: a track repeats its notes many times, and
+# mixing a rendered note is far cheaper than synthesising it again.
+_NOTES = {}
+
+
+def rendered(length, freq, kind, vol, attack, release, decay=0.0):
+    """A steady note, as tone() would add it, built by whole lists."""
+    key = (round(length, 5), round(freq, 3), kind, vol, attack, release, decay)
+    if key in _NOTES:
+        return _NOTES[key]
+    n = int(length * RATE)
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    inc = freq / RATE
+    phases = [(i * inc) % 1.0 for i in range(n)]
+    if kind == "sine":
+        wave_ = [math.sin(TAU * p) for p in phases]
+    elif kind == "square":
+        wave_ = [1.0 if p < 0.5 else -1.0 for p in phases]
+    elif kind == "pulse":
+        wave_ = [1.0 if p < 0.25 else -1.0 for p in phases]
+    elif kind == "saw":
+        wave_ = [2 * p - 1 for p in phases]
+    else:
+        wave_ = [4 * p - 1 if p < 0.5 else 3 - 4 * p for p in phases]
+    env = [vol * (i / a if i < a else (max(0.0, (n - i) / r) if i > n - r else 1.0)) for i in range(n)]
+    if decay:
+        k = math.exp(-decay / RATE)
+        g = 1.0
+        for i in range(n):
+            env[i] *= g
+            g *= k
+    _NOTES[key] = [w * e for w, e in zip(wave_, env)]
+    return _NOTES[key]
+
+
+def rendered_noise(length, vol, decay, seed, smooth):
+    key = ("noise", round(length, 5), vol, decay, seed, smooth)
+    if key not in _NOTES:
+        buf = []
+        noise(buf, 0, length, vol, decay, seed, smooth)
+        _NOTES[key] = buf
+    return _NOTES[key]
+
+
+def mix(buf, start, samples, gain=1.0):
+    s = int(start * RATE)
+    e = min(len(buf), s + len(samples))
+    if e <= s:
+        return
+    if gain == 1.0:
+        buf[s:e] = [a + b for a, b in zip(buf[s:e], samples)]
+    else:
+        buf[s:e] = [a + b * gain for a, b in zip(buf[s:e], samples)]
+
+
+def song(length, progressions, key, bpm, seed, form, lead="pulse", bass="tri", swing=0.0, bell_lead=False):
+    """A whole track of about `length` seconds: bars of four beats over the
+    progressions (4 chords each, one a bar), arranged by `form`, a list of
+    (progression index, parts) sections of one pass each. Parts: "b" bass,
+    "p" pad, "l" lead (a seeded motif per section, varied on repeats),
+    "a" arpeggio, "d" drums, "h" the lead an octave up. The tempo is bent a
+    little so that the bars end exactly at `length`; the last bar fades."""
     rng = random.Random(seed)
-    beat = 60.0 / bpm
-    buf = []
-    total = len(progression) * bars_per_chord * 4 * beat
+    bars = 4 * len(form)
+    beat = length / (bars * 4)
+    assert abs(60.0 / beat - bpm) / bpm < 0.15, "the form does not fit the length at this tempo"
+    total = bars * 4 * beat
+    n_total = int(total * RATE)
+    buf = [0.0] * n_total
+    step = beat / 2
+    motifs = {}
+    kick = []
+    tone(kick, 0, 0.12, 150, "sine", 0.5, 0.001, 0.05, slide=-900)
     t = 0.0
-    for degree in progression:
-        root = key + degree[0]
-        third = root + degree[1]
-        fifth = root + 7
-        for _ in range(bars_per_chord):
-            for b in range(4):
-                tone(buf, t + b * beat, beat * 0.9, note(root - 12), bass, 0.22, 0.005, 0.05)
-            for n in (root, third, fifth):
-                tone(buf, t, 4 * beat * 0.98, note(n), "tri", 0.05, 0.2, 0.3)
-            step = beat / 2
-            for s in range(8):
-                if rng.random() < 0.3:
+    for section, (index, parts) in enumerate(form):
+        progression = progressions[index]
+        # A motif (eighth-note steps: chord tone or rest) per progression,
+        # with a few steps changed on each new section.
+        motif = motifs.setdefault(index, [rng.choice((0, 1, 2, 3, 4, None)) for _ in range(8)])
+        if "l" in parts or "h" in parts:
+            motif = [m if rng.random() < 0.8 else rng.choice((0, 1, 2, 3, 4, None)) for m in motif]
+        for bar, degree in enumerate(progression):
+            root = key + degree[0]
+            third = root + degree[1]
+            fifth = root + 7
+            tones = (root, third, fifth, root + 12, third + 12)
+            if "b" in parts:
+                for b in range(4):
+                    n = root - 12 if b % 2 == 0 else fifth - 12
+                    mix(buf, t + b * beat, rendered(beat * 0.9, note(n), bass, 0.22, 0.005, 0.05))
+            if "p" in parts:
+                for n in (root, third, fifth):
+                    mix(buf, t, rendered(4 * beat * 0.98, note(n), "tri", 0.05, 0.2, 0.3))
+            if "a" in parts:
+                for k in range(8):
+                    n = (root, third, fifth, third)[k % 4] + 24
+                    mix(buf, t + k * step, rendered(step * 0.5, note(n), "square", 0.035, 0.002, 0.03))
+            for part, octave, vol in (("l", 12, 0.1), ("h", 24, 0.07)):
+                if part not in parts:
                     continue
-                n = rng.choice((root, third, fifth, root + 12, third + 12))
-                at = t + s * step + (swing * step if s % 2 else 0.0)
-                tone(buf, at, step * 0.8, note(n + 12), lead, 0.1, 0.004, 0.05)
+                for k, m in enumerate(motif):
+                    if m is None:
+                        continue
+                    # The last bar of a pass resolves on the root.
+                    n = root + 12 if (bar == 3 and k == 7) else tones[m]
+                    at = t + k * step + (swing * step if k % 2 else 0.0)
+                    if bell_lead:
+                        mix(buf, at, rendered(step * 1.6, note(n + octave), "sine", vol * 1.4, 0.002, 0.1, 5.0))
+                    else:
+                        mix(buf, at, rendered(step * 0.8, note(n + octave), lead, vol, 0.004, 0.05))
+            if "d" in parts:
+                for b in range(4):
+                    mix(buf, t + b * beat, kick if b % 2 == 0 else rendered_noise(0.08, 0.3, 30.0, 7, 0.2))
+                for k in range(8):
+                    mix(buf, t + k * step + (swing * step if k % 2 else 0.0), rendered_noise(0.03, 0.12, 60.0, 9, 0.0))
             t += 4 * beat
-    del buf[int(total * RATE):]
-    grow(buf, int(total * RATE))
+    # Nothing rings past the end, and the last bar fades out.
+    del buf[n_total:]
+    fade = int(4 * beat * RATE)
+    for i in range(fade):
+        buf[n_total - fade + i] *= 1.0 - i / fade
     return buf
 
 
@@ -286,14 +383,23 @@ SOUNDS = {
     "fw_sound4.mp3": partial(firework, 404, 700),
     "fw_sound_mayor.mp3": mayor_firework,
     "Broadcast News Short.caf": news_jingle,
-    # music loops
-    "Outer Space Theme RMX 1.m4a": partial(music, ((0, MINOR), (8, MAJOR), (3, MAJOR), (10, MAJOR)), 57, 112, 1),
-    "Small Town Far In Space.m4a": partial(music, ((0, MAJOR), (5, MAJOR), (9, MINOR), (7, MAJOR)), 60, 96, 2,
-                                         lead="tri", swing=0.25),
-    "Outer Space Theme RMX 2.m4a": partial(music, ((0, MINOR), (5, MINOR), (7, MAJOR), (0, MINOR)), 55, 120, 3,
-                                         lead="square"),
-    "chrismas_background_music_loop.mp3": partial(music, ((0, MAJOR), (9, MINOR), (5, MAJOR), (7, MAJOR)), 65, 100, 4,
-                                                lead="sine", bass="sine"),
+    # the city's playlist, each track as long as its play, and the winter loop
+    "Outer Space Theme RMX 1.m4a": partial(
+        song, 67.0, (((0, MINOR), (8, MAJOR), (3, MAJOR), (10, MAJOR)), ((5, MINOR), (3, MAJOR), (8, MAJOR), (7, MAJOR))),
+        57, 112, 1, [(0, "bp"), (0, "bpa"), (0, "bpld"), (1, "bpad"), (0, "bpld"), (1, "bphd"), (0, "bplad"),
+                     (0, "pa")]),
+    "Small Town Far In Space.m4a": partial(
+        song, 90.0, (((0, MAJOR), (5, MAJOR), (9, MINOR), (7, MAJOR)), ((5, MAJOR), (4, MINOR), (2, MINOR), (7, MAJOR))),
+        60, 96, 2, [(0, "p"), (0, "bp"), (0, "bpl"), (0, "bpld"), (1, "bpad"), (1, "bphd"), (0, "bpld"), (1, "bpa"),
+                    (0, "bplad"), (0, "pl")], lead="tri", swing=0.25),
+    "Outer Space Theme RMX 2.m4a": partial(
+        song, 60.0, (((0, MINOR), (5, MINOR), (7, MAJOR), (0, MINOR)), ((8, MAJOR), (10, MAJOR), (7, MAJOR), (7, MAJOR))),
+        55, 120, 3, [(0, "bd"), (0, "bpld"), (1, "bpad"), (0, "bplad"), (1, "bphd"), (0, "bpld"), (0, "bplad"),
+                     (0, "pa")], lead="square"),
+    "chrismas_background_music_loop.mp3": partial(
+        song, 60.0, (((0, MAJOR), (9, MINOR), (5, MAJOR), (7, MAJOR)), ((5, MAJOR), (7, MAJOR), (4, MINOR), (9, MINOR))),
+        65, 100, 4, [(0, "pl"), (0, "bpl"), (1, "bpa"), (0, "bpld"), (1, "bphd"), (0, "bpla")], lead="sine",
+        bass="sine", bell_lead=True),
 }
 
 MUSIC = {name for name in SOUNDS if name.endswith(".m4a") or "music_loop" in name}

@@ -578,8 +578,9 @@ void Terrain::buildingIsComplete()
     switch (type) {
     case 44: state->updateRoadSeason(); break;
     case 57: state->updateRiverSeason(); break;
-    // 80: the concert hall's music comes with the music playlist; 99 and
-    // 100: the visit and trade tutorials come with online play.
+    // The city's playlist takes the concert hall's track next.
+    case 80: engine::NotificationCenter::getInstance().postNotification("setNextBackgroundMusic"); break;
+    // 99 and 100: the visit and trade tutorials come with online play.
     default: break;
     }
 }

@@ -33,7 +33,9 @@
 #include "shell/MainGameScene.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
+#include "shell/MusicRules.h"
 #include "shell/PopupScreens.h"
+#include "shell/SnowEffect.h"
 #include "clones/Human.h"
 #include "state/Constants.h"
 #include "state/SaveSystem.h"
@@ -53,7 +55,6 @@ bool MainGameLayer::firstSetUpDone = false;
 
 namespace {
 
-constexpr int kWinterSeason = 4;
 constexpr const char* kTapSound = "tap_03.mp3";
 constexpr const char* kHeartSpawnSound = "recreation_01.mp3";
 // A light orange: the deeper one read at under 4.5:1 on the top bar's navy.
@@ -228,6 +229,8 @@ bool MainGameLayer::init()
     } else {
         enableTouch();
     }
+    music_ = std::make_unique<MusicPlaylist>(this, isVisiting_);
+    startBackgroundMusic();
     setPopupLayer(nullptr);
 
     world->setPosition(game->getLastGameLayerPosition());
@@ -237,7 +240,6 @@ bool MainGameLayer::init()
 
     if (!isVisiting_) {
         runStartUpChain();
-        showWinterAtStartUp();
     }
     if (HeartRewardSystem* hearts = game->getHeartReward(); hearts && hearts->isHeartSystemUnlocked()) {
         updateHeartCounterUI(nullptr);
@@ -261,6 +263,7 @@ bool MainGameLayer::init()
     if (game->getJobsFound() > 148 && !game->getUnlockMutant()) {
         game->setUnlockMutant(true);
     }
+    addSnowEffect();
     setKeypadEnabled(true);
     return true;
 }
@@ -284,6 +287,8 @@ void MainGameLayer::observeNotifications()
     observe("updateSpiritWatchDisplay", &MainGameLayer::updateSpiritWatchDisplay);
     observe("removeSpecialEventIcon", &MainGameLayer::removeSpecialEventIcon);
     observe("achievementUnlock", &MainGameLayer::runAchievementUnlockBanner);
+    // The concert hall's completion, told by its cell.
+    centre.addObserver(this, [this](engine::Ref*) { setNextBackgroundMusic(3); }, "setNextBackgroundMusic");
     centre.addObserver(this, [this](engine::Ref*) { checkBadlySpliceClone(); }, "checkBadlySpliceClone");
 }
 
@@ -296,7 +301,9 @@ void MainGameLayer::addBackground()
     background->setScale(0.43f / engine::Director::getInstance()->getContentScaleFactor());
     background->setPosition(screenCentre_);
     addChild(background, kBackgroundZ, kBackgroundTag);
-    // The star tiles of the first background come with the backgrounds.
+    if (stored <= 1 && number == 1) {
+        createBackground();
+    }
 }
 
 void MainGameLayer::addNewsBar()

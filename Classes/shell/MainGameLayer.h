@@ -26,6 +26,8 @@ class Sprite;
 
 class DropdownUI;
 class GameLayer;
+class MusicPlaylist;
+class SnowEffect;
 class Human;
 class Terrain;
 class PixelatedLabel;
@@ -262,9 +264,6 @@ public:
     void createSpecialEventIcon();
     void createSpecialEventIcon(int kind) override;
     engine::MenuItem* makeSpecialEventIcon(const std::string& image, int kind, const engine::Point& point);
-    // In winter: the winter icon, and its card when nothing else opened at
-    // the start.
-    void showWinterAtStartUp();
     void removeSpecialEventIcon(engine::Ref* payload);
     // An event icon is being pressed (map taps wait then).
     bool se_buttonSelected() const;
@@ -356,6 +355,48 @@ public:
     // population grows.
     void unlockSpecialJobsByPopulation();
 
+    // --- music, backgrounds and seasons (MainGameLayerSeasons.cpp) ---
+    // The playlist of the city (shell/MusicRules): started at the set-up
+    // and by a season change, stopped with its pending step.
+    void startBackgroundMusic();
+    void stopBackgroundMusic();
+    void backgroundMusicFinished();
+    // Plays the file once.
+    void playBackgroundMusic(const std::string& name);
+    // Flips the music setting; the caller starts or stops the music.
+    void toggleBackgroundMusic();
+    // The concert hall is complete: its track comes next (the value is not
+    // used).
+    void setNextBackgroundMusic(int unused);
+    MusicPlaylist* getMusicPlaylist() const { return music_.get(); }
+    // The star tiles of the first background, and its blinking stars.
+    void createBackground();
+    // The observatory's next background, 1 to 5; nothing in winter.
+    void toggleBackground() override;
+    // The season turned (with "WINTER IS COMING" and the busy panel), and
+    // its redraw of every cell 0.25 s later.
+    void ChangeSeasonWithHUD(int season);
+    void ChangeSeason();
+    static constexpr int kWinterSeason = 4;
+    static constexpr int kSummerSeason = 3;
+    static constexpr int kWinterBackground = 6;
+    static constexpr int kWinterEventId = 14;
+    static constexpr float kSeasonRedrawDelay = 0.25f;
+
+    // --- scene effects (MainGameLayerEffects.cpp) ---
+    // The fireworks show of event 5, repeated until the event's icon goes.
+    void createFireworkAnimation();
+    void runFireworkStarAnimation();
+    void runFireworkMayorAnimation();
+    void callBlockForFireworkStarAnimation(const std::string& name);
+    // Five blinking stars on the background, again every 10 s.
+    void runBlinkingStarAnimation();
+    static constexpr int kFireworkEventId = 5;
+    static constexpr int kFireworkZ = 2;
+    static constexpr int kSnowZ = 2;
+    engine::Node* getFireworkNode() const { return fireworkNode_; }
+    SnowEffect* getSnowEffect() const { return snowEffect_; }
+
     // HUD parts other screens and tests find.
     engine::Node* getTopBar() const { return topBar_; }
     engine::LabelTTF* getMoneyLabel() const { return moneyLabel_; }
@@ -412,6 +453,11 @@ private:
     void hideCurrenciesForVisit();
     void runStartUpChain();
     void showArrivalBanner();
+    // Seasons and effects (MainGameLayerSeasons.cpp, MainGameLayerEffects.cpp).
+    void showBackgroundPicture(int number);
+    void redrawCellsForSeason();
+    void addSnowEffect();
+    void removeFireworkShow();
     void removeExitDialog();
     // A banner of the city, replacing the child of the same tag when asked.
     DropdownUI* addBanner(const std::string& text, int type, int kind, bool autoDismiss,
@@ -468,8 +514,7 @@ private:
 
     int visitTreeBonusLeft_ = 0;
     int visitTreeBonusZenium_ = 0;
-    int musicTrack_ = 0;
-    int musicRepeats_ = 0;
+    std::unique_ptr<MusicPlaylist> music_;
     float zoomLevels_[4] = {4.0f, 2.0f, 1.0f, 0.5f};
 
     // A save failure is shown once until a save goes through again.
@@ -498,5 +543,6 @@ private:
     engine::MenuItemToggle* currencyToggle_ = nullptr;
     engine::MenuItem* shopButton_ = nullptr;
     engine::MenuItem* galleryHotSpot_ = nullptr;
-    engine::Node* snowEffect_ = nullptr; // seam: the snow of winter, not built yet
+    SnowEffect* snowEffect_ = nullptr;    // a child; the snow of winter
+    engine::Node* fireworkNode_ = nullptr; // a child while the fireworks show runs
 };

@@ -50,8 +50,6 @@ constexpr int kBuildingInfoPage = toInt(UIPage::BuildingInfo);
 constexpr int kTutorialSpliceStep = 13;
 constexpr float kQueueDelay = 0.2f;
 constexpr int kWinterJob = 312;
-constexpr int kWinterEventId = 14;
-constexpr int kSpringSeason = 3;
 
 } // namespace
 
@@ -177,7 +175,6 @@ void MainGameLayer::scheduleAstroBuilding(int type)
 
 void MainGameLayer::unlockSpecialJob(int job)
 {
-    SharedData* game = SharedData::getInstance();
     addBanner(_("SPECIAL JOB UNLOCKED"), DropdownUI::kLongNoticeType, 1, true, nullptr, kBannerZ, kNoticeTag, true);
     // The "SpecialGeneFound" analytics event goes here once analytics are
     // built.
@@ -188,8 +185,7 @@ void MainGameLayer::unlockSpecialJob(int job)
         auto* payload = engine::Dictionary::create();
         payload->setObject(engine::Integer::create(kWinterEventId), "eventID");
         engine::NotificationCenter::getInstance().postNotification("removeSpecialEventIcon", payload);
-        // The season's redraw comes with the seasons; the record turns now.
-        game->setCurrentSeason(kSpringSeason);
+        ChangeSeasonWithHUD(kSummerSeason);
     }
 }
 

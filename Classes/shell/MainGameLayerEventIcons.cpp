@@ -24,16 +24,11 @@ struct EventIcon {
     const char* image;
 };
 constexpr EventIcon kEventIcons[] = {
-    {1, "SE_Harvest.png"}, {2, "SE_ZeniumLeak.png"}, {3, "SE_GrowthBubble.png"}, {4, "SE_HighSpirit.png"}};
-constexpr int kWinterKind = 14;
-constexpr int kWinterSeason = 4;
-constexpr EventIcon kWinterIcon{kWinterKind, "SE_WinterMode.png"};
+    {1, "SE_Harvest.png"}, {2, "SE_ZeniumLeak.png"}, {3, "SE_GrowthBubble.png"}, {4, "SE_HighSpirit.png"},
+    {MainGameLayer::kWinterEventId, "SE_WinterMode.png"}};
 
 const char* imageOf(int kind)
 {
-    if (kind == kWinterIcon.kind) {
-        return kWinterIcon.image;
-    }
     for (const EventIcon& icon : kEventIcons) {
         if (icon.kind == kind) {
             return icon.image;
@@ -83,18 +78,25 @@ void MainGameLayer::createSpecialEventIcon()
         }
     }
     // The connection icons (online, reconnect, offline, gifting) come with
-    // online play, and the fireworks show with the firework event.
+    // online play.
+    if (trees && trees->getFireworkActive()) {
+        createFireworkAnimation();
+    }
 }
 
 void MainGameLayer::createSpecialEventIcon(int kind)
 {
-    const char* image = imageOf(kind);
-    if (!image || !townHallMenu_) {
-        // The fireworks (5) and connection (6, 8, 10) icons come with their
-        // own parts of the city screen.
+    if (kind == kFireworkEventId) {
+        // The fireworks event has no icon: its show is its sign.
+        createFireworkAnimation();
         return;
     }
-    if (kind == kWinterKind && townHallMenu_->getChildByTag(kind)) {
+    const char* image = imageOf(kind);
+    if (!image || !townHallMenu_) {
+        // The connection icons (6, 8, 10) come with online play.
+        return;
+    }
+    if (kind == kWinterEventId && townHallMenu_->getChildByTag(kind)) {
         return;
     }
     const engine::Point vo = engine::Director::getInstance()->getVisibleOrigin();
@@ -110,6 +112,10 @@ void MainGameLayer::removeSpecialEventIcon(engine::Ref* payload)
         return;
     }
     const int kind = id->getValue();
+    if (kind == kFireworkEventId) {
+        removeFireworkShow();
+        return;
+    }
     // The icons above the one that goes move down into its place.
     bool after = false;
     for (engine::Node* child : townHallMenu_->getChildren()) {
@@ -120,18 +126,6 @@ void MainGameLayer::removeSpecialEventIcon(engine::Ref* payload)
     }
     if (imageOf(kind)) {
         townHallMenu_->removeChildByTag(kind, true);
-    }
-}
-
-void MainGameLayer::showWinterAtStartUp()
-{
-    SharedData* game = SharedData::getInstance();
-    if (game->getCurrentSeason() != kWinterSeason) {
-        return;
-    }
-    createSpecialEventIcon(kWinterKind);
-    if (!getPopupLayer() && !game->getTutorialBOOL()) {
-        switchPopupLayers(PopupId::SpecialEventInfo, engine::Integer::create(kWinterKind));
     }
 }
 

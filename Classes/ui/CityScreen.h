@@ -85,4 +85,6 @@ public:
     // The land level-up: `delay` seconds later the city's celebration, at
     // whose end the level-up packet opens.
     virtual void runLevelUpAnimation(float delay) = 0;
+    // The observatory: the city's next background (nothing in winter).
+    virtual void toggleBackground() = 0;
 };

@@ -86,11 +86,20 @@ Random& Random::instance()
     return random;
 }
 
+Random& Random::effects()
+{
+    static Random random;
+    return random;
+}
+
 Random::Random() : engine_(std::random_device{}()) {}
 
 void Random::seed(std::uint64_t seed)
 {
     engine_.seed(seed);
+    if (this == &instance()) {
+        effects().engine_.seed(seed ^ 0x9E3779B97F4A7C15ULL);
+    }
 }
 
 std::uint32_t Random::arc4random()

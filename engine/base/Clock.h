@@ -45,6 +45,11 @@ private:
 class Random {
 public:
     static Random& instance();
+    // The stream of the scene's decoration (stars, snow, fireworks): seeding
+    // the game's stream seeds it too, so a seeded run draws the same, and
+    // however much decoration runs, the game's rules draw what they would
+    // without it.
+    static Random& effects();
 
     void seed(std::uint64_t seed);
     std::uint32_t arc4random();

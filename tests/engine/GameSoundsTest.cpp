@@ -61,4 +61,22 @@ TEST_F(GameSoundsTest, MusicLoopsDecodeAndPlay)
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
+// The city's playlist waits out each track's length before the next: a
+// track much shorter would leave the city silent most of the time.
+TEST_F(GameSoundsTest, PlaylistTracksLastAsLongAsTheirPlays)
+{
+    SdlAudio audio;
+    ASSERT_TRUE(audio.hasDevice());
+    struct Track {
+        const char* name;
+        double seconds;
+    };
+    for (const Track& track : {Track{"Outer Space Theme RMX 1.m4a", 67}, Track{"Small Town Far In Space.m4a", 90},
+                               Track{"Outer Space Theme RMX 2.m4a", 60},
+                               Track{"chrismas_background_music_loop.mp3", 60}}) {
+        EXPECT_NEAR(audio.musicDuration(track.name), track.seconds, 1.0) << track.name;
+    }
+    EXPECT_EQ(audio.musicDuration("no_such_track.m4a"), 0.0);
+}
+
 } // namespace

@@ -293,6 +293,16 @@ void prepareEvents(SharedData* game)
 }
 // ---- end of the shop and event card roads' city ----
 
+// The seasons road: the winter event on and fifty jobs found, so that the
+// load settles the city in winter.
+void prepareWinter(SharedData* game)
+{
+    game->setJobsFound(50);
+    game->setHaveWinterEvent(true);
+    game->setCurrentSeason(4);
+}
+// ---- end of the seasons road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -307,6 +317,7 @@ int main(int argc, char** argv)
         "casino",
         "missions",
         "events",
+        "winter",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -356,6 +367,9 @@ int main(int argc, char** argv)
     }
     if (kind == "events") {
         prepareEvents(game);
+    }
+    if (kind == "winter") {
+        prepareWinter(game);
     }
 
     if (kind == "achievements" && !addAchievements(game)) {

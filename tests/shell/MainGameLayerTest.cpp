@@ -355,10 +355,12 @@ TEST_F(CityTest, HeartCounterIsRebuiltOnlyOnTheOwnCity)
 TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
 {
     SharedData::getInstance()->setCurrentUIPage(0);
+    // The music's step runs on the city too.
+    const unsigned int before = city->numberOfRunningActions();
     engine::NotificationCenter::getInstance().postNotification("runMaxHeartEvent");
     EXPECT_EQ(SharedData::getInstance()->getCurrentUIPage(), 17);
     EXPECT_TRUE(city->getGameUIPopUp());
-    EXPECT_EQ(city->numberOfRunningActions(), 1u);
+    EXPECT_EQ(city->numberOfRunningActions(), before + 1);
     // The celebration plays over everything, then takes itself away.
     engine::Node* celebration = nullptr;
     for (engine::Node* child : city->getChildren()) {
@@ -371,7 +373,7 @@ TEST_F(CityTest, MaxHeartEventHoldsTheScreenOnTheRewardPage)
     celebration->retain();
     // The heart packet is asked for three seconds later.
     step(3.6);
-    EXPECT_EQ(city->numberOfRunningActions(), 0u);
+    EXPECT_EQ(city->numberOfRunningActions(), before);
     EXPECT_EQ(celebration->getParent(), nullptr);
     celebration->release();
 }

@@ -2,8 +2,8 @@
 // icons, drawn off screen: a timed card counts its event down with the
 // city's own seconds and closes itself when the time is up; the gift card's
 // three states; the connection cards offer a log-in only once one exists,
-// and the log-in asks for the server first; winter shows its card and icon
-// at the start.
+// and the log-in asks for the server first; winter starts with its icon,
+// whose tap shows the winter card.
 
 #include "shell/LabelInkSupport.h"
 #include "shell/MainGameLayerTestSupport.h"
@@ -191,7 +191,7 @@ TEST_F(SpecialEventScreenTest, TheOnlineAndWinterCardsShowTheirTextsAndAnIdWitho
     }
 }
 
-TEST_F(SpecialEventScreenTest, InWinterTheCityStartsWithTheWinterIconAndCard)
+TEST_F(SpecialEventScreenTest, InWinterTheCityStartsWithTheWinterIconWhoseTapShowsItsCard)
 {
     // Winter comes to a city of fifty jobs with the winter event, as the
     // city's start reads it.
@@ -203,20 +203,20 @@ TEST_F(SpecialEventScreenTest, InWinterTheCityStartsWithTheWinterIconAndCard)
     step(0.2);
     ASSERT_NE(eventIcons(), nullptr);
     EXPECT_NE(eventIcons()->getChildByTag(SpecialEventRules::WINTER), nullptr);
-    ASSERT_NE(card(), nullptr);
-    EXPECT_EQ(card()->getEventId(), SpecialEventRules::WINTER);
+    // The season is settled as the city loads, without a card of its own.
+    EXPECT_EQ(card(), nullptr);
     // A second call adds no second icon.
     city->createSpecialEventIcon(SpecialEventRules::WINTER);
     const auto& icons = eventIcons()->getChildren();
     EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                             [](engine::Node* n) { return n->getTag() == SpecialEventRules::WINTER; }),
               1);
-    // Tapping the icon opens the card again once it is closed.
-    card()->closeSelf();
-    step(0.3);
     press(eventIcons()->getChildByTag(SpecialEventRules::WINTER));
     step(0.2);
     ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->getEventId(), SpecialEventRules::WINTER);
+    card()->closeSelf();
+    step(0.3);
 
     // Out of winter: neither.
     rebuildCity([] { SharedData::getInstance()->setHaveWinterEvent(false); });

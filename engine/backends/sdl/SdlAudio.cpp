@@ -129,6 +129,13 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop)
     }
 }
 
+double SdlAudio::musicDuration(const std::string& file)
+{
+    Mix_Music* music = loadMusic(file);
+    const double seconds = music ? Mix_MusicDuration(music) : 0.0;
+    return seconds > 0 ? seconds : 0.0;
+}
+
 void SdlAudio::stopBackgroundMusic(bool releaseData)
 {
     if (!open_) {

@@ -27,6 +27,9 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
+    // How long the file plays once, in seconds; 0 when it does not load or
+    // the decoder cannot tell.
+    double musicDuration(const std::string& file);
     float getBackgroundMusicVolume() const override { return musicVolume_; }
     void setBackgroundMusicVolume(float volume) override;
 
