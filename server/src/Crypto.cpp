@@ -1,9 +1,12 @@
 #include "Crypto.h"
 
+#include <boost/beast/core/detail/base64.hpp>
 #include <openssl/evp.h>
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -84,53 +87,61 @@ std::string newTradeId()
 
 std::optional<std::string> decodeSaveText(std::string_view text)
 {
-    initSodium();
-    std::string b64(text);
-    for (char& c : b64) {
-        if (c == ',') {
-            c = '+';
+    // Line feeds out and "+" back in one pass, then Boost's table decoder:
+    // a city is megabytes, and constant-time or line-aware decoders take
+    // several times as long over it; nothing secret is decoded here.
+    std::string b64(text.size(), '\0');
+    std::size_t n = 0;
+    for (char c : text) {
+        if (c != '\n' && c != '\r') {
+            b64[n++] = c == ',' ? '+' : c;
         }
     }
-    std::vector<unsigned char> bin(b64.size() / 4 * 3 + 3);
-    std::size_t size = 0;
-    const char* end = nullptr;
-    if (sodium_base642bin(bin.data(), bin.size(), b64.data(), b64.size(), "\r\n", &size, &end,
-                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        end != b64.data() + b64.size()) {
+    b64.resize(n);
+    if (n % 4 != 0) {
         return std::nullopt;
     }
-    return std::string(reinterpret_cast<const char*>(bin.data()), size);
+    std::string out(boost::beast::detail::base64::decoded_size(n), '\0');
+    auto [written, read] = boost::beast::detail::base64::decode(out.data(), b64.data(), n);
+    // Only up to two "=" may follow what decoded.
+    if (n - read > 2 || b64.find_first_not_of('=', read) != std::string::npos) {
+        return std::nullopt;
+    }
+    out.resize(written);
+    return out;
 }
 
 long long giftTimeOfSave(std::string_view saveText, int scrambleKey)
 {
     auto bytes = decodeSaveText(saveText);
-    if (!bytes) {
-        return 0;
-    }
+    return bytes ? giftTimeOfSaveBytes(*bytes, scrambleKey) : 0;
+}
+
+long long giftTimeOfSaveBytes(std::string& bytes, int scrambleKey)
+{
     // The game's scrambler: byte i XOR the low byte of (key + i).
-    for (std::size_t i = 0; i < bytes->size(); ++i) {
-        (*bytes)[i] = static_cast<char>(static_cast<unsigned char>((*bytes)[i]) ^
-                                        static_cast<unsigned char>(static_cast<unsigned>(scrambleKey) + i));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^
+                                     static_cast<unsigned char>(static_cast<unsigned>(scrambleKey) + i));
     }
     const std::string key = "<key>dateGiftSet</key>";
-    auto at = bytes->find(key);
+    auto at = bytes.find(key);
     if (at == std::string::npos) {
         return 0;
     }
-    auto open = bytes->find("<integer>", at + key.size());
+    auto open = bytes.find("<integer>", at + key.size());
     if (open == std::string::npos) {
         return 0;
     }
     // Only white space may lie between the key and its value.
     for (auto i = at + key.size(); i < open; ++i) {
-        char c = (*bytes)[i];
+        char c = bytes[i];
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             return 0;
         }
     }
     long long value = 0;
-    if (std::sscanf(bytes->c_str() + open + 9, "%lld", &value) != 1 || value < 0) {
+    if (std::sscanf(bytes.c_str() + open + 9, "%lld", &value) != 1 || value < 0) {
         return 0;
     }
     return value;

@@ -28,5 +28,7 @@ std::optional<std::string> decodeSaveText(std::string_view text);
 // The gift day recorded in a saved city (the "dateGiftSet" integer of its
 // property list, after unscrambling), or 0 when there is none.
 long long giftTimeOfSave(std::string_view saveText, int scrambleKey);
+// The same of the decoded save, unscrambled in place.
+long long giftTimeOfSaveBytes(std::string& bytes, int scrambleKey);
 
 } // namespace gfserver

@@ -99,20 +99,51 @@ bool isTradeItem(const std::string& item)
     return true;
 }
 
-// The save text alphabet: Base64 with "," for "+", and line feeds.
-bool isSaveText(const std::string& data)
+// Appends a JSON string of save text. Only line feeds (and carriage
+// returns) need escaping: nothing else outside Base64's alphabet and ","
+// is ever stored.
+void appendSaveText(std::string& out, const std::string& text)
+{
+    out.reserve(out.size() + text.size() + text.size() / 36 + 2);
+    out += '"';
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// A JSON string of a short text.
+std::string jsonString(const std::string& text)
+{
+    Json json(cJSON_CreateString(text.c_str()), cJSON_Delete);
+    return print(json);
+}
+
+// The gift day of a city sent as save text (Base64 with "," for "+", and
+// line feeds), or nullopt when the text is no save text.
+std::optional<long long> readSaveText(const std::string& data, int scrambleKey)
 {
     if (data.empty() || data == NO_DATA) {
-        return false;
+        return std::nullopt;
     }
     for (char c : data) {
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ',' ||
                   c == '/' || c == '=' || c == '\n' || c == '\r';
         if (!ok) {
-            return false;
+            return std::nullopt;
         }
     }
-    return decodeSaveText(data).has_value();
+    auto bytes = decodeSaveText(data);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return giftTimeOfSaveBytes(*bytes, scrambleKey);
 }
 
 // The client's header, kept with only its six members, all strings.
@@ -309,17 +340,16 @@ std::string GameService::load(const std::string& body, const std::string& player
         return print(out);
     };
     auto withCity = [&](const std::optional<City>& city) {
-        auto out = newObject();
-        put(out.get(), "_id", "0");
         const std::string& sent = city ? city->data : std::string(NO_DATA);
         Header stored = city ? Header::parse(city->header).value_or(Header{}) : Header{};
-        put(out.get(), "data", sent);
-        put(out.get(), "hash", expectedHash_);
-        cJSON_AddItemToObject(out.get(), "header", stored.toJson(std::to_string(sent.size())).release());
-        put(out.get(), "vers", settings_.gameVersion);
-        return print(out);
+        // Written out by hand: the city is megabytes, and a JSON tree would
+        // copy it twice more.
+        std::string out = "{\"_id\":\"0\",\"data\":";
+        appendSaveText(out, sent);
+        out += ",\"hash\":" + jsonString(expectedHash_) + ",\"header\":" +
+               print(stored.toJson(std::to_string(sent.size()))) + ",\"vers\":" + jsonString(settings_.gameVersion);
+        return out + "}";
     };
-
     if (uid != player) {
         // A visit: read only, and only a friend's (or the sample) city.
         if (!mayVisit(player, uid)) {
@@ -329,7 +359,8 @@ std::string GameService::load(const std::string& body, const std::string& player
     }
     auto stored = storage_.loadCity(uid);
     bool sentCity = !data.empty() && data != NO_DATA;
-    if (sentCity && (!isSaveText(data) || header->dataLength() != static_cast<long long>(data.size()))) {
+    auto giftDay = sentCity ? readSaveText(data, settings_.saveScrambleKey) : std::nullopt;
+    if (sentCity && (!giftDay || header->dataLength() != static_cast<long long>(data.size()))) {
         // A cut or garbled copy is neither kept nor answered with ours: the
         // client keeps its own file.
         return FAILED;
@@ -338,8 +369,7 @@ std::string GameService::load(const std::string& body, const std::string& player
     // it has come further.
     auto ours = stored ? Header::parse(stored->header).value_or(Header{}) : Header{};
     if (sentCity && (!stored || header->progress() > ours.progress())) {
-        storage_.saveCity(uid, City{header->stored(), data, giftTimeOfSave(data, settings_.saveScrambleKey)},
-                          now_());
+        storage_.saveCity(uid, City{header->stored(), data, *giftDay}, now_());
         return noNews();
     }
     return withCity(stored);
@@ -353,11 +383,11 @@ std::string GameService::save(const std::string& body, const std::string& player
     }
     auto header = Header::parse(form->get("header"));
     const auto& data = form->get("data");
-    if (!header || !isSaveText(data) || header->dataLength() != static_cast<long long>(data.size())) {
+    auto giftDay = readSaveText(data, settings_.saveScrambleKey);
+    if (!header || !giftDay || header->dataLength() != static_cast<long long>(data.size())) {
         return FAILED;
     }
-    storage_.saveCity(player, City{header->stored(), data, giftTimeOfSave(data, settings_.saveScrambleKey)},
-                      now_());
+    storage_.saveCity(player, City{header->stored(), data, *giftDay}, now_());
     return reply("1");
 }
 

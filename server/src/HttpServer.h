@@ -7,9 +7,9 @@
 
 namespace gfserver {
 
-// The HTTP side: accepts connections on one address, reads each request
-// with a bounded body and a read time-out, and hands it to the service on
-// one of a few threads.
+// The HTTP side: accepts connections on one address and serves each on a
+// thread of its own, reading each request with a bounded body and a
+// deadline, and handing it to the service.
 class HttpServer {
 public:
     HttpServer(GameService& service, const Settings& settings);
@@ -17,10 +17,11 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds (port 0 picks a free one) and starts the threads; returns the
+    // Binds (port 0 picks a free one) and starts accepting; returns the
     // port bound.
     unsigned short start();
-    // Serves until stop() (from another thread or a signal handler thread).
+    // Serves until stop() (from another thread), then until every
+    // connection has ended.
     void wait();
     void stop();
 

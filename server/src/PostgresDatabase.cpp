@@ -1,4 +1,4 @@
-#include "Sql.h"
+#include "ConnectionPool.h"
 
 #include <libpq-fe.h>
 
@@ -74,37 +74,21 @@ public:
     PostgresDatabase(const std::string& url, unsigned connections) : url_(url)
     {
         for (unsigned i = 0; i < std::max(1u, connections); ++i) {
-            free_.push_back(std::make_unique<PgConnection>(url));
+            pool_.add(std::make_unique<PgConnection>(url));
         }
     }
-    void with(const std::function<void(SqlConnection&)>& work) override
-    {
-        std::unique_ptr<PgConnection> conn;
-        {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return !free_.empty(); });
-            conn = std::move(free_.back());
-            free_.pop_back();
-        }
-        struct Return {
-            PostgresDatabase& db;
-            std::unique_ptr<PgConnection>& conn;
-            ~Return()
-            {
-                std::lock_guard lock(db.mutex_);
-                db.free_.push_back(std::move(conn));
-                db.ready_.notify_one();
-            }
-        } giveBack{*this, conn};
-        work(*conn);
-    }
+    void with(const std::function<void(SqlConnection&)>& work) override { pool_.with(work); }
     std::string describe() const override { return "PostgreSQL"; }
+    // A city is Base64 text, which compresses poorly and slowly: stored as
+    // it is, a save of megabytes costs its write and little else.
+    std::vector<std::string> schemaTuning() const override
+    {
+        return {"ALTER TABLE cities ALTER COLUMN data SET STORAGE EXTERNAL"};
+    }
 
 private:
     std::string url_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<std::unique_ptr<PgConnection>> free_;
+    ConnectionPool<PgConnection> pool_;
 };
 
 } // namespace

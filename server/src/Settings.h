@@ -17,9 +17,9 @@ struct Settings {
     std::string dataDir = "server-data";
     // Empty: SQLite in dataDir. "postgresql://...": that database.
     std::string databaseUrl;
-    // Threads that serve requests (each holds one database connection at a
-    // time); 0 picks the number of cores.
-    unsigned threads = 0;
+    // Database connections of this process; requests beyond that many at
+    // once wait for one. 0 picks the number of cores.
+    unsigned dbConnections = 0;
 
     // The fixed 15-character text whose MD5 travels with every save and
     // every load reply.
@@ -37,7 +37,9 @@ struct Settings {
     int mailboxLimit = 20;
     // Largest request body taken; a larger one is refused unread.
     std::size_t maxBodyBytes = 32u * 1024u * 1024u;
-    // A connection that sends nothing for this long is closed.
+    // A request must arrive whole within this long, and its reply be taken
+    // within as long again, or the connection is closed; so is a kept-alive
+    // connection idle for this long.
     std::chrono::seconds readTimeout{15};
     // Start value of the save file's scrambler, as the game writes it; the
     // gift look-up reads the gift day out of the saved city with it.

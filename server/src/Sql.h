@@ -47,10 +47,13 @@ public:
     // when it returns or throws.
     virtual void with(const std::function<void(SqlConnection&)>& work) = 0;
     virtual std::string describe() const = 0;
+    // Statements of this back end's own, run once after the shared schema.
+    virtual std::vector<std::string> schemaTuning() const { return {}; }
 };
 
-// SQLite in `dataDir` (created when missing), one file "glimmerfolk.db".
-std::unique_ptr<Database> openSqlite(const std::string& dataDir);
+// SQLite in `dataDir` (created when missing), one file "glimmerfolk.db",
+// with `connections` connections.
+std::unique_ptr<Database> openSqlite(const std::string& dataDir, unsigned connections);
 // PostgreSQL at a postgresql:// address, with `connections` connections.
 std::unique_ptr<Database> openPostgres(const std::string& url, unsigned connections);
 

@@ -81,16 +81,21 @@ std::unique_ptr<Storage> Storage::open(const std::string& databaseUrl, const std
     if (!databaseUrl.empty()) {
         throw SqlError("unknown database address (expected postgresql://...): " + databaseUrl);
     }
-    return std::make_unique<Storage>(openSqlite(dataDir));
+    // Writers take turns on one lock, holding their connection meanwhile:
+    // more connections than that keep reads from queuing behind them.
+    return std::make_unique<Storage>(openSqlite(dataDir, connections * 4));
 }
 
 void Storage::createSchema()
 {
-    db_->with([](SqlConnection& c) {
+    db_->with([&](SqlConnection& c) {
         inTransaction(c, [&] {
             // Several processes may start at once in front of one database.
             c.lockKey("glimmerfolk-schema");
             for (const char* statement : SCHEMA) {
+                c.exec(statement);
+            }
+            for (const auto& statement : db_->schemaTuning()) {
                 c.exec(statement);
             }
         });
@@ -101,10 +106,12 @@ bool Storage::createAccount(const Account& account, const std::string& passwordH
 {
     bool created = false;
     db_->with([&](SqlConnection& c) {
-        auto r = c.exec("INSERT INTO accounts (uid, name, pwhash, created) VALUES ($1, $2, $3, $4)"
-                        " ON CONFLICT (uid) DO NOTHING",
-                        {account.uid, account.name, passwordHash, std::to_string(now)});
-        created = r.changed == 1;
+        inTransaction(c, [&] {
+            auto r = c.exec("INSERT INTO accounts (uid, name, pwhash, created) VALUES ($1, $2, $3, $4)"
+                            " ON CONFLICT (uid) DO NOTHING",
+                            {account.uid, account.name, passwordHash, std::to_string(now)});
+            created = r.changed == 1;
+        });
     });
     return created;
 }
@@ -135,8 +142,10 @@ std::vector<Account> Storage::accounts()
 void Storage::addSession(const std::string& tokenHash, const std::string& uid, long long now)
 {
     db_->with([&](SqlConnection& c) {
-        c.exec("INSERT INTO sessions (token_hash, uid, created) VALUES ($1, $2, $3)",
-               {tokenHash, uid, std::to_string(now)});
+        inTransaction(c, [&] {
+            c.exec("INSERT INTO sessions (token_hash, uid, created) VALUES ($1, $2, $3)",
+                   {tokenHash, uid, std::to_string(now)});
+        });
     });
 }
 
@@ -154,7 +163,9 @@ std::optional<std::string> Storage::sessionOwner(const std::string& tokenHash)
 
 void Storage::dropSession(const std::string& tokenHash)
 {
-    db_->with([&](SqlConnection& c) { c.exec("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}); });
+    db_->with([&](SqlConnection& c) {
+        inTransaction(c, [&] { c.exec("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}); });
+    });
 }
 
 void Storage::setFriendList(const std::string& uid, const std::vector<std::string>& friends)
@@ -164,9 +175,11 @@ void Storage::setFriendList(const std::string& uid, const std::vector<std::strin
         joined += (joined.empty() ? "" : ",") + f;
     }
     db_->with([&](SqlConnection& c) {
-        c.exec("INSERT INTO friend_lists (uid, friends) VALUES ($1, $2)"
-               " ON CONFLICT (uid) DO UPDATE SET friends = excluded.friends",
-               {uid, joined});
+        inTransaction(c, [&] {
+            c.exec("INSERT INTO friend_lists (uid, friends) VALUES ($1, $2)"
+                   " ON CONFLICT (uid) DO UPDATE SET friends = excluded.friends",
+                   {uid, joined});
+        });
     });
 }
 

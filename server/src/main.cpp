@@ -20,7 +20,7 @@ const char* USAGE = R"(usage: glimmerfolk-server [options]
   --port-file FILE        write the bound port to FILE once listening
   --data-dir DIR          directory of the embedded database (default server-data)
   --database URL          postgresql://... to keep everything in PostgreSQL instead
-  --threads N             request threads (default: one per core)
+  --connections N         database connections (default: one per core)
   --hash-text TEXT        the 15-character text whose MD5 saves carry
   --account-number N      the eight-digit number of the server-time request
   --game-version TEXT     version text sent with load replies
@@ -51,8 +51,8 @@ bool parse(int argc, char** argv, gfserver::Settings& s, std::string& portFile)
             s.dataDir = value();
         } else if (arg == "--database") {
             s.databaseUrl = value();
-        } else if (arg == "--threads") {
-            s.threads = static_cast<unsigned>(std::stoul(value()));
+        } else if (arg == "--connections") {
+            s.dbConnections = static_cast<unsigned>(std::stoul(value()));
         } else if (arg == "--hash-text") {
             s.hashText = value();
         } else if (arg == "--account-number") {
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
         std::cerr << "glimmerfolk-server: " << e.what() << '\n' << USAGE;
         return 2;
     }
-    if (settings.threads == 0) {
-        settings.threads = std::max(2u, std::thread::hardware_concurrency());
+    if (settings.dbConnections == 0) {
+        settings.dbConnections = std::max(2u, std::thread::hardware_concurrency());
     }
 
     // SIGINT and SIGTERM are taken by one thread of our own, so a stop
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        auto storage = gfserver::Storage::open(settings.databaseUrl, settings.dataDir, settings.threads);
+        auto storage = gfserver::Storage::open(settings.databaseUrl, settings.dataDir, settings.dbConnections);
         gfserver::GameService service(settings, *storage);
         gfserver::HttpServer server(service, settings);
         auto port = server.start();

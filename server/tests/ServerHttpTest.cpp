@@ -47,7 +47,6 @@ protected:
     {
         storage = gftest::freshStorage("sqlite", dir.path());
         settings.port = 0;
-        settings.threads = 4;
         settings.maxBodyBytes = 64 * 1024;
         settings.readTimeout = std::chrono::seconds(1);
         settings.fastPasswordHash = true;

@@ -105,7 +105,7 @@ std::unique_ptr<gfserver::Storage> freshStorage(const std::string& backend, cons
         });
         return gfserver::Storage::open(url, {}, 8);
     }
-    return gfserver::Storage::open({}, (dir / "data").string(), 1);
+    return gfserver::Storage::open({}, (dir / "data").string(), 4);
 }
 
 std::string saveText(const std::string& plist, int key)
