@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http.hpp>
 
 #include <poll.h>
@@ -46,6 +47,8 @@ bool ready(int fd, short events, SteadyClock::time_point deadline)
     }
 }
 
+bool sendAll(int fd, const std::string& bytes, SteadyClock::time_point deadline);
+
 // One request, read with Beast's parser from bytes received here: a
 // blocking read per connection keeps a megabyte city to a few large reads,
 // and the deadline covers the whole request, so a client that trickles
@@ -53,6 +56,7 @@ bool ready(int fd, short events, SteadyClock::time_point deadline)
 ReadEnd readRequest(int fd, beast::flat_buffer& buffer, http::request_parser<http::string_body>& parser,
                     SteadyClock::time_point deadline)
 {
+    bool headAnswered = false;
     for (;;) {
         if (buffer.size() > 0) {
             beast::error_code ec;
@@ -69,6 +73,16 @@ ReadEnd readRequest(int fd, beast::flat_buffer& buffer, http::request_parser<htt
             }
             if (used > 0 && buffer.size() > 0) {
                 continue;
+            }
+        }
+        // A client that asks before sending its body (libcurl does for a
+        // large one) would otherwise wait a second for leave to go on.
+        if (parser.is_header_done() && !headAnswered) {
+            headAnswered = true;
+            auto expect = parser.get().find(http::field::expect);
+            if (expect != parser.get().end() && beast::iequals(expect->value(), "100-continue") &&
+                !sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n", deadline)) {
+                return ReadEnd::Closed;
             }
         }
         if (!ready(fd, POLLIN, deadline)) {

@@ -6,6 +6,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -103,6 +104,27 @@ TEST_F(ServerHttp, RefusesHugeBodiesAndGarbageAndStaysUp)
     auto get = rawExchange(port, "GET /ZenaraAndroidLive/index.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_NE(get.find("405"), std::string::npos) << get;
     EXPECT_TRUE(alive());
+}
+
+TEST_F(ServerHttp, LetsAClientThatAsksSendItsBody)
+{
+    // libcurl asks before a large body and waits a second for an answer.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket socket(io);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    const std::string body = "func=getdt&uid=" + settings.accountNumber;
+    boost::asio::write(socket, boost::asio::buffer("POST /ZenaraAndroidLive/index.php HTTP/1.1\r\nHost: x\r\n"
+                                                   "Expect: 100-continue\r\nContent-Length: " +
+                                                   std::to_string(body.size()) + "\r\n\r\n"));
+    std::string got;
+    boost::system::error_code ec;
+    boost::asio::read_until(socket, boost::asio::dynamic_buffer(got), "\r\n\r\n", ec);
+    ASSERT_EQ(got.rfind("HTTP/1.1 100 Continue\r\n\r\n", 0), 0u) << got;
+    boost::asio::write(socket, boost::asio::buffer(body));
+    got.clear();
+    boost::asio::read_until(socket, boost::asio::dynamic_buffer(got), "\"}", ec);
+    EXPECT_NE(got.find("HTTP/1.1 200"), std::string::npos) << got;
+    EXPECT_NE(got.find("\"_message\""), std::string::npos) << got;
 }
 
 TEST_F(ServerHttp, ClosesAConnectionThatStalls)
