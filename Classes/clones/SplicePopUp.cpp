@@ -190,13 +190,7 @@ bool SplicePopUp::initPopup(int type, bool showBack, PopupUIBaseDelegate* delega
 void SplicePopUp::addFrame(const engine::Color3B& backgroundTint, const engine::Color3B& frameTint)
 {
     const engine::Point c = getCenter();
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor(backgroundTint);
-    addChild(background, -1);
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor(frameTint);
-    addChild(frame, 1);
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    placed::addCardFrame(this, c, backgroundTint, frameTint);
 }
 
 void SplicePopUp::addJobName(const engine::Point& c)

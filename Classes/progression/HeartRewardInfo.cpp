@@ -89,15 +89,9 @@ bool HeartRewardInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* de
     const auto green = static_cast<unsigned char>(200 + random.arc4random() % 56);
     const auto blue = static_cast<unsigned char>(200 + random.arc4random() % 56);
     const engine::Point c = getCenter();
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor({red, green, blue});
-    addChild(background, -1);
-    background_ = background;
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor({red, green, blue});
-    addChild(frame, 1);
-    frame_ = frame;
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    const placed::CardFrame card = placed::addCardFrame(this, c, {red, green, blue});
+    background_ = card.background;
+    frame_ = card.frame;
     addChild(placed::boxed(_("SPECIAL\nDELIVERY"), 24, engine::Size(270, 50), c + engine::Point(0, 106)), 2);
 
     // The "Special Delivery" and "Special Delivery Animal" analytics events

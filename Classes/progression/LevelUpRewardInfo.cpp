@@ -87,13 +87,7 @@ bool LevelUpRewardInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
     page_ = LevelUpRewardRules::currentPage(*game());
     reward_ = LevelUpRewardRules::reward(*game());
     const engine::Point c = getCenter();
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor(kFrameTint);
-    addChild(background, -1);
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor(kFrameTint);
-    addChild(frame, 1);
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    placed::addCardFrame(this, c, kFrameTint);
 
     switch (page_) {
     case Page::General:

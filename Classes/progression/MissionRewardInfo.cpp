@@ -54,13 +54,7 @@ bool MissionRewardInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* 
 
     const engine::Point c = getCenter();
     const engine::Color3B tint{look.tint[0], look.tint[1], look.tint[2]};
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor(tint);
-    addChild(background, -1);
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor(tint);
-    addChild(frame, 1);
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    placed::addCardFrame(this, c, tint);
     addChild(placed::boxed(_("MISSION\nACCOMPLISHED"), 24, engine::Size(270, 50), c + engine::Point(0, 106)), 2);
     addChild(label(_("CONGRATULATIONS!"), 16, c - engine::Point(0, 125)));
 

@@ -69,13 +69,7 @@ bool SpecialEventInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* d
 void SpecialEventInfo::addFrame()
 {
     const engine::Point c = getCenter();
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor(kFrameTint);
-    addChild(background, -1);
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor(kFrameTint);
-    addChild(frame, 1);
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    placed::addCardFrame(this, c, kFrameTint);
 }
 
 void SpecialEventInfo::addPicture(float scale, const engine::Point& offset, int z)

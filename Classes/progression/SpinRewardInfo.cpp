@@ -92,15 +92,9 @@ bool SpinRewardInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* del
     const auto green = static_cast<unsigned char>(145 + engine::Random::instance().arc4random() % 100);
     const engine::Color3B tint{255, green, 55};
     const engine::Point c = getCenter();
-    PixelatedSprite* background = picture("CharacterSplicingBG2.png", c);
-    background->setColor(tint);
-    addChild(background, -1);
-    background_ = background;
-    PixelatedSprite* frame = picture("CharacterSplicingFrame.png", c);
-    frame->setColor(tint);
-    addChild(frame, 1);
-    frame_ = frame;
-    addChild(picture("ZenaraCorp.png", c + engine::Point(2, 165)), 2);
+    const placed::CardFrame card = placed::addCardFrame(this, c, tint);
+    background_ = card.background;
+    frame_ = card.frame;
     addChild(picture("NewJobGlow.png", c + engine::Point(0, 10)), 0);
 
     prize_ = SpinPrizeRules::pay(*SharedData::getInstance());

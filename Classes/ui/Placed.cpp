@@ -38,6 +38,18 @@ PixelatedSprite* picture(const std::string& frame, const engine::Point& at)
     return made;
 }
 
+CardFrame addCardFrame(engine::Node* parent, const engine::Point& centre, const engine::Color3B& backgroundTint,
+                       const engine::Color3B& frameTint)
+{
+    CardFrame card{picture("CharacterSplicingBG2.png", centre), picture("CharacterSplicingFrame.png", centre)};
+    card.background->setColor(backgroundTint);
+    parent->addChild(card.background, -1);
+    card.frame->setColor(frameTint);
+    parent->addChild(card.frame, 1);
+    parent->addChild(picture("ZenaraCorp.png", centre + engine::Point(2, 165)), 2);
+    return card;
+}
+
 float scaleWithin(const std::string& frame, float scale, float room)
 {
     const PixelatedSprite* sized = PixelatedSprite::createWithSpriteFrameName(frame);

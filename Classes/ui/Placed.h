@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
 class PixelatedLabel;
 class PixelatedSprite;
 
@@ -23,5 +26,20 @@ float scaleWithin(const std::string& frame, float scale, float room);
 // One line no wider than `width`: the font steps down a point at a time,
 // to `smallest` at most, until the text fits.
 PixelatedLabel* fitted(const std::string& text, float size, float smallest, float width, const engine::Point& at);
+
+// The card the reward and splicing popups share, added to `parent` around
+// `centre`: the splicing background (z -1) and frame (z 1) in their tints,
+// and the company's logo over the frame (z 2). The two tinted sprites come
+// back for popups that tint them again later.
+struct CardFrame {
+    PixelatedSprite* background;
+    PixelatedSprite* frame;
+};
+CardFrame addCardFrame(engine::Node* parent, const engine::Point& centre, const engine::Color3B& backgroundTint,
+                       const engine::Color3B& frameTint);
+inline CardFrame addCardFrame(engine::Node* parent, const engine::Point& centre, const engine::Color3B& tint)
+{
+    return addCardFrame(parent, centre, tint, tint);
+}
 
 } // namespace placed
