@@ -649,8 +649,20 @@ void MainGameLayer::addAmountLabel(long long amount, const engine::Point& point,
     PixelatedLabel* label = PixelatedLabel::create(format(loss ? "%lld" : "+%lld", amount, 0), constants::STD_FONT(), 16);
     label->setColor(loss ? textcolour::kWarning : Color3B(0, 255, 0));
     label->setAnchorPoint(Point(anchorX, 0.5f));
-    label->setPosition(point);
-    addChild(label, kAmountLabelZ);
+    // Changes close together (a price and a reward at once) stand side by
+    // side, away from their figure, instead of over each other.
+    const bool rightward = anchorX < 0.5f;
+    const int tag = rightward ? kRightwardAmountTag : kLeftwardAmountTag;
+    float x = point.x;
+    for (Node* child : getChildren()) {
+        if (child->getTag() == tag && child->getZOrder() == kAmountLabelZ) {
+            const float width = child->getContentSize().width * child->getScaleX();
+            x = rightward ? std::max(x, child->getPositionX() + width + kAmountGap)
+                          : std::min(x, child->getPositionX() - width - kAmountGap);
+        }
+    }
+    label->setPosition(Point(x, point.y));
+    addChild(label, kAmountLabelZ, tag);
     label->runAction(Sequence::create(DelayTime::create(kAmountHoldTime),
                                       Spawn::create(MoveBy::create(kAmountFadeTime, Point(0, 3)),
                                                     FadeOut::create(kAmountFadeTime)),

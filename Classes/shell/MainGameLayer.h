@@ -76,6 +76,10 @@ public:
     static constexpr float kAmountHoldTime = 1.0f;
     static constexpr float kAmountFadeTime = 0.5f;
     static constexpr float kAmountGap = 8.0f;
+    // The floating amounts growing right of their figure (Zenium) and left
+    // of it (coins).
+    static constexpr int kRightwardAmountTag = 99998;
+    static constexpr int kLeftwardAmountTag = 99997;
     static constexpr int kMaxHeartZ = 999;
     // The exit dialog, so that the back key never opens a second one.
     static constexpr int kExitDialogTag = 814106;

@@ -142,6 +142,8 @@ bool addAchievements(SharedData* game)
 constexpr int kMissionControl = 77;
 constexpr int kFirstMission = 5;
 constexpr int kMissionsZenium = 20;
+constexpr int kPremiumSlot = 6;
+constexpr int kPremiumMission = 99;
 
 bool addMissionControl(SharedData* game)
 {
@@ -154,6 +156,9 @@ bool addMissionControl(SharedData* game)
         cells->setObject(engine::Integer::create(19), std::to_string(cell));
     }
     missions->getMissionReqDoneDict()->setObject(cells, kFirstMission);
+    // The premium slot shows a mission bought out for Zenium, whose reward
+    // card the road reads.
+    missions->getMissionShownDict()->setObject(engine::Integer::create(kPremiumMission), kPremiumSlot);
     game->gainBux(kMissionsZenium, false);
     return true;
 }

@@ -160,6 +160,36 @@ TEST_F(CityTest, ChangesOfCurrencyFloatAnAmountNearTheirLabel)
     }
 }
 
+
+TEST_F(CityTest, ChangesCloseTogetherFloatSideBySideAwayFromTheirFigure)
+{
+    // A buyout's price and its reward, and a coin price and its prize.
+    for (const char* name : {"buxChanged", "moneyChanged"}) {
+        SCOPED_TRACE(name);
+        const bool money = std::string(name) == "moneyChanged";
+        engine::NotificationCenter::getInstance().postNotification(name, amountPayload(-35));
+        engine::NotificationCenter::getInstance().postNotification(name, amountPayload(40));
+        engine::NotificationCenter::getInstance().postNotification(name, amountPayload(-2000000));
+        auto labels = amountLabels(city);
+        ASSERT_EQ(labels.size(), 3u);
+        EXPECT_EQ(labels[0]->getPosition(), money ? city->moneyAmountPoint() : city->zeniumAmountPoint());
+        for (std::size_t i = 1; i < labels.size(); ++i) {
+            const engine::Rect before = labels[i - 1]->getBoundingBox();
+            const engine::Rect after = labels[i]->getBoundingBox();
+            EXPECT_FALSE(before.intersectsRect(after)) << labels[i - 1]->getString() << " and " << labels[i]->getString();
+            EXPECT_EQ(after.origin.y, before.origin.y);
+            // Each next one further from the figure.
+            EXPECT_TRUE(money ? after.getMaxX() < before.getMinX() : after.getMinX() > before.getMaxX());
+        }
+        step(2.5);
+        EXPECT_TRUE(amountLabels(city).empty());
+        // Once they have gone, the next change floats at its figure again.
+        engine::NotificationCenter::getInstance().postNotification(name, amountPayload(5));
+        ASSERT_EQ(amountLabels(city).size(), 1u);
+        EXPECT_EQ(amountLabels(city)[0]->getPosition(), money ? city->moneyAmountPoint() : city->zeniumAmountPoint());
+        step(2.5);
+    }
+}
 TEST_F(CityTest, FoundJobMakesTheJobsCounterGlowAndSettleOrange)
 {
     PixelatedLabel* counter = city->getJobsCounter();
