@@ -279,6 +279,16 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/missions_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptMissions PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # A decor mission completed, its reward card closed and the decor placed
+  # through the placement banner (mission_structure_check.cmake).
+  add_test(NAME app.ScriptMissionStructure
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|missions"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|--clock|1773489600|--seed|7|--script|${gf_scripts}/mission_structure.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/mission_structure_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptMissionStructure PROPERTIES ENVIRONMENT "${gf_app_env}")
   # The shop from the head-up display: an exchange paid and one refused for
   # want of Zenium; a growth bubble's card counting down and closing itself
   # when the event ends (shop_check.cmake).

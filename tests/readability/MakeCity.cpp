@@ -144,6 +144,8 @@ constexpr int kFirstMission = 5;
 constexpr int kMissionsZenium = 20;
 constexpr int kPremiumSlot = 6;
 constexpr int kPremiumMission = 99;
+constexpr int kDecorSlot = 2;
+constexpr int kDecorMission = 12;
 
 bool addMissionControl(SharedData* game)
 {
@@ -159,6 +161,14 @@ bool addMissionControl(SharedData* game)
     // The premium slot shows a mission bought out for Zenium, whose reward
     // card the road reads.
     missions->getMissionShownDict()->setObject(engine::Integer::create(kPremiumMission), kPremiumSlot);
+    // Slot 2 shows a decor mission whose clones are spliced: only its
+    // Zenium cell asks, and its reward is placed on the map.
+    auto* decorCells = engine::Dictionary::create();
+    for (int cell = 1; cell <= 8; ++cell) {
+        decorCells->setObject(engine::Integer::create(19), std::to_string(cell));
+    }
+    missions->getMissionReqDoneDict()->setObject(decorCells, kDecorMission);
+    missions->getMissionShownDict()->setObject(engine::Integer::create(kDecorMission), kDecorSlot);
     game->gainBux(kMissionsZenium, false);
     return true;
 }
