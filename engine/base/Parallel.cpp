@@ -1,7 +1,5 @@
 #include "engine/base/Parallel.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,14 +99,6 @@ private:
 
     void serve()
     {
-        // A kept thread woken for a call must not take the CPU from the
-        // thread that woke it: on a busy machine the caller was put aside in
-        // the middle of waking them, for longer than the whole call. Batch
-        // threads run on a free CPU at once and otherwise wait for their
-        // turn, while the caller takes the parts they have not started. A
-        // hint only: where it is refused the threads are as before.
-        sched_param normal{};
-        ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &normal);
         std::unique_lock<std::mutex> lock(mutex_);
         std::uint64_t seen = 0;
         for (;;) {
