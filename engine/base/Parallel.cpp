@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -56,44 +58,66 @@ public:
     void run(std::size_t parts, const std::function<void(std::size_t)>& part)
     {
         std::lock_guard<std::mutex> one(running_); // one call at a time
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_ = &part;
-        parts_ = parts;
-        next_ = 1;
-        finished_ = 1; // part 0, below
-        wake_.notify_all();
-        lock.unlock();
-        part(0);
-        lock.lock();
-        // The caller takes parts too, until none is left to start.
-        while (next_ < parts_) {
-            const std::size_t mine = next_++;
-            lock.unlock();
-            part(mine);
-            lock.lock();
-            ++finished_;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work_ = &part;
+            parts_ = parts;
+            next_.store(1, std::memory_order_relaxed);
+            finished_.store(0, std::memory_order_relaxed);
+            open_ = true;
+            ++call_;
         }
-        done_.wait(lock, [this] { return finished_ == parts_; });
+        wake_.notify_all();
+        part(0);
+        finished_.fetch_add(1, std::memory_order_acq_rel);
+        // The caller takes parts too, until none is left to start. Parts are
+        // taken without the lock: under it, the caller queued behind the
+        // kept threads just woken and, on a busy machine, had it back only
+        // once they had done every part.
+        takeParts(part, parts);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == parts; });
+        // A thread that wakes from now on finds the call closed; one that
+        // joined it is at most taking its last, failed, look for a part.
+        open_ = false;
+        done_.wait(lock, [this] { return joined_ == 0; });
         work_ = nullptr;
     }
 
 private:
+    void takeParts(const std::function<void(std::size_t)>& part, std::size_t parts)
+    {
+        for (;;) {
+            const std::size_t mine = next_.fetch_add(1, std::memory_order_relaxed);
+            if (mine >= parts) {
+                return;
+            }
+            part(mine);
+            finished_.fetch_add(1, std::memory_order_acq_rel);
+        }
+    }
+
     void serve()
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        std::uint64_t seen = 0;
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || (work_ && next_ < parts_); });
+            wake_.wait(lock, [&] { return stopping_ || call_ != seen; });
             if (stopping_) {
                 return;
             }
-            const std::size_t mine = next_++;
-            const auto* work = work_;
-            lock.unlock();
-            (*work)(mine);
-            lock.lock();
-            if (++finished_ == parts_) {
-                done_.notify_all();
+            seen = call_;
+            if (!open_) {
+                continue; // woken too late for that call
             }
+            ++joined_;
+            const auto* work = work_;
+            const std::size_t parts = parts_;
+            lock.unlock();
+            takeParts(*work, parts);
+            lock.lock();
+            --joined_;
+            done_.notify_one();
         }
     }
 
@@ -102,11 +126,16 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
+    // Under mutex_: the call, and how many kept threads are taking its parts.
     const std::function<void(std::size_t)>* work_ = nullptr;
     std::size_t parts_ = 0;
-    std::size_t next_ = 0;
-    std::size_t finished_ = 0;
+    std::uint64_t call_ = 0;
+    bool open_ = false;
+    std::size_t joined_ = 0;
     bool stopping_ = false;
+    // Taken and counted without the lock.
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> finished_{0};
     std::vector<std::thread> threads_;
 };
 

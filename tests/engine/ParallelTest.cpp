@@ -41,6 +41,21 @@ TEST(ParallelTest, PartsCoverEveryItemOnceAndInOrder)
     }
 }
 
+// Calls back to back, as a save's capture and its writer make them: a kept
+// thread that wakes late for one call must not run a part of it once it has
+// returned, nor miss or repeat a part of the next.
+TEST(ParallelTest, CallsBackToBackRunEachOfTheirPartsOnce)
+{
+    for (int call = 0; call < 2000; ++call) {
+        const std::size_t parts = 2 + static_cast<std::size_t>(call % 9);
+        std::vector<std::atomic<int>> ran(parts);
+        parallel::run(parts, [&](std::size_t part) { ran[part].fetch_add(1); });
+        for (std::size_t part = 0; part < parts; ++part) {
+            ASSERT_EQ(ran[part].load(), 1) << "part " << part << " of call " << call;
+        }
+    }
+}
+
 TEST(ParallelTest, EveryPartRunsAndTheLowestFailureIsRethrown)
 {
     std::atomic<int> ran{0};
