@@ -285,10 +285,7 @@ void SplicePopUp::closeSelf()
         break;
     }
     case RevealRules::AfterCard::NextQueued:
-        PopupUIBase::closeSelf();
-        if (city) {
-            city->checkQueueEvent(19);
-        }
+        closeSelfAndShowNextEvent();
         break;
     }
     release();

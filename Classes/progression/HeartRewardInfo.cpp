@@ -216,13 +216,7 @@ void HeartRewardInfo::closeSelf()
         return;
     }
     closing_ = true;
-    CityScreen* city = getCityScreen();
-    retain();
-    PopupUIBase::closeSelf();
-    if (city) {
-        city->checkQueueEvent(19);
-    }
-    release();
+    closeSelfAndShowNextEvent();
 }
 
 void HeartRewardInfo::registerInSwitch()

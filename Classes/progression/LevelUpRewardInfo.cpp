@@ -362,13 +362,7 @@ void LevelUpRewardInfo::closeSelf()
     if (ExpandTerrainPlist* land = game()->getExpandTerrainPlist()) {
         land->setHasReward(false);
     }
-    CityScreen* city = getCityScreen();
-    retain();
-    PopupUIBase::closeSelf();
-    if (city) {
-        city->checkQueueEvent(19);
-    }
-    release();
+    closeSelfAndShowNextEvent();
 }
 
 void LevelUpRewardInfo::registerInSwitch()

@@ -137,10 +137,7 @@ void MissionRewardInfo::closeSelf()
     } else {
         // Nothing to place now (a structure without a cell to preview on
         // waits for the next start): an ordinary close.
-        PopupUIBase::closeSelf();
-        if (city) {
-            city->checkQueueEvent(19);
-        }
+        closeSelfAndShowNextEvent();
     }
     release();
 }

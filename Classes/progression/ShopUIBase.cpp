@@ -12,7 +12,6 @@ namespace {
 
 constexpr engine::Color3B kPanelTint{51, 122, 188};
 constexpr float kPanelOffset = 77;
-constexpr int kQueueAfterClose = 19;
 
 } // namespace
 
@@ -55,10 +54,7 @@ void ShopUIBase::closeSelf()
         release();
         return;
     }
-    PopupUIBase::closeSelf();
-    if (city) {
-        city->checkQueueEvent(kQueueAfterClose);
-    }
+    closeSelfAndShowNextEvent();
     release();
 }
 

@@ -258,10 +258,7 @@ void SpinRewardInfo::closeSelf()
         }
         closeSelfWithoutResetUIPage();
     } else {
-        PopupUIBase::closeSelf();
-        if (city) {
-            city->checkQueueEvent(19);
-        }
+        closeSelfAndShowNextEvent();
     }
     release();
 }

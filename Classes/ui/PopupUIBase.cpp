@@ -24,6 +24,9 @@
 
 namespace {
 
+// The city queue's kind for "the next waiting event".
+constexpr int kNextQueuedEvent = 19;
+
 constexpr const char* kTapSound = "tap_03.mp3";
 // The dim layer reaches past the window's top so a sliding popup never
 // uncovers the city.
@@ -303,6 +306,18 @@ void PopupUIBase::closeSelf() { close({true, true, true, true}); }
 void PopupUIBase::closeSelfNoAudio() { close({true, false, true, false}); }
 void PopupUIBase::closeSelfWithoutResetUIPage() { close({false, true, false, false}); }
 void PopupUIBase::closeSelfWithoutResetUIPageNoAudio() { close({false, false, false, false}); }
+
+void PopupUIBase::closeSelfAndShowNextEvent()
+{
+    // The close may release the popup: keep what is needed after it.
+    CityScreen* city = cityScreen_;
+    retain();
+    PopupUIBase::closeSelf();
+    if (city) {
+        city->checkQueueEvent(kNextQueuedEvent);
+    }
+    release();
+}
 
 void PopupUIBase::backToPrevScreen() { playEffect(kTapSound); }
 

@@ -84,6 +84,9 @@ public:
     void closeSelfNoAudio();
     void closeSelfWithoutResetUIPage();
     void closeSelfWithoutResetUIPageNoAudio();
+    // The base close, then the city it was opened over shows the next
+    // event waiting in its queue (the reward cards and the shop end so).
+    void closeSelfAndShowNextEvent();
 
     void showBackBtn();
     void hideBackBtn();
