@@ -1,5 +1,7 @@
 #include "Crypto.h"
 
+#include "CityPacking.h"
+
 #include <boost/beast/core/detail/base64.hpp>
 #include <openssl/evp.h>
 #include <sodium.h>
@@ -119,11 +121,7 @@ long long giftTimeOfSave(std::string_view saveText, int scrambleKey)
 
 long long giftTimeOfSaveBytes(std::string& bytes, int scrambleKey)
 {
-    // The game's scrambler: byte i XOR the low byte of (key + i).
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^
-                                     static_cast<unsigned char>(static_cast<unsigned>(scrambleKey) + i));
-    }
+    scramble(bytes, scrambleKey);
     const std::string key = "<key>dateGiftSet</key>";
     auto at = bytes.find(key);
     if (at == std::string::npos) {

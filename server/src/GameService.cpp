@@ -1,10 +1,12 @@
 #include "GameService.h"
 
+#include "CityPacking.h"
 #include "Crypto.h"
 #include "Form.h"
 
 #include <cjson/cJSON.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -106,14 +108,19 @@ void appendSaveText(std::string& out, const std::string& text)
 {
     out.reserve(out.size() + text.size() + text.size() / 36 + 2);
     out += '"';
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
+    // Carriage returns come only from other encoders than the game's: look
+    // for them once, and for line feeds alone when there are none.
+    const bool returns = text.find('\r') != std::string::npos;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next = returns ? text.find_first_of("\n\r", at) : text.find('\n', at);
+        if (next == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
         }
+        out.append(text, at, next - at);
+        out += text[next] == '\n' ? "\\n" : "\\r";
+        at = next + 1;
     }
     out += '"';
 }
@@ -125,17 +132,30 @@ std::string jsonString(const std::string& text)
     return print(json);
 }
 
-// The gift day of a city sent as save text (Base64 with "," for "+", and
-// line feeds), or nullopt when the text is no save text.
-std::optional<long long> readSaveText(const std::string& data, int scrambleKey)
+// A city sent as save text (Base64 with "," for "+", and line feeds): its
+// gift day and its unscrambled bytes, or nullopt when the text is no save
+// text.
+struct SentCity {
+    long long giftDay = 0;
+    std::string plain;
+};
+
+std::optional<SentCity> readSaveText(const std::string& data, int scrambleKey)
 {
     if (data.empty() || data == NO_DATA) {
         return std::nullopt;
     }
+    static const auto allowed = [] {
+        std::array<bool, 256> table{};
+        constexpr std::string_view SAVE_TEXT_CHARACTERS =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,/=\n\r";
+        for (unsigned char c : SAVE_TEXT_CHARACTERS) {
+            table[c] = true;
+        }
+        return table;
+    }();
     for (char c : data) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ',' ||
-                  c == '/' || c == '=' || c == '\n' || c == '\r';
-        if (!ok) {
+        if (!allowed[static_cast<unsigned char>(c)]) {
             return std::nullopt;
         }
     }
@@ -143,7 +163,16 @@ std::optional<long long> readSaveText(const std::string& data, int scrambleKey)
     if (!bytes) {
         return std::nullopt;
     }
-    return giftTimeOfSaveBytes(*bytes, scrambleKey);
+    SentCity city;
+    city.giftDay = giftTimeOfSaveBytes(*bytes, scrambleKey);
+    city.plain = std::move(*bytes);
+    return city;
+}
+
+// The city to keep of a save text that read as one.
+City cityToKeep(const std::string& header, const std::string& data, const SentCity& sent, int scrambleKey)
+{
+    return City{header, data, sent.giftDay, packSaveText(data, sent.plain, scrambleKey)};
 }
 
 // The client's header, kept with only its six members, all strings.
@@ -359,8 +388,8 @@ std::string GameService::load(const std::string& body, const std::string& player
     }
     auto stored = storage_.loadCity(uid);
     bool sentCity = !data.empty() && data != NO_DATA;
-    auto giftDay = sentCity ? readSaveText(data, settings_.saveScrambleKey) : std::nullopt;
-    if (sentCity && (!giftDay || header->dataLength() != static_cast<long long>(data.size()))) {
+    auto sent = sentCity ? readSaveText(data, settings_.saveScrambleKey) : std::nullopt;
+    if (sentCity && (!sent || header->dataLength() != static_cast<long long>(data.size()))) {
         // A cut or garbled copy is neither kept nor answered with ours: the
         // client keeps its own file.
         return FAILED;
@@ -369,7 +398,7 @@ std::string GameService::load(const std::string& body, const std::string& player
     // it has come further.
     auto ours = stored ? Header::parse(stored->header).value_or(Header{}) : Header{};
     if (sentCity && (!stored || header->progress() > ours.progress())) {
-        storage_.saveCity(uid, City{header->stored(), data, *giftDay}, now_());
+        storage_.saveCity(uid, cityToKeep(header->stored(), data, *sent, settings_.saveScrambleKey), now_());
         return noNews();
     }
     return withCity(stored);
@@ -383,11 +412,11 @@ std::string GameService::save(const std::string& body, const std::string& player
     }
     auto header = Header::parse(form->get("header"));
     const auto& data = form->get("data");
-    auto giftDay = readSaveText(data, settings_.saveScrambleKey);
-    if (!header || !giftDay || header->dataLength() != static_cast<long long>(data.size())) {
+    auto sent = readSaveText(data, settings_.saveScrambleKey);
+    if (!header || !sent || header->dataLength() != static_cast<long long>(data.size())) {
         return FAILED;
     }
-    storage_.saveCity(player, City{header->stored(), data, *giftDay}, now_());
+    storage_.saveCity(player, cityToKeep(header->stored(), data, *sent, settings_.saveScrambleKey), now_());
     return reply("1");
 }
 

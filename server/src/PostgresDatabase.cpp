@@ -79,8 +79,8 @@ public:
     }
     void with(const std::function<void(SqlConnection&)>& work) override { pool_.with(work); }
     std::string describe() const override { return "PostgreSQL"; }
-    // A city is Base64 text, which compresses poorly and slowly: stored as
-    // it is, a save of megabytes costs its write and little else.
+    // A city comes deflated already (or as Base64 text, which compresses
+    // poorly and slowly): stored as it is, a save costs its write alone.
     std::vector<std::string> schemaTuning() const override
     {
         return {"ALTER TABLE cities ALTER COLUMN data SET STORAGE EXTERNAL"};

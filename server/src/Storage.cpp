@@ -1,6 +1,9 @@
 #include "Storage.h"
 
+#include "CityPacking.h"
+
 #include <algorithm>
+#include <iostream>
 
 namespace gfserver {
 
@@ -211,7 +214,13 @@ std::optional<City> Storage::loadCity(const std::string& uid)
         auto r = c.exec("SELECT header, data, gift_time FROM cities WHERE uid = $1", {uid});
         if (!r.rows.empty()) {
             const auto& row = r.rows.front();
-            city = City{text(row.at(0)), text(row.at(1)), std::stoll(text(row.at(2)))};
+            auto data = unpackSaveText(text(row.at(1)));
+            if (!data) {
+                // Answered as no city: the owner's next save replaces it.
+                std::cerr << "glimmerfolk-server: the kept city of " << uid << " is damaged\n";
+                return;
+            }
+            city = City{text(row.at(0)), std::move(*data), std::stoll(text(row.at(2))), std::nullopt};
         }
     });
     return city;
@@ -224,7 +233,8 @@ void Storage::saveCity(const std::string& uid, const City& city, long long now)
             c.exec("INSERT INTO cities (uid, header, data, gift_time, saved) VALUES ($1, $2, $3, $4, $5)"
                    " ON CONFLICT (uid) DO UPDATE SET header = excluded.header, data = excluded.data,"
                    " gift_time = excluded.gift_time, saved = excluded.saved",
-                   {uid, city.header, city.data, std::to_string(city.giftTime), std::to_string(now)});
+                   {uid, city.header, city.packed ? *city.packed : city.data, std::to_string(city.giftTime),
+                    std::to_string(now)});
         });
     });
 }

@@ -20,6 +20,9 @@ struct City {
     std::string header;
     std::string data;
     long long giftTime = 0;
+    // The same text packed for keeping (packSaveText), when it could be;
+    // only written, never filled by a load.
+    std::optional<std::string> packed;
 };
 
 struct Trade {

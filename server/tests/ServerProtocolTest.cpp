@@ -188,6 +188,36 @@ TEST_P(ServerProtocol, LoadKeepsTheMostProgressedCopy)
     EXPECT_EQ(storage->loadCity("alice")->data, ahead);
 }
 
+TEST_P(ServerProtocol, EveryLayoutOfSaveTextComesBackAsSent)
+{
+    auto alice = join("alice");
+    auto bob = join("bob");
+    auto game = gftest::saveText(gftest::cityPlist(0, 3000));
+    std::string crlf, oneLine;
+    for (char c : game) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        oneLine += c == '\n' ? std::string() : std::string(1, c);
+    }
+    for (const auto& text : {game, game + "\n", crlf, oneLine}) {
+        ASSERT_EQ(id(saveBody("alice", text), alice), "1");
+        EXPECT_EQ(member(index(visitBody("alice"), bob), "data"), text);
+        EXPECT_EQ(storage->loadCity("alice")->data, text);
+    }
+}
+
+TEST_P(ServerProtocol, ADamagedKeptCityReadsAsNoneAndTheOwnersCopyReplacesIt)
+{
+    auto alice = join("alice");
+    auto bob = join("bob");
+    storage->saveCity("alice", City{gftest::header("x"), "x", 0, std::string("z1:1:72:0:500:QUJD")}, now);
+    EXPECT_FALSE(storage->loadCity("alice"));
+    EXPECT_EQ(member(index(visitBody("alice"), bob), "data"), "no_data_found");
+    auto city = gftest::saveText(gftest::cityPlist(0, 5000));
+    EXPECT_EQ(member(index(loadBody("alice", city, "100"), alice), "_id"), "1");
+    EXPECT_EQ(storage->loadCity("alice")->data, city);
+    EXPECT_EQ(member(index(visitBody("alice"), bob), "data"), city);
+}
+
 TEST_P(ServerProtocol, MalformedRequestsGetTheFailureReply)
 {
     auto alice = join("alice");

@@ -1,3 +1,4 @@
+#include "CityPacking.h"
 #include "Crypto.h"
 #include "Form.h"
 #include "Support.h"
@@ -84,4 +85,88 @@ TEST(ServerCrypto, ReadsTheSaveTextAndItsGiftDay)
     // Another key reads nothing, as does text that is no save.
     EXPECT_EQ(giftTimeOfSave(gftest::saveText(gftest::cityPlist(1798416000)), 7), 0);
     EXPECT_EQ(giftTimeOfSave("no_data_found", Settings{}.saveScrambleKey), 0);
+}
+
+TEST(ServerCityPacking, KeepsASaveTextPackedAndGivesItBackByteForByte)
+{
+    const int key = Settings{}.saveScrambleKey;
+    struct Layout {
+        std::size_t lineLength;
+        bool finalLineFeed;
+    };
+    // The game's 72-character lines, with and without a last line feed, and
+    // the layouts of other encoders.
+    const Layout layouts[] = {{72, false}, {72, true}, {76, false}, {64, true}, {0, false}, {0, true}};
+    // Sizes whose Base64 ends with one, two and no "=", and one of four whole
+    // 72-character lines.
+    const std::size_t sizes[] = {200, 201, 202, 216, 4000};
+    for (const auto& layout : layouts) {
+        for (std::size_t size : sizes) {
+            std::string plain = gftest::cityPlist(1798416000, size);
+            std::string scrambled = plain;
+            scramble(scrambled, key);
+            std::string text = encodeSaveText(scrambled, layout.lineLength, layout.finalLineFeed);
+            auto packed = packSaveText(text, plain, key);
+            ASSERT_TRUE(packed) << layout.lineLength << " " << size;
+            EXPECT_TRUE(packed->starts_with("z1:"));
+            EXPECT_EQ(unpackSaveText(*packed), text) << layout.lineLength << " " << size;
+        }
+    }
+    // The tests' own encoder is the game's: its texts pack too.
+    std::string plain = gftest::cityPlist(0, 200000);
+    auto packed = packSaveText(gftest::saveText(plain), plain, key);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(unpackSaveText(*packed), gftest::saveText(plain));
+    // A city's property list is mostly the same few keys: the point of it.
+    std::string city;
+    for (int cell = 0; city.size() < 1000000; ++cell) {
+        city += "\t<dict>\n\t\t<key>location</key>\n\t\t<string>{" + std::to_string(cell % 70) + ", " +
+                std::to_string(cell / 70) + "}</string>\n\t\t<key>type</key>\n\t\t<integer>" +
+                std::to_string(cell % 13) + "</integer>\n\t</dict>\n";
+    }
+    packed = packSaveText(gftest::saveText(city), city, key);
+    ASSERT_TRUE(packed);
+    EXPECT_LT(packed->size() * 5, gftest::saveText(city).size());
+}
+
+TEST(ServerCityPacking, KeepsAsItCameWhatItCannotGiveBackAndRefusesDamage)
+{
+    const int key = Settings{}.saveScrambleKey;
+    std::string plain = gftest::cityPlist(0, 500);
+    std::string text = gftest::saveText(plain);
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string ragged = text;
+    ragged.erase(ragged.find('\n', 80), 1);
+    std::string otherBytes = plain;
+    otherBytes[3] ^= 1;
+    // Texts whose layout this packing cannot reproduce, or whose bytes are
+    // not the ones given, stay as they came.
+    EXPECT_FALSE(packSaveText(crlf, plain, key));
+    EXPECT_FALSE(packSaveText(ragged, plain, key));
+    EXPECT_FALSE(packSaveText(text, otherBytes, key));
+    EXPECT_FALSE(packSaveText(text, plain, key + 1));
+    EXPECT_FALSE(packSaveText("", "", key));
+    // Rows kept before packing read back unchanged.
+    EXPECT_EQ(unpackSaveText(text), text);
+    EXPECT_EQ(unpackSaveText(crlf), crlf);
+
+    auto packed = *packSaveText(text, plain, key);
+    const std::string damaged[] = {
+        "z1:",
+        "z1:1:72:0:",
+        packed.substr(0, packed.size() / 2),
+        "z1:x:72:0:500:" + packed.substr(packed.rfind(':') + 1),
+        "z1:1:72:2:500:" + packed.substr(packed.rfind(':') + 1),
+        // A size it does not unpack to, and one no city has.
+        "z1:1:72:0:499:" + packed.substr(packed.rfind(':') + 1),
+        "z1:1:72:0:99999999999:" + packed.substr(packed.rfind(':') + 1),
+        "z1:1:72:0:500:!!!!",
+        "z1:1:72:0:500:QUJD",
+    };
+    for (const auto& row : damaged) {
+        EXPECT_FALSE(unpackSaveText(row)) << row.substr(0, 40);
+    }
 }
