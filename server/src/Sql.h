@@ -46,6 +46,10 @@ public:
     // Runs `work` with a connection of its own; the connection goes back
     // when it returns or throws.
     virtual void with(const std::function<void(SqlConnection&)>& work) = 0;
+    // The same for work that writes. A back end with one writer at a time
+    // queues writers here, before they hold a connection that readers could
+    // have used.
+    virtual void withWriter(const std::function<void(SqlConnection&)>& work) { with(work); }
     virtual std::string describe() const = 0;
     // Statements of this back end's own, run once after the shared schema.
     virtual std::vector<std::string> schemaTuning() const { return {}; }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -21,7 +23,11 @@ namespace {
 
 class SqliteConnection final : public SqlConnection {
 public:
-    SqliteConnection(const std::string& path, std::mutex& writer) : writer_(writer)
+    // `batched`: the writer connection, on which the writes of many requests
+    // run in one transaction; each request's own transaction is a savepoint
+    // of it.
+    SqliteConnection(const std::string& path, std::mutex& writer, bool batched = false)
+        : writer_(writer), batched_(batched)
     {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -85,6 +91,10 @@ public:
     // both write.
     void begin() override
     {
+        if (batched_) {
+            exec("SAVEPOINT request");
+            return;
+        }
         writer_.lock();
         holding_ = true;
         try {
@@ -98,11 +108,16 @@ public:
     // follows it.
     void commit() override
     {
-        exec("COMMIT");
+        exec(batched_ ? "RELEASE request" : "COMMIT");
         release();
     }
     void rollback() override
     {
+        if (batched_) {
+            exec("ROLLBACK TO request");
+            exec("RELEASE request");
+            return;
+        }
         try {
             exec("ROLLBACK");
         } catch (...) {
@@ -114,8 +129,9 @@ public:
     // One writer at a time already.
     void lockKey(const std::string&) override {}
 
-private:
     SqlResult exec(const char* sql) { return exec(std::string_view(sql), {}); }
+
+private:
     void release()
     {
         if (holding_) {
@@ -125,6 +141,7 @@ private:
     }
     sqlite3* db_ = nullptr;
     std::mutex& writer_;
+    bool batched_ = false;
     bool holding_ = false;
 };
 
@@ -139,14 +156,104 @@ public:
         for (unsigned i = 0; i < std::max(1u, connections); ++i) {
             pool_.add(std::make_unique<SqliteConnection>(path_, writer_));
         }
+        writerConnection_ = std::make_unique<SqliteConnection>(path_, writer_, true);
     }
     void with(const std::function<void(SqlConnection&)>& work) override { pool_.with(work); }
+    // Group commit. Writers queue holding no connection (a queue of saves
+    // and trades never takes the connections that gift look-ups and visits
+    // read on). The first in line commits everything queued so far in one
+    // transaction, each request in a savepoint of its own, and tells each
+    // one how its part went once the commit is on the disk: one flush of
+    // the disk serves a batch of writes instead of one.
+    void withWriter(const std::function<void(SqlConnection&)>& work) override
+    {
+        Job mine{&work, {}, false};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&mine);
+        while (!mine.done) {
+            if (committing_) {
+                committed_.wait(lock);
+                continue;
+            }
+            committing_ = true;
+            std::vector<Job*> batch;
+            while (!queue_.empty() && batch.size() < MAX_BATCH) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            lock.unlock();
+            commitBatch(batch);
+            lock.lock();
+            for (Job* job : batch) {
+                job->done = true;
+            }
+            committing_ = false;
+            committed_.notify_all();
+        }
+        if (mine.error) {
+            std::rethrow_exception(mine.error);
+        }
+    }
     std::string describe() const override { return "SQLite " + path_; }
 
 private:
     std::string path_;
+    struct Job {
+        const std::function<void(SqlConnection&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    static constexpr std::size_t MAX_BATCH = 64;
+
+    void commitBatch(const std::vector<Job*>& batch)
+    {
+        std::lock_guard writing(writer_);
+        SqliteConnection& c = *writerConnection_;
+        try {
+            c.exec("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Job* job : batch) {
+                job->error = std::current_exception();
+            }
+            return;
+        }
+        for (Job* job : batch) {
+            // A request's failure takes back its own writes alone.
+            try {
+                c.exec("SAVEPOINT job");
+                (*job->work)(c);
+                c.exec("RELEASE job");
+            } catch (...) {
+                job->error = std::current_exception();
+                try {
+                    c.exec("ROLLBACK TO job");
+                    c.exec("RELEASE job");
+                } catch (...) {
+                }
+            }
+        }
+        try {
+            c.exec("COMMIT");
+        } catch (...) {
+            // Nothing of the batch stands: every request in it failed.
+            auto error = std::current_exception();
+            try {
+                c.exec("ROLLBACK");
+            } catch (...) {
+            }
+            for (Job* job : batch) {
+                job->error = error;
+            }
+        }
+    }
+
     std::mutex writer_;
     ConnectionPool<SqliteConnection> pool_;
+    std::unique_ptr<SqliteConnection> writerConnection_;
+    std::mutex queueMutex_;
+    std::condition_variable committed_;
+    std::deque<Job*> queue_;
+    bool committing_ = false;
 };
 
 } // namespace

@@ -91,7 +91,7 @@ std::unique_ptr<Storage> Storage::open(const std::string& databaseUrl, const std
 
 void Storage::createSchema()
 {
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             // Several processes may start at once in front of one database.
             c.lockKey("glimmerfolk-schema");
@@ -108,7 +108,7 @@ void Storage::createSchema()
 bool Storage::createAccount(const Account& account, const std::string& passwordHash, long long now)
 {
     bool created = false;
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             auto r = c.exec("INSERT INTO accounts (uid, name, pwhash, created) VALUES ($1, $2, $3, $4)"
                             " ON CONFLICT (uid) DO NOTHING",
@@ -144,7 +144,7 @@ std::vector<Account> Storage::accounts()
 
 void Storage::addSession(const std::string& tokenHash, const std::string& uid, long long now)
 {
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             c.exec("INSERT INTO sessions (token_hash, uid, created) VALUES ($1, $2, $3)",
                    {tokenHash, uid, std::to_string(now)});
@@ -166,7 +166,7 @@ std::optional<std::string> Storage::sessionOwner(const std::string& tokenHash)
 
 void Storage::dropSession(const std::string& tokenHash)
 {
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] { c.exec("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}); });
     });
 }
@@ -177,7 +177,7 @@ void Storage::setFriendList(const std::string& uid, const std::vector<std::strin
     for (const auto& f : friends) {
         joined += (joined.empty() ? "" : ",") + f;
     }
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             c.exec("INSERT INTO friend_lists (uid, friends) VALUES ($1, $2)"
                    " ON CONFLICT (uid) DO UPDATE SET friends = excluded.friends",
@@ -228,7 +228,7 @@ std::optional<City> Storage::loadCity(const std::string& uid)
 
 void Storage::saveCity(const std::string& uid, const City& city, long long now)
 {
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             c.exec("INSERT INTO cities (uid, header, data, gift_time, saved) VALUES ($1, $2, $3, $4, $5)"
                    " ON CONFLICT (uid) DO UPDATE SET header = excluded.header, data = excluded.data,"
@@ -267,7 +267,7 @@ std::optional<long long> Storage::giftTime(const std::string& uid)
 ProposeResult Storage::proposeTrade(const Trade& trade, int mailboxLimit, long long now)
 {
     ProposeResult result = ProposeResult::Stored;
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             // Both mailboxes are counted and written in one go: two
             // proposals at once never both take a mailbox's last place.
@@ -295,7 +295,7 @@ ProposeResult Storage::proposeTrade(const Trade& trade, int mailboxLimit, long l
 AnswerResult Storage::answerTrade(const std::string& id, const std::string& uid, bool accept)
 {
     AnswerResult result = AnswerResult::Refused;
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             // The state changes only from Pending, in the statement itself,
             // so an answer and a withdrawal at once cannot both win.
@@ -317,7 +317,7 @@ AnswerResult Storage::answerTrade(const std::string& id, const std::string& uid,
 CancelResult Storage::cancelTrade(const std::string& id, const std::string& uid)
 {
     CancelResult result = CancelResult::Refused;
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             auto r = c.exec(
                 "UPDATE trades SET status = 'Cancelled' WHERE id = $1 AND requester = $2 AND status = 'Pending'",
@@ -339,7 +339,7 @@ CancelResult Storage::cancelTrade(const std::string& id, const std::string& uid)
 DeleteResult Storage::deleteTrade(const std::string& id, const std::string& uid)
 {
     DeleteResult result = DeleteResult::Refused;
-    db_->with([&](SqlConnection& c) {
+    db_->withWriter([&](SqlConnection& c) {
         inTransaction(c, [&] {
             auto r = c.exec("DELETE FROM trades WHERE id = $1 AND requester = $2"
                             " AND (status = 'Accepted' OR status = 'Rejected')",

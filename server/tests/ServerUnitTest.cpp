@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 using namespace gfserver;
 
 TEST(ServerForm, CutsTheBodyAtItsKeysInOrder)
@@ -169,4 +173,58 @@ TEST(ServerCityPacking, KeepsAsItCameWhatItCannotGiveBackAndRefusesDamage)
     for (const auto& row : damaged) {
         EXPECT_FALSE(unpackSaveText(row)) << row.substr(0, 40);
     }
+}
+
+TEST(ServerSqlite, WritersSharingACommitLoseOnlyTheirOwnFailedWrites)
+{
+    gftest::TempDir dir;
+    auto db = openSqlite(dir.path().string(), 4);
+    db->withWriter([](SqlConnection& c) { c.exec("CREATE TABLE t (k TEXT PRIMARY KEY)"); });
+    // Many writers at once share commits; the ones that fail, with their
+    // transaction open or not, take back only their own rows.
+    constexpr int WRITERS = 24;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < WRITERS; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                db->withWriter([&](SqlConnection& c) {
+                    inTransaction(c, [&] {
+                        c.exec("INSERT INTO t (k) VALUES ($1)", {std::to_string(i)});
+                        c.exec("INSERT INTO t (k) VALUES ($1)", {"second-" + std::to_string(i)});
+                        if (i % 5 == 0) {
+                            throw SqlError("refused");
+                        }
+                    });
+                    if (i % 7 == 0) {
+                        // Its own key again: fails after its transaction.
+                        c.exec("INSERT INTO t (k) VALUES ($1)", {std::to_string(i)});
+                    }
+                });
+            } catch (const SqlError&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    std::set<std::string> kept;
+    db->with([&](SqlConnection& c) {
+        for (const auto& row : c.exec("SELECT k FROM t").rows) {
+            kept.insert(*row.at(0));
+        }
+    });
+    std::set<std::string> expected;
+    int expectedFailures = 0;
+    for (int i = 0; i < WRITERS; ++i) {
+        bool failed = i % 5 == 0 || i % 7 == 0;
+        expectedFailures += failed;
+        if (!failed) {
+            expected.insert(std::to_string(i));
+            expected.insert("second-" + std::to_string(i));
+        }
+    }
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(failures.load(), expectedFailures);
 }
