@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libplist-dev libmimalloc-dev
   fonts-unifont lame python3-pil
-  libsqlite3-dev libpq-dev libsodium-dev libssl-dev zlib1g-dev postgresql
+  libsqlite3-dev libpq-dev libsodium-dev libssl-dev libzstd-dev postgresql
   xvfb xauth openbox xdotool x11-utils x11-apps
 )
 

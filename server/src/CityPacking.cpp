@@ -1,7 +1,7 @@
 #include "CityPacking.h"
 
 #include <boost/beast/core/detail/base64.hpp>
-#include <zlib.h>
+#include <zstd.h>
 
 #include <charconv>
 #include <cstring>
@@ -12,7 +12,7 @@ namespace {
 
 namespace b64 = boost::beast::detail::base64;
 
-constexpr std::string_view PACKED = "z1:";
+constexpr std::string_view PACKED = "zs1:";
 // No city comes near this unpacked; a damaged size is not allocated.
 constexpr std::size_t MAX_PLAIN_BYTES = std::size_t{1} << 29;
 
@@ -104,19 +104,18 @@ std::optional<std::string> packSaveText(std::string_view text, std::string_view 
     if (encodeSaveText(scrambled, lineLength, finalLineFeed) != text) {
         return std::nullopt;
     }
-    uLongf deflatedSize = compressBound(static_cast<uLong>(plain.size()));
-    std::string deflated(deflatedSize, '\0');
+    std::string compressed(ZSTD_compressBound(plain.size()), '\0');
     // The fastest level: a save is packed while its player waits, and the
     // higher levels shrink a city only a little more.
-    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &deflatedSize,
-                  reinterpret_cast<const Bytef*>(plain.data()), static_cast<uLong>(plain.size()), 1) != Z_OK) {
+    const std::size_t packedSize = ZSTD_compress(compressed.data(), compressed.size(), plain.data(), plain.size(), 1);
+    if (ZSTD_isError(packedSize)) {
         return std::nullopt;
     }
-    deflated.resize(deflatedSize);
+    compressed.resize(packedSize);
     std::string out(PACKED);
     out += std::to_string(scrambleKey) + ':' + std::to_string(lineLength) + ':' + (finalLineFeed ? '1' : '0') + ':' +
            std::to_string(plain.size()) + ':';
-    out += plainBase64(deflated);
+    out += plainBase64(compressed);
     return out;
 }
 
@@ -135,15 +134,13 @@ std::optional<std::string> unpackSaveText(std::string_view stored)
         plainSize > MAX_PLAIN_BYTES) {
         return std::nullopt;
     }
-    auto deflated = fromPlainBase64(rest);
-    if (!deflated) {
+    auto compressed = fromPlainBase64(rest);
+    if (!compressed) {
         return std::nullopt;
     }
     std::string plain(plainSize, '\0');
-    uLongf size = static_cast<uLongf>(plainSize);
-    if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(deflated->data()),
-                   static_cast<uLong>(deflated->size())) != Z_OK ||
-        size != plainSize) {
+    const std::size_t size = ZSTD_decompress(plain.data(), plain.size(), compressed->data(), compressed->size());
+    if (ZSTD_isError(size) || size != plainSize) {
         return std::nullopt;
     }
     scramble(plain, key);

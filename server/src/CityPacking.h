@@ -8,11 +8,11 @@ namespace gfserver {
 
 // A city as the database keeps it. The protocol's save text is Base64 of a
 // scrambled property list: megabytes that the scrambling keeps from
-// compressing. Unscrambled and deflated it is a tenth of that, so the
+// compressing. Unscrambled and compressed (Zstandard) it is a tenth of that, so the
 // database writes and reads a tenth, and a save holds the one writer of an
 // embedded database a tenth as long.
 //
-// A packed text starts with "z1:", which no save text can (":" is outside
+// A packed text starts with "zs1:", which no save text can (":" is outside
 // its alphabet), so rows written before packing, and cities that cannot be
 // packed, are kept and read back as they came.
 

@@ -79,7 +79,7 @@ public:
     }
     void with(const std::function<void(SqlConnection&)>& work) override { pool_.with(work); }
     std::string describe() const override { return "PostgreSQL"; }
-    // A city comes deflated already (or as Base64 text, which compresses
+    // A city comes compressed already (or as Base64 text, which compresses
     // poorly and slowly): stored as it is, a save costs its write alone.
     std::vector<std::string> schemaTuning() const override
     {

@@ -209,7 +209,7 @@ TEST_P(ServerProtocol, ADamagedKeptCityReadsAsNoneAndTheOwnersCopyReplacesIt)
 {
     auto alice = join("alice");
     auto bob = join("bob");
-    storage->saveCity("alice", City{gftest::header("x"), "x", 0, std::string("z1:1:72:0:500:QUJD")}, now);
+    storage->saveCity("alice", City{gftest::header("x"), "x", 0, std::string("zs1:1:72:0:500:QUJD")}, now);
     EXPECT_FALSE(storage->loadCity("alice"));
     EXPECT_EQ(member(index(visitBody("alice"), bob), "data"), "no_data_found");
     auto city = gftest::saveText(gftest::cityPlist(0, 5000));

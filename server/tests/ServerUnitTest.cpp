@@ -112,7 +112,7 @@ TEST(ServerCityPacking, KeepsASaveTextPackedAndGivesItBackByteForByte)
             std::string text = encodeSaveText(scrambled, layout.lineLength, layout.finalLineFeed);
             auto packed = packSaveText(text, plain, key);
             ASSERT_TRUE(packed) << layout.lineLength << " " << size;
-            EXPECT_TRUE(packed->starts_with("z1:"));
+            EXPECT_TRUE(packed->starts_with("zs1:"));
             EXPECT_EQ(unpackSaveText(*packed), text) << layout.lineLength << " " << size;
         }
     }
@@ -159,16 +159,16 @@ TEST(ServerCityPacking, KeepsAsItCameWhatItCannotGiveBackAndRefusesDamage)
 
     auto packed = *packSaveText(text, plain, key);
     const std::string damaged[] = {
-        "z1:",
-        "z1:1:72:0:",
+        "zs1:",
+        "zs1:1:72:0:",
         packed.substr(0, packed.size() / 2),
-        "z1:x:72:0:500:" + packed.substr(packed.rfind(':') + 1),
-        "z1:1:72:2:500:" + packed.substr(packed.rfind(':') + 1),
+        "zs1:x:72:0:500:" + packed.substr(packed.rfind(':') + 1),
+        "zs1:1:72:2:500:" + packed.substr(packed.rfind(':') + 1),
         // A size it does not unpack to, and one no city has.
-        "z1:1:72:0:499:" + packed.substr(packed.rfind(':') + 1),
-        "z1:1:72:0:99999999999:" + packed.substr(packed.rfind(':') + 1),
-        "z1:1:72:0:500:!!!!",
-        "z1:1:72:0:500:QUJD",
+        "zs1:1:72:0:499:" + packed.substr(packed.rfind(':') + 1),
+        "zs1:1:72:0:99999999999:" + packed.substr(packed.rfind(':') + 1),
+        "zs1:1:72:0:500:!!!!",
+        "zs1:1:72:0:500:QUJD",
     };
     for (const auto& row : damaged) {
         EXPECT_FALSE(unpackSaveText(row)) << row.substr(0, 40);
