@@ -48,7 +48,8 @@ constexpr int kPriceQuestion = 1;
 constexpr int kHarvestEventId = 1;
 constexpr float kLevelUpDelay = 0.5f;
 const engine::Color3B kPressedTint{124, 124, 124};
-const engine::Color3B kBlinkingTextLow{190, 190, 190};
+// As low as a live line dims and stays readable on the harvest's green.
+const engine::Color3B kBlinkingTextLow{215, 215, 215};
 
 SharedData* game()
 {
@@ -232,11 +233,12 @@ void BuildingInfo::addLandForZeniumPage()
     firstPageNode->addChild(
         make200x300Label(_("LEGAL LOOPHOLES CREATE AN ALTERNATE WAY TO LEVEL UP AND EXPAND."), c + engine::Point(0, -185)),
         2);
+    addActionMenu(firstPageNode, actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::expandTerrain)),
+                  c + engine::Point(0, -115));
+    // After the button, so that the price stays drawn over its lower edge.
     firstPageNode->addChild(
         plainLabel(costText("Cost: %su", land ? land->getUpgradeZeniumCost() : 0), kStatusSize, c + engine::Point(0, -133)),
         2, PRICE_TAG);
-    addActionMenu(firstPageNode, actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::expandTerrain)),
-                  c + engine::Point(0, -115));
     firstPageNode->addChild(plainLabel(_("EXPAND"), kCaptionSize, c + engine::Point(0, -111)), 3, CAPTION_TAG);
 }
 
@@ -349,10 +351,11 @@ void BuildingInfo::addHarvestPage()
                                              c + engine::Point(0, -195)),
                             2);
     engine::MenuItemSprite* button = actionButton(kPriceButtonStyle, engine::MenuCallback());
+    addActionMenu(firstPageNode, button, c + engine::Point(0, -108));
+    // After the button, so that the status stays drawn over its lower edge.
     PixelatedLabel* status = plainLabel("", kStatusSize, c + engine::Point(0, -130));
     firstPageNode->addChild(status, 2);
     firstPageNode->addChild(plainLabel("", kCaptionSize, c + engine::Point(0, -104)), 3, CAPTION_TAG);
-    addActionMenu(firstPageNode, button, c + engine::Point(0, -108));
     TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist();
     if (trees && trees->getZeniumCapActive()) {
         closeOffer(button);

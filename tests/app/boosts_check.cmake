@@ -13,8 +13,9 @@ endforeach()
 set(FRESH ${DATA})
 set(ARGS "--headless|--resources|${RESOURCES}|--data-dir|${DATA}|--clock|1773489600|--seed|7|--script|${SCRIPTS}/boosts_buy.txt")
 include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
-unset(FRESH)
-unset(MAKE)
+# The second run opens the city the first saved: nothing emptied or made.
+set(FRESH "")
+set(MAKE "")
 set(ARGS "--headless|--resources|${RESOURCES}|--data-dir|${DATA}|--clock|1773493200|--seed|7|--script|${SCRIPTS}/boosts_restart.txt")
 include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
 
