@@ -358,6 +358,39 @@ protected:
 public:
     // ---- end of spins ----
 
+    // ---- boosts and offers (BuildingInfoBoosts.cpp) ----
+    static constexpr const char* COUNT_UP_TICK_KEY = "countUpEventTime";
+    // The workaholic boost, the production figures, the land for Zenium,
+    // the mine, the observatory, the daily formula, the raised harvest
+    // limit and the event timer; false for any other type.
+    bool addBoostPage(int type);
+    void activateWorkaholic(engine::Ref* sender = nullptr);
+    void confirmActivateWorkaholic();
+    void increaseTreeZeniumCap(engine::Ref* sender = nullptr);
+    void confirmIncreaseTreeZeniumCap();
+    void expandTerrain(engine::Ref* sender = nullptr);
+    void confirmExpandTerrain();
+    // The city's next background.
+    void observatory(engine::Ref* sender = nullptr);
+    bool shouldEnableZeniumMineButton() const;
+    // Today's gene formula, the same for the rest of the day.
+    std::string getRandomFormula();
+    // The event's time so far in the caption, every second.
+    void countUpEventTime();
+
+protected:
+    void addWorkaholicPage();
+    void addProductionPage();
+    void addLandForZeniumPage();
+    void addMinePage();
+    void addObservatoryPage();
+    void addDailyFormulaPage();
+    void addHarvestPage();
+    void addEventTimerPage();
+
+public:
+    // ---- end of boosts and offers ----
+
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.
     static bool holdsGroundContent(const Terrain* cell);

@@ -300,6 +300,18 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/shop_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptShop PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # A raised harvest bought on its page and counting down, the observatory's
+  # background switched, and the harvest still running an hour later after
+  # a restart (boosts_check.cmake). Local time is UTC, so the remaining
+  # time to midnight is the same on every machine.
+  add_test(NAME app.ScriptBoosts
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+            -DDATA=${CMAKE_CURRENT_BINARY_DIR}/app-data-boosts -DSCRIPTS=${gf_scripts}
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-boosts|boosts"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/boosts_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptBoosts PROPERTIES ENVIRONMENT "${gf_app_env};TZ=UTC")
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

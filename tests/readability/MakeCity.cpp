@@ -318,6 +318,38 @@ void prepareWinter(SharedData* game)
 }
 // ---- end of the seasons road's city ----
 
+// ---- the boosts' city ----
+// The boost and offer pages, each on a cell of its own north of the
+// square: workaholic (-4, -1), production (-4, 0), land for Zenium
+// (-4, -2), the mine (-4, -3), the observatory (-3, -3), the daily formula
+// (-2, -3), the harvest (-1, -3) and the event timer (0, -3), with the
+// kind "boosts" only (the law firm would change the land expansion's page
+// on the other roads); coins for one raised harvest and a little over, and
+// Zenium for the workaholic boost.
+constexpr Cell kBoostBuildings[] = {
+    {-4, -1, 22}, {-4, 0, 27}, {-4, -2, 37}, {-4, -3, 40}, {-3, -3, 45}, {-2, -3, 74}, {-1, -3, 91}, {0, -3, 107},
+};
+constexpr double kBoostCoinsOver = 1000;
+constexpr int kBoostZenium = 5;
+
+void addBoostBuildings(SharedData* game)
+{
+    for (const Cell& b : kBoostBuildings) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(engine::Point(static_cast<float>(b.x), static_cast<float>(b.y)));
+        cell->setType(b.type);
+        cell->setStatus(2);
+        game->getAllTerrain()->addObject(cell);
+    }
+}
+
+void prepareBoosts(SharedData* game)
+{
+    game->gainMoney(game->getIncreaseZeniumCapCost() + kBoostCoinsOver - game->getMoney(), false);
+    game->setBux(kBoostZenium);
+}
+// ---- end of the boosts' city ----
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -333,6 +365,7 @@ int main(int argc, char** argv)
         "missions",
         "events",
         "winter",
+        "boosts",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -385,6 +418,10 @@ int main(int argc, char** argv)
     }
     if (kind == "winter") {
         prepareWinter(game);
+    }
+    if (kind == "boosts") {
+        addBoostBuildings(game);
+        prepareBoosts(game);
     }
 
     if (kind == "achievements" && !addAchievements(game)) {

@@ -75,4 +75,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(missions CITY CITY_KIND missions)
   # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
   gf_readability_road(shop CITY CITY_KIND events)
+  # The boost and offer pages: workaholic, production, land for Zenium, mine, observatory, formula, harvest, event timer.
+  gf_readability_road(boosts CITY CITY_KIND boosts)
 endif()
