@@ -25,19 +25,6 @@ namespace {
 using binfotest::BuildingInfoTest;
 using SpecialPageRules::Form;
 
-engine::MenuItemToggle* toggleOn(engine::Node* root)
-{
-    if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(root)) {
-        return toggle;
-    }
-    for (engine::Node* child : root->getChildren()) {
-        if (engine::MenuItemToggle* found = toggleOn(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // Menus of the first page other than the worker rows.
 int pageMenus(const BuildingInfo* info)
 {
@@ -109,6 +96,11 @@ TEST_P(SpecialPagesTest, ThePageBuildsAndItsButtonDoesWhatTheIndexSays)
         EXPECT_EQ(text->getFontSize(), notice->textSize);
         EXPECT_EQ(text->getDimensions(), engine::Size(200, 300));
         EXPECT_EQ(pageMenus(info), 0) << "an announcement offers nothing";
+        // The clock warning and the winter notices stand on the plain
+        // business panel, the others in the description box.
+        const bool plainPanel = type == 28 || type >= 123;
+        ASSERT_NE(info->getBackgroundBox(), nullptr);
+        EXPECT_EQ(info->getBackgroundBox()->getPosition(), plainPanel ? c : c + engine::Point(0, 77));
         break;
     }
     case Form::TextOnly: {
