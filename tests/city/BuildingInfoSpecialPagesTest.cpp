@@ -168,14 +168,23 @@ INSTANTIATE_TEST_SUITE_P(Index, SpecialPagesTest, ::testing::ValuesIn(typesOfThe
 
 class SpecialPanelsTest : public BuildingInfoTest {
 protected:
+    void SetUp() override
+    {
+        BuildingInfoTest::SetUp();
+        if (const PopupSwitchTable::Maker* maker = PopupSwitchTable::maker(PopupId::FriendListVisit)) {
+            friendList = *maker;
+        }
+    }
     void TearDown() override
     {
         ShopMenu::setRewardedAds({});
-        PopupSwitchTable::setMaker(PopupId::FriendListVisit, {});
+        PopupSwitchTable::setMaker(PopupId::FriendListVisit, friendList);
         engine::UserDefault::getInstance().setBoolForKey("isLoggedIn", false);
         engine::UserDefault::getInstance().setBoolForKey("isTempOfflineMode", false);
         BuildingInfoTest::TearDown();
     }
+    // The friend list's own maker, put back after a stand-in.
+    PopupSwitchTable::Maker friendList;
 };
 
 TEST_F(SpecialPanelsTest, TheAdvertisingOfferAsksThenShowsTheAdAndCloses)
