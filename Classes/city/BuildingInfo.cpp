@@ -367,6 +367,11 @@ void BuildingInfo::createSpecialPage(int type)
     if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type)) {
         addShortcutPage(type);
     }
+    // Announcements, the support address, the switches and the social and
+    // advertising panels.
+    if (!addAnnouncementPage(type) && !addSupportPage(type) && !addSwitchPage(type) && !addTelephonePage(type)) {
+        addAdvertisingPage(type);
+    }
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

@@ -244,6 +244,24 @@ public:
     void NewsFeed(engine::Ref* sender = nullptr);
     // ---- end of the news page ----
 
+    // ---- notices, switches and panels (BuildingInfoNotices.cpp) ----
+    // The announcement, the support address, the switch of a setting, and
+    // the telephone company's and advertising panels; each false for a type
+    // without it.
+    bool addAnnouncementPage(int type);
+    bool addSupportPage(int type);
+    bool addSwitchPage(int type);
+    bool addTelephonePage(int type);
+    bool addAdvertisingPage(int type);
+    // The switch page's toggle: flips its setting.
+    void toggleSpecialSetting(engine::Ref* sender = nullptr);
+    // The telephone company's visit button and the advertising offer.
+    void showFriendListForVisit(engine::Ref* sender = nullptr);
+    void openLogin(engine::Ref* sender = nullptr);
+    void viewBurstlyAd(engine::Ref* sender = nullptr);
+    void confirmViewBurstlyAd();
+    // ---- end of notices, switches and panels ----
+
     // ---- actions (BuildingInfoActions.cpp) ----
     void moveButton(engine::Ref* sender = nullptr);
     void deleteButton(engine::Ref* sender = nullptr);

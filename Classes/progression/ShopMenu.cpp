@@ -258,7 +258,7 @@ void ShopMenu::viewBurstlyAd(engine::Ref*)
         engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { confirmViewAd(); }, nullptr));
 }
 
-void ShopMenu::confirmViewAd()
+void ShopMenu::showRewardedAd()
 {
     const RewardedAds& ads = rewardedAds();
     if (ads.available && ads.available()) {
@@ -269,6 +269,11 @@ void ShopMenu::confirmViewAd()
                                                   "", nullptr)) {
         box->show();
     }
+}
+
+void ShopMenu::confirmViewAd()
+{
+    showRewardedAd();
     // Either way the shop goes: the ad's Zenium is paid on the way back.
     closeSelf();
 }

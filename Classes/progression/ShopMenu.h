@@ -43,6 +43,8 @@ public:
     };
     static void setRewardedAds(RewardedAds ads);
     static bool offersFreeZenium();
+    // Shows a rewarded ad, or says that none is to be had.
+    static void showRewardedAd();
 
     // Joins the popup switch as popup 33.
     static void registerInSwitch();

@@ -210,13 +210,15 @@ void SpecialEventInfo::updateEventTime(float)
     scheduleOnce([this](float dt) { updateEventTime(dt); }, "specialEventTime", 1.0f);
 }
 
-void SpecialEventInfo::openLogin(engine::Ref*)
+void SpecialEventInfo::openLogin(engine::Ref*) { logIn(this); }
+
+void SpecialEventInfo::logIn(fbDelegate* receiver)
 {
     // The check shows the weak-connection message itself when it fails.
     if (!offersLogIn() || !ServerSaveSystem::hasConnectivityWithFailDisplay()) {
         return;
     }
-    logInHook()(this);
+    logInHook()(receiver);
 }
 
 void SpecialEventInfo::setLogIn(LogIn logIn) { logInHook() = std::move(logIn); }

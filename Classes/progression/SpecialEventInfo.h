@@ -36,6 +36,9 @@ public:
     using LogIn = std::function<void(fbDelegate* receiver)>;
     static void setLogIn(LogIn logIn);
     static bool offersLogIn();
+    // Opens the log-in for the receiver when one is installed and the
+    // connection holds (a weak one says so itself).
+    static void logIn(fbDelegate* receiver);
 
     // Joins the popup switch as popup 15.
     static void registerInSwitch();

@@ -238,7 +238,7 @@ private:
 public:
 
     // --- HUD (MainGameLayer.cpp) ---
-    void toggleSpiritWatch();
+    void toggleSpiritWatch() override;
     void runMoneyChangedAnimation(engine::Ref* payload);
     void runBuxChangedAnimation(engine::Ref* payload);
     void runMuzeniumChangedAnimation(engine::Ref* payload);

@@ -2,6 +2,7 @@
 
 #include "city/BuildingAdjustment.h"
 #include "city/BuildingSelectionMenu.h"
+#include "city/BuildingTypes.h"
 #include "city/LandScapeSelectionMenu.h"
 #include "city/Terrain.h"
 #include "clones/PacketPopupBase.h"
@@ -361,9 +362,19 @@ void MainGameLayer::panCameraToLocation(const engine::Point& point) { panCamera(
 
 engine::Point MainGameLayer::townHallCell() const
 {
+    SharedData* game = SharedData::getInstance();
+    // The map is the truth: the saved position may be stale (an old save,
+    // a move the record missed).
+    if (engine::Array* cells = game->getAllTerrain()) {
+        for (engine::Ref* object : *cells) {
+            auto* cell = engine::dynamicCast<Terrain>(object);
+            if (cell && cell->getType() == building::TOWN_HALL && cell->isMainCell()) {
+                return cell->getLocation();
+            }
+        }
+    }
     // A Town Hall never moved is kept at the window centre, which stands
     // for its first cell, grid (0, 0).
-    SharedData* game = SharedData::getInstance();
     const engine::Point saved = game->getTownHallPosition();
     return Utilities::pointEqualToPoint(saved, game->getCenterPoint()) ? engine::Point(0, 0) : saved;
 }

@@ -87,4 +87,6 @@ public:
     virtual void runLevelUpAnimation(float delay) = 0;
     // The observatory: the city's next background (nothing in winter).
     virtual void toggleBackground() = 0;
+    // The spirit counter on the head-up display shown or hidden.
+    virtual void toggleSpiritWatch() = 0;
 };

@@ -247,6 +247,16 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/spins_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptSpins PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # The special pages from the city: an announcement, the support address,
+  # the rounding switch turned on and off on the head-up display's coins,
+  # and the advertising and telephone panels without their later screens.
+  add_test(NAME app.ScriptSpecialPages
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-special-pages
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-special-pages"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-special-pages|--clock|1773489600|--seed|7|--script|${gf_scripts}/special_pages.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptSpecialPages PROPERTIES ENVIRONMENT "${gf_app_env}")
   # Two land levels bought from the head-up display's land button, each
   # celebrated with its packet and reward page, and a third refused for want
   # of coins: the dumps show what each step spent (levelup_check.cmake).

@@ -19,18 +19,6 @@ using binfotest::BuildingInfoTest;
 class NewsPageTest : public BuildingInfoTest {
 protected:
     static NewsFeedSystem* news() { return game()->getNewsFeed(); }
-    static engine::MenuItemToggle* toggleOn(engine::Node* root)
-    {
-        if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(root)) {
-            return toggle;
-        }
-        for (engine::Node* child : root->getChildren()) {
-            if (engine::MenuItemToggle* found = toggleOn(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     bool barShown() const { return city->getChildByTag(MainGameLayer::kNewsBarTag)->isVisible(); }
 };
 

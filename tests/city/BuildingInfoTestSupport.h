@@ -11,6 +11,7 @@
 #include "clones/Human.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/menu/MenuItemToggle.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace binfotest {
@@ -58,6 +59,19 @@ protected:
     {
         const engine::MenuItem* button = info->bottomButton(tag);
         return button && shownOnScreen(button);
+    }
+    // The first toggle under a node, depth first; null when none.
+    static engine::MenuItemToggle* toggleOn(engine::Node* root)
+    {
+        if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(root)) {
+            return toggle;
+        }
+        for (engine::Node* child : root->getChildren()) {
+            if (engine::MenuItemToggle* found = toggleOn(child)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
     static std::string labelText(const engine::Node* label)
     {

@@ -269,6 +269,24 @@ void addNewsroom(SharedData* game)
     game->getAllTerrain()->addObject(cell);
 }
 // ---- end of the news road's city ----
+// ---- the special pages' city ----
+// An announcement, the support desk, a switch and the advertising and
+// telephone panels, on ground of their own north of the square.
+constexpr Cell kSpecialPages[] = {{-2, -3, 8 /* stimulus package */}, {-1, -3, 51 /* support */},
+                                  {0, -3, 85 /* rough estimates */},  {1, -3, 68 /* advertising */},
+                                  {-3, -1, 99 /* telephone company */}};
+
+void addSpecialPages(SharedData* game)
+{
+    for (const Cell& b : kSpecialPages) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(engine::Point(static_cast<float>(b.x), static_cast<float>(b.y)));
+        cell->setType(b.type);
+        cell->setStatus(2);
+        game->getAllTerrain()->addObject(cell);
+    }
+}
+// ---- end of the special pages' city ----
 // ---- the level-up road's city ----
 // With the kind "levelup": the land at level 8, coins for the next two
 // levels and not a third, and two heart researches done, so that level 10's
@@ -410,6 +428,7 @@ int main(int argc, char** argv)
         prepareCasino(game);
     }
     addNewsroom(game);
+    addSpecialPages(game);
     if (kind == "levelup") {
         prepareLevelUp(game);
     }

@@ -48,6 +48,7 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(hearts CITY)
   gf_readability_road(animals CITY)
   gf_readability_road(news CITY)
+  gf_readability_road(special_pages CITY)
   gf_readability_road(seasons CITY CITY_KIND winter)
   # Hearts: a delivery waiting, and a heart over a home at work.
   add_executable(make_heart_city ${gf_readability}/HeartCity.cpp)

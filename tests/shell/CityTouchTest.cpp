@@ -323,6 +323,30 @@ TEST_F(CityTouchTest, ReturnToTownHallBringsItsRealCellToTheCentre)
     }
 }
 
+TEST_F(CityTouchTest, ReturnToTownHallFindsTheHallOnTheMapWhateverTheSavedPosition)
+{
+    SharedData* game = SharedData::getInstance();
+    const Point centre = city->getScreenCentre();
+    // The hall's second cell comes first in the map: the pan must not stop
+    // on it.
+    Terrain* part = addCell({5, -3}, 67);
+    part->setPairedTerrain({4, -3});
+    addCell({4, -3}, 67);
+    for (const Point& saved : {game->getCenterPoint(), Point(7, 7)}) {
+        game->setTownHallPosition(saved);
+        placeCamera({10, 20}, 0.5f);
+        city->toTownHallButton(nullptr);
+        DropdownUI* question = banner(MainGameLayer::kQuestionTag);
+        ASSERT_NE(question, nullptr);
+        question->clickedYesButton();
+        step(0.6);
+        const Point expected = centre - Terrain::holderPositionFor({4, -3}) * 0.5f;
+        EXPECT_NEAR(world()->getPositionX(), expected.x, 0.01f) << "saved " << saved.x << ", " << saved.y;
+        EXPECT_NEAR(world()->getPositionY(), expected.y, 0.01f) << "saved " << saved.x << ", " << saved.y;
+        step(1.0);
+    }
+}
+
 TEST_F(CityTouchTest, TownHallButtonAsksNothingWhilePlacingOrWithAPopup)
 {
     SharedData::getInstance()->setBuildingAdjustment(201);
