@@ -1,9 +1,8 @@
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
-# Plays the seeds FROM..TO for STEPS steps each: odd seeds on the city
-# BUSY_CITY makes, seeds of 4n on a first run (those of 8n taken into the
-# splicing lab first by LAB_PRELUDE), the others on MAKE_CITY's; seeds of
-# 8n + 2, 8n + 4 and 8n + 6 play the preludes PRELUDES lists in turn
-# instead, each on the city its line names. See tests.cmake. Every seed is played, then the failures
+# Plays the seeds FROM..TO for STEPS steps each: seeds of 8n + 1 and 8n + 5
+# on the city BUSY_CITY makes, seeds of 8n on a first run taken into the
+# splicing lab first by LAB_PRELUDE; seeds of 8n + 2, 3, 4, 6 and 7 play the
+# preludes PRELUDES lists in turn, each on the city its line names. See tests.cmake. Every seed is played, then the failures
 # are listed with their seeds. A seed listed in KNOWN (when given) must fail
 # with a sanitizer report in its listed function, and then does not count.
 set(failures "")
@@ -45,9 +44,11 @@ foreach(seed RANGE ${FROM} ${TO})
   math(EXPR kind "${seed} % 4")
   math(EXPR lab "${seed} % 8")
   set(prelude_fields "")
-  if((lab EQUAL 2 OR lab EQUAL 4 OR lab EQUAL 6) AND prelude_count GREATER 0)
-    # Seeds 2, 4, 6, 10, 12, 14, 18, ... take the list's lines in turn.
-    math(EXPR turn "((${seed} / 8) * 3 + ${lab} / 2 - 1) % ${prelude_count}")
+  set(prelude_slots 2 3 4 6 7)
+  list(FIND prelude_slots ${lab} prelude_slot)
+  if(prelude_slot GREATER_EQUAL 0 AND prelude_count GREATER 0)
+    # Seeds 2, 3, 4, 6, 7, 10, 11, 12, ... take the list's lines in turn.
+    math(EXPR turn "((${seed} / 8) * 5 + ${prelude_slot}) % ${prelude_count}")
     list(GET preludes ${turn} prelude_line)
     string(REGEX REPLACE "[ \t]+" ";" prelude_fields "${prelude_line}")
   endif()

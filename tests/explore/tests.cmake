@@ -1,14 +1,15 @@
 # The random player on the sanitizer build: seeds x steps of play that reads
 # the scene and taps what it shows, goes away and back, lets hours pass; each
 # run must end without a sanitizer report or crash, with a save that, read
-# in a fresh process, holds the city the game showed at its end. Odd seeds
-# play the busy city of the README's picture (clones, a site going up),
-# seeds of 8n a first run (terms, language, a new city) that then goes
-# straight into the splicing lab, which blind play seldom finds, and seeds
-# of 8n + 2, 8n + 4 and 8n + 6 each play the next prelude of preludes.txt
-# (a few right taps to a screen blind play seldom finds, on the city the
-# prelude names; one of them is blind play on the readability roads' city,
-# every special page) before the random player takes over. The seeds are split over a
+# in a fresh process, holds the city the game showed at its end. Seeds of
+# 8n + 1 and 8n + 5 play the busy city of the README's picture (clones, a
+# site going up), seeds of 8n a first run (terms, language, a new city) that
+# then goes straight into the splicing lab, which blind play seldom finds,
+# and seeds of 8n + 2, 3, 4, 6 and 7 each play the next prelude of
+# preludes.txt (a few right taps to a screen blind play seldom finds, on the
+# city the prelude names; two of them are blind play, on a first run and on
+# the readability roads' city, every special page) before the random player
+# takes over. The seeds are split over a
 # few tests so they run side by side. Seeds that still crash are listed in
 # known_crashes.txt, which may only shrink.
 set(GF_EXPLORE_FIRST_SEED 1 CACHE STRING "The first seed the random-play tests run")
