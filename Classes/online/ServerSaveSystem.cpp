@@ -183,7 +183,8 @@ std::string ServerSaveSystem::sendSynchronousRequest(engine::HttpRequest* reques
     if (!request) {
         return "";
     }
-    return postWithin(request, constants::HTTP_CONNECT_TIMEOUT_MS, constants::HTTP_TOTAL_TIMEOUT_MS);
+    const Utilities::HttpTimeouts& limits = Utilities::blockingHttpTimeouts();
+    return postWithin(request, limits.connectMs, limits.totalMs);
 }
 
 void ServerSaveSystem::setSessionToken(const std::string& token)

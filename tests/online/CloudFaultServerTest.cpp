@@ -309,3 +309,38 @@ TEST_F(CloudFaultTest, AnIdOutsideTheSafeCharactersSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CloudFaultTest, TheBlockingRequestsGiveUpWithinTheirTimeOut)
+{
+    const Utilities::HttpTimeouts saved = Utilities::blockingHttpTimeouts();
+    Utilities::blockingHttpTimeouts() = {300, 400};
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool silent;
+    };
+    const Case cases[] = {
+        {"a stalled server", "", true},
+        {"garbage", httpReply("not json"), false},
+        {"a failure", httpReply("{\"_id\":\"-1\"}"), false},
+        {"a reply cut short", "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n{\"_id\":\"1\",", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server(c.reply, c.silent);
+        useServer(server.port());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ServerSaveSystem::checkServerDateTime(), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+    LoopbackServer good(httpReply("{\"_id\":\"1\",\"_message\":\"1773490000\"}"), false);
+    useServer(good.port());
+    EXPECT_EQ(ServerSaveSystem::checkServerDateTime(), 1773490000);
+    good.waitForRequests(1);
+    EXPECT_EQ(good.requests().at(0).body, "func=getdt&uid=10203040");
+    Utilities::blockingHttpTimeouts() = saved;
+}
+
+} // namespace
