@@ -410,17 +410,19 @@ void ServerSaveSystem::loadFailed()
 
 void ServerSaveSystem::loadCompleted(const std::vector<char>& bytes)
 {
-    if (defaults().getBoolForKey("isTempOfflineMode")) {
-        return;
-    }
-    if (!bytes.empty()) {
+    // The loading screen gave up waiting: the reply comes too late to
+    // apply, but the city still loads from the local file.
+    const bool late = defaults().getBoolForKey("isTempOfflineMode");
+    if (late) {
+        std::fprintf(stderr, "ServerSaveSystem: the cloud reply came after the loading screen gave up; ignored\n");
+    } else if (!bytes.empty()) {
         processLoadData(bytes, tmpPath_);
     } else {
         engine::NotificationCenter::getInstance().postNotification(SAVE_TIMEOUT);
     }
     loadCompletionBlock();
     const std::string uid = defaults().getStringForKey("uidcache");
-    if (!bytes.empty() && !uid.empty()) {
+    if (!late && !bytes.empty() && !uid.empty()) {
         SharedData::setOwner(uid);
         SharedData::setOwnerName(defaults().getStringForKey("unamecache"));
     }

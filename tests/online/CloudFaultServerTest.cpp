@@ -344,3 +344,18 @@ TEST_F(CloudFaultTest, TheBlockingRequestsGiveUpWithinTheirTimeOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CloudFaultTest, AReplyAfterTheLoadingScreenGaveUpIsIgnoredButTheCityLoads)
+{
+    const std::string text = cloud::encodeSaveText(before_);
+    LoopbackServer server(httpReply(cityReply(text, hashOfSettings(), text.size())), false);
+    useServer(server.port());
+    engine::UserDefault::getInstance().setBoolForKey("isTempOfflineMode", true);
+    loadAndWait();
+    EXPECT_FALSE(std::filesystem::exists(savePath_ + ".before-cloud")) << "a late reply was applied";
+    expectLocalCityIntact();
+}
+
+} // namespace
