@@ -570,9 +570,8 @@ void ServerSaveSystem::savetoDBWithUID(const std::string& uid)
 
 void ServerSaveSystem::cloudSaveDone(int outcome)
 {
-    if (saver_.joinable()) {
-        saver_.join();
-    }
+    // The worker ends right after posting this; it is joined by the next
+    // save rather than waited for in this frame.
     saving_ = false;
     switch (outcome) {
     case Accepted:
@@ -598,9 +597,6 @@ void ServerSaveSystem::cloudSaveDone(int outcome)
 
 void ServerSaveSystem::finishCloudSave()
 {
-    if (!saving_) {
-        return;
-    }
     if (saver_.joinable()) {
         saver_.join();
     }
