@@ -244,6 +244,8 @@ void LoginDialog::cancel()
         return;
     }
     answered_ = true;
+    password_.assign(password_.size(), '\0');
+    password_.clear();
     dismiss();
     host_->deliverCallback("onSessionStateChange", jsonText("state", "CLOSED_LOGIN_FAILED"));
 }
