@@ -63,6 +63,13 @@ AppOptions parseOptions(const std::vector<std::string>& args)
                 throw OptionsError("--seed expects a whole number from 0 to 18446744073709551615, got \"" + v + "\"");
             }
             o.seed = s;
+        } else if (a == "--server") {
+            const std::string& v = valueOf(args, i);
+            static const std::regex address(R"((http://)?[A-Za-z0-9.\-]+(:\d{1,5})?/?)");
+            if (!std::regex_match(v, address)) {
+                throw OptionsError("--server expects http://HOST:PORT, e.g. http://127.0.0.1:8080, got \"" + v + "\"");
+            }
+            o.server = v;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {
@@ -86,6 +93,8 @@ std::string usageText()
                        "  --script FILE      play timed input from FILE, one command a line (below)\n"
                        "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
                        "  --seed N           seed the random source (default: from the clock)\n"
+                       "  --server URL       the game server (http://HOST:PORT): log-in and cloud save;\n"
+                       "                     without it (and no \"cloudServer\" setting) the game plays offline\n"
                        "  --demo             show the engine demo instead of the game\n"
                        "  --help, -h         this text\n"
                        "\n"

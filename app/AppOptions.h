@@ -23,6 +23,7 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool help = false;
     bool demo = false; // the engine demo instead of the game
+    std::string server; // the game server ("http://host:port"); empty: offline unless the settings name one
 };
 
 class OptionsError : public std::runtime_error {

@@ -2,10 +2,13 @@
 
 #include "DemoScene.h"
 #include "DesktopDialogs.h"
+#include "DesktopLogin.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 
+#include "online/ServerSaveSystem.h"
 #include "shell/GameApplication.h"
+#include "state/Constants.h"
 #include "state/Utilities.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
@@ -154,6 +157,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
         director->end();
     });
     installDesktopDialogs(host);
+    // The cloud road: the named server's accounts answer the log-in.
+    ServerSaveSystem::useServer(options.server);
+    if (constants::cloudServerNamed()) {
+        installDesktopLogin(host);
+    }
 
     // The window, or an off-screen picture of the same size; pictures and
     // text through SDL's image and font libraries in both.
@@ -222,6 +230,15 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
             dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrame);
             last = now;
         }
+        if (options.headless && (engine::HttpClient::getInstance().pendingCount() > 0 ||
+                                 ServerSaveSystem::instance()->isSaving())) {
+            // Headless time is virtual: the game waits for the server's
+            // answer as a player waits for it, frames without time passing,
+            // bounded by each request's time-out.
+            director->step(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
         if (scripted) {
             player.update(elapsed);
             if (player.finished()) {
@@ -272,8 +289,10 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
             status = exit_status::kSaveFailed;
         }
     }
-    // An autosave still being written is kept whole.
+    // An autosave still being written is kept whole, and a cloud save in
+    // flight gets its answer (within its time-out).
     Utilities::finishSaving();
+    ServerSaveSystem::instance()->finishCloudSave();
     engine::UserDefault::getInstance().flush();
     director->setApplication(nullptr);
     game.reset(); // it ends the director, which the purge then restarts

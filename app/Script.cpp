@@ -162,6 +162,8 @@ const std::vector<ScriptCommandHelp>& scriptCommandHelp()
         {"drag X1 Y1 X2 Y2 DURATION", "a finger from one point to another over DURATION seconds"},
         {"pinch CX CY SCALE DURATION", "two fingers around a point, their spread times SCALE over DURATION"},
         {"key back", "the back key (Escape in the window)"},
+        {"key enter", "the Enter key"},
+        {"type TEXT", "type TEXT into the field that takes typing (a log-in's name or password)"},
         {"background", "the game goes to the background (a minimise)"},
         {"foreground", "and comes back from it"},
         {"tap-text TEXT", "tap the topmost visible, touchable item or label showing TEXT"},
@@ -223,10 +225,16 @@ std::vector<ScriptCommand> parseScript(const std::string& text)
             c.duration = seconds(w[5], lineNo, "DURATION");
         } else if (verb == "key") {
             expectCount(w, 3, lineNo, "<seconds> key back");
-            if (w[2] != "back") {
-                throw ScriptError(lineNo, "unknown key \"" + w[2] + "\" (only \"back\")");
+            if (w[2] != "back" && w[2] != "enter") {
+                throw ScriptError(lineNo, "unknown key \"" + w[2] + "\" (only \"back\" or \"enter\")");
             }
-            c.kind = ScriptCommand::Kind::KeyBack;
+            c.kind = w[2] == "back" ? ScriptCommand::Kind::KeyBack : ScriptCommand::Kind::KeyEnter;
+        } else if (verb == "type") {
+            if (w.size() < 3) {
+                throw ScriptError(lineNo, "expected \"<seconds> type TEXT\"");
+            }
+            c.kind = ScriptCommand::Kind::TypeText;
+            c.text = restAfter(raw, 2);
         } else if (verb == "background") {
             expectCount(w, 2, lineNo, "<seconds> background");
             c.kind = ScriptCommand::Kind::Background;

@@ -60,6 +60,8 @@ struct ScriptCommand {
         Dump,       // write the scene's tree as JSON to `file`
         Check,      // `file`.png and `file`.json: a screenshot and the dump of the same frame
         Explore,    // `steps` steps of random play reading the scene, then the city into `file`; see Explorer
+        KeyEnter,   // the Enter key
+        TypeText,   // `text` typed into the field that takes typing (the last kind)
     };
 
     double at = 0;

@@ -133,6 +133,14 @@ void ScriptPlayer::start(const ScriptCommand& c)
     case Kind::Quit:
         finished_ = true;
         break;
+    case Kind::KeyEnter:
+        director->getKeypadDispatcher().enterKeyPressed();
+        break;
+    case Kind::TypeText:
+        if (!director->getKeypadDispatcher().dispatchText(c.text)) {
+            fail(c, kCheckFailed, "type \"" + c.text + "\": nothing on the screen takes typing");
+        }
+        break;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "online/CloudSaveRules.h"
 #include "online/fbDelegate.h"
 #include "platform/MessageBridge.h"
 #include "state/Constants.h"
@@ -27,6 +29,8 @@ FacebookUtil* FacebookUtil::instance()
         MessageBridge::AddSelector(GROUP, "onFinishCheckCachedSession", &FacebookUtil::onFinishCheckCachedSession,
                                    created);
         MessageBridge::AddSelector(GROUP, "onSessionStateChange", &FacebookUtil::onSessionStateChange, created);
+        MessageBridge::AddSelector(GROUP, "sessionOpened", &FacebookUtil::sessionOpened, created);
+        MessageBridge::AddSelector(GROUP, "onMeRequestComplete", &FacebookUtil::onMeRequestComplete, created);
         return created;
     }();
     // A host set since (tests swap them) learns of the registrations too.
@@ -91,7 +95,46 @@ void FacebookUtil::onSessionStateChange(engine::Node*, engine::Ref* data)
     if (state == "CLOSED_LOGIN_FAILED") {
         closeSession();
     }
+    if (state == "OPENED") {
+        showShareAndGetUserInfo();
+    }
     if (state == "OPENED" || state == "OPENED_TOKEN_UPDATED" || state == "CLOSED" || state == "CLOSED_LOGIN_FAILED") {
         goingBackground_ = false;
+    }
+}
+
+void FacebookUtil::showShareAndGetUserInfo()
+{
+    if (delegate_) {
+        delegate_->showShareUI();
+    }
+    getUserInfo();
+}
+
+void FacebookUtil::getUserInfo()
+{
+    MessageBridge::SendMessageWithParams("meRequest", nullptr);
+}
+
+void FacebookUtil::sessionOpened(engine::Node*, engine::Ref*)
+{
+    sessionOpen_ = true;
+    showShareAndGetUserInfo();
+}
+
+void FacebookUtil::onMeRequestComplete(engine::Node*, engine::Ref* data)
+{
+    const std::string id = textOf(data, "id");
+    if (!cloud::isValidId(id)) {
+        return;
+    }
+    uid_ = id;
+    uname_ = textOf(data, "name");
+    engine::UserDefault& defaults = engine::UserDefault::getInstance();
+    defaults.setStringForKey("uidcache", uid_);
+    defaults.setStringForKey("unamecache", uname_);
+    defaults.flush();
+    if (delegate_) {
+        delegate_->refreshGame();
     }
 }

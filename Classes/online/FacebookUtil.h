@@ -2,12 +2,16 @@
 
 #include "engine/scene/Node.h"
 
+#include <string>
+
 class fbDelegate;
 
 // The game's side of Facebook, talking to the Java part through the message
 // bridge (group "QMFacebook"). Only what the start-up needs stands here: the
-// cached-session question, the log-in request and the switches; a host
-// without Facebook answers that there is no session and that a log-in failed.
+// cached-session question, the log-in and its profile answer, the
+// switches; a host without Facebook answers that there is no session and
+// that a log-in failed. The desktop host answers with an account of the
+// game server.
 class FacebookUtil : public engine::Node {
 public:
     static constexpr const char* GROUP = "QMFacebook";
@@ -42,9 +46,19 @@ public:
     bool getIsGoingBackgroundFromFacebook() const { return goingBackground_; }
     void setIsGoingBackgroundFromFacebook(bool going) { goingBackground_ = going; }
 
+    // The receiver's showShareUI, then the profile request.
+    void showShareAndGetUserInfo();
+    void getUserInfo();
+    const std::string& getUid() const { return uid_; }
+    const std::string& getUname() const { return uname_; }
+
     // Answers of the Java part.
     void onFinishCheckCachedSession(engine::Node* node, engine::Ref* data);
     void onSessionStateChange(engine::Node* node, engine::Ref* data);
+    void sessionOpened(engine::Node* node, engine::Ref* data);
+    // The profile: its id and name become the cached account. An id the
+    // server would refuse (empty or outside [0-9A-Za-z_-]) is ignored.
+    void onMeRequestComplete(engine::Node* node, engine::Ref* data);
 
 private:
     FacebookUtil() = default;
@@ -52,6 +66,8 @@ private:
     engine::Ref* sessionTarget_ = nullptr; // not owned
     Selector sessionSelector_ = nullptr;
     fbDelegate* delegate_ = nullptr; // not owned
+    std::string uid_;
+    std::string uname_;
     bool sessionOpen_ = false;
     bool goingBackground_ = false;
 };

@@ -75,10 +75,65 @@ bool createIfDoesNotExist(const std::string& path)
     return true;
 }
 
+namespace {
+
+std::string& cloudServerOfRun()
+{
+    static std::string url;
+    return url;
+}
+
+// "host[:port]" of an address given with or without "http://".
+std::string hostOf(std::string url)
+{
+    if (url.rfind("http://", 0) == 0) {
+        url.erase(0, 7);
+    }
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    return url;
+}
+
+std::string namedCloudServer()
+{
+    if (!cloudServerOfRun().empty()) {
+        return cloudServerOfRun();
+    }
+    return hostOf(engine::UserDefault::getInstance().getStringForKey(CLOUD_SERVER_KEY, ""));
+}
+
+} // namespace
+
 std::string gameServerHost()
 {
+    if (std::string named = namedCloudServer(); !named.empty()) {
+        return named;
+    }
     std::string host = engine::UserDefault::getInstance().getStringForKey(GAME_SERVER_HOST_KEY, "");
     return host.empty() ? DEFAULT_GAME_SERVER_HOST : host;
+}
+
+void setCloudServer(const std::string& url)
+{
+    cloudServerOfRun() = hostOf(url);
+}
+
+bool cloudServerNamed()
+{
+    return !namedCloudServer().empty();
+}
+
+std::string cloudHashText()
+{
+    std::string text = engine::UserDefault::getInstance().getStringForKey(CLOUD_HASH_TEXT_KEY, "");
+    return text.empty() ? DEFAULT_CLOUD_HASH_TEXT : text;
+}
+
+std::string serverAccountNumber()
+{
+    std::string number = engine::UserDefault::getInstance().getStringForKey(SERVER_ACCOUNT_NUMBER_KEY, "");
+    return number.empty() ? DEFAULT_SERVER_ACCOUNT_NUMBER : number;
 }
 
 std::string gameServerUrl(const std::string& path)

@@ -45,6 +45,20 @@ inline constexpr const char* DEFAULT_GAME_SERVER_HOST = "127.0.0.1:8080";
 inline constexpr const char* SERVER_INDEX_PATH = "/ZenaraAndroidLive/index.php";
 inline constexpr const char* GIFT_DEPOSIT_PATH = "/ZenaraAndroidLive/GiftDeposit.php";
 
+// The cloud road is on only for a server the player named (the app's
+// --server option, or this user default holding its address); without one
+// the game stays offline. The hash text and the account number must match
+// the server's own settings; these are their defaults.
+inline constexpr const char* CLOUD_SERVER_KEY = "cloudServer";
+inline constexpr const char* CLOUD_HASH_TEXT_KEY = "cloudHashText";
+inline constexpr const char* DEFAULT_CLOUD_HASH_TEXT = "glimmerfolk-key";
+inline constexpr const char* SERVER_ACCOUNT_NUMBER_KEY = "serverAccountNumber";
+inline constexpr const char* DEFAULT_SERVER_ACCOUNT_NUMBER = "10203040";
+inline constexpr const char* ACCOUNT_PATH = "/glimmerfolk/account";
+// The cloud save and load run off the main thread and may take longer.
+inline constexpr long CLOUD_CONNECT_TIMEOUT_MS = 6000;
+inline constexpr long CLOUD_TOTAL_TIMEOUT_MS = 60000;
+
 // Limits of the blocking HTTP calls (they run on the main thread, so they
 // must give up soon): time to connect, and for the whole transfer.
 inline constexpr long HTTP_CONNECT_TIMEOUT_MS = 3000;
@@ -73,5 +87,13 @@ bool createIfDoesNotExist(const std::string& path);
 // "host[:port]" of the game server, and the full address of a path on it.
 std::string gameServerHost();
 std::string gameServerUrl(const std::string& path);
+
+// The server named for this run ("http://host:port" or "host:port"; empty
+// turns the cloud road off again). It wins over the user defaults.
+void setCloudServer(const std::string& url);
+// A server was named, by the option or the user default CLOUD_SERVER_KEY.
+bool cloudServerNamed();
+std::string cloudHashText();
+std::string serverAccountNumber();
 
 } // namespace constants

@@ -171,6 +171,7 @@ void HttpClient::send(HttpRequest* request)
         return;
     }
     request->retain();
+    ++pending_;
     auto* job = new Job;
     job->request = request;
     job->url = request->getUrl();
@@ -180,6 +181,7 @@ void HttpClient::send(HttpRequest* request)
     std::lock_guard<std::mutex> lock(mutex_);
     job->limits.connectTimeoutMs = toMilliseconds(connectTimeout_);
     job->limits.totalTimeoutMs = toMilliseconds(readTimeout_);
+    job->limits.maxReplyBytes = request->getMaxReplyBytes();
     if (!worker_.joinable()) {
         stopping_ = false;
         abort_ = false;
@@ -217,6 +219,19 @@ HttpResponse* HttpClient::sendSynchronously(HttpRequest* request, const Transfer
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(result.error);
     return response;
+}
+
+HttpClient::PlainReply HttpClient::postFromAnyThread(const std::string& url, const std::vector<std::string>& headers,
+                                                    const std::string& body, const TransferLimits& limits)
+{
+    Job job;
+    job.url = url;
+    job.type = HttpRequest::Type::Post;
+    job.body.assign(body.begin(), body.end());
+    job.headers = headers;
+    job.limits = limits;
+    Result result = perform(job, nullptr);
+    return {result.succeeded, result.code, std::string(result.body.begin(), result.body.end()), result.error};
 }
 
 std::string HttpClient::urlEncode(const std::string& value)
@@ -264,6 +279,7 @@ void HttpClient::workerLoop()
             }
             response->release();
             request->release();
+            --pending_;
         });
     }
 }
@@ -289,9 +305,11 @@ void HttpClient::shutdown()
     for (Job* job : queued) {
         job->request->release();
         delete job;
+        --pending_;
     }
     for (HttpRequest* request : abandoned) {
         request->release();
+        --pending_;
     }
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Main thread. The request is retained until its completion has run.
     void send(HttpRequest* request);
+    // Requests sent whose completion has not run yet (nor been dropped).
+    int pendingCount() const { return pending_.load(); }
 
     // What a transfer may take.
     struct TransferLimits {
@@ -47,6 +49,17 @@ public:
     // The same within `limits`, for callers that wait on the main thread
     // and so must give up within seconds.
     HttpResponse* sendSynchronously(HttpRequest* request, const TransferLimits& limits);
+
+    // A blocking POST from any thread, making no engine object (a worker
+    // has no autorelease pool drained for it).
+    struct PlainReply {
+        bool succeeded = false;
+        long code = 0;
+        std::string body;
+        std::string error;
+    };
+    static PlainReply postFromAnyThread(const std::string& url, const std::vector<std::string>& headers,
+                                        const std::string& body, const TransferLimits& limits);
 
     // Percent-encoding of a form value; letters, digits and "-._~" unchanged.
     static std::string urlEncode(const std::string& value);
@@ -73,6 +86,7 @@ private:
     std::thread worker_;
     bool stopping_ = false;
     std::atomic<bool> abort_{false};
+    std::atomic<int> pending_{0};
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
 };

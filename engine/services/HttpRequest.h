@@ -39,6 +39,10 @@ public:
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
+    // A longer reply fails the transfer (0: no limit).
+    void setMaxReplyBytes(std::size_t bytes) { maxReplyBytes_ = bytes; }
+    std::size_t getMaxReplyBytes() const { return maxReplyBytes_; }
+
     // Not owned or retained; the caller keeps it alive until the completion.
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
@@ -54,6 +58,7 @@ private:
     std::vector<std::string> headers_;
     std::string tag_;
     void* userData_ = nullptr;
+    std::size_t maxReplyBytes_ = 0;
     Completion completion_;
 };
 

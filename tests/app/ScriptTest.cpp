@@ -150,7 +150,7 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
 {
     const std::string help = app::usageText();
     for (const char* option : {"--data-dir", "--resources", "--window", "--headless", "--script", "--clock",
-                               "--seed", "--demo", "--help"}) {
+                               "--seed", "--server", "--demo", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     const std::map<std::string, std::string> samples{{"X", "10"}, {"Y", "20"}, {"X1", "1"}, {"Y1", "2"},
@@ -175,7 +175,7 @@ TEST(Options, HelpListsEveryOptionAndScriptCommandAsTheyParse)
     }
     // One help line for each kind of command.
     EXPECT_EQ(kinds.size(), app::scriptCommandHelp().size());
-    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::Explore) + 1);
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ScriptCommand::Kind::TypeText) + 1);
 }
 
 TEST(Options, ParsesEveryOption)
@@ -211,3 +211,14 @@ TEST(Options, RejectsBadValuesWithAClearMessage)
 }
 
 } // namespace
+
+TEST(Options, TheServerIsAnHttpAddressOrNone)
+{
+    EXPECT_EQ(app::parseOptions({}).server, "");
+    for (const char* good : {"http://127.0.0.1:8080", "127.0.0.1:8080", "http://game.example:80/", "localhost"}) {
+        EXPECT_EQ(app::parseOptions({"--server", good}).server, good);
+    }
+    for (const char* bad : {"https://127.0.0.1:8080", "ftp://x", "http://a b", "http://x:8080/path", "x&uid=y", ""}) {
+        EXPECT_THROW(app::parseOptions({"--server", bad}), app::OptionsError) << bad;
+    }
+}

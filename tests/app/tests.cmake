@@ -328,3 +328,14 @@ if(TARGET glimmerfolk)
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}
                        PROPERTIES ENVIRONMENT "${gf_app_env}")
 endif()
+
+# The cloud road against the real game server: a new account saves its
+# city, a fresh data folder logs in and gets it back.
+# The server is declared after the tests; its file is found at generation.
+if(TARGET glimmerfolk)
+  add_test(NAME app.CloudRoundTrip
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/app/cloud_roundtrip.py
+            $<TARGET_FILE:glimmerfolk> $<TARGET_FILE:glimmerfolk-server> ${PROJECT_BINARY_DIR}/Resources
+            ${CMAKE_CURRENT_SOURCE_DIR}/app/scripts ${CMAKE_CURRENT_BINARY_DIR}/cloud-roundtrip)
+  set_tests_properties(app.CloudRoundTrip PROPERTIES TIMEOUT 600 COST 60)
+endif()
