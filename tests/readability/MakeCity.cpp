@@ -428,7 +428,10 @@ int main(int argc, char** argv)
         prepareCasino(game);
     }
     addNewsroom(game);
-    addSpecialPages(game);
+    // The boosts' city has its own buildings on those cells.
+    if (kind != "boosts") {
+        addSpecialPages(game);
+    }
     if (kind == "levelup") {
         prepareLevelUp(game);
     }
