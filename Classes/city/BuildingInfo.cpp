@@ -361,6 +361,9 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
+    if (addAltarPage(type)) {
+        return;
+    }
     if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type)) {
         addShortcutPage(type);
     }
