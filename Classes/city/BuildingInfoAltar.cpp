@@ -24,6 +24,7 @@
 #include "ui/PixelatedSprite.h"
 #include "ui/PopupId.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,6 +42,15 @@ constexpr int kQuestionBackground = 0;
 constexpr float kResultScale = 3.3f;
 constexpr float kCloneScale = 3.0f;
 const engine::Point kBoxMiddle{35, 35};
+// The balance line stands between the worker rows and the boxes, the next
+// level over MUTATE and its price under it, so that no text crosses another
+// or a box.
+const engine::Point kBalanceAt{10, -2};
+const engine::Point kIconAt{-90, -2};
+const engine::Point kLevelAt{0, -20};
+const engine::Point kPriceAt{0, -92};
+// The tallest a picture may stand in a 70-point box, with its frame showing.
+constexpr float kBoxRoom = 62.0f;
 
 SharedData* game()
 {
@@ -96,6 +106,38 @@ const char* plainBodyOf(const Human* clone)
     return records::tableInt(entry, "Neutral Female?") == 1 ? "Neutral1.png" : "Female1.png";
 }
 
+// `scale`, or smaller when a picture of that size would stand out of its box.
+float scaleInBox(const engine::Size& size, float scale)
+{
+    const float largest = std::max(size.width, size.height);
+    return largest * scale > kBoxRoom ? kBoxRoom / largest : scale;
+}
+
+void fitInBox(engine::Sprite* sprite, float scale)
+{
+    sprite->setScale(scaleInBox(sprite->getContentSize(), scale));
+}
+
+// The clone's pieces drawn in the box, all at the scale the tallest fits.
+void fitCloneInBox(engine::Node* box, int tag, float scale)
+{
+    float fitted = scale;
+    for (engine::Node* child : box->getChildren()) {
+        if (child->getTag() == tag) {
+            fitted = std::min(fitted, scaleInBox(child->getContentSize(), scale));
+        }
+    }
+    for (engine::Node* child : box->getChildren()) {
+        if (child->getTag() == tag) {
+            const bool mirrored = child->getScaleX() < 0;
+            child->setScale(fitted);
+            if (mirrored) {
+                child->setScaleX(-fitted);
+            }
+        }
+    }
+}
+
 void removeTagged(engine::Node* parent, int tag)
 {
     while (parent && parent->getChildByTag(tag)) {
@@ -127,10 +169,11 @@ engine::String* BuildingInfo::createNewRandomFormula()
 void BuildingInfo::createAltarUI()
 {
     const engine::Point c = getCenter();
+    // Beside the balance line, clear of the worker rows.
     PixelatedSprite* icon = PixelatedSprite::createWithSpriteFrameName("Muzenium.png");
-    icon->setPosition(c + engine::Point(-80, 20));
+    icon->setPosition(c + kIconAt);
     addChild(icon, kIconZ);
-    firstPageNode->addChild(plainLabel(balanceText(), kTextSize, c + engine::Point(10, -7)), kPageZ, ALTAR_BALANCE_TAG);
+    firstPageNode->addChild(plainLabel(balanceText(), kTextSize, c + kBalanceAt), kPageZ, ALTAR_BALANCE_TAG);
 
     auto* subject = frameButton("BusinessCharacterbox.png", "BusinessCharacterbox.png",
                                 engine::menuCallback(this, &BuildingInfo::clickHumanInAltar));
@@ -141,7 +184,7 @@ void BuildingInfo::createAltarUI()
     result->setPosition(c + engine::Point(75, -40));
     PixelatedSprite* mutant = PixelatedSprite::createWithSpriteFrameName("1004.png");
     mutant->setPosition(kBoxMiddle);
-    mutant->setScale(kResultScale);
+    fitInBox(mutant, kResultScale);
     result->addChild(mutant, 2);
     auto* mutate = frameButton("Splice_normal.png", "Splice_pressed.png",
                                engine::menuCallback(this, &BuildingInfo::increaseHumanLevel));
@@ -179,10 +222,11 @@ void BuildingInfo::refreshAltar(engine::Node* subjectBox)
     removeTagged(firstPageNode, ALTAR_CLONE_TAG);
     addClonePicture(subjectBox, clone,
                     {kCloneScale, kBoxMiddle, kBoxMiddle, kBoxMiddle, 2, 4, ALTAR_CLONE_TAG, plainBodyOf(clone)});
+    fitCloneInBox(subjectBox, ALTAR_CLONE_TAG, kCloneScale);
     const engine::Point c = getCenter();
     const NextLevel next = nextLevelOf(clone->getLevel());
-    firstPageNode->addChild(plainLabel(next.level, kLabelSize, c + engine::Point(0, -10)), kPageZ, ALTAR_CLONE_TAG);
-    firstPageNode->addChild(plainLabel(next.price, kLabelSize, c + engine::Point(0, -77)), kPageZ, ALTAR_CLONE_TAG);
+    firstPageNode->addChild(plainLabel(next.level, kLabelSize, c + kLevelAt), kPageZ, ALTAR_CLONE_TAG);
+    firstPageNode->addChild(plainLabel(next.price, kLabelSize, c + kPriceAt), kPageZ, ALTAR_CLONE_TAG);
 }
 
 void BuildingInfo::clickHumanInAltar(engine::Ref*)

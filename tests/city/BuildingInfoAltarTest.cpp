@@ -102,7 +102,7 @@ TEST_F(BuildingInfoAltarTest, TheEmptyAltarShowsItsBoxesAndTextsWithoutLevelOrPr
     const engine::Point c = info->getCenter();
     engine::Node* page = info->getFirstPageNode();
     EXPECT_EQ(tagged(info, BuildingInfo::ALTAR_BALANCE_TAG), "MUZENIUM BALANCE: 7Mu");
-    EXPECT_EQ(page->getChildByTag(BuildingInfo::ALTAR_BALANCE_TAG)->getPosition(), c + engine::Point(10, -7));
+    EXPECT_EQ(page->getChildByTag(BuildingInfo::ALTAR_BALANCE_TAG)->getPosition(), c + engine::Point(10, -2));
     EXPECT_NE(findText(page, "\nSEND A PERSON TO THE ALTAR.\nMUTATE AND INCREASE THEIR PRODUCTITY. FOREVER."), nullptr);
     ASSERT_NE(info->altarSubjectBox(), nullptr);
     EXPECT_EQ(info->altarSubjectBox()->getPosition(), c + engine::Point(-75, -40));
