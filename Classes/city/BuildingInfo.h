@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/AltarRules.h"
 #include "city/BuildingActionRules.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Retained.h"
@@ -389,6 +390,8 @@ protected:
     // The clone the MUTATE question was asked about: the Yes mutates only
     // that one, if it is still at the altar.
     engine::Retained<Human> altarSubject;
+    // The alert or banner of a refused mutation.
+    void showMutationRefusal(AltarRules::Mutation refusal);
 
 public:
     // ---- end of the altar ----

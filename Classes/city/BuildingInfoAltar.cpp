@@ -245,22 +245,31 @@ void BuildingInfo::clickHumanInAltar(engine::Ref*)
     }
 }
 
-void BuildingInfo::increaseHumanLevel(engine::Ref*)
+void BuildingInfo::showMutationRefusal(Mutation refusal)
 {
-    switch (AltarRules::mayMutate(*game())) {
+    switch (refusal) {
     case Mutation::NoSubject:
         showAlert("MUTATION REQUIRES A SUBJECT");
-        return;
+        break;
     case Mutation::MaxLevel:
         showAlert("THIS CLONE IS AT MAX LEVEL!");
-        return;
+        break;
     case Mutation::NotEnoughMuzenium:
         if (CityScreen* city = getCityScreen()) {
             city->notEnoughAlert(CityScreen::kNotEnoughMuzenium);
         }
-        return;
+        break;
     case Mutation::Mutated:
         break;
+    }
+}
+
+void BuildingInfo::increaseHumanLevel(engine::Ref*)
+{
+    const Mutation may = AltarRules::mayMutate(*game());
+    if (may != Mutation::Mutated) {
+        showMutationRefusal(may);
+        return;
     }
     Human* clone = game()->getHumanInAltar();
     char text[64];
@@ -275,21 +284,10 @@ void BuildingInfo::confirmIncreaseHumanLevel()
     // changed while the question was up.
     const Mutation outcome = AltarRules::mutate(*game(), altarSubject);
     altarSubject.reset();
-    switch (outcome) {
-    case Mutation::Mutated:
+    if (outcome == Mutation::Mutated) {
         showAlert("MUTATION SUCCESSFUL!");
-        break;
-    case Mutation::NoSubject:
-        showAlert("MUTATION REQUIRES A SUBJECT");
-        break;
-    case Mutation::MaxLevel:
-        showAlert("THIS CLONE IS AT MAX LEVEL!");
-        break;
-    case Mutation::NotEnoughMuzenium:
-        if (CityScreen* city = getCityScreen()) {
-            city->notEnoughAlert(CityScreen::kNotEnoughMuzenium);
-        }
-        break;
+    } else {
+        showMutationRefusal(outcome);
     }
     if (auto* balance = dynamic_cast<engine::LabelTTF*>(firstPageNode->getChildByTag(ALTAR_BALANCE_TAG))) {
         balance->setString(balanceText());

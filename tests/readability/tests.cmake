@@ -75,4 +75,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(missions CITY CITY_KIND missions)
   # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
   gf_readability_road(shop CITY CITY_KIND events)
+  # The altar: its empty page, a clone sent there, a mutation and a refusal.
+  gf_readability_road(altar CITY CITY_KIND altar)
 endif()
