@@ -18,6 +18,7 @@
 #include "state/Constants.h"
 #include "state/SharedData.h"
 #include "state/Translation.h"
+#include "state/Utilities.h"
 #include "ui/CityScreen.h"
 #include "ui/DropdownUI.h"
 #include "ui/PixelatedLabel.h"
@@ -25,7 +26,6 @@
 #include "ui/PopupId.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -60,9 +60,7 @@ SharedData* game()
 std::string balanceText()
 {
     engine::String* balance = SharedData::FormatCost(game()->getMuzenium());
-    char text[96];
-    std::snprintf(text, sizeof text, _("MUZENIUM BALANCE: %sMu").c_str(), balance ? balance->getCString() : "0");
-    return text;
+    return Utilities::fillFormat(_("MUZENIUM BALANCE: %sMu"), {balance ? balance->getStdString() : "0"});
 }
 
 // The next level and its price under the subject box.
@@ -73,8 +71,8 @@ struct NextLevel {
 
 NextLevel nextLevelOf(int level)
 {
-    char price[48];
-    std::snprintf(price, sizeof price, _("Cost: %iMu").c_str(), AltarRules::mutationPrice(level));
+    const std::string price =
+        Utilities::fillFormat(_("Cost: %iMu"), {std::to_string(AltarRules::mutationPrice(level))});
     switch (level) {
     case 1:
         return {_("Level 2"), price};
@@ -272,8 +270,8 @@ void BuildingInfo::increaseHumanLevel(engine::Ref*)
         return;
     }
     Human* clone = game()->getHumanInAltar();
-    char text[64];
-    std::snprintf(text, sizeof text, _("SPEND %iMu TO MUTATE?").c_str(), AltarRules::mutationPrice(clone->getLevel()));
+    const std::string text =
+        Utilities::fillFormat(_("SPEND %iMu TO MUTATE?"), {std::to_string(AltarRules::mutationPrice(clone->getLevel()))});
     altarSubject = clone;
     askOnCity(text, kQuestionBackground, &BuildingInfo::confirmIncreaseHumanLevel, CityScreen::kBannerZ);
 }
