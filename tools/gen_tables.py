@@ -71,6 +71,12 @@ SPIN_PAGE_WORKPLACES = {4, 79}
 # the mine, the observatory, the daily formula, the harvest, the event
 # timer), whose content stands below three rows.
 BOOST_PAGE_WORKPLACES = {22, 27, 37, 40, 45, 74, 91, 107}
+# And the altar's page, whose subject box and MUTATE stand where more rows
+# would. Its jobs beyond them go to a workplace without a page of its own.
+ALTAR_PAGE_WORKPLACES = {75}
+SPECIAL_PAGE_WORKPLACES = {2, 4, 8, 11, 13, 16, 17, 22, 23, 27, 28, 30, 31, 32, 34, 35, 36, 37, 38, 40, 41, 42, 44,
+                           45, 47, 50, 51, 54, 56, 57, 60, 67, 68, 72, 74, 75, 76, 77, 79, 80, 85, 90, 91, 92, 93,
+                           94, 95, 96, 97, 99}
 
 
 def load(name):
@@ -249,13 +255,15 @@ def build_jobs(src, buildings, workplace_names, first_names):
     # A heart page shows three worker rows: the jobs beyond them go to the
     # least busy other workplace of their group, and no other job moves.
     # The spin pages' after the heart pages', so that theirs stay where they went.
-    for b in sorted(HEART_PAGE_WORKPLACES) + sorted(SPIN_PAGE_WORKPLACES) + sorted(BOOST_PAGE_WORKPLACES):
+    for b in (sorted(HEART_PAGE_WORKPLACES) + sorted(SPIN_PAGE_WORKPLACES) + sorted(BOOST_PAGE_WORKPLACES)
+              + sorted(ALTAR_PAGE_WORKPLACES)):
         mine = sorted(n for n, w in workplace.items() if w == b)
         for n in mine[SHORTCUT_PAGE_SLOTS:]:
             g = WORKPLACE_GROUP_FALLBACK.get(groups[n], groups[n])
             others = [o for o in by_group.get(g, []) if o not in (60, 67) and o not in HEART_PAGE_WORKPLACES
                       and o not in SPIN_PAGE_WORKPLACES and o not in SHORTCUT_PAGE_WORKPLACES
-                      and o not in BOOST_PAGE_WORKPLACES and load_count[o] < 6]
+                      and o not in BOOST_PAGE_WORKPLACES
+                      and not (b in ALTAR_PAGE_WORKPLACES and o in SPECIAL_PAGE_WORKPLACES) and load_count[o] < 6]
             if not others:
                 raise SystemExit("buildings.json: no other workplace of group %s takes job %d" % (g, n))
             best = min(others, key=lambda o: (load_count[o], others.index(o)))
@@ -349,7 +357,7 @@ def build_buildings(src, jobs_src, first_names):
         jobs_here = employs.get(bid, [])
         slots = {60: 1, 67: 1}.get(bid, min(6, max(len(jobs_here), {1: 3, 2: 4, 3: 5, 4: 6}[cells])))
         if (bid in SHORTCUT_PAGE_WORKPLACES or bid in HEART_PAGE_WORKPLACES or bid in SPIN_PAGE_WORKPLACES
-                or bid in BOOST_PAGE_WORKPLACES):
+                or bid in BOOST_PAGE_WORKPLACES or bid in ALTAR_PAGE_WORKPLACES):
             slots = min(slots, SHORTCUT_PAGE_SLOTS)
         order = first_job.get(bid, 300)
         rec = {

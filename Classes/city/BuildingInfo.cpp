@@ -361,7 +361,7 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
-    if (addBoostPage(type)) {
+    if (addBoostPage(type) || addAltarPage(type)) {
         return;
     }
     if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type)) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "city/AltarRules.h"
 #include "city/BuildingActionRules.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Retained.h"
 #include "online/PopupFacebookDelegate.h"
 #include "ui/DropdownUIDelegate.h"
 
@@ -204,6 +206,8 @@ protected:
         int bodyZ;
         int outfitZ;
         int tag;
+        // Drawn in place of the clone's own body when set.
+        const char* plainBody = nullptr;
     };
     void addClonePicture(engine::Node* slot, const Human* clone, const ClonePictureLayout& layout);
     // Tints a slot's frame, not the clone drawn on it.
@@ -408,6 +412,39 @@ protected:
 
 public:
     // ---- end of boosts and offers ----
+    // ---- the altar (BuildingInfoAltar.cpp) ----
+    static constexpr int ALTAR_SUBJECT_TAG = 401;
+    static constexpr int ALTAR_BALANCE_TAG = 402;
+    static constexpr int ALTAR_CLONE_TAG = 301;
+    // The altar's page: the Muzenium balance, the subject box with the
+    // clone at the altar, MUTATE and the next level's price; false for any
+    // other type.
+    bool addAltarPage(int type);
+    void createAltarUI();
+    // The clone at the altar drawn in the subject box, its next level and
+    // price under it; nothing without a clone.
+    void refreshAltar(engine::Node* subjectBox);
+    // The subject box: the altar clone page for the clone, or a notice.
+    void clickHumanInAltar(engine::Ref* sender = nullptr);
+    // MUTATE: the refusals, else the question; its Yes mutates.
+    void increaseHumanLevel(engine::Ref* sender = nullptr);
+    void confirmIncreaseHumanLevel();
+    static int returnHumanLeveUpgradeCost(int level);
+    // The formula of the day, drawn and stored; null when the jobs table
+    // offers none.
+    static engine::String* createNewRandomFormula();
+    // The subject box of the altar's menu; null off the altar's page.
+    engine::Node* altarSubjectBox() const;
+
+protected:
+    // The clone the MUTATE question was asked about: the Yes mutates only
+    // that one, if it is still at the altar.
+    engine::Retained<Human> altarSubject;
+    // The alert or banner of a refused mutation.
+    void showMutationRefusal(AltarRules::Mutation refusal);
+
+public:
+    // ---- end of the altar ----
 
     // A cell without building that has a page of its own: a tree, decor,
     // road, waterway or ground tiles.

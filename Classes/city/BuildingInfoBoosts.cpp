@@ -6,6 +6,7 @@
 
 #include "city/BuildingInfo.h"
 
+#include "city/AltarRules.h"
 #include "city/BoostPageRules.h"
 #include "city/ExpandTerrainPlist.h"
 #include "city/LandExpansionRules.h"
@@ -119,11 +120,13 @@ void notEnough(CityScreen* city, int code)
     }
 }
 
-// The altar's draw of a new formula joins here; until it does, the page
-// shows the formula kept in the save.
+// A new formula is the altar's draw, which keeps it in the save.
 std::function<std::string(SharedData&)> formulaDrawer()
 {
-    return {};
+    return [](SharedData& game) {
+        engine::String* formula = AltarRules::createNewRandomFormula(game);
+        return formula ? formula->getStdString() : std::string();
+    };
 }
 
 } // namespace

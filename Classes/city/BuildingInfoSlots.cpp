@@ -77,8 +77,9 @@ void BuildingInfo::addClonePicture(engine::Node* slot, const Human* clone, const
                   SharedData::returnCloneLevelSpritePrefix(clone->getLevel()).c_str(), job);
     char side[32];
     std::snprintf(side, sizeof side, clone->getMale() ? "%iM_L.png" : "%iF_L.png", job);
-    if (!clone->getBody().empty()) {
-        part(slot, clone->getBody(), layout.body, layout.scale, layout.bodyZ, layout.tag);
+    const std::string body = layout.plainBody ? layout.plainBody : clone->getBody();
+    if (!body.empty()) {
+        part(slot, body, layout.body, layout.scale, layout.bodyZ, layout.tag);
     }
     part(slot, front, layout.front, layout.scale, layout.outfitZ, layout.tag);
     part(slot, side, layout.side, layout.scale, layout.outfitZ, layout.tag);

@@ -299,6 +299,18 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/mission_structure_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptMissionStructure PROPERTIES ENVIRONMENT "${gf_app_env}")
+  # The altar: a clone sent there from its page, a mutation paid, one refused
+  # for want of Muzenium and one at the top level, and the save read back
+  # (altar_check.cmake).
+  add_test(NAME app.ScriptAltar
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-altar
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-altar|altar"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-altar|--clock|1773489600|--seed|7|--script|${gf_scripts}/altar.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR} -DPYTHON=${Python3_EXECUTABLE}
+            -DHEADER=${PROJECT_SOURCE_DIR}/Classes/state/SharedData.h
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/altar_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptAltar PROPERTIES ENVIRONMENT "${gf_app_env}")
   # The shop from the head-up display: an exchange paid and one refused for
   # want of Zenium; a growth bubble's card counting down and closing itself
   # when the event ends (shop_check.cmake).

@@ -12,6 +12,7 @@
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
+#include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Bool.h"
 #include "engine/base/AutoreleasePool.h"
@@ -325,6 +326,43 @@ void prepareEvents(SharedData* game)
     }
 }
 // ---- end of the shop and event card roads' city ----
+// ---- the altar road's city ----
+// With the kind "altar": a level-1 clone at work in the construction yard's
+// second row (the tutorial's count keeps the first to itself), to be sent
+// to the altar; one Muzenium, enough for a first mutation and
+// not the second, and Zenium for two more from the shop.
+constexpr int kAltarMuzenium = 1;
+constexpr int kAltarZenium = 50;
+constexpr int kAltarClonesSlot = 1;
+
+void prepareAltar(SharedData* game)
+{
+    game->spendMuzenium(game->getMuzenium() - kAltarMuzenium);
+    game->setBux(kAltarZenium);
+    Terrain* yard = game->ReturnTerrainWithLocation(engine::Point(0, 0));
+    if (!yard) {
+        return;
+    }
+    yard->CreateHumanSlot(game->getBuildingDictionary());
+    yard->setHumanSlot(engine::Dictionary::create());
+    auto* job = yard->getHumanSlotJob()
+                    ? engine::dynamicCast<engine::Integer>(yard->getHumanSlotJob()->objectForKey(kAltarClonesSlot))
+                    : nullptr;
+    Human* clone = Human::create();
+    clone->setName("Ada Quill");
+    clone->setProfession(job ? job->getValue() : 3);
+    clone->setExpectedProfession(clone->getProfession());
+    clone->setJobTypeAmount(1);
+    clone->setLevel(1);
+    clone->setMale(false);
+    clone->setAge(24);
+    clone->setBody("Female1.png");
+    clone->setResidence(Terrain::NO_LOCATION);
+    clone->setWorkPlace(yard->getLocation());
+    yard->getHumanSlot()->setObject(clone, kAltarClonesSlot);
+    game->getAllHuman()->addObject(clone);
+}
+// ---- end of the altar road's city ----
 
 // The seasons road: the winter event on and fifty jobs found, so that the
 // load settles the city in winter.
@@ -384,6 +422,7 @@ int main(int argc, char** argv)
         "events",
         "winter",
         "boosts",
+        "altar",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -444,6 +483,9 @@ int main(int argc, char** argv)
     if (kind == "boosts") {
         addBoostBuildings(game);
         prepareBoosts(game);
+    }
+    if (kind == "altar") {
+        prepareAltar(game);
     }
 
     if (kind == "achievements" && !addAchievements(game)) {

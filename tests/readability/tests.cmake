@@ -78,4 +78,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(shop CITY CITY_KIND events)
   # The boost and offer pages: workaholic, production, land for Zenium, mine, observatory, formula, harvest, event timer.
   gf_readability_road(boosts CITY CITY_KIND boosts)
+  # The altar: its empty page, a clone sent there, a mutation and a refusal.
+  gf_readability_road(altar CITY CITY_KIND altar)
 endif()
