@@ -75,4 +75,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(missions CITY CITY_KIND missions)
   # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
   gf_readability_road(shop CITY CITY_KIND events)
+  # The hotel's page, its guest list with the narrator and a guest's page.
+  gf_readability_road(hotel CITY CITY_KIND hotel)
 endif()
