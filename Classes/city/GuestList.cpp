@@ -3,7 +3,6 @@
 #include "city/HotelRules.h"
 #include "city/VacationSystem.h"
 #include "clones/Human.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -12,7 +11,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/AudioEngine.h"
 #include "ui/CityScreen.h"
-#include "ui/DropdownUI.h"
 #include "ui/NarratorFace.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
@@ -25,6 +23,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +34,6 @@ constexpr int kTutorialUIPage = toInt(UIPage::Rewards);
 constexpr int kListUIPage = toInt(UIPage::GuestList);
 // The city shows a waiting new clone once the narrator is done.
 constexpr int kNewCloneQueue = toInt(PopupId::NewHumanPopUp);
-constexpr int kTutorialKind = 4;
 constexpr float kRowPitch = 48;
 constexpr float kFirstRowY = 124;
 constexpr int kLabelSize = 14;
@@ -200,29 +198,20 @@ engine::MenuItem* GuestList::makeRoomRow(int room, Human* guest)
 
 void GuestList::addBottomMenu()
 {
-    bottomMenu = engine::Menu::create();
-    float width = 0;
-    std::vector<engine::MenuItemSprite*> buttons;
-    for (const char* name : {"Movebtn", "Customizebtn", "Deletebtn"}) {
-        const std::string plain = std::string(name) + ".png";
-        const std::string pressedName = std::string(name) + "_pressed.png";
-        PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName(pressedName);
-        PixelatedSprite* selected = PixelatedSprite::createWithSpriteFrameName(plain);
+    const std::pair<const char*, const char*> pictures[] = {{"Movebtn_pressed.png", "Movebtn.png"},
+                                                            {"Customizebtn_pressed.png", "Customizebtn.png"},
+                                                            {"Deletebtn_pressed.png", "Deletebtn.png"}};
+    std::vector<engine::MenuItem*> buttons;
+    for (const auto& [normalName, selectedName] : pictures) {
+        PixelatedSprite* normal = PixelatedSprite::createWithSpriteFrameName(normalName);
+        PixelatedSprite* selected = PixelatedSprite::createWithSpriteFrameName(selectedName);
         normal->setColor(hotelColor);
         selected->setColor(hotelColor);
         // Shown as on the building page; on this screen they do nothing.
-        engine::MenuItemSprite* button = engine::MenuItemSprite::create(normal, selected);
-        width += button->getContentSize().width;
-        buttons.push_back(button);
+        buttons.push_back(engine::MenuItemSprite::create(normal, selected));
     }
-    width += kBottomButtonGap * static_cast<float>(buttons.size() - 1);
-    float x = -width / 2;
-    for (engine::MenuItemSprite* button : buttons) {
-        const float w = button->getContentSize().width;
-        button->setPosition(x + w / 2, 0);
-        x += w + kBottomButtonGap;
-        bottomMenu->addChild(button);
-    }
+    bottomMenu = engine::Menu::createWithItems(buttons);
+    bottomMenu->alignItemsHorizontally(kBottomButtonGap);
     bottomMenu->setPosition(getCenter() + engine::Point(0, kBottomMenuY));
     bottomMenu->setOpacity(kBottomMenuOpacity);
     addChild(bottomMenu, 2);
@@ -307,16 +296,8 @@ void GuestList::addTutorial()
         endTutorial();
         return;
     }
-    DropdownUI* banner = DropdownUI::createDropdownWithText(_(kTutorialTexts[tutorialStep - 1]),
-                                                            DropdownUI::kTutorialType, kTutorialKind, false, this);
-    if (banner) {
-        banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tapOk(); }, nullptr));
-        banner->dimScreen();
-        addChild(banner, kBannerZ, kBannerTag);
-    }
-    narrator = engine::Node::create();
-    addChild(narrator, kBannerZ);
-    NarratorFace::addTo(narrator, 0, kNarratorBoxTag, kNarratorMouthTag);
+    narrator = NarratorFace::speak(this, _(kTutorialTexts[tutorialStep - 1]), kBannerZ, kBannerTag, kNarratorBoxTag,
+                                   kNarratorMouthTag, [this] { tapOk(); }, this);
 }
 
 void GuestList::tapOk()
