@@ -1,5 +1,6 @@
 #include "city/GuestList.h"
 
+#include "city/BuildingInfo.h"
 #include "city/HotelRules.h"
 #include "city/VacationSystem.h"
 #include "clones/Human.h"
@@ -64,8 +65,7 @@ std::string upper(std::string text)
 
 PixelatedLabel* rowLabel(const std::string& text, const engine::Point& at)
 {
-    PixelatedLabel* shown = placed::boxed(text, kLabelSize, kLabelBox, at, engine::TextHAlignment::Right);
-    return shown;
+    return placed::boxed(text, kLabelSize, kLabelBox, at, engine::TextHAlignment::Right);
 }
 
 PixelatedSprite* portraitPart(engine::Node* row, const std::string& frame, const engine::Point& at, float scaleX)
@@ -93,18 +93,6 @@ void addPortrait(engine::Node* row, const Human* guest)
     std::snprintf(frame, sizeof frame, male ? "%iM_L.png" : "%iF_L.png", job);
     portraitPart(row, frame, engine::Point(20, 26), 2);
     portraitPart(row, frame, at, -2);
-}
-
-// The job's own first and last name for the guest's gender: names repeat,
-// and the row names the job it will go back to.
-std::string priorityName(const Human* guest)
-{
-    engine::Dictionary* jobs = SharedData::getInstance()->getJobsDictionary();
-    auto* entry = jobs ? engine::dynamicCast<engine::Dictionary>(jobs->objectForKey(std::to_string(guest->getProfession())))
-                       : nullptr;
-    const bool male = guest->getMale();
-    return Utilities::getValueSafely(entry, male ? "MALE PRIORITY FIRST NAME" : "FEMALE PRIORITY FIRST NAME") + " " +
-           Utilities::getValueSafely(entry, male ? "MALE PRIORITY LAST NAME" : "FEMALE PRIORITY LAST NAME");
 }
 
 } // namespace
@@ -182,7 +170,8 @@ engine::MenuItem* GuestList::makeRoomRow(int room, Human* guest)
         addPortrait(row, guest);
         engine::String* job = SharedData::getInstance()->ReturnJobName(guest->getProfession());
         lower = rowLabel(upper(_(job ? job->getStdString() : std::string())), kLowerLine);
-        upperLine = rowLabel(upper(priorityName(guest)), kUpperLine);
+        // The job's own names, as the building page's rows show them.
+        upperLine = rowLabel(upper(BuildingInfo::displayNameOf(guest)), kUpperLine);
     } else {
         lower = rowLabel(_("VACANT"), kLowerLine);
         lower->setShadow(engine::Size(0, -2), engine::Color3B(0, 0, 0));
