@@ -237,6 +237,7 @@ public:
     void accessSpecialJobsGallery(engine::Ref* sender = nullptr);
     void accessAchievement(engine::Ref* sender = nullptr);
     void showSecretJobInfo(engine::Ref* sender = nullptr);
+    void showGuestList(engine::Ref* sender = nullptr);
     // ---- end of shortcut pages ----
 
     // ---- the news page (BuildingInfoNews.cpp) ----

@@ -23,7 +23,7 @@ constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements, Missions };
+enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements, Missions, GuestList };
 
 struct Shortcut {
     int type;
@@ -53,6 +53,8 @@ constexpr Shortcut kShortcuts[] = {
      PopupId::JobsGallery, -197, -121, false, -124, false},
     {31, "SPECIAL OPERATIONS", "SPECIAL ADDITIONS TO THE GENETIC POOL ARE ARCHIVED AND STUDIED HERE", "VIEW",
      Action::SpecialJobs, PopupId::SpecialJobsGallery, -195, -120, false, -124, false},
+    {34, "CHECK IN!", "HOTEL ROOMS NOW AVAILABLE FOR RESIDENT VACATION", "ENTER", Action::GuestList,
+     PopupId::GuestList, -197, -117, true, -121, true},
     {50, "WE WILL NEVER FORGET!", "OUR TOWN'S MEMORABLE MOMENTS ARE RECORDED HERE", "ACHIEVEMENTS",
      Action::Achievements, PopupId::AchievementGallery, -197, -120, false, -124, false, kLargeTextSize, -20, kLargeTextSize},
     {56, "MOST WANTED", "INSPECT THIS LIST OF GUILTY SUSPECTS AND YOU MIGHT FIND A REWARD!", "SEARCH",
@@ -125,6 +127,9 @@ bool BuildingInfo::addShortcutPage(int type)
             }
         };
         break;
+    case Action::GuestList:
+        action = engine::menuCallback(this, &BuildingInfo::showGuestList);
+        break;
     }
     engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
     pressed->setColor(kPressedTint);
@@ -161,6 +166,14 @@ void BuildingInfo::accessAchievement(engine::Ref*)
 {
     if (CityScreen* city = getCityScreen()) {
         city->switchPopupLayers(PopupId::AchievementGallery, nullptr);
+    }
+}
+
+void BuildingInfo::showGuestList(engine::Ref*)
+{
+    engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
+    if (CityScreen* city = getCityScreen()) {
+        city->switchPopupLayers(PopupId::GuestList, nullptr);
     }
 }
 

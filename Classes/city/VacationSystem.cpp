@@ -7,6 +7,7 @@
 #include "progression/RecordContainers.h"
 #include "state/Deserializer.h"
 #include "state/SavedFields.h"
+#include "state/SharedData.h"
 #include "state/Utilities.h"
 
 #include <vector>
@@ -57,14 +58,47 @@ void VacationSystem::removeGuestFromRoom(Human* guest)
     if (!guest || !roomDict) {
         return;
     }
+    if (const int room = roomOf(guest); room != 0) {
+        roomDict->removeObjectForKey(room);
+        return;
+    }
+    engine::Array* allHuman = SharedData::getInstance()->getAllHuman();
     const std::string name = guest->getName();
     for (const auto& element : *roomDict) {
-        auto* resident = engine::dynamicCast<Human>(element.object);
-        if (resident && resident->getName() == name) {
+        auto* copy = engine::dynamicCast<Human>(element.object);
+        if (copy && copy->getName() == name && !(allHuman && allHuman->containsObject(copy))) {
             roomDict->removeObjectForKey(element.intKey);
             return;
         }
     }
+}
+
+int VacationSystem::roomOf(const Human* guest) const
+{
+    if (!guest || !roomDict) {
+        return 0;
+    }
+    for (const auto& element : *roomDict) {
+        if (element.object == guest) {
+            return element.intKey;
+        }
+    }
+    return 0;
+}
+
+Human* VacationSystem::guestIn(int room) const
+{
+    return roomDict ? engine::dynamicCast<Human>(roomDict->objectForKey(room)) : nullptr;
+}
+
+bool VacationSystem::hasFreeRoom() const
+{
+    for (int room = 1; room <= unlockedAmount; ++room) {
+        if (!guestIn(room)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void VacationSystem::dropInvalidGuests(engine::Array* allHuman)

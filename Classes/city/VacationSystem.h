@@ -38,9 +38,15 @@ public:
 
     // Into the lowest free room; nothing when all are taken.
     void addGuestToRoom(Human* guest);
-    // Removes the first room, in the dictionary's order, whose guest has the
-    // same name as `guest`.
+    // Frees the room of this very clone. Names repeat, so a name is matched
+    // only for an old save's room that holds a copy rather than one of the
+    // city's clones: the first such room, in the dictionary's order.
     void removeGuestFromRoom(Human* guest);
+    // The room of this very clone, or 0.
+    int roomOf(const Human* guest) const;
+    // The guest of room `room` (1 to the unlocked amount), or null.
+    Human* guestIn(int room) const;
+    bool hasFreeRoom() const;
 
     // The checks a loaded room dictionary passes, in key order: a guest must
     // be one of `allHuman` (the same object), have neither workplace nor

@@ -341,10 +341,15 @@ bool Human::removeFromWorkplace()
     return removed;
 }
 
+bool Human::canWorkAt(const Terrain* cell) const
+{
+    return cell && isWorkplace(cell) && cell->getType() != Terrain::ARRIVAL_CENTER_TYPE && cell->isMainCell() &&
+           isFinished(cell) && cell->freeWorkerSlotForJob(profession) != Terrain::NO_SLOT;
+}
+
 bool Human::moveToWorkplace(Terrain* cell)
 {
-    if (!cell || !isWorkplace(cell) || cell->getType() == Terrain::ARRIVAL_CENTER_TYPE || !cell->isMainCell() ||
-        !isFinished(cell) || cell->freeWorkerSlotForJob(profession) == Terrain::NO_SLOT) {
+    if (!canWorkAt(cell)) {
         return false;
     }
     retain();

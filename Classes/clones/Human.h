@@ -146,6 +146,9 @@ public:
     // clone; that cell's production drops by the clone's level. False when
     // it worked nowhere.
     bool removeFromWorkplace();
+    // Whether `cell` is a finished workplace (not the Arrival Center's pads)
+    // with an empty slot of the clone's job.
+    bool canWorkAt(const Terrain* cell) const;
     // Takes a slot of its job in the workplace `cell`, leaving the old one
     // first. False, and nothing changes, when that cell has no free slot of
     // the job (the old workplace is kept too).

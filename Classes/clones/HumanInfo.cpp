@@ -110,31 +110,14 @@ HumanInfo* HumanInfo::createPopup(int type, bool showBack, PopupUIBaseDelegate* 
     return createInitialised<HumanInfo>(type, showBack, delegate, clone);
 }
 
-namespace {
-
-// Allocated and set up by one of the popup's set-ups; autoreleased, or null.
-HumanInfo* madeWith(bool (HumanInfo::*setUp)(int, bool, PopupUIBaseDelegate*, Human*), int type, bool showBack,
-                    PopupUIBaseDelegate* delegate, Human* clone)
-{
-    auto* popup = new HumanInfo();
-    if (!(popup->*setUp)(type, showBack, delegate, clone)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
-}
-
-} // namespace
-
 HumanInfo* HumanInfo::createVacationPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
 {
-    return madeWith(&HumanInfo::initVacationPopup, type, showBack, delegate, clone);
+    return madeWith<HumanInfo>(&HumanInfo::initVacationPopup, type, showBack, delegate, clone);
 }
 
 HumanInfo* HumanInfo::createAltarPopup(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone)
 {
-    return madeWith(&HumanInfo::initAltarPopup, type, showBack, delegate, clone);
+    return madeWith<HumanInfo>(&HumanInfo::initAltarPopup, type, showBack, delegate, clone);
 }
 
 HumanInfo::~HumanInfo()

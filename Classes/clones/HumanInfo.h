@@ -108,6 +108,22 @@ public:
     bool isVacationMode() const { return vacationMode_; }
     bool isAltarMode() const { return altarMode_; }
 
+protected:
+    // A page of type T allocated and set up by one of the set-ups above;
+    // autoreleased, or null (deleted) when the set-up refused.
+    template <typename T>
+    static T* madeWith(bool (HumanInfo::*setUp)(int, bool, PopupUIBaseDelegate*, Human*), int type, bool showBack,
+                       PopupUIBaseDelegate* delegate, Human* clone)
+    {
+        T* popup = new T();
+        if (!(popup->*setUp)(type, showBack, delegate, clone)) {
+            delete popup;
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+
 private:
     enum class Mode { Normal, Vacation, Altar };
     bool initWithMode(int type, bool showBack, PopupUIBaseDelegate* delegate, Human* clone, Mode mode);

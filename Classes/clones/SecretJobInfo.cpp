@@ -1,14 +1,12 @@
 #include "clones/SecretJobInfo.h"
 
 #include "clones/SecretJobRules.h"
-#include "engine/actions/CallFunc.h"
 #include "engine/base/Bool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "ui/DropdownUI.h"
 #include "ui/CityScreen.h"
 #include "ui/NarratorFace.h"
 #include "ui/PixelatedLabel.h"
@@ -31,7 +29,6 @@ constexpr int kListUIPage = toInt(UIPage::SecretJob);
 // The city processes its next queued clone of this kind once the list is
 // free.
 constexpr int kNewCloneQueue = toInt(PopupId::NewHumanPopUp);
-constexpr int kDropdownKind = 4;
 constexpr float kRowPitch = 23;
 const engine::Size kRowBox(180, 30);
 const engine::Color3B kDiscovered{0, 255, 0};
@@ -245,18 +242,8 @@ void SecretJobInfo::addTutorial()
         endTutorial();
         return;
     }
-    DropdownUI* banner = DropdownUI::createDropdownWithText(_(kTutorialTexts[tutorialStep - 1]),
-                                                            DropdownUI::kTutorialType, kDropdownKind, false, nullptr);
-    if (banner) {
-        banner->updateYesSelector(engine::CallFuncO::create([this](engine::Node*, engine::Ref*) { tapOk(); }, nullptr));
-        // The narrator talks over the top of the list: the list waits
-        // dimmed beneath until the talk is done.
-        banner->dimScreen();
-        addChild(banner, kBannerZ, kBannerTag);
-    }
-    narrator = engine::Node::create();
-    addChild(narrator, kBannerZ);
-    NarratorFace::addTo(narrator, 0, kNarratorBoxTag, kNarratorMouthTag);
+    narrator = NarratorFace::speak(this, _(kTutorialTexts[tutorialStep - 1]), kBannerZ, kBannerTag, kNarratorBoxTag,
+                                   kNarratorMouthTag, [this] { tapOk(); });
 }
 
 void SecretJobInfo::tapOk()

@@ -3,11 +3,13 @@
 #include "city/BuildScreens.h"
 #include "city/BuildingInfo.h"
 #include "city/ExpandTerrainInfo.h"
+#include "city/GuestList.h"
 #include "city/LandscapeScreens.h"
 #include "clones/AchievementGalleryMenu.h"
 #include "clones/AnimalGalleryMenu.h"
 #include "clones/CloneScreens.h"
 #include "clones/CreditsGalleryMenu.h"
+#include "clones/CustomHumanInfo.h"
 #include "clones/HintScreens.h"
 #include "clones/HumanInfo.h"
 #include "clones/JobsGalleryMenu.h"
@@ -52,6 +54,10 @@ void registerAll()
     // The shop and the special event card.
     ShopMenu::registerInSwitch();
     SpecialEventInfo::registerInSwitch();
+    // The hotel's guest list and the pages of a clone away at the hotel or
+    // the altar.
+    GuestList::registerInSwitch();
+    CustomHumanInfo::registerInSwitch();
 }
 
 } // namespace PopupScreens

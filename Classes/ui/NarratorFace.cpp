@@ -1,9 +1,11 @@
 #include "ui/NarratorFace.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/CallFunc.h"
 #include "engine/base/Clock.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "ui/DropdownUI.h"
 #include "ui/PixelatedSprite.h"
 
 #include <string>
@@ -13,6 +15,8 @@ namespace NarratorFace {
 
 namespace {
 
+// The narrator's banner: the tutorial's box with its Next.
+constexpr int kBannerKind = 4;
 // The box sits this far below the screen's top; the mouth is drawn onto
 // the face inside it.
 constexpr float kBoxX = 45;
@@ -57,6 +61,25 @@ void talk(engine::Sprite* mouth)
     }
     frames.push_back(CallFunc::create([mouth] { showShape(mouth, kRestingMouth); }));
     mouth->runAction(Sequence::create(frames));
+}
+
+engine::Node* speak(engine::Node* screen, const std::string& text, int z, int bannerTag, int boxTag, int mouthTag,
+                    std::function<void()> next, DropdownUIDelegate* delegate)
+{
+    DropdownUI* banner =
+        DropdownUI::createDropdownWithText(text, DropdownUI::kTutorialType, kBannerKind, false, delegate);
+    if (banner) {
+        banner->updateYesSelector(
+            engine::CallFuncO::create([next = std::move(next)](engine::Node*, engine::Ref*) { next(); }, nullptr));
+        // The narrator talks over the top of the screen: it waits dimmed
+        // beneath until the talk is done.
+        banner->dimScreen();
+        screen->addChild(banner, z, bannerTag);
+    }
+    engine::Node* narrator = engine::Node::create();
+    screen->addChild(narrator, z);
+    addTo(narrator, 0, boxTag, mouthTag);
+    return narrator;
 }
 
 } // namespace NarratorFace

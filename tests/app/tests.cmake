@@ -334,6 +334,18 @@ if(TARGET glimmerfolk)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/boosts_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptBoosts PROPERTIES ENVIRONMENT "${gf_app_env};TZ=UTC")
+  # The hotel: a guest back to work from the guest list, checked in again
+  # from its workplace's page and back once more; the save read back
+  # (hotel_check.cmake, hotel_save.py).
+  add_test(NAME app.ScriptHotel
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-hotel
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-hotel|hotel"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-hotel|--clock|1773489600|--seed|7|--script|${gf_scripts}/hotel.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR} -DPYTHON=${Python3_EXECUTABLE}
+            -DREADER=${CMAKE_CURRENT_SOURCE_DIR}/app/hotel_save.py
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/hotel_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptHotel PROPERTIES ENVIRONMENT "${gf_app_env}")
 
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine

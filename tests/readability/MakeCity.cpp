@@ -12,6 +12,7 @@
 #include "city/ExpandTerrainPlist.h"
 #include "city/Terrain.h"
 #include "city/TreeCollectiblePlist.h"
+#include "city/VacationSystem.h"
 #include "clones/Human.h"
 #include "engine/base/Array.h"
 #include "engine/base/Bool.h"
@@ -406,6 +407,50 @@ void prepareBoosts(SharedData* game)
 }
 // ---- end of the boosts' city ----
 
+// ---- the hotel road's city ----
+// With the kind "hotel": the hotel on the free ground at (-1, -2) and
+// (-1, -1), a cottage with two free beds at (1, -2) and a critter shelter
+// with its doctor's slot free at (0, -2), a doctor checked into room 1,
+// and Zenium for its next stay.
+constexpr int kHotel = 34;
+constexpr int kHotelZenium = 5;
+constexpr int kHotelCottage = 1001;
+constexpr int kCritterShelter = 2;
+
+bool addHotel(SharedData* game)
+{
+    const struct {
+        int x;
+        int y;
+        int type;
+    } cells[] = {{-1, -2, kHotel}, {1, -2, kHotelCottage}, {0, -2, kCritterShelter}};
+    for (const auto& c : cells) {
+        Terrain* cell = groundAt(game, c.x, c.y);
+        if (!standOnGround(game, cell, c.type)) {
+            return false;
+        }
+        cell->CreateHumanSlot(game->getBuildingDictionary());
+    }
+    const int doctor = game->ReturnJobTypeNumber("Doctor");
+    if (doctor <= 0 || !game->getVacationSys()) {
+        return false;
+    }
+    Human* guest = Human::createWithLocation(Human::NO_LOCATION);
+    guest->setProfession(doctor);
+    guest->setExpectedProfession(doctor);
+    guest->setJobTypeAmount(1);
+    guest->setLevel(2);
+    guest->setName("Orla Fenwick");
+    guest->sentOnVacation();
+    game->getVacationSys()->addGuestToRoom(guest);
+    game->gainBux(kHotelZenium, false);
+    // The tutorial over, as a new city's start leaves it: while it counts,
+    // the first worker row of a page takes no taps.
+    game->setTutorialCount(-1);
+    return true;
+}
+// ---- end of the hotel road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -423,6 +468,7 @@ int main(int argc, char** argv)
         "winter",
         "boosts",
         "altar",
+        "hotel",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -494,6 +540,10 @@ int main(int argc, char** argv)
     }
     if (kind == "missions" && !addMissionControl(game)) {
         std::fprintf(stderr, "make_readability_city: Mission Control could not be added\n");
+        return 1;
+    }
+    if (kind == "hotel" && !addHotel(game)) {
+        std::fprintf(stderr, "make_readability_city: the hotel could not be added\n");
         return 1;
     }
     if (kind == "genes" && !addSpecialGenes(game)) {

@@ -80,4 +80,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(boosts CITY CITY_KIND boosts)
   # The altar: its empty page, a clone sent there, a mutation and a refusal.
   gf_readability_road(altar CITY CITY_KIND altar)
+  # The hotel's page, its guest list with the narrator and a guest's page.
+  gf_readability_road(hotel CITY CITY_KIND hotel)
 endif()

@@ -596,7 +596,12 @@ TEST_F(CityLoopTest, SwitchOpensOnePopupAtATimeOnTheCity)
 TEST_F(CityLoopTest, PopupsWithoutTheirScreenLeaveTheCityAsItWas)
 {
     step(0.2);
+    // A listed popup whose screen is taken out of the switch for the test.
+    const PopupSwitchTable::Maker* installed = PopupSwitchTable::maker(PopupId::GuestList);
+    const PopupSwitchTable::Maker kept = installed ? *installed : PopupSwitchTable::Maker();
+    PopupSwitchTable::setMaker(PopupId::GuestList, PopupSwitchTable::Maker());
     city->switchPopupLayers(PopupId::GuestList, nullptr);
+    PopupSwitchTable::setMaker(PopupId::GuestList, kept);
     EXPECT_EQ(city->getPopupLayer(), nullptr);
     EXPECT_FALSE(city->getGameUIPopUp());
     EXPECT_TRUE(MainGameLayer::isTouchWanted());

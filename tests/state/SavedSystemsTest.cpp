@@ -20,6 +20,7 @@
 #include "state/SerializableFactory.h"
 
 #include <functional>
+#include <vector>
 
 using recordtest::fixtureTable;
 using recordtest::held;
@@ -321,7 +322,7 @@ protected:
     engine::Array* all = nullptr;
 };
 
-TEST_F(HotelTest, RoomsFillFromTheLowestAndEmptyByName)
+TEST_F(HotelTest, RoomsFillFromTheLowestAndEmptyByTheCloneItself)
 {
     VacationSystem* hotel = VacationSystem::create();
     EXPECT_EQ(hotel->getUnlockedAmount(), 6);
@@ -331,15 +332,19 @@ TEST_F(HotelTest, RoomsFillFromTheLowestAndEmptyByName)
     hotel->getRoomDict()->setObject(guest("C", 5), 3);
     hotel->addGuestToRoom(b);
     EXPECT_EQ(hotel->getRoomDict()->objectForKey(2), b);
+    std::vector<Human*> named;
     for (int i = 0; i < 5; ++i) {
-        hotel->addGuestToRoom(guest("X", 6));
+        named.push_back(guest("X", 6));
+        hotel->addGuestToRoom(named.back());
     }
     EXPECT_EQ(hotel->getRoomDict()->count(), 6u);
-    // Two guests named X: only the first found leaves.
-    hotel->removeGuestFromRoom(guest("X", 6));
+    EXPECT_FALSE(hotel->hasFreeRoom());
+    // Two guests named X: the one removed leaves, not the first of its name.
+    hotel->removeGuestFromRoom(named[1]);
     EXPECT_EQ(hotel->getRoomDict()->count(), 5u);
-    EXPECT_EQ(hotel->getRoomDict()->objectForKey(4), nullptr);
-    EXPECT_NE(hotel->getRoomDict()->objectForKey(5), nullptr);
+    EXPECT_EQ(hotel->getRoomDict()->objectForKey(5), nullptr);
+    EXPECT_EQ(hotel->getRoomDict()->objectForKey(4), named[0]);
+    EXPECT_TRUE(hotel->hasFreeRoom());
 }
 
 TEST_F(HotelTest, RoomsSaveAsGuestMapsUnderTheirNumbers)
