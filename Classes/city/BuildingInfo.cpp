@@ -361,9 +361,10 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
-    if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type)) {
+    if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type) && !addTradingPage(type)) {
         addShortcutPage(type);
     }
+    startFinancialCenterVisit(type);
 }
 
 void BuildingInfo::collectEventItem(engine::Ref*)

@@ -23,7 +23,7 @@ constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 const engine::Color3B kPressedTint{124, 124, 124};
 
-enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements, Missions };
+enum class Action { Gallery, MostWanted, SecretJobs, SpecialJobs, Achievements, Missions, GuestList };
 
 struct Shortcut {
     int type;
@@ -59,6 +59,8 @@ constexpr Shortcut kShortcuts[] = {
      Action::MostWanted, PopupId::CreditsGallery, -197, -117, true, -121, false},
     {77, "HIGHER PURPOSE", "COMPLETE MISSIONS TO UNLOCK NEW GENES AND OTHER REWARDS", "ENTER", Action::Missions,
      PopupId::MissionMenu, -187, -117, true, -121, true, kLargeTextSize, -15, kLargeTextSize, true},
+    {34, "CHECK IN!", "HOTEL ROOMS NOW AVAILABLE FOR RESIDENT VACATION", "ENTER", Action::GuestList, PopupId::GuestList,
+     -197, -117, true, -121, true},
     {95, "ZENARA'S BEST KEPT SECRETS", "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK",
      Action::SecretJobs, PopupId::SecretJobInfo, -197, -117, true, -121, true},
 };
@@ -116,6 +118,9 @@ bool BuildingInfo::addShortcutPage(int type)
         break;
     case Action::Achievements:
         action = engine::menuCallback(this, &BuildingInfo::accessAchievement);
+        break;
+    case Action::GuestList:
+        action = engine::menuCallback(this, &BuildingInfo::showGuestList);
         break;
     case Action::Missions:
         action = [this](engine::Ref*) {

@@ -87,4 +87,8 @@ public:
     virtual void runLevelUpAnimation(float delay) = 0;
     // The observatory: the city's next background (nothing in winter).
     virtual void toggleBackground() = 0;
+    // The mine's find announced; the world layer's pointing hand put away
+    // for a hand on a page.
+    virtual void addZeniumGainMessage(int amount) = 0;
+    virtual void disableWorldHand() = 0;
 };

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutCase{"SecretJobs", 95, "ZENARA'S BEST KEPT SECRETS",
                                    "WHAT SECRET JOBS ARE OUT THERE? CAN YOU GUESS THE GENE COMBOS?", "PEEK", PopupId::SecretJobInfo, -117,
                                    true, -121, true},
+                      ShortcutCase{"HotelGuestList", 34, "CHECK IN!", "HOTEL ROOMS NOW AVAILABLE FOR RESIDENT VACATION",
+                                   "ENTER", PopupId::GuestList, -117, true, -121, true},
                       ShortcutCase{"Memorial", 50, "WE WILL NEVER FORGET!", "OUR TOWN'S MEMORABLE MOMENTS ARE RECORDED HERE",
                                    "ACHIEVEMENTS", PopupId::AchievementGallery, -120, false, -124, false, 16, -20, 16, 240}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
