@@ -130,11 +130,11 @@ void BuildingInfo::Mine(engine::Ref* sender)
         button->setVisible(false);
     }
     firstPageNode->removeChildByTag(CAPTION_TAG);
-    if (TradingPageRules::collectMine(*SharedData::getInstance()) != TradingPageRules::MineFind::Found) {
-        return;
-    }
+    const bool found = TradingPageRules::collectMine(*SharedData::getInstance()) == TradingPageRules::MineFind::Found;
     if (CityScreen* city = getCityScreen()) {
-        city->addZeniumGainMessage(TradingPageRules::MINE_ZENIUM);
+        if (found) {
+            city->addZeniumGainMessage(TradingPageRules::MINE_ZENIUM);
+        }
         // Built again for the same cell: the page now counts to midnight.
         city->switchPopupLayers(PopupId::BuildingInfo, nullptr);
     }

@@ -149,11 +149,14 @@ TEST_F(TradingPageTest, TheMinePaysTenZeniumAndBuildsItsPageAgain)
     EXPECT_EQ(again->getTerrain(), mine);
     EXPECT_FALSE(TradingPageRules::mineOpen(*game()));
 
-    // Tapped again on the page built afresh the same day: nothing more.
+    // Tapped again before the page shows the day's use (a second tap on the
+    // old page): nothing more is paid, and the page is built again.
     again->Mine(nullptr);
     step(0.5);
     EXPECT_EQ(game()->getBux(), bux + 10);
-    EXPECT_EQ(shown<BuildingInfo>(), again);
+    EXPECT_EQ(game()->getAchievementSys()->getMineZeniumAmount(), mined + 1);
+    ASSERT_NE(shown<BuildingInfo>(), nullptr);
+    EXPECT_EQ(shown<BuildingInfo>()->getTerrain(), mine);
 }
 
 TEST_F(TradingPageTest, TenSecondsOnTheFinancialCenterCountAsAVisit)
