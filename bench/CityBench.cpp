@@ -4,7 +4,8 @@
 // a pan (with the culling of the cells out of view), a full frame drawn by
 // the SDL software renderer off screen at the desktop window's size,
 // picking the cell under a tap, a season change, and a frame with the
-// fireworks show running.
+// fireworks show running, the building popup's page of every building type
+// opened, and a land expansion.
 //
 // The one-second loop of the city screen runs in the frames as in play, but
 // without its autosave (timed by SaveBench) and without the day's backup.
@@ -13,6 +14,8 @@
 
 #include "../tests/state/SaveCity.h"
 
+#include "city/ExpandTerrainPlist.h"
+#include "city/LandExpansionRules.h"
 #include "city/Terrain.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -35,6 +38,7 @@
 #include "shell/MainLoopRules.h"
 #include "shell/StartLoadingLayer.h"
 #include "shell/TouchRules.h"
+#include "ui/PopupId.h"
 #include "state/SharedData.h"
 #include "state/Utilities.h"
 
@@ -51,8 +55,12 @@
 #define GF_COLLECT() ((void)0)
 #endif
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +380,145 @@ BENCHMARK(BM_CityFrameWhenAllTimersFire)->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 BENCHMARK(BM_CityFrameAfterPan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityPick)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// ---- the building popup's pages and the land expansion ----
+
+// Opening the building popup's page (popup 5: the switch, the page built
+// and its first frame) on a cell of every building type of the tables, and
+// on a tree, a decor item and a road, each five times; the worst and the
+// median over the types of each type's median are printed against the goal.
+void BM_OpenEveryPage(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    Director* director = Director::getInstance();
+    SharedData* game = city.game();
+    // A finished building of each type; one retyped where the city has none.
+    std::map<int, Terrain*> cellOf;
+    Terrain* spare = nullptr;
+    Terrain* ground = nullptr;
+    for (Ref* object : *game->getAllTerrain()) {
+        auto* cell = static_cast<Terrain*>(object);
+        if (cell->getType() > 0 && cell->isMainCell() && cell->getStatus() == 2) {
+            cellOf.emplace(cell->getType(), cell);
+            spare = spare ? spare : cell;
+        } else if (cell->getType() <= 0 && !ground) {
+            ground = cell;
+        }
+    }
+    struct Target {
+        std::string name;
+        Terrain* cell;
+        int type;
+    };
+    std::vector<Target> targets;
+    for (const auto& entry : *game->getBuildingDictionary()) {
+        const int type = std::atoi(entry.strKey.c_str());
+        if (type <= 0) {
+            continue;
+        }
+        auto found = cellOf.find(type);
+        targets.push_back({std::to_string(type), found != cellOf.end() ? found->second : spare, type});
+    }
+    if (ground) {
+        targets.push_back({"tree", ground, -1});
+        targets.push_back({"decor", ground, -2});
+        targets.push_back({"road", ground, -3});
+    }
+    auto open = [&](const Target& target) {
+        Terrain* cell = target.cell;
+        const int type = cell->getType();
+        if (target.type > 0) {
+            cell->setType(target.type);
+        } else {
+            cell->setTree(target.type == -1 ? 1 : 0);
+            cell->setLandscape(target.type == -2 ? 1 : 0);
+            cell->setRoad(target.type == -3 ? 1 : 0);
+        }
+        game->setLocation(cell->getLocation());
+        const auto start = std::chrono::steady_clock::now();
+        city.screen()->switchPopupLayers(PopupId::BuildingInfo, nullptr);
+        director->step(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        city.screen()->forceClosePopupLayer();
+        for (int i = 0; i < 30; ++i) {
+            director->step(kFrame);
+        }
+        cell->setType(type);
+        cell->setTree(0);
+        cell->setLandscape(0);
+        cell->setRoad(0);
+        AutoreleasePool::current().drain();
+        return std::chrono::duration<double, std::milli>(end - start).count();
+    };
+    std::vector<double> medians;
+    std::string worstName;
+    double worst = 0;
+    for (auto _ : state) {
+        medians.clear();
+        for (const Target& target : targets) {
+            std::vector<double> runs;
+            for (int i = 0; i < 5; ++i) {
+                runs.push_back(open(target));
+            }
+            std::sort(runs.begin(), runs.end());
+            medians.push_back(runs[runs.size() / 2]);
+            if (medians.back() > worst) {
+                worst = medians.back();
+                worstName = target.name;
+            }
+        }
+    }
+    std::vector<double> sorted = medians;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    std::printf("opening a building page, %zu pages: worst %.2f ms (%s), median %.2f ms; goal <= 5 ms\n",
+                medians.size(), worst, worstName.c_str(), median);
+    state.counters["pages"] = static_cast<double>(medians.size());
+    state.counters["worst_ms"] = worst;
+    state.counters["median_ms"] = median;
+}
+
+// A land level bought through its rule (price taken, level raised, its
+// Zenium granted, the land's recount posted to the screen) and the frame
+// that shows it; the level is put back between runs.
+void BM_LandExpansion(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    Director* director = Director::getInstance();
+    SharedData* game = city.game();
+    ExpandTerrainPlist* land = game->getExpandTerrainPlist();
+    const int level = land->getCurrentUpgradeLevel();
+    std::vector<double> runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        land->setCurrentUpgradeLevel(level);
+        game->gainMoney(1.0e12, false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const LandExpansionRules::Bought bought = LandExpansionRules::buy(*game, LandExpansionRules::Currency::Coins);
+        director->step(kFrame);
+        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        if (bought.outcome != LandExpansionRules::Purchase::Bought) {
+            state.SkipWithError("the land expansion was refused");
+        }
+        AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    land->setCurrentUpgradeLevel(level);
+    std::sort(runs.begin(), runs.end());
+    if (!runs.empty()) {
+        std::printf("a land expansion and its frame: median %.3f ms, worst %.3f ms; goal <= 20 ms\n",
+                    runs[runs.size() / 2], runs.back());
+    }
+}
+
+BENCHMARK(BM_OpenEveryPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandExpansion)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// ---- end of the building popup's pages and the land expansion ----
 
 } // namespace
 

@@ -361,10 +361,13 @@ void BuildingInfo::createSpecialPage(int type)
     }
     // The special buildings' own content (hotel, altar, mothership, town
     // hall and the rest) joins the first page here as each is built.
+    // Ten seconds on the Financial Center's page count for its achievement,
+    // whichever page it shows.
+    startFinancialCenterVisit(type);
     if (addBoostPage(type) || addAltarPage(type)) {
         return;
     }
-    if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type)) {
+    if (!addHeartPage(type) && !addSpinPage(type) && !addNewsPage(type) && !addTradingPage(type)) {
         addShortcutPage(type);
     }
     // Announcements, the support address, the switches and the social and

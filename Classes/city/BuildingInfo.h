@@ -8,6 +8,7 @@
 #include "ui/DropdownUIDelegate.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,24 @@ public:
     void showSecretJobInfo(engine::Ref* sender = nullptr);
     void showGuestList(engine::Ref* sender = nullptr);
     // ---- end of shortcut pages ----
+
+    // ---- trading post, mine and visits (BuildingInfoTrading.cpp) ----
+    // The pet shop's trading page; false for any other type.
+    bool addTradingPage(int type);
+    void initPetStore();
+    // TRADE and SIGN IN / RECONNECT; each is offered only once its screen
+    // exists (the log-in is handed in by whoever provides it).
+    void showTradePopup(engine::Ref* sender = nullptr);
+    // The mine's daily find: paid, then the page built again.
+    void Mine(engine::Ref* sender = nullptr);
+    // Ten seconds on the Financial Center's page count as a visit.
+    void startFinancialCenterVisit(int type);
+    void timerUpdate(float dt);
+    // The tree page's "Harvest Resets In" line, every second; the popup
+    // closes once the day's harvest starts again.
+    void startTreeTime();
+    void updateTreeTime();
+    // ---- end of trading post, mine and visits ----
 
     // ---- the news page (BuildingInfoNews.cpp) ----
     static constexpr int NEWS_TYPE = 42;
@@ -499,4 +518,6 @@ protected:
     int countdownSeconds = 0;
     // The heart press's looping sound; 0 when none plays.
     unsigned int heartLoopSoundId = 0;
+    // The harvest window's seconds left at the last look of the tree page.
+    int harvestSecondsShown = 0;
 };

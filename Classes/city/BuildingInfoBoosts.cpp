@@ -295,10 +295,13 @@ void BuildingInfo::addMinePage()
     firstPageNode->addChild(headline(_("WE'VE STRUCK GOLD!"), kHeadlineSize, c + engine::Point(0, -15)), 2);
     firstPageNode->addChild(
         make200x300Label(_("COME BACK DAILY TO COLLECT OUR ZENIUM FINDINGS!"), c + engine::Point(0, -175)), 2);
-    firstPageNode->addChild(plainLabel("", kStatusSize, c + engine::Point(0, -120)), 3, CAPTION_TAG);
+    auto* caption = plainLabel("", kStatusSize, c + engine::Point(0, -120));
+    firstPageNode->addChild(caption, 3, CAPTION_TAG);
     if (shouldEnableZeniumMineButton()) {
-        // The day's collection is the mine's own action, which offers its
-        // button here once built: no button that would collect nothing.
+        caption->setString(_("IT'S MINE"));
+        engine::MenuItemSprite* open = actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::Mine));
+        open->setTag(ACTION_MENU_TAG);
+        addActionMenu(firstPageNode, open, c + engine::Point(0, -123), 0);
         return;
     }
     engine::MenuItemSprite* button = actionButton(kPriceButtonStyle, engine::MenuCallback());

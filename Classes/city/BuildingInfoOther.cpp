@@ -253,12 +253,12 @@ void BuildingInfo::createOtherPage()
         harvest->setColor(harvested >= limit ? kHarvestFullColour : kHarvestColour);
         harvest->setPosition(c + engine::Point(0, ys[1]));
         addChild(harvest, 1);
-        // The harvest-reset countdown fills this line every second once the
-        // event timers of the page are built.
+        // The harvest-reset countdown fills this line every second.
         PixelatedLabel* reset = PixelatedLabel::create("", constants::STD_FONT(), 12);
         reset->setColor(kHarvestColour);
         reset->setPosition(c + engine::Point(0, ys[2]));
         addChild(reset, 1, CAPTION_TAG);
+        startTreeTime();
     } else if (page.kind == Kind::Decor && game->isParkBuilt()) {
         char text[64];
         std::snprintf(text, sizeof text, _("MAXIMUM DISCOUNT: %i%%").c_str(),

@@ -119,6 +119,9 @@ bool BuildingInfo::addShortcutPage(int type)
     case Action::Achievements:
         action = engine::menuCallback(this, &BuildingInfo::accessAchievement);
         break;
+    case Action::GuestList:
+        action = engine::menuCallback(this, &BuildingInfo::showGuestList);
+        break;
     case Action::Missions:
         action = [this](engine::Ref*) {
             engine::AudioEngine::getInstance().playEffect("tap_03.mp3");
@@ -126,9 +129,6 @@ bool BuildingInfo::addShortcutPage(int type)
                 city->switchPopupLayers(PopupId::MissionMenu, nullptr);
             }
         };
-        break;
-    case Action::GuestList:
-        action = engine::menuCallback(this, &BuildingInfo::showGuestList);
         break;
     }
     engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);

@@ -275,7 +275,7 @@ public:
     // --- alerts and banners (MainGameLayerAlerts.cpp) ---
     void addGeneralAlertWithMessage(engine::Ref* payload);
     void dropDownNotificationWithText(const std::string& text);
-    void addZeniumGainMessage(int amount);
+    void addZeniumGainMessage(int amount) override;
     void addZeniumMessage(int kind, int amount) override;
     void deductZenium(engine::Ref* amount);
     void notEnoughAlert(int code) override;
@@ -377,6 +377,8 @@ public:
     void createBackground();
     // The observatory's next background, 1 to 5; nothing in winter.
     void toggleBackground() override;
+    // A page's own pointing hand replaces the world layer's.
+    void disableWorldHand() override;
     // The season turned (with "WINTER IS COMING" and the busy panel), and
     // its redraw of every cell 0.25 s later.
     void ChangeSeasonWithHUD(int season);

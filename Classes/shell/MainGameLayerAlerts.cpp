@@ -4,6 +4,7 @@
 #include "city/BuildingInfo.h"
 #include "clones/GalleryMenu.h"
 #include "clones/HumanSplicing.h"
+#include "shell/GameLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -78,6 +79,13 @@ void MainGameLayer::addZeniumGainMessage(int amount)
     char text[160];
     std::snprintf(text, sizeof text, _("YOU HAVE FOUND %d ZENIUM IN THE MINE").c_str(), amount);
     addBanner(text, DropdownUI::kCyanNoticeType, 3, true, nullptr, kBannerZ, kNoticeTag, true);
+}
+
+void MainGameLayer::disableWorldHand()
+{
+    if (gameLayer_) {
+        gameLayer_->disableHand();
+    }
 }
 
 void MainGameLayer::addZeniumMessage(int kind, int amount)

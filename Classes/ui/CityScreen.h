@@ -89,4 +89,8 @@ public:
     virtual void toggleBackground() = 0;
     // The spirit counter on the head-up display shown or hidden.
     virtual void toggleSpiritWatch() = 0;
+    // The mine's find announced; the world layer's pointing hand put away
+    // for a hand on a page.
+    virtual void addZeniumGainMessage(int amount) = 0;
+    virtual void disableWorldHand() = 0;
 };

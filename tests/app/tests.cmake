@@ -347,6 +347,24 @@ if(TARGET glimmerfolk)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptHotel PROPERTIES ENVIRONMENT "${gf_app_env}")
 
+  # The trading road: a tree's page counting down to the harvest's reset
+  # and its DELETE answered No, the trading post's and the mine's pages; then
+  # the tree's page open at local midnight closing itself (trading_check.cmake).
+  add_test(NAME app.ScriptTrading
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-trading
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-trading|trading"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-trading|--clock|1773489600|--seed|7|--script|${gf_scripts}/trading.txt"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_test(NAME app.ScriptTradingMidnight
+    COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-trading-midnight
+            "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-trading-midnight|trading"
+            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-trading-midnight|--clock|1773532780|--seed|7|--script|${gf_scripts}/trading_midnight.txt"
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/app/trading_check.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(app.ScriptTrading app.ScriptTradingMidnight PROPERTIES ENVIRONMENT "${gf_app_env}")
+
   set_tests_properties(app.ScriptTapAndQuit app.BadScriptLineIsRefused app.BadScriptLineNamesTheLine
                        app.ScriptSceneCommands app.ScriptWidgetsShowcase app.ScriptMissingTextNamesTheLine
                        app.MissingResourcesAreReported app.BadOptionIsReported ${gf_app_exit_tests}

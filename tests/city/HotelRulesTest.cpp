@@ -69,7 +69,7 @@ protected:
     };
     Before before(Human* clone, Terrain* home, Terrain* work) const
     {
-        return {game->getBux(), hotel()->roomOf(clone), home ? home->getHumanSlot()->count() : 0u,
+        return {game->getBux(), hotel()->roomOf(clone), home ? static_cast<unsigned>(home->getHumanSlot()->count()) : 0u,
                 work ? work->getTotalProductionRate() : 0};
     }
     void expectUnchanged(const Before& was, Human* clone, Terrain* home, Terrain* work, const char* what) const

@@ -451,6 +451,30 @@ bool addHotel(SharedData* game)
 }
 // ---- end of the hotel road's city ----
 
+// ---- the trading road's city ----
+// With the kind "trading": the Zenium mine at (-4, -1), the pet shop's
+// trading post at (0, -3) and a tree at (-3, -3), each on ground of its own.
+constexpr Cell kTradingBuildings[] = {{-4, -1, building::ZENIUM_MINE}, {0, -3, building::PET_SHOP}};
+constexpr int kTradingTreeX = -3;
+constexpr int kTradingTreeY = -3;
+
+void addTradingCells(SharedData* game)
+{
+    for (const Cell& b : kTradingBuildings) {
+        Terrain* cell = Terrain::create();
+        cell->setLocation(engine::Point(static_cast<float>(b.x), static_cast<float>(b.y)));
+        cell->setType(b.type);
+        cell->setStatus(2);
+        game->getAllTerrain()->addObject(cell);
+    }
+    Terrain* tree = Terrain::create();
+    tree->setLocation(engine::Point(kTradingTreeX, kTradingTreeY));
+    tree->setTree(1);
+    tree->setStatus(2);
+    game->getAllTerrain()->addObject(tree);
+}
+// ---- end of the trading road's city ----
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -469,6 +493,7 @@ int main(int argc, char** argv)
         "boosts",
         "altar",
         "hotel",
+        "trading",
     };
     const bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
     if (argc != 3 && !(argc == 4 && known)) {
@@ -513,8 +538,9 @@ int main(int argc, char** argv)
         prepareCasino(game);
     }
     addNewsroom(game);
-    // The boosts' city has its own buildings on those cells.
-    if (kind != "boosts") {
+    // The boosts' and the trading road's cities have their own buildings
+    // on those cells.
+    if (kind != "boosts" && kind != "trading") {
         addSpecialPages(game);
     }
     if (kind == "levelup") {
@@ -525,6 +551,9 @@ int main(int argc, char** argv)
     }
     if (kind == "winter") {
         prepareWinter(game);
+    }
+    if (kind == "trading") {
+        addTradingCells(game);
     }
     if (kind == "boosts") {
         addBoostBuildings(game);

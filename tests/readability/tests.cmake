@@ -50,6 +50,7 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(news CITY)
   gf_readability_road(special_pages CITY)
   gf_readability_road(seasons CITY CITY_KIND winter)
+  gf_readability_road(trading CITY CITY_KIND trading)
   # Hearts: a delivery waiting, and a heart over a home at work.
   add_executable(make_heart_city ${gf_readability}/HeartCity.cpp)
   target_link_libraries(make_heart_city PRIVATE game gf_warnings)
