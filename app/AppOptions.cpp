@@ -65,6 +65,8 @@ AppOptions parseOptions(const std::vector<std::string>& args)
             o.seed = s;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--tutorial-done") {
+            o.tutorialDone = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -87,6 +89,8 @@ std::string usageText()
                        "  --clock SECONDS    start the game's wall clock there (seconds since 1970)\n"
                        "  --seed N           seed the random source (default: from the clock)\n"
                        "  --demo             show the engine demo instead of the game\n"
+                       "  --tutorial-done    a new city starts with the first-run tutorial done\n"
+                       "                     (for scripts not about the tutorial; needs --script)\n"
                        "  --help, -h         this text\n"
                        "\n"
                        "Script lines are \"<seconds> <command>\", seconds from the start; # starts a comment:\n";

@@ -23,6 +23,9 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool help = false;
     bool demo = false; // the engine demo instead of the game
+    // A new city starts with the first-run tutorial done (scripts that are
+    // not about the tutorial).
+    bool tutorialDone = false;
 };
 
 class OptionsError : public std::runtime_error {

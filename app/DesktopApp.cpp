@@ -6,6 +6,7 @@
 #include "ScriptPlayer.h"
 
 #include "shell/GameApplication.h"
+#include "shell/GameLayer.h"
 #include "state/Utilities.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
@@ -128,7 +129,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     } else if (options.headless) {
         std::fprintf(stderr, "glimmerfolk: --headless needs --script FILE (it has no window to close)\n");
         return exit_status::kBadInput;
+    } else if (options.tutorialDone) {
+        std::fprintf(stderr, "glimmerfolk: --tutorial-done needs --script FILE (a player's city takes the tutorial)\n");
+        return exit_status::kBadInput;
     }
+    GameLayer::setStarterCityTrained(options.tutorialDone);
 
     // Time and chance first: everything after may read them.
     engine::Clock& clock = engine::Clock::instance();

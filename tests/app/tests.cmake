@@ -1,7 +1,9 @@
 # The desktop app run as players and CI run it: headless, from a script.
 if(TARGET glimmerfolk)
   set(gf_app $<TARGET_FILE:glimmerfolk>)
-  set(gf_app_args --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data)
+  # Scripts not about the first-run tutorial start their new cities past it.
+  set(gf_app_args --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data
+                  --tutorial-done)
   set(gf_app_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
   add_test(NAME app.ScriptTapAndQuit
@@ -167,7 +169,7 @@ if(TARGET glimmerfolk)
     set(data ${CMAKE_CURRENT_BINARY_DIR}/app-cases/${road}/data)
     gf_app_case(${road} 4 MESSAGE "the city could not be saved on quitting" FRESH ${data}
                 FOLDERS ${data}/SharedData.plist.tmp/kept
-                ARGS --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${data}
+                ARGS --headless --tutorial-done --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${data}
                      --clock 1773489600 --seed 7 --script ${gf_scripts}/${file}.txt)
   endforeach()
 
@@ -176,7 +178,7 @@ if(TARGET glimmerfolk)
   function(gf_app_road name data script)
     add_test(NAME app.${name}
       COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/${data}
-              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/${data}|--clock|1773489600|--seed|7|--script|${script}"
+              "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/${data}|--clock|1773489600|--seed|7|--script|${script}"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
@@ -214,14 +216,14 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptAchievementGallery
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|achievements"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|--clock|1773489600|--seed|7|--script|${gf_scripts}/achievement_gallery.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|--clock|1773489600|--seed|7|--script|${gf_scripts}/achievement_gallery.txt"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptAchievementGallery PROPERTIES ENVIRONMENT "${gf_app_env}")
   add_test(NAME app.ScriptPageTimerAfterReload
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer
             "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer|--clock|1773489600|--seed|7|--script|${gf_scripts}/page_timer_after_reload.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer|--clock|1773489600|--seed|7|--script|${gf_scripts}/page_timer_after_reload.txt"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptPageTimerAfterReload PROPERTIES ENVIRONMENT "${gf_app_env}")
@@ -230,7 +232,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptHeartPress
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press
             "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press|--clock|1773489600|--seed|7|--script|${gf_scripts}/heart_press.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press|--clock|1773489600|--seed|7|--script|${gf_scripts}/heart_press.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/heart_press_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -242,7 +244,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptSpins
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-spins
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|spins"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|--clock|1773489600|--seed|7|--script|${gf_scripts}/spins.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|--clock|1773489600|--seed|7|--script|${gf_scripts}/spins.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/spins_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -253,7 +255,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptLevelUp
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|levelup"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|--clock|1773489600|--seed|7|--script|${gf_scripts}/levelup.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|--clock|1773489600|--seed|7|--script|${gf_scripts}/levelup.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR} -DPRICE=122000
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/levelup_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -263,7 +265,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptCasinoSpin
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-casino
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|casino"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|--clock|1773489600|--seed|7|--script|${gf_scripts}/casino_spin.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|--clock|1773489600|--seed|7|--script|${gf_scripts}/casino_spin.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/casino_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -274,7 +276,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptMissions
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-missions
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|missions"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|--clock|1773489600|--seed|7|--script|${gf_scripts}/missions.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|--clock|1773489600|--seed|7|--script|${gf_scripts}/missions.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/missions_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -284,7 +286,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptMissionStructure
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|missions"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|--clock|1773489600|--seed|7|--script|${gf_scripts}/mission_structure.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|--clock|1773489600|--seed|7|--script|${gf_scripts}/mission_structure.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/mission_structure_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -295,7 +297,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptShop
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-shop
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|events"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|--clock|1773489600|--seed|7|--script|${gf_scripts}/shop.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|--clock|1773489600|--seed|7|--script|${gf_scripts}/shop.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/shop_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
