@@ -183,6 +183,32 @@ if(TARGET glimmerfolk)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
   endfunction()
+  # The first-run tutorial as a first-time player takes it, without
+  # --tutorial-done: NEW GAME to the mine's completion and a quit, the next
+  # start going on from that box to the end, and the start after it offering
+  # CONTINUE on a city that takes every tap. One data folder, in turn.
+  set(gf_tutorial_data ${CMAKE_CURRENT_BINARY_DIR}/app-data-tutorial)
+  set(gf_tutorial_steps tutorial tutorial_resume tutorial_after)
+  set(gf_tutorial_clock 1773489600)
+  set(gf_tutorial_previous "")
+  foreach(part IN LISTS gf_tutorial_steps)
+    set(fresh "")
+    if(part STREQUAL "tutorial")
+      set(fresh -DFRESH=${gf_tutorial_data})
+    endif()
+    add_test(NAME app.Script.${part}
+      COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 ${fresh}
+              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${gf_tutorial_data}|--clock|${gf_tutorial_clock}|--seed|7|--script|${gf_scripts}/${part}.txt"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(app.Script.${part} PROPERTIES ENVIRONMENT "${gf_app_env}" FIXTURES_SETUP app-tutorial-${part})
+    if(gf_tutorial_previous)
+      set_tests_properties(app.Script.${part} PROPERTIES FIXTURES_REQUIRED app-tutorial-${gf_tutorial_previous})
+    endif()
+    set(gf_tutorial_previous ${part})
+    math(EXPR gf_tutorial_clock "${gf_tutorial_clock} + 100")
+  endforeach()
+
   # The building road, from an empty cell through BUILD and the catalogue to
   # a house's confirmation, and back.
   gf_app_road(ScriptBuildRoad app-data-build ${gf_scripts}/build_road.txt)
