@@ -134,7 +134,10 @@ foreach(seed RANGE ${FROM} ${TO})
   endif()
   file(READ ${run}/shown.txt shown)
   file(READ ${run}/saved.txt saved)
-  if(NOT shown STREQUAL saved)
+  # A quit during the first-run tutorial saves nothing: on the tutorial's
+  # prelude the save is the city at the tutorial's last saved box, which has
+  # to load, and the city shown may have moved on since.
+  if(NOT shown STREQUAL saved AND trained)
     execute_process(COMMAND diff ${run}/shown.txt ${run}/saved.txt OUTPUT_VARIABLE difference)
     string(SUBSTRING "${difference}" 0 600 difference)
     list(APPEND failures "seed ${seed}: the save holds another city than the game showed:\n${difference}")
