@@ -99,6 +99,19 @@ TEST_F(TutorialScreenTest, aTutorialCutShortResumesAtItsSavedBox)
     EXPECT_EQ(box()->getStep(), 13);
 }
 
+TEST_F(TutorialScreenTest, aSavedBoxWhoseMineIsGoneMovesOnToTheTrainingsEnd)
+{
+    // Saved at "your mine is ready" in a city without the mine: nothing could
+    // answer the mine's boxes, so the closing boxes come instead.
+    openAt(16);
+    step(2.1);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getStep(), TutorialRules::kClosingStep);
+    EXPECT_EQ(game()->getTutorialCount(), TutorialRules::kClosingStep + 1);
+    step(TutorialUI::kNextDelay);
+    EXPECT_TRUE(nextShown());
+}
+
 TEST_F(TutorialScreenTest, theLastNextEndsTheTutorialWithTheStartingZeniumAndASavedCity)
 {
     openAt(24);
