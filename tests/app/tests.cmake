@@ -68,6 +68,9 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(BadOption 2 --window huge)
   gf_app_exit_test(UnknownOption 2 --no-such-option)
   gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
+  # A player's city takes the tutorial: skipping it is for scripts only.
+  gf_app_exit_test(TutorialDoneWithoutScript 2 --resources ${PROJECT_BINARY_DIR}/Resources
+                   --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data --tutorial-done)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
