@@ -72,6 +72,8 @@ AppOptions parseOptions(const std::vector<std::string>& args)
             o.server = v;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--tutorial-done") {
+            o.tutorialDone = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -96,6 +98,8 @@ std::string usageText()
                        "  --server URL       the game server (http://HOST:PORT): log-in and cloud save;\n"
                        "                     without it (and no \"cloudServer\" setting) the game plays offline\n"
                        "  --demo             show the engine demo instead of the game\n"
+                       "  --tutorial-done    a new city starts with the first-run tutorial done\n"
+                       "                     (for scripts not about the tutorial; needs --script)\n"
                        "  --help, -h         this text\n"
                        "\n"
                        "Script lines are \"<seconds> <command>\", seconds from the start; # starts a comment:\n";

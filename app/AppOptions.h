@@ -24,6 +24,9 @@ struct AppOptions {
     bool help = false;
     bool demo = false; // the engine demo instead of the game
     std::string server; // the game server ("http://host:port"); empty: offline unless the settings name one
+    // A new city starts with the first-run tutorial done (scripts that are
+    // not about the tutorial).
+    bool tutorialDone = false;
 };
 
 class OptionsError : public std::runtime_error {

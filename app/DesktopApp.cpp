@@ -9,6 +9,7 @@
 #include "online/ServerSaveSystem.h"
 #include "shell/GameApplication.h"
 #include "state/Constants.h"
+#include "shell/GameLayer.h"
 #include "state/Utilities.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
@@ -131,7 +132,11 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     } else if (options.headless) {
         std::fprintf(stderr, "glimmerfolk: --headless needs --script FILE (it has no window to close)\n");
         return exit_status::kBadInput;
+    } else if (options.tutorialDone) {
+        std::fprintf(stderr, "glimmerfolk: --tutorial-done needs --script FILE (a player's city takes the tutorial)\n");
+        return exit_status::kBadInput;
     }
+    GameLayer::setStarterCityTrained(options.tutorialDone);
 
     // Time and chance first: everything after may read them.
     engine::Clock& clock = engine::Clock::instance();

@@ -219,9 +219,15 @@ void BuildingConstructingInfo::handOver()
     switch (SharedData::getInstance()->getTutorialCount()) {
     case 5:
     case 9:
-    case 16:
-        // The first-run tutorial takes its next step here once it is built.
+        layer->clearTutorial();
+        layer->doTutorial();
         layer->cityLayer()->removeChildByTag(CityScreen::kQuestionTag);
+        closeSelf();
+        break;
+    case 16:
+        layer->clearTutorial();
+        layer->cityLayer()->removeChildByTag(CityScreen::kQuestionTag);
+        layer->addTutorial();
         closeSelf();
         break;
     case 17:
@@ -256,11 +262,21 @@ void BuildingConstructingInfo::SpeedUpNow()
     }
     speedUpMenu_->setVisible(false);
     EnableMenu();
+    CityScreen* layer = getCityScreen();
     switch (SharedData::getInstance()->getTutorialCount()) {
     case 5:
     case 16:
-        // The tutorial's next step comes with the tutorial.
+        if (layer) {
+            layer->clearTutorial();
+            layer->doTutorial();
+        }
         closeSelf();
+        break;
+    case 9:
+        if (layer) {
+            layer->clearTutorial();
+            layer->doTutorial();
+        }
         break;
     default:
         break;
@@ -291,5 +307,9 @@ void BuildingConstructingInfo::EnableTouchSpeedUpMenuAndCloseBtn()
 
 void BuildingConstructingInfo::delayInitCall()
 {
-    // Tutorial step 4 moves on from here once the tutorial is built.
+    if (SharedData::getInstance()->getTutorialCount() == 4) {
+        if (CityScreen* layer = getCityScreen()) {
+            layer->doTutorial();
+        }
+    }
 }

@@ -361,8 +361,9 @@ void BuildingInfo::callBlockForEnableMenu()
 
 void BuildingInfo::delayInitCall()
 {
-    // The first-run tutorial takes its next step on this page once it is
-    // built.
+    if (CityScreen* layer = getCityScreen()) {
+        layer->doTutorial();
+    }
 }
 
 void BuildingInfo::showHelp(engine::Ref*)

@@ -270,7 +270,10 @@ void BuildingInfo::updateHumanArrival()
         switch (game->getTutorialCount()) {
         case 5:
         case 16:
-            // The tutorial's next step is taken here once it is built.
+            if (CityScreen* layer = getCityScreen()) {
+                layer->clearTutorial();
+                layer->doTutorial();
+            }
             if (speedUpMenu) {
                 speedUpMenu->setTouchEnabled(false);
             }
@@ -278,6 +281,10 @@ void BuildingInfo::updateHumanArrival()
             return;
         case 9:
             EnableMenu();
+            if (CityScreen* layer = getCityScreen()) {
+                layer->clearTutorial();
+                layer->doTutorial();
+            }
             if (speedUpMenu) {
                 speedUpMenu->setTouchEnabled(false);
             }

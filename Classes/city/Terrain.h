@@ -204,6 +204,11 @@ public:
     // The touch-down feedback, and the end of an empty cell's flash.
     void runBuildingSelectedAnimation();
     void callBlockSelectionSquareFlash();
+    // The tutorial's pointers: the building, or the empty cell's fill
+    // square, flashing until stopped.
+    void flashBuilding();
+    void flashSelectionSquare();
+    void stopSelectionSquareFlash();
     // The world layer that holds the holder, or null.
     engine::Node* getWorldLayer() const;
     // The holder's twin at its place in a layer over every cell of the

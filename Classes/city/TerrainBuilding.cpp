@@ -534,8 +534,10 @@ void Terrain::CountDownTimer()
     SharedData* state = game();
     if (state->getTutorialBOOL() && state->getTutorialCount() == 4) {
         state->setTutorialCount(5);
+        engine::NotificationCenter::getInstance().postNotification("addTutorial");
+    } else if (state->getTutorialBOOL() && state->getTutorialCount() == 16) {
+        engine::NotificationCenter::getInstance().postNotification("addTutorial");
     }
-    // The next tutorial box (steps 4 and 16) comes with the tutorial's boxes.
     const int builtType = type;
     AddBuilding();
     if (!state->getTutorialBOOL() && holder) {

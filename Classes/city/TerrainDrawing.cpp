@@ -479,3 +479,36 @@ void Terrain::callBlockSelectionSquareFlash()
     }
     showGroundSprite(FILL, false);
 }
+
+void Terrain::flashBuilding()
+{
+    if (!building) {
+        return;
+    }
+    building->stopAllActions();
+    building->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::TintTo::create(0.3f, 255, 100, 255), engine::TintTo::create(0.3f, 255, 255, 255),
+        engine::DelayTime::create(0.6f))));
+}
+
+void Terrain::flashSelectionSquare()
+{
+    engine::Sprite* fill = getSelectionFill();
+    if (!fill) {
+        return;
+    }
+    showGroundSprite(FILL, true);
+    fill->stopAllActions();
+    fill->setOpacity(51);
+    fill->setColor(BLACK);
+    fill->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::TintTo::create(0.3f, 255, 100, 255), engine::TintTo::create(0.3f, 0, 0, 0), engine::DelayTime::create(0.6f))));
+}
+
+void Terrain::stopSelectionSquareFlash()
+{
+    if (engine::Sprite* fill = getSelectionFill()) {
+        fill->stopAllActions();
+    }
+    showGroundSprite(FILL, false);
+}

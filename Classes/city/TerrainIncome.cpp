@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/NotificationCenter.h"
 #include "ui/PixelatedSprite.h"
 #include "state/Constants.h"
 #include "state/SharedData.h"
@@ -302,7 +303,7 @@ void Terrain::runStimulateAnimation()
     SharedData* state = game();
     if (state->getTutorialCount() == STIMULATE_TUTORIAL_STEP) {
         state->setTutorialCount(STIMULATE_TUTORIAL_STEP + 1);
-        // The next tutorial box shows here once the tutorial has its boxes.
+        engine::NotificationCenter::getInstance().postNotification("addTutorial");
     }
     engine::AudioEngine::getInstance().playEffect("notification_01.mp3");
     if (building) {

@@ -146,7 +146,13 @@ bool HumanInfo::initPopup(int type, bool showBack, PopupUIBaseDelegate* delegate
     if (isBeingSpliced()) {
         addSpeedUpButton();
     }
-    // Tutorial steps 10 and 18 move on from here once the tutorial is built.
+    // The portrait the tutorial pointed at is open: its next box.
+    if (const int step = game()->getTutorialCount(); step == 10 || step == 18) {
+        if (CityScreen* layer = getCityScreen()) {
+            layer->clearTutorial();
+            layer->doTutorial();
+        }
+    }
     return true;
 }
 
@@ -425,7 +431,11 @@ void HumanInfo::SetWorkPlace(engine::Ref* sender)
         RefreshStats();
         return;
     }
-    // The tutorial's next step comes here once the tutorial is built.
+    if (game()->getTutorialBOOL()) {
+        if (CityScreen* layer = getCityScreen()) {
+            layer->doTutorial();
+        }
+    }
     AchievementSystem* achievements = game()->getAchievementSys();
     engine::Dictionary* slots = cell ? cell->getHumanSlot() : nullptr;
     if (achievements && !achievements->getFullyOccupyOnce() && slots && cell->getWorkerSlot() == 6 &&
@@ -683,7 +693,12 @@ void HumanInfo::RefreshStats()
     createJobUI();
     if (isBeingSpliced()) {
         addSpeedUpButton();
-        // Tutorial step 12 moves on from here once the tutorial is built.
+        if (game()->getTutorialCount() == 12) {
+            if (CityScreen* layer = getCityScreen()) {
+                layer->clearTutorial();
+                layer->doTutorial();
+            }
+        }
     }
 }
 
@@ -703,9 +718,10 @@ void HumanInfo::SpeedUpButton(engine::Ref*)
     if (game()->getTutorialCount() == 13) {
         // The tutorial's splice is finished at once and shown on its card.
         SpliceRules::finishTutorialSplice(clone_);
-        // The tutorial's next step comes here once the tutorial is built.
         Human* clone = clone_;
         if (CityScreen* layer = getCityScreen()) {
+            layer->clearTutorial();
+            layer->doTutorial();
             layer->switchedPopupToFalse();
             layer->switchPopupLayers(PopupId::SplicePopUp, clone);
         }

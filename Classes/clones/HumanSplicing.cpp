@@ -93,10 +93,15 @@ bool HumanSplicing::initPopup(int type, bool showBack, PopupUIBaseDelegate* dele
     if (game->getTutorialCount() == kTutorialHideSpeedUpStep ||
         game->getTutorialCount() == kTutorialFreeSpeedUpStep) {
         // The tutorial's speed-up is the clone popup's free one: the paid
-        // one would do nothing here, so it is not offered. The tutorial's
-        // next step runs here once the tutorial is built.
+        // one would do nothing here, so it is not offered.
         priceLabel_->setVisible(false);
         speedUpMenu_->setVisible(false);
+        if (game->getTutorialCount() == kTutorialHideSpeedUpStep) {
+            if (CityScreen* layer = getCityScreen()) {
+                layer->clearTutorial();
+                layer->doTutorial();
+            }
+        }
     }
     updateProgressBar();
     return true;

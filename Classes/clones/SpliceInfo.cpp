@@ -208,7 +208,8 @@ void SpliceInfo::delayInitAction()
     if (!layer) {
         return;
     }
-    // The tutorial's box is cleared and shown here once the tutorial is built.
+    layer->clearTutorial();
+    layer->doTutorial();
     engine::LayerColor* black = engine::LayerColor::create({0, 0, 0, kTutorialLayerOpacity});
     layer->cityLayer()->addChild(black, kTutorialLayerZ, kTutorialLayerTag);
     schedule([this](float dt) { CheckBlackLayer(dt); }, "CheckBlackLayer", kBlackLayerCheck);
@@ -223,7 +224,9 @@ void SpliceInfo::CheckBlackLayer(float)
     unschedule("CheckBlackLayer");
     showHandLater(&SpliceInfo::DelayTutorialAction10);
     leftCategoryMenu->setTouchEnabled(true);
-    // The tutorial's first splice text (101) is shown here once the tutorial is built.
+    if (layer) {
+        layer->addSpliceTutorial(101);
+    }
 }
 
 void SpliceInfo::showHandLater(void (SpliceInfo::*action)())

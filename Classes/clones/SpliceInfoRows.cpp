@@ -13,6 +13,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "ui/CityScreen.h"
 #include "ui/PixelatedLabel.h"
 #include "ui/PixelatedSprite.h"
 #include "ui/PointArrayAdd.h"
@@ -350,8 +351,9 @@ void SpliceInfo::boxClicked(engine::Ref* sender, bool left)
             menu2->setTouchEnabled(false);
         }
         showHandLater(left ? &SpliceInfo::tutorialDelayAction2 : &SpliceInfo::tutorialDelayAction4);
-        // The tutorial's splice texts (102 after the left pick, 103 after the
-        // right) are shown here once the tutorial is built.
+        if (CityScreen* layer = getCityScreen()) {
+            layer->addSpliceTutorial(left ? 102 : 103);
+        }
     }
 }
 

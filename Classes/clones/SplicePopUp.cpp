@@ -261,8 +261,11 @@ void SplicePopUp::addSpecialFigure(const engine::Point& c)
 void SplicePopUp::closeSelf()
 {
     SharedData* game = SharedData::getInstance();
-    // At the tutorial's card its next step runs first, once it is built.
     CityScreen* city = getCityScreen();
+    // At the tutorial's card its next step runs first.
+    if (city && game->getTutorialCount() == kTutorialCardStep) {
+        city->doTutorial();
+    }
     const int job = job_;
     retain();
     switch (RevealRules::closeCard()) {

@@ -209,6 +209,10 @@ void GameLayer::createStarterCity()
     startIncome(townHall, first, 3);
     startIncome(arrivals, second, 1);
 
+    if (starterCityTrained) {
+        game->setTutorialBOOL(false);
+        game->setTutorialCount(-1);
+    }
     // Chosen by the player: this city's saves may replace what is on disk.
     game->setSavesHeld(false);
     Utilities::setFirstRun(true);
@@ -322,7 +326,11 @@ void GameLayer::setHandPositionAt(const engine::Point& point)
 
 void GameLayer::doTut13(const engine::Point&)
 {
-    // The tutorial's next box, 2 s after a placement, comes with the
-    // tutorial; its hand follows 4 s after.
+    // The tutorial's next box 2 s after a placement; its hand at 4 s.
+    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this] {
+        if (auto* city = dynamic_cast<MainGameLayer*>(getParent())) {
+            city->addTutorial();
+        }
+    })));
     runAction(engine::Sequence::create(engine::DelayTime::create(4.0f), engine::CallFunc::create(this, &GameLayer::addHand)));
 }

@@ -25,6 +25,10 @@ public:
     static constexpr int kTelephoneCompanyType = 99;
 
     static GameLayer* create();
+    // Whether the starter city skips the first-run tutorial: the script
+    // host's choice for tests that are not about it.
+    static void setStarterCityTrained(bool trained) { starterCityTrained = trained; }
+    static bool isStarterCityTrained() { return starterCityTrained; }
     ~GameLayer() override;
 
     bool init() override;
@@ -51,6 +55,7 @@ protected:
     GameLayer() = default;
 
 private:
+    static inline bool starterCityTrained = false;
     void createStarterCity();
     void rebuildSavedCity();
     // A new cell at the location holding a building of `type`, with its

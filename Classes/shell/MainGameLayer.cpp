@@ -122,6 +122,7 @@ MainGameLayer::~MainGameLayer()
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     setPopupLayer(nullptr);
     setGameLayer(nullptr);
+    setTut(nullptr);
     // The city's tick runs on this screen until it is gone.
     if (!SharedData::firstRun) {
         SharedData::getInstance()->getCityClock().clearSecondTick(this);
@@ -219,13 +220,11 @@ bool MainGameLayer::init()
         hideCurrenciesForVisit();
     }
     if (game->getTutorialBOOL() && !isVisiting_) {
-        // The first-run tutorial has no boxes yet: a new city starts with it
-        // done, so the player can build from the first tap.
-        game->setTutorialBOOL(false);
-        game->setTutorialCount(-1);
-    }
-    if (game->getTutorialBOOL()) {
+        // The first-run tutorial, from its first box or from the box it was
+        // saved at; the map waits for the narrator.
         disableTouch();
+        runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                           engine::CallFunc::create([this] { runTutorial(); })));
     } else {
         enableTouch();
     }
@@ -290,6 +289,8 @@ void MainGameLayer::observeNotifications()
     // The concert hall's completion, told by its cell.
     centre.addObserver(this, [this](engine::Ref*) { setNextBackgroundMusic(3); }, "setNextBackgroundMusic");
     centre.addObserver(this, [this](engine::Ref*) { checkBadlySpliceClone(); }, "checkBadlySpliceClone");
+    // A cell's construction or first work start shows the tutorial's next box.
+    centre.addObserver(this, [this](engine::Ref*) { addTutorial(); }, "addTutorial");
 }
 
 void MainGameLayer::addBackground()

@@ -38,9 +38,6 @@ class TutorialUI;
 // cells reach it through the CityScreen they are handed, or by posting the
 // notifications it observes; it is the delegate of its popups, banners and
 // exit dialog.
-//
-// The tutorial box belongs to a screen not built yet: until then it stays
-// null and everything that would use it skips it.
 class MainGameLayer : public Quillmarsh::BackButtonHandlerLayer,
                       public PopupUIBaseDelegate,
                       public DropdownUIDelegate,
@@ -119,8 +116,9 @@ public:
     virtual void setMajorNewsPopup(bool shown) { majorNewsPopup_ = shown; }
     virtual bool getScrollPopup() const { return scrollPopup_; }
     virtual void setScrollPopup(bool shown) { scrollPopup_ = shown; }
-    // Null until the tutorial box is built; its setter comes with it.
+    // The current tutorial box, or null.
     virtual TutorialUI* getTut() const { return tut_; }
+    virtual void setTut(TutorialUI* box);
     virtual bool getDisableTouchForTerrain() const { return disableTouchForTerrain_; }
     void setDisableTouchForTerrain(bool disable) override { disableTouchForTerrain_ = disable; }
     virtual float getTouchMoveX() const { return touchMoveX_; }
@@ -236,6 +234,29 @@ private:
     static std::string reminderKey(int type);
 
 public:
+
+    // --- the first-run tutorial (MainGameLayerTutorial.cpp) ---
+    // The steps of TutorialRules: the box of the current step shown and its
+    // side effects run, what other screens call when the player did what a
+    // box asked, and the timers and hands between.
+    void runTutorial();
+    void addTutorial() override;
+    void doTutorial() override;
+    void interactiveTutorial(int kind);
+    void clearTutorial() override;
+    void addSpliceTutorial(int step) override;
+    void addTutorial3(const engine::Point& cell);
+    void addTutorial3_2();
+    void tutorial2Action();
+    void tutorial5Action();
+    void tutorial5ActionDelay();
+    void tutorial12ActionDelay();
+    void tutorial19ActionDelay();
+    void tutorial15Action1();
+    void tutorial15Action2();
+    void delayHandCreation();
+    // Box 24's Next.
+    void finishTutorial();
 
     // --- HUD (MainGameLayer.cpp) ---
     void toggleSpiritWatch() override;
@@ -488,7 +509,7 @@ private:
 
     GameLayer* gameLayer_ = nullptr;     // retained
     engine::Node* popupLayer_ = nullptr; // retained
-    TutorialUI* tut_ = nullptr;          // seam: the tutorial box, not built yet
+    TutorialUI* tut_ = nullptr;          // retained
     bool gameUIPopUp_ = false;
     bool emergencyNewsPopup_ = false;
     bool majorNewsPopup_ = false;

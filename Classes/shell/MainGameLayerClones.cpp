@@ -1,4 +1,5 @@
 #include "shell/MainGameLayer.h"
+#include "shell/TutorialUI.h"
 
 #include "city/Terrain.h"
 #include "clones/Human.h"
@@ -74,7 +75,10 @@ void MainGameLayer::spliceEnded(const JobDiscoveryRules::Ended& ended)
         unlockJobAndSplice(job, clone);
         game->setScheduledFreeBuilding(0);
         game->setPendingTerrainForFreeBuilding(0);
-        // The tutorial clears its box and moves on here once it is built.
+        clearTutorial();
+        if (tut_) {
+            tut_->removeFromParentAndCleanup(true);
+        }
     } else {
         newJobDiscoveredEvent(ended.isNew, clone);
     }

@@ -1,4 +1,6 @@
 #include "shell/MainGameLayer.h"
+#include "shell/GameLayer.h"
+#include "shell/TutorialUI.h"
 
 #include "city/BuildingAdjustment.h"
 #include "city/ExpandTerrainPlist.h"
@@ -277,6 +279,10 @@ MainGameLayer::TapOutcome MainGameLayer::placementTap(Terrain* cell)
             game->setLocation(kTutorialMineCell);
             cell->setBuildingTime(kTutorialMineType, this);
             game->setBuildingAdjustment(mode::kBuilding);
+            // The box gives way to the placement banner, as at the residence.
+            if (tut_) {
+                tut_->CloseAlertPopup();
+            }
         }
         return TapOutcome::Done;
     }
@@ -767,10 +773,21 @@ bool MainGameLayer::commitBuilding(Terrain* cell, engine::Node* world)
 
     const int step = game->getTutorialCount();
     if (step == kTutorialFirstBuilding) {
-        // The narrator's next boxes (3-2 and 3) come with the tutorial.
+        // The narrator's box 2 s later, the hand at the site 3 s after it.
+        // The box gives the map back, so its timer is not one the next
+        // step's stop may cut.
+        runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                           engine::CallFunc::create([this] { addTutorial3_2(); })));
+        const engine::Point site = cell->getLocation();
+        engine::Action* hand = engine::Sequence::create(
+            engine::DelayTime::create(5.0f), engine::CallFunc::create([this, site] { addTutorial3(site); }));
+        hand->setTag(kTutorialActionTag);
+        runAction(hand);
     } else if (step == kTutorialMine) {
-        // The world layer's thirteenth tutorial step comes with the tutorial.
         game->setTutorialCount(step + 1);
+        if (gameLayer_) {
+            gameLayer_->doTut13(cell->getLocation());
+        }
     } else if (std::string(SharedData::getBuildingSizeForBuildingType(type)) != "1") {
         addPairBuildings(cell, world);
     }

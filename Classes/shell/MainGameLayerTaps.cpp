@@ -1,4 +1,5 @@
 #include "shell/MainGameLayer.h"
+#include "shell/TutorialUI.h"
 
 #include "city/Terrain.h"
 #include "engine/base/Array.h"
@@ -164,7 +165,10 @@ void MainGameLayer::gameUIPopUp(const engine::Point& location)
         if (cell->getType() != 0) {
             return;
         }
-        // The tutorial's text box comes with the tutorial.
+        // The box gives way to the build chooser and its placement banner.
+        if (tut_) {
+            tut_->CloseAlertPopup();
+        }
         stopActionByTag(kTutorialActionTag);
         removeWorldHand();
         switchUI(location);
@@ -264,7 +268,16 @@ void MainGameLayer::receiveGiftFromVisiting(Terrain* cell)
 
 void MainGameLayer::flashArrivalCenter()
 {
-    // The building's flash is the cell's tap feedback and comes with it.
+    engine::Array* cells = SharedData::getInstance()->getAllTerrain();
+    if (!cells) {
+        return;
+    }
+    for (engine::Ref* object : *cells) {
+        auto* cell = engine::dynamicCast<Terrain>(object);
+        if (cell && cell->getType() == kArrivalCenter && cell->isMainCell()) {
+            cell->flashBuilding();
+        }
+    }
 }
 
 void MainGameLayer::removeArrivalCenterFlash()

@@ -93,4 +93,12 @@ public:
     // for a hand on a page.
     virtual void addZeniumGainMessage(int amount) = 0;
     virtual void disableWorldHand() = 0;
+
+    // The first-run tutorial: the current step's box, the step done (the
+    // player did what the box asked), the box cleared, and the splicing
+    // lab's own boxes (101 to 103).
+    virtual void addTutorial() = 0;
+    virtual void doTutorial() = 0;
+    virtual void clearTutorial() = 0;
+    virtual void addSpliceTutorial(int step) = 0;
 };

@@ -45,6 +45,7 @@ protected:
         o.windowHeight = 480;
         o.clockEpoch = 1'700'000'000.0;
         o.seed = 7;
+        o.tutorialDone = true; // not about the first-run tutorial
         o.demo = true;
         return app::runDesktopApp(o, "glimmerfolk");
     }

@@ -174,6 +174,7 @@ protected:
         // 1773489600 with seed 7.
         o.clockEpoch = 1'773'489'660.0;
         o.seed = 7;
+        o.tutorialDone = true; // not about the first-run tutorial
         return app::runDesktopApp(o, "glimmerfolk");
     }
 

@@ -71,6 +71,7 @@ protected:
         o.windowHeight = height;
         o.clockEpoch = kPlayedAt;
         o.seed = 7;
+        o.tutorialDone = true; // not about the first-run tutorial
         return app::runDesktopApp(o, "glimmerfolk");
     }
 

@@ -149,6 +149,7 @@ protected:
         o.windowHeight = 480;
         o.clockEpoch = clock;
         o.seed = 7;
+        o.tutorialDone = true; // not about the first-run tutorial
         return app::runDesktopApp(o, "glimmerfolk");
     }
 

@@ -1,7 +1,9 @@
 # The desktop app run as players and CI run it: headless, from a script.
 if(TARGET glimmerfolk)
   set(gf_app $<TARGET_FILE:glimmerfolk>)
-  set(gf_app_args --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data)
+  # Scripts not about the first-run tutorial start their new cities past it.
+  set(gf_app_args --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data
+                  --tutorial-done)
   set(gf_app_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
   add_test(NAME app.ScriptTapAndQuit
@@ -66,6 +68,9 @@ if(TARGET glimmerfolk)
   gf_app_exit_test(BadOption 2 --window huge)
   gf_app_exit_test(UnknownOption 2 --no-such-option)
   gf_app_exit_test(HeadlessWithoutScript 2 ${gf_app_args})
+  # A player's city takes the tutorial: skipping it is for scripts only.
+  gf_app_exit_test(TutorialDoneWithoutScript 2 --resources ${PROJECT_BINARY_DIR}/Resources
+                   --data-dir ${CMAKE_CURRENT_BINARY_DIR}/app-data --tutorial-done)
   gf_app_exit_test(UnwritableScreenshot 1 ${gf_app_args} --script ${gf_scripts}/unwritable_screenshot.txt)
   gf_app_exit_test(FailedSceneCheck 3 --demo ${gf_app_args} --script ${gf_scripts}/missing_text.txt)
 
@@ -167,7 +172,7 @@ if(TARGET glimmerfolk)
     set(data ${CMAKE_CURRENT_BINARY_DIR}/app-cases/${road}/data)
     gf_app_case(${road} 4 MESSAGE "the city could not be saved on quitting" FRESH ${data}
                 FOLDERS ${data}/SharedData.plist.tmp/kept
-                ARGS --headless --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${data}
+                ARGS --headless --tutorial-done --resources ${PROJECT_BINARY_DIR}/Resources --data-dir ${data}
                      --clock 1773489600 --seed 7 --script ${gf_scripts}/${file}.txt)
   endforeach()
 
@@ -176,11 +181,37 @@ if(TARGET glimmerfolk)
   function(gf_app_road name data script)
     add_test(NAME app.${name}
       COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/${data}
-              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/${data}|--clock|1773489600|--seed|7|--script|${script}"
+              "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/${data}|--clock|1773489600|--seed|7|--script|${script}"
               -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${gf_app_env}")
   endfunction()
+  # The first-run tutorial as a first-time player takes it, without
+  # --tutorial-done: NEW GAME to the mine's completion and a quit, the next
+  # start going on from that box to the end, and the start after it offering
+  # CONTINUE on a city that takes every tap. One data folder, in turn.
+  set(gf_tutorial_data ${CMAKE_CURRENT_BINARY_DIR}/app-data-tutorial)
+  set(gf_tutorial_steps tutorial tutorial_resume tutorial_after)
+  set(gf_tutorial_clock 1773489600)
+  set(gf_tutorial_previous "")
+  foreach(part IN LISTS gf_tutorial_steps)
+    set(fresh "")
+    if(part STREQUAL "tutorial")
+      set(fresh -DFRESH=${gf_tutorial_data})
+    endif()
+    add_test(NAME app.Script.${part}
+      COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 ${fresh}
+              "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${gf_tutorial_data}|--clock|${gf_tutorial_clock}|--seed|7|--script|${gf_scripts}/${part}.txt"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(app.Script.${part} PROPERTIES ENVIRONMENT "${gf_app_env}" FIXTURES_SETUP app-tutorial-${part})
+    if(gf_tutorial_previous)
+      set_tests_properties(app.Script.${part} PROPERTIES FIXTURES_REQUIRED app-tutorial-${gf_tutorial_previous})
+    endif()
+    set(gf_tutorial_previous ${part})
+    math(EXPR gf_tutorial_clock "${gf_tutorial_clock} + 100")
+  endforeach()
+
   # The building road, from an empty cell through BUILD and the catalogue to
   # a house's confirmation, and back.
   gf_app_road(ScriptBuildRoad app-data-build ${gf_scripts}/build_road.txt)
@@ -214,14 +245,14 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptAchievementGallery
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|achievements"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|--clock|1773489600|--seed|7|--script|${gf_scripts}/achievement_gallery.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-achievements|--clock|1773489600|--seed|7|--script|${gf_scripts}/achievement_gallery.txt"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptAchievementGallery PROPERTIES ENVIRONMENT "${gf_app_env}")
   add_test(NAME app.ScriptPageTimerAfterReload
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DEXPECT=0 -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer
             "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer|--clock|1773489600|--seed|7|--script|${gf_scripts}/page_timer_after_reload.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-page-timer|--clock|1773489600|--seed|7|--script|${gf_scripts}/page_timer_after_reload.txt"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(app.ScriptPageTimerAfterReload PROPERTIES ENVIRONMENT "${gf_app_env}")
@@ -230,7 +261,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptHeartPress
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press
             "-DMAKE=$<TARGET_FILE:make_busy_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press|--clock|1773489600|--seed|7|--script|${gf_scripts}/heart_press.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-heart-press|--clock|1773489600|--seed|7|--script|${gf_scripts}/heart_press.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/heart_press_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -242,7 +273,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptSpins
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-spins
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|spins"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|--clock|1773489600|--seed|7|--script|${gf_scripts}/spins.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-spins|--clock|1773489600|--seed|7|--script|${gf_scripts}/spins.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/spins_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -263,7 +294,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptLevelUp
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|levelup"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|--clock|1773489600|--seed|7|--script|${gf_scripts}/levelup.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-levelup|--clock|1773489600|--seed|7|--script|${gf_scripts}/levelup.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR} -DPRICE=122000
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/levelup_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -273,7 +304,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptCasinoSpin
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-casino
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|casino"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|--clock|1773489600|--seed|7|--script|${gf_scripts}/casino_spin.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-casino|--clock|1773489600|--seed|7|--script|${gf_scripts}/casino_spin.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/casino_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -284,7 +315,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptMissions
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-missions
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|missions"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|--clock|1773489600|--seed|7|--script|${gf_scripts}/missions.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-missions|--clock|1773489600|--seed|7|--script|${gf_scripts}/missions.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/missions_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -294,7 +325,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptMissionStructure
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|missions"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|--clock|1773489600|--seed|7|--script|${gf_scripts}/mission_structure.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-mission-structure|--clock|1773489600|--seed|7|--script|${gf_scripts}/mission_structure.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/mission_structure_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -317,7 +348,7 @@ if(TARGET glimmerfolk)
   add_test(NAME app.ScriptShop
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-shop
             "-DMAKE=$<TARGET_FILE:make_readability_city>|${PROJECT_BINARY_DIR}/Resources|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|events"
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|--clock|1773489600|--seed|7|--script|${gf_scripts}/shop.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-shop|--clock|1773489600|--seed|7|--script|${gf_scripts}/shop.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/shop_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

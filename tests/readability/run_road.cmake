@@ -5,6 +5,7 @@
 # -DPYTHON= -DCHECKER= -DKNOWN= [-DMAKE_CITY=<program writing the city first>]
 # [-DCITY_KIND=<the kind of city it writes, its extra argument>]
 # [-DSPOIL=<files of the data folder written over with bytes no save holds>]
+# [-DTRAINED=--tutorial-done: a new city starts past the first-run tutorial]
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/data")
 if(MAKE_CITY)
@@ -18,7 +19,7 @@ foreach(file IN LISTS SPOIL)
   file(WRITE "${OUT}/data/${file}" "not a city")
 endforeach()
 execute_process(
-  COMMAND ${APP} --headless --resources ${RESOURCES} --data-dir ${OUT}/data --clock 1773489600 --seed 7 --script ${ROAD}
+  COMMAND ${APP} --headless --resources ${RESOURCES} --data-dir ${OUT}/data --clock 1773489600 --seed 7 ${TRAINED} --script ${ROAD}
   WORKING_DIRECTORY ${OUT} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the road ${NAME} stopped with status ${status}:\n${out}${err}")

@@ -16,12 +16,16 @@ if(TARGET glimmerfolk AND TARGET game)
   target_include_directories(make_readability_city PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
   # A road on a new city, or with CITY on the city make_readability_city
-  # writes (with CITY_KIND, the kind of it its extra argument names).
+  # writes (with CITY_KIND, the kind of it its extra argument names). A new
+  # city starts past the first-run tutorial, but with TUTORIAL.
   function(gf_readability_road name)
-    cmake_parse_arguments(ARG "CITY" "CITY_KIND" "SPOIL" ${ARGN})
-    set(make_city "")
+    cmake_parse_arguments(ARG "CITY;TUTORIAL" "CITY_KIND" "SPOIL" ${ARGN})
+    set(make_city -DTRAINED=--tutorial-done)
+    if(ARG_TUTORIAL)
+      set(make_city "")
+    endif()
     if(ARG_CITY)
-      set(make_city -DMAKE_CITY=$<TARGET_FILE:make_readability_city>)
+      list(APPEND make_city -DMAKE_CITY=$<TARGET_FILE:make_readability_city>)
     endif()
     if(ARG_CITY_KIND)
       list(APPEND make_city -DCITY_KIND=${ARG_CITY_KIND})
@@ -41,6 +45,7 @@ if(TARGET glimmerfolk AND TARGET game)
   endfunction()
 
   gf_readability_road(first_run)
+  gf_readability_road(tutorial TUTORIAL)
   gf_readability_road(build)
   gf_readability_road(city_popups)
   gf_readability_road(splice)

@@ -508,13 +508,15 @@ TEST_F(CityTest, ShortOfLandFlashesTheCounterRed)
 
 } // namespace
 
-TEST_F(CityTest, NewCityStartsWithTheFirstRunTutorialDoneAndAnswersTouch)
+TEST_F(CityTest, NewCityStartsTheFirstRunTutorialAndAnswersTouchWithItsFirstBox)
 {
     rebuildCity([] {
         SharedData::getInstance()->setTutorialBOOL(true);
         SharedData::getInstance()->setTutorialCount(1);
     });
-    EXPECT_FALSE(SharedData::getInstance()->getTutorialBOOL());
-    EXPECT_EQ(SharedData::getInstance()->getTutorialCount(), -1);
+    EXPECT_TRUE(SharedData::getInstance()->getTutorialBOOL());
+    EXPECT_FALSE(MainGameLayer::isTouchWanted());
+    step(2.1);
+    EXPECT_EQ(SharedData::getInstance()->getTutorialCount(), 2);
     EXPECT_TRUE(MainGameLayer::isTouchWanted());
 }

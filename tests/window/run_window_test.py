@@ -189,7 +189,7 @@ def main():
         log_path = os.path.join(args.work, "game.log")
         log = open(log_path, "w")
         game = subprocess.Popen([os.path.abspath(args.app), "--resources", os.path.abspath(args.resources),
-                                 "--data-dir", data, "--clock", "1773489600", "--seed", "7",
+                                 "--data-dir", data, "--clock", "1773489600", "--seed", "7", "--tutorial-done",
                                  "--script", os.path.abspath(args.script)],
                                 cwd=shots, env=env, stdout=log, stderr=subprocess.STDOUT)
         children.append(game)
