@@ -21,6 +21,7 @@
 #include "progression/ShopMenu.h"
 #include "progression/SpecialEventInfo.h"
 #include "progression/SpinRewardInfo.h"
+#include "shell/NotificationMenu.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -52,6 +53,8 @@ void registerAll()
     // The shop and the special event card.
     ShopMenu::registerInSwitch();
     SpecialEventInfo::registerInSwitch();
+    // The notifications and settings screen.
+    NotificationMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

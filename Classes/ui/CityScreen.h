@@ -87,4 +87,8 @@ public:
     virtual void runLevelUpAnimation(float delay) = 0;
     // The observatory: the city's next background (nothing in winter).
     virtual void toggleBackground() = 0;
+    // The settings: the city's playlist started (it plays only while the
+    // music setting is on) or stopped with its pending step.
+    virtual void startBackgroundMusic() = 0;
+    virtual void stopBackgroundMusic() = 0;
 };

@@ -75,4 +75,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(missions CITY CITY_KIND missions)
   # The shop from the head-up display, an exchange and a refusal, and an event card from its icon.
   gf_readability_road(shop CITY CITY_KIND events)
+  # The settings screen from the Town Hall, its language picker and the notice of a choice.
+  gf_readability_road(settings)
 endif()
