@@ -1,6 +1,7 @@
 #include "city/Terrain.h"
 
 #include "city/CellDelay.h"
+#include "city/WalkAction.h"
 #include "city/WalkerRules.h"
 #include "clones/Human.h"
 #include "engine/actions/Actions.h"
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 // Clones walking out of their workplaces and along the roads: decoration on
 // the holder, drawn from the effects stream; only the walking flags are the
@@ -86,34 +86,10 @@ void Terrain::AddCitizenToMove()
     node->setPosition(WalkerRules::START);
     holder->addChild(node, WALKER_Z, WALKER_TAG);
 
-    const WalkerRules::Walk walk = WalkerRules::plan(random);
-    std::vector<FiniteTimeAction*> steps;
-    for (const WalkerRules::Step& step : walk.steps) {
-        switch (step.kind) {
-        case WalkerRules::Step::WAIT: steps.push_back(DelayTime::create(step.seconds)); break;
-        case WalkerRules::Step::PAUSE: steps.push_back(CallFuncN::create(this, &Terrain::callBlockPauseScheduler)); break;
-        case WalkerRules::Step::RESUME: steps.push_back(CallFuncN::create(this, &Terrain::callBlockResumeScheduler)); break;
-        case WalkerRules::Step::TURN:
-        case WalkerRules::Step::FACE: {
-            const float scaleX = step.scaleX;
-            steps.push_back(CallFuncN::create([scaleX](Node* target) { target->setScaleX(scaleX); }));
-            break;
-        }
-        case WalkerRules::Step::MOVE: steps.push_back(MoveTo::create(step.seconds, step.to)); break;
-        case WalkerRules::Step::FADE:
-            steps.push_back(FadeOut::create(step.seconds));
-            steps.push_back(CallFuncN::create(this, &Terrain::callBlockRemoveCitizen));
-            break;
-        }
-    }
-    Action* whole = Sequence::create(steps);
-    whole->setTag(WALK_ACTION_TAG);
-    node->runAction(whole);
-    // However long the steps, the walk ends by the cut-off.
-    Action* cutOff = Sequence::create(DelayTime::create(walk.cutOff), FadeOut::create(WalkerRules::FADE_SECONDS),
-                                      CallFuncN::create(this, &Terrain::callBlockRemoveCitizen));
-    cutOff->setTag(WALK_CUT_OFF_TAG);
-    node->runAction(cutOff);
+    // However long its steps, the walk ends by its cut-off.
+    Action* walk = WalkAction::create(this, WalkerRules::plan(random));
+    walk->setTag(WALK_ACTION_TAG);
+    node->runAction(walk);
 }
 
 void Terrain::callBlockPauseScheduler(engine::Node* node)

@@ -15,16 +15,29 @@ namespace {
 float tenths(long value) { return static_cast<float>(value) / 10.0f; }
 float fiftieths(long value) { return static_cast<float>(value) / 50.0f; }
 
+Step make(Step::Kind kind, float seconds = 0, engine::Point to = {}, float scaleX = 1)
+{
+    Step step;
+    step.kind = kind;
+    step.seconds = seconds;
+    step.to = to;
+    step.scaleX = scaleX;
+    return step;
+}
+
+// Draws of a road's walker before it looks through the whole city.
+constexpr int kQuickDraws = 8;
+
 // A stop: the legs stand, then two or four turns, each after a wait of
 // `base` + (random mod 20) tenths of a second.
 void stopAndTurn(Walk& walk, engine::Random& random, float& scaleX, long base)
 {
-    walk.steps.push_back({Step::PAUSE});
+    walk.steps.push_back(make(Step::PAUSE));
     const int turns = (random.arc4random() % 4) < 2 ? 2 : 4;
     for (int i = 0; i < turns; ++i) {
-        walk.steps.push_back({Step::WAIT, tenths(base + random.lrand48() % 20)});
+        walk.steps.push_back(make(Step::WAIT, tenths(base + random.lrand48() % 20)));
         scaleX = -scaleX;
-        walk.steps.push_back({Step::TURN, 0, {}, scaleX});
+        walk.steps.push_back(make(Step::TURN, 0, engine::Point(), scaleX));
     }
 }
 
@@ -38,14 +51,14 @@ void legs(Walk& walk, engine::Random& random, float& scaleX, engine::Point from,
     const float towards = to.x < from.x ? -1.0f : 1.0f;
     const float rise = to.y < from.y ? -1.0f : 1.0f;
     for (long leg = 1; leg <= count; ++leg) {
-        walk.steps.push_back({Step::RESUME});
+        walk.steps.push_back(make(Step::RESUME));
         const long d = (random.lrand48() % 7) - 3 + static_cast<long>(45 / count);
         engine::Point next = to;
         if (leg < count) {
             next = from + engine::Point(towards * static_cast<float>(d),
                                         rise * static_cast<float>(static_cast<int>(SLOPE * static_cast<float>(d))));
         }
-        walk.steps.push_back({Step::MOVE, fiftieths(51 + random.lrand48() % 150), next});
+        walk.steps.push_back(make(Step::MOVE, fiftieths(51 + random.lrand48() % 150), next));
         from = next;
         stopAndTurn(walk, random, scaleX, turnWait);
     }
@@ -82,11 +95,19 @@ Human* workplaceWalker(engine::Dictionary* humanSlot, int workerSlot, engine::Ra
 
 Human* roadWalker(engine::Array* clones, engine::Random& random)
 {
-    if (!clones) {
+    if (!clones || clones->count() == 0) {
         return nullptr;
     }
-    // One draw among those with a profession: the same chances as drawing
-    // until one has one, without drawing for ever when none has.
+    // Drawn until one has a profession, as a road always drew, but a few
+    // times only: then one draw among those that have one (the same
+    // chances), so that a city without any never draws for ever.
+    const std::size_t count = clones->count();
+    for (int draw = 0; draw < kQuickDraws; ++draw) {
+        auto* clone = engine::dynamicCast<Human>(clones->objectAtIndex(static_cast<std::size_t>(random.lrand48()) % count));
+        if (clone && clone->getProfession() != 0) {
+            return clone;
+        }
+    }
     std::vector<Human*> working;
     for (engine::Ref* object : *clones) {
         auto* clone = engine::dynamicCast<Human>(object);
@@ -116,20 +137,20 @@ Walk plan(engine::Random& random)
     const long turns = 2 + random.lrand48() % 4;
     walk.destination = turns % 2 == 1 ? LEFT : RIGHT;
 
-    walk.steps.push_back({Step::WAIT, tenths(1 + random.lrand48() % 20)});
-    walk.steps.push_back({Step::PAUSE});
+    walk.steps.push_back(make(Step::WAIT, tenths(1 + random.lrand48() % 20)));
+    walk.steps.push_back(make(Step::PAUSE));
     float scaleX = 1;
     for (long i = 0; i < turns; ++i) {
-        walk.steps.push_back({Step::WAIT, tenths(5 + random.lrand48() % 20)});
+        walk.steps.push_back(make(Step::WAIT, tenths(5 + random.lrand48() % 20)));
         scaleX = -scaleX;
-        walk.steps.push_back({Step::TURN, 0, {}, scaleX});
+        walk.steps.push_back(make(Step::TURN, 0, engine::Point(), scaleX));
     }
     legs(walk, random, scaleX, START, walk.destination, outLegs, 5);
     // Home lies the other way.
     scaleX = walk.destination.x < 0 ? 1.0f : -1.0f;
-    walk.steps.push_back({Step::FACE, 0, {}, scaleX});
+    walk.steps.push_back(make(Step::FACE, 0, engine::Point(), scaleX));
     legs(walk, random, scaleX, walk.destination, START, legCount(random), 20);
-    walk.steps.push_back({Step::FADE, FADE_SECONDS});
+    walk.steps.push_back(make(Step::FADE, FADE_SECONDS));
     walk.cutOff = static_cast<float>(20 + random.arc4random() % 21);
     return walk;
 }

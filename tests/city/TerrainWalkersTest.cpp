@@ -56,6 +56,8 @@ protected:
         int mostAtOnce = 0;
         double longest = 0;
         bool flagWithoutWalker = false;
+        // A walker strayed off the walk's band on the cell.
+        bool strayed = false;
         std::set<std::string> professionFrames;
     };
     Watched watch(Terrain* cell, double seconds)
@@ -93,6 +95,8 @@ protected:
                 current = found;
             }
             if (current) {
+                const engine::Point at = current->getPosition();
+                seen.strayed = seen.strayed || at.x < -45.01f || at.x > 45.01f || at.y < -15.01f || at.y > 10.01f;
                 since += 1.0 / 60.0;
                 seen.longest = std::max(seen.longest, since);
             }
@@ -114,6 +118,7 @@ TEST_F(TerrainWalkersTest, ARoadSendsAWorkingCloneOfTheCityOutAndBackOneAtATime)
     EXPECT_EQ(seen.mostAtOnce, 1);
     EXPECT_LE(seen.longest, 41.0 + 1.0 / 30) << "a walk ends within 41 s";
     EXPECT_FALSE(seen.flagWithoutWalker) << "the walking flag is set exactly while a walker is out";
+    EXPECT_FALSE(seen.strayed) << "walkers keep between the door and the far points";
     EXPECT_EQ(seen.professionFrames, (std::set<std::string>{"7M.png"})) << "never the blank clone";
 }
 
