@@ -3,9 +3,9 @@
 // frame in which the cells' one-second timer chains all fire, a frame after
 // a pan (with the culling of the cells out of view), a full frame drawn by
 // the SDL software renderer off screen at the desktop window's size,
-// picking the cell under a tap, a season change, and a frame with the
+// picking the cell under a tap, a season change, a frame with the
 // fireworks show running, the building popup's page of every building type
-// opened, and a land expansion.
+// opened, a land expansion, and frames with 200 clones walking the streets.
 //
 // The one-second loop of the city screen runs in the frames as in play, but
 // without its autosave (timed by SaveBench) and without the day's backup.
@@ -370,6 +370,114 @@ void BM_CityFrameWithFireworks(benchmark::State& state)
     Node* show = city.screen()->getFireworkNode();
     state.counters["firework_sprites"] = show ? static_cast<double>(show->getChildren().size()) : 0.0;
 }
+
+// ---- walkers ----
+
+// The first `count` road cells of the city, each sending a clone out now
+// (the walk its own tick would start).
+std::vector<Terrain*> startWalkers(City& city, int count)
+{
+    std::vector<Terrain*> started;
+    for (Ref* object : *city.game()->getAllTerrain()) {
+        auto* cell = static_cast<Terrain*>(object);
+        if (static_cast<int>(started.size()) == count) {
+            break;
+        }
+        if (cell->getRoad() >= 1 && !cell->getIsCitizenWalking() && cell->getHolder()) {
+            cell->AddCitizenToMove();
+            if (cell->walker()) {
+                started.push_back(cell);
+            }
+        }
+    }
+    return started;
+}
+
+int walkersOut(const City& city)
+{
+    int out = 0;
+    for (Ref* object : *city.game()->getAllTerrain()) {
+        out += static_cast<Terrain*>(object)->walker() != nullptr;
+    }
+    return out;
+}
+
+constexpr int kWalkers = 200;
+
+// An average frame of the large city with 200 walkers out (argument 1) and
+// with only those its roads and workplaces start themselves (argument 0).
+// The 200 are sent again as their walks end, so that the count holds.
+void BM_CityFrameWithWalkers(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    Director* director = Director::getInstance();
+    const bool walkers = state.range(0) == 1;
+    std::vector<Terrain*> sent = walkers ? startWalkers(city, kWalkers) : std::vector<Terrain*>{};
+    int frame = 0;
+    GF_COLLECT();
+    for (auto _ : state) {
+        if (walkers && ++frame % 60 == 0) {
+            state.PauseTiming();
+            for (Terrain* cell : sent) {
+                if (!cell->getIsCitizenWalking()) {
+                    cell->AddCitizenToMove();
+                }
+            }
+            state.ResumeTiming();
+        }
+        director->step(kFrame);
+    }
+    GF_COLLECT();
+    state.counters["walkers"] = walkersOut(city);
+    state.counters["visible_cells"] = city.visibleHolders();
+}
+
+// The frame in which 200 walkers start (argument 0), or end (argument 1):
+// their nodes made and their walks set going, or all taken off the map.
+void BM_CityFrameWalkersStartOrEnd(benchmark::State& state)
+{
+    HeadlessRenderer renderer;
+    City city(&renderer, false);
+    Director* director = Director::getInstance();
+    const bool ending = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 30; ++i) {
+            director->step(kFrame);
+        }
+        std::vector<Terrain*> sent;
+        if (ending) {
+            sent = startWalkers(city, kWalkers);
+            director->step(kFrame);
+        }
+        state.ResumeTiming();
+        GF_COLLECT();
+        if (ending) {
+            for (Terrain* cell : sent) {
+                cell->ResetWalkAnimation();
+            }
+        } else {
+            sent = startWalkers(city, kWalkers);
+        }
+        director->step(kFrame);
+        GF_COLLECT();
+        state.PauseTiming();
+        if (static_cast<int>(sent.size()) != kWalkers) {
+            state.SkipWithError("the city has fewer roads than walkers");
+            break;
+        }
+        for (Terrain* cell : sent) {
+            cell->ResetWalkAnimation();
+        }
+        AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    state.counters["walkers"] = kWalkers;
+}
+
+BENCHMARK(BM_CityFrameWithWalkers)->Arg(0)->Arg(1)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityFrameWalkersStartOrEnd)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_SeasonChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstWinter)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -169,3 +169,19 @@ PATTERNS += [
     {"format": "%iM.png", "range": [1, 390]},
     {"format": "%iF.png", "range": [1, 390]},
 ]
+
+# The buildings' idle animations (city/TerrainIdleAnimation.cpp): each
+# type's frames by stem, first to last (one blinking frame when last is 0),
+# as the art generator's IDLE list draws them.
+IDLE_FRAMES = [
+    ("Aquarium", 2, 7), ("Arcade", 2, 12), ("Bar", 1, 0), ("Dance Studio", 2, 8), ("Diner", 1, 0),
+    ("FinancialCenter", 2, 5), ("Genepool", 1, 4), ("Hospital", 1, 0), ("Hotel", 2, 9), ("IT Services", 1, 0),
+    ("Lake", 2, 9), ("Library", 1, 0), ("NewzeniumMine", 1, 5), ("ZenoniumMine", 2, 8), ("Park", 2, 6),
+    ("Pharmacy", 2, 0), ("RadioStation", 1, 6), ("Spa", 1, 10), ("SpaceAdministration", 2, 0), ("SpacePort", 1, 4),
+    ("Stadium", 1, 3), ("Tavern", 2, 4), ("Dating Agency", 2, 5), ("MissionControl", 1, 7), ("Disco", 1, 4),
+    ("Casino", 1, 4), ("Winter Park", 1, 6), ("Carnival", 1, 5), ("Beacon", 1, 6),
+]
+PATTERNS += [
+    {"format": "%s_%i.png",
+     "values": [(stem, n) for stem, first, last in IDLE_FRAMES for n in range(first, max(first, last) + 1)]},
+]

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animation;
@@ -13,3 +14,5 @@ class Animation;
 // the loaded sheets do not hold are left out.
 engine::Animation* cachedAnimation(const std::string& name, const char* pattern, std::initializer_list<int> numbers,
                                    float delay);
+// The same for frames named in full.
+engine::Animation* cachedAnimation(const std::string& name, const std::vector<std::string>& frameNames, float delay);

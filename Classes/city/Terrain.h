@@ -629,6 +629,40 @@ public:
     // tile, is placed.
     void RoadActivityTimer();
     void TreeActivityTimer();
+
+    // ---- walkers (TerrainWalkers.cpp) ----
+    // The walker on the holder, and the legs it carries.
+    static constexpr int WALKER_TAG = 3298713;
+    static constexpr int WALKER_Z = 99;
+    static constexpr int WALKER_LEG_TAG = 66;
+    static constexpr int WALKER_MIRRORED_LEG_TAG = 77;
+    // The walk's actions on the walker, and each leg's loop.
+    static constexpr int WALK_ACTION_TAG = 3298714;
+    static constexpr int WALK_CUT_OFF_TAG = 3298715;
+    static constexpr int LEG_LOOP_TAG = 3298716;
+    bool getIsCitizenWalking() const { return isCitizenWalking; }
+    bool getIsAnimalWalking() const { return isAnimalWalking; }
+    // The walker, or null.
+    engine::Node* walker() const;
+    // A clone of the workplace (or, on a road, of the city) walks out and
+    // back; with none to send, no walker starts and the flag is cleared.
+    void AddCitizenToMove();
+    // The walker's node for the clone: body, profession and both legs.
+    engine::Node* createCitizen(const Human* clone);
+    void ResetWalkAnimation();
+    void callBlockRemoveCitizen(engine::Node* walker);
+    void callBlockPauseScheduler(engine::Node* walker);
+    void callBlockResumeScheduler(engine::Node* walker);
+    // The animal walk: marked started, shows nothing.
+    void AddAnimalToMove();
+    // The walker step of a workplace's one-second tick.
+    void startWorkplaceWalker();
+    // ---- idle animations (TerrainIdleAnimation.cpp) ----
+    static constexpr int IDLE_OVERLAY_TAG = 3298712;
+    static constexpr int IDLE_LOOP_TAG = 3298711;
+    // The building's idle overlay (and the Beacon's beam) made again, for
+    // the types that have one, while animations are on.
+    void addBuildingAnimation();
     // The reward cycle of a planted tree.
     void startTreeRewardGen();
 

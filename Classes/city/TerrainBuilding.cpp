@@ -327,8 +327,8 @@ void Terrain::AddBuilding()
     const TableLooks::Building& look = TableLooks::building(type);
     showGroundSprite(FLOOR, look.usesFloor);
     baseIncomeValue = look.multiplier;
-    // The idle animation comes with the walkers and idle animations.
     flipOrSetBuilding(false);
+    addBuildingAnimation();
 
     if (!isResidence()) {
         // Income and arrivals tick once a second; a move keeps the running
@@ -599,7 +599,7 @@ void Terrain::updateBuildingSprite()
         name = entryText(entry, "Name");
     }
     setFrame(building, name + ".png");
-    // The idle overlay is rebuilt with the idle animations.
+    addBuildingAnimation();
 }
 
 void Terrain::flipOrSetBuilding(bool toggle)
@@ -736,7 +736,7 @@ void Terrain::DeleteCurrentTerrain()
         celltimers::stopAll(this);
         holder->removeChildByTag(PREVIEW_TAG, true);
     }
-    // A walker on the cell ends with the walkers.
+    ResetWalkAnimation();
     if (landscape >= 1) {
         removeHolderChild(DECOR_TAG);
         if (landscape >= 101 && landscape <= 199) {
@@ -744,6 +744,7 @@ void Terrain::DeleteCurrentTerrain()
         }
     } else if (type >= 1) {
         removeSprite(idleAnimationSprite);
+        removeHolderChild(BEACON_BEAM_TAG);
         removeSprite(building);
         // A slot kept for a clone away cannot be in a house that is gone.
         clearResidenceSlotMarkOfThisCell();

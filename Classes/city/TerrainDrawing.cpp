@@ -384,6 +384,7 @@ void Terrain::drawPictures()
             // type: it was drawn with it in the city.
             showBuildingImage(false);
             flipOrSetBuilding(false);
+            addBuildingAnimation();
         }
     }
     keptPictureArrival = 0;

@@ -230,7 +230,7 @@ void Terrain::ActivityTimer()
     if (stimulateTimer > 0) {
         calculateIncome(1);
     }
-    // The walkers' step comes here once the city has walkers.
+    startWorkplaceWalker();
     if (type == ARRIVAL_CENTER_TYPE) {
         updateArrivalCenter();
     } else {

@@ -748,9 +748,3 @@ void Terrain::changeSeason()
     }
     changeFloorSeason();
 }
-
-// Walkers on roads come here (ambience of the city).
-void Terrain::RoadActivityTimer() {}
-
-// Animal walks on trees and ground tiles come here.
-void Terrain::TreeActivityTimer() {}

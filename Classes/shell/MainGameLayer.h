@@ -383,8 +383,8 @@ public:
     // --- music, backgrounds and seasons (MainGameLayerSeasons.cpp) ---
     // The playlist of the city (shell/MusicRules): started at the set-up
     // and by a season change, stopped with its pending step.
-    void startBackgroundMusic();
-    void stopBackgroundMusic();
+    void startBackgroundMusic() override;
+    void stopBackgroundMusic() override;
     void backgroundMusicFinished();
     // Plays the file once.
     void playBackgroundMusic(const std::string& name);

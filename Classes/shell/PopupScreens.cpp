@@ -23,6 +23,7 @@
 #include "progression/ShopMenu.h"
 #include "progression/SpecialEventInfo.h"
 #include "progression/SpinRewardInfo.h"
+#include "shell/NotificationMenu.h"
 #include "ui/PopupSwitchTable.h"
 
 namespace PopupScreens {
@@ -58,6 +59,8 @@ void registerAll()
     // the altar.
     GuestList::registerInSwitch();
     CustomHumanInfo::registerInSwitch();
+    // The notifications and settings screen.
+    NotificationMenu::registerInSwitch();
 }
 
 } // namespace PopupScreens

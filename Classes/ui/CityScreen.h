@@ -101,4 +101,8 @@ public:
     virtual void doTutorial() = 0;
     virtual void clearTutorial() = 0;
     virtual void addSpliceTutorial(int step) = 0;
+    // The settings: the city's playlist started (it plays only while the
+    // music setting is on) or stopped with its pending step.
+    virtual void startBackgroundMusic() = 0;
+    virtual void stopBackgroundMusic() = 0;
 };

@@ -230,12 +230,13 @@ TEST_F(HintsTest, TheTownHallOffersOnlyButtonsWhoseScreensExist)
         closeShown();
         return names;
     };
-    // The settings (11) are not built yet; the shop (33) is, and is taken
-    // out of the switch here to see its button go with it.
-    ASSERT_NE(PopupSwitchTable::maker(PopupId::ShopMenu), nullptr);
-    PopupSwitchTable::setMaker(PopupId::ShopMenu, PopupSwitchTable::Maker());
-    ASSERT_EQ(PopupSwitchTable::maker(PopupId::ShopMenu), nullptr);
-    ASSERT_EQ(PopupSwitchTable::maker(PopupId::NotificationMenu), nullptr);
+    // The shop (33) and the settings (11) are taken out of the switch here
+    // to see their buttons go with them.
+    for (PopupId id : {PopupId::ShopMenu, PopupId::NotificationMenu}) {
+        ASSERT_NE(PopupSwitchTable::maker(id), nullptr);
+        PopupSwitchTable::setMaker(id, PopupSwitchTable::Maker());
+        ASSERT_EQ(PopupSwitchTable::maker(id), nullptr);
+    }
     EXPECT_EQ(buttons(), (std::vector<std::string>{"THButton_help.png"}));
 
     static int opened = 0;

@@ -88,4 +88,6 @@ if(TARGET glimmerfolk AND TARGET game)
   gf_readability_road(altar CITY CITY_KIND altar)
   # The hotel's page, its guest list with the narrator and a guest's page.
   gf_readability_road(hotel CITY CITY_KIND hotel)
+  # The settings screen from the Town Hall, its language picker and the notice of a choice.
+  gf_readability_road(settings)
 endif()

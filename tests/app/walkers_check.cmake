@@ -1,0 +1,21 @@
+# Plays walkers.txt and reads its dump: walkers (the nodes tagged 3298713)
+# are shown on the map, each with its clone's pictures.
+# -DAPP=<executable> -DARGS=<arguments separated by |> -DOUT=<folder the dump is written to>
+# -DFRESH=<data folder emptied first>
+set(EXPECT 0)
+file(REMOVE "${OUT}/walkers.json")
+include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
+if(NOT EXISTS "${OUT}/walkers.json")
+  message(FATAL_ERROR "the script wrote no walkers.json")
+endif()
+file(READ "${OUT}/walkers.json" json)
+string(REGEX MATCHALL "\"tag\":3298713,[^{]*\"shown\":true" walkers "${json}")
+list(LENGTH walkers shown)
+if(shown LESS 2)
+  message(FATAL_ERROR "${shown} walker(s) shown on the map, not two or more")
+endif()
+string(REGEX MATCHALL "\"frame\":\"[0-9]+[MF]_L\\.png\"" legs "${json}")
+list(LENGTH legs legCount)
+if(legCount LESS 4)
+  message(FATAL_ERROR "the walkers show ${legCount} legs")
+endif()
