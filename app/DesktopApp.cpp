@@ -7,9 +7,11 @@
 #include "ScriptPlayer.h"
 
 #include "online/ServerSaveSystem.h"
+#include "progression/SpecialEventInfo.h"
 #include "shell/GameApplication.h"
 #include "state/Constants.h"
 #include "shell/GameLayer.h"
+#include "shell/NotificationMenu.h"
 #include "state/Utilities.h"
 
 #include "engine/backends/sdl/SdlAudio.h"
@@ -166,6 +168,18 @@ int runDesktopApp(const AppOptions& options, const std::string& executablePath)
     ServerSaveSystem::useServer(options.server);
     if (constants::cloudServerNamed()) {
         installDesktopLogin(host);
+        // The event cards' SIGN IN and the settings' ONLINE row log in
+        // through it too.
+        SpecialEventInfo::setLogIn([](fbDelegate* receiver) { ServerSaveSystem::instance()->logInFB(receiver); });
+        NotificationMenu::OnlinePlay online;
+        online.enabled = [] { return constants::cloudServerNamed(); };
+        online.logIn = [](NotificationMenu* screen) {
+            if (ServerSaveSystem::hasConnectivityWithFailDisplay()) {
+                ServerSaveSystem::instance()->logInFB(screen);
+            }
+        };
+        online.logOut = [] { ServerSaveSystem::instance()->logOutFB(true); };
+        NotificationMenu::setOnlinePlay(std::move(online));
     }
 
     // The window, or an off-screen picture of the same size; pictures and
