@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace gfserver {
@@ -69,23 +70,46 @@ void scramble(std::string& bytes, int key)
 
 std::string encodeSaveText(std::string_view bytes, std::size_t lineLength, bool finalLineFeed)
 {
-    std::string flat = plainBase64(bytes);
-    for (char& c : flat) {
-        c = c == '+' ? ',' : c;
-    }
-    if (lineLength == 0 || flat.size() <= lineLength) {
-        if (finalLineFeed) {
-            flat += '\n';
-        }
-        return flat;
-    }
-    const std::size_t lines = (flat.size() + lineLength - 1) / lineLength;
-    std::string out(flat.size() + lines - 1 + (finalLineFeed ? 1 : 0), '\n');
+    // Straight into the lines, "," in place of "+": one pass over the city.
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,/";
+    const std::size_t chars = (bytes.size() + 2) / 3 * 4;
+    const std::size_t breaks = lineLength && chars > lineLength ? (chars - 1) / lineLength : 0;
+    std::string out(chars + breaks + (finalLineFeed ? 1 : 0), '\n');
     char* to = out.data();
-    for (std::size_t at = 0; at < flat.size(); at += lineLength) {
-        std::size_t line = std::min(lineLength, flat.size() - at);
-        std::memcpy(to, flat.data() + at, line);
-        to += line + 1;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t whole = bytes.size() / 3;
+    std::size_t column = 0;
+    auto put = [&](char c) {
+        if (lineLength && column == lineLength) {
+            ++to; // the line feed already in place
+            column = 0;
+        }
+        *to++ = c;
+        ++column;
+    };
+    for (std::size_t i = 0; i < whole; ++i, from += 3) {
+        const std::uint32_t v = std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
+        if (!lineLength || column + 4 <= lineLength) {
+            to[0] = ALPHABET[v >> 18];
+            to[1] = ALPHABET[(v >> 12) & 63];
+            to[2] = ALPHABET[(v >> 6) & 63];
+            to[3] = ALPHABET[v & 63];
+            to += 4;
+            column += 4;
+        } else {
+            put(ALPHABET[v >> 18]);
+            put(ALPHABET[(v >> 12) & 63]);
+            put(ALPHABET[(v >> 6) & 63]);
+            put(ALPHABET[v & 63]);
+        }
+    }
+    const std::size_t rest = bytes.size() - whole * 3;
+    if (rest) {
+        const std::uint32_t v = std::uint32_t{from[0]} << 16 | (rest == 2 ? std::uint32_t{from[1]} << 8 : 0);
+        put(ALPHABET[v >> 18]);
+        put(ALPHABET[(v >> 12) & 63]);
+        put(rest == 2 ? ALPHABET[(v >> 6) & 63] : '=');
+        put('=');
     }
     return out;
 }

@@ -2,10 +2,10 @@
 
 #include "CityPacking.h"
 
-#include <boost/beast/core/detail/base64.hpp>
 #include <openssl/evp.h>
 #include <sodium.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -89,27 +89,60 @@ std::string newTradeId()
 
 std::optional<std::string> decodeSaveText(std::string_view text)
 {
-    // Line feeds out and "+" back in one pass, then Boost's table decoder:
-    // a city is megabytes, and constant-time or line-aware decoders take
-    // several times as long over it; nothing secret is decoded here.
-    std::string b64(text.size(), '\0');
-    std::size_t n = 0;
-    for (char c : text) {
-        if (c != '\n' && c != '\r') {
-            b64[n++] = c == ',' ? '+' : c;
+    // One pass over megabytes of city: line feeds skipped, "," (or "+")
+    // read as 62, and "=" only as the last one or two characters that
+    // count. Anything else makes it no save text.
+    enum : std::uint8_t { SKIP = 64, PAD = 65, BAD = 66 };
+    static const auto table = [] {
+        std::array<std::uint8_t, 256> t;
+        t.fill(BAD);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (std::uint8_t i = 0; i < 64; ++i) {
+            t[static_cast<unsigned char>(alphabet[i])] = i;
+        }
+        t[','] = 62;
+        t['\n'] = t['\r'] = SKIP;
+        t['='] = PAD;
+        return t;
+    }();
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    std::uint32_t quad = 0;
+    int held = 0;
+    int pads = 0;
+    for (unsigned char c : text) {
+        const std::uint8_t v = table[c];
+        if (v < 64) {
+            if (pads) {
+                return std::nullopt;
+            }
+            quad = quad << 6 | v;
+            if (++held == 4) {
+                to[0] = static_cast<unsigned char>(quad >> 16);
+                to[1] = static_cast<unsigned char>(quad >> 8);
+                to[2] = static_cast<unsigned char>(quad);
+                to += 3;
+                quad = 0;
+                held = 0;
+            }
+        } else if (v == PAD) {
+            if (++pads > 2) {
+                return std::nullopt;
+            }
+        } else if (v == BAD) {
+            return std::nullopt;
         }
     }
-    b64.resize(n);
-    if (n % 4 != 0) {
+    if ((held + pads) % 4 != 0 || (pads && held + pads != 4)) {
         return std::nullopt;
     }
-    std::string out(boost::beast::detail::base64::decoded_size(n), '\0');
-    auto [written, read] = boost::beast::detail::base64::decode(out.data(), b64.data(), n);
-    // Only up to two "=" may follow what decoded.
-    if (n - read > 2 || b64.find_first_not_of('=', read) != std::string::npos) {
-        return std::nullopt;
+    if (held == 2) {
+        *to++ = static_cast<unsigned char>(quad >> 4);
+    } else if (held == 3) {
+        *to++ = static_cast<unsigned char>(quad >> 10);
+        *to++ = static_cast<unsigned char>(quad >> 2);
     }
-    out.resize(written);
+    out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
     return out;
 }
 

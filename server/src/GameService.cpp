@@ -145,19 +145,10 @@ std::optional<SentCity> readSaveText(const std::string& data, int scrambleKey)
     if (data.empty() || data == NO_DATA) {
         return std::nullopt;
     }
-    static const auto allowed = [] {
-        std::array<bool, 256> table{};
-        constexpr std::string_view SAVE_TEXT_CHARACTERS =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,/=\n\r";
-        for (unsigned char c : SAVE_TEXT_CHARACTERS) {
-            table[c] = true;
-        }
-        return table;
-    }();
-    for (char c : data) {
-        if (!allowed[static_cast<unsigned char>(c)]) {
-            return std::nullopt;
-        }
+    // The decoder refuses everything else outside the save text's alphabet,
+    // which has "," for "+".
+    if (data.find('+') != std::string::npos) {
+        return std::nullopt;
     }
     auto bytes = decodeSaveText(data);
     if (!bytes) {

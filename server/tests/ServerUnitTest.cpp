@@ -228,3 +228,30 @@ TEST(ServerSqlite, WritersSharingACommitLoseOnlyTheirOwnFailedWrites)
     EXPECT_EQ(kept, expected);
     EXPECT_EQ(failures.load(), expectedFailures);
 }
+
+TEST(ServerCityPacking, SaveTextCodecAgreesWithItselfAndRefusesWhatIsNoBase64)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"QQ==", "A"},   {"QUI=", "AB"},  {"QUJD", "ABC"}, {"QUJD\nQQ==\n", "ABCA"}, {"Pz8,", "??>"},
+        {"Pz8+", "??>"}, {"", ""},        {"QQ=", {}},     {"QQ===", {}},            {"Q===", {}},
+        {"QQ==QQ==", {}}, {"QUJDQQ", {}}, {"QU-D", {}},    {"QUJD==", {}},
+    };
+    for (const auto& [text, bytes] : cases) {
+        EXPECT_EQ(decodeSaveText(text), bytes) << text;
+    }
+    // Every length and line layout back to its bytes.
+    std::string bytes;
+    for (int size = 0; size < 300; ++size) {
+        for (std::size_t line : {std::size_t{0}, std::size_t{72}, std::size_t{70}}) {
+            for (bool finalLineFeed : {false, true}) {
+                std::string text = encodeSaveText(bytes, line, finalLineFeed);
+                EXPECT_EQ(decodeSaveText(text), bytes) << size << " " << line;
+                EXPECT_EQ(text.find('+'), std::string::npos);
+            }
+        }
+        bytes += static_cast<char>(size * 37 + 11);
+    }
+    // 55 bytes make 76 characters: one whole line, then the rest.
+    const std::string oneLine = encodeSaveText(std::string(55, '\xfb'), 0, false);
+    EXPECT_EQ(encodeSaveText(std::string(55, '\xfb'), 72, true), oneLine.substr(0, 72) + "\n" + oneLine.substr(72) + "\n");
+}
