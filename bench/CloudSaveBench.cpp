@@ -6,6 +6,7 @@
 // and answer run no cloud code at all. Also the worker's whole time, for
 // comparison.
 
+#include "SavedLargeCity.h"
 #include "../tests/engine/LoopbackServer.h"
 #include "../tests/state/SaveCity.h"
 
@@ -29,25 +30,10 @@
 
 namespace {
 
-constexpr int kCells = 5000;
-constexpr int kClones = 1000;
 
-struct City {
-    City()
+struct City : benchcity::SavedLargeCity {
+    City() : SavedLargeCity("CloudSaveBench")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-bench-XXXXXX").string();
-        directory = ::mkdtemp(pattern.data());
-        engine::FileUtils::getInstance().setWritablePath(directory);
-        engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        platform::Host::setCurrent(&host);
-        engine::Director::getInstance()->setDesignResolutionSize(320, 480);
-        SharedData::forceKill();
-        savecity::build(SharedData::getInstance(), kCells, kClones);
-        engine::AutoreleasePool::current().drain();
-        if (!Utilities::saveGame()) {
-            std::fprintf(stderr, "CloudSaveBench: the city could not be saved\n");
-            std::abort();
-        }
         server = std::make_unique<LoopbackServer>(
             "HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n{\"_id\":\"1\"}");
         ServerSaveSystem::useServer("127.0.0.1:" + std::to_string(server->port()));
@@ -57,13 +43,8 @@ struct City {
     {
         ServerSaveSystem::instance()->finishCloudSave();
         server.reset();
-        std::error_code error;
-        std::filesystem::remove_all(directory, error);
-        platform::Host::setCurrent(nullptr);
     }
 
-    platform::DesktopHost host;
-    std::string directory;
     std::unique_ptr<LoopbackServer> server;
 };
 

@@ -3,6 +3,7 @@
 // written off it, and the local load (read, unscramble, parse, apply), with
 // the resident memory of the loaded city.
 
+#include "SavedLargeCity.h"
 #include "../tests/state/SaveCity.h"
 
 #include "city/Terrain.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int kCells = 5000;
-constexpr int kClones = 1000;
 
 double residentMegabytes()
 {
@@ -48,33 +47,9 @@ double residentMegabytes()
 
 // The game's set-up once: resources, a writable directory of its own, the
 // design resolution, and the large city saved.
-struct City {
-    City()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gf-bench-XXXXXX").string();
-        directory = ::mkdtemp(pattern.data());
-        engine::FileUtils::getInstance().setWritablePath(directory);
-        engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-        platform::Host::setCurrent(&host);
-        engine::Director::getInstance()->setDesignResolutionSize(320, 480);
-        SharedData::forceKill();
-        savecity::build(SharedData::getInstance(), kCells, kClones);
-        engine::AutoreleasePool::current().drain();
-        if (!Utilities::saveGame()) {
-            std::fprintf(stderr, "SaveBench: the city could not be saved\n");
-            std::abort();
-        }
-    }
-    ~City()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(directory, error);
-        platform::Host::setCurrent(nullptr);
-    }
+struct City : benchcity::SavedLargeCity {
+    City() : SavedLargeCity("SaveBench") {}
     double fileBytes() const { return static_cast<double>(std::filesystem::file_size(constants::savePath())); }
-
-    platform::DesktopHost host;
-    std::string directory;
 };
 
 // Saves and loads are seconds apart in the game, so the worker has freed the

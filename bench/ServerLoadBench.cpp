@@ -10,6 +10,7 @@
 //
 // Not a Google Benchmark: the figures are of the whole run of many clients.
 
+#include "SavedLargeCity.h"
 #include "../tests/state/SaveCity.h"
 
 #include "Crypto.h"
@@ -52,24 +53,11 @@ namespace http = beast::http;
 using Clock = std::chrono::steady_clock;
 
 // The large city of the save benchmark, saved by the game itself; its file.
-std::string largeCityFile(const fs::path& dir)
+std::string largeCityFile()
 {
-    platform::DesktopHost host;
-    engine::FileUtils::getInstance().setWritablePath(dir.string() + "/");
-    engine::FileUtils::getInstance().setResourceRoot(GF_RESOURCES_DIR);
-    platform::Host::setCurrent(&host);
-    engine::Director::getInstance()->setDesignResolutionSize(320, 480);
-    SharedData::forceKill();
-    savecity::build(SharedData::getInstance(), 5000, 1000);
-    engine::AutoreleasePool::current().drain();
-    if (!Utilities::saveGame()) {
-        std::fprintf(stderr, "ServerLoadBench: the city could not be saved\n");
-        std::exit(1);
-    }
+    benchcity::SavedLargeCity city("ServerLoadBench");
     std::ifstream in(constants::savePath(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    platform::Host::setCurrent(nullptr);
-    return bytes;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The game's save text of some bytes.
@@ -340,7 +328,7 @@ int main(int argc, char** argv)
     fs::path dir = ::mkdtemp(pattern.data());
     fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
                              fs::perms::group_read | fs::perms::group_exec);
-    std::string cityBytes = largeCityFile(dir / "game");
+    std::string cityBytes = largeCityFile();
     std::printf("large city: %.1f MB file, %.1f MB as save text\n", static_cast<double>(cityBytes.size()) / 1e6,
                 static_cast<double>(saveText(cityBytes).size()) / 1e6);
 

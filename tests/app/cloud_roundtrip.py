@@ -41,7 +41,7 @@ def main():
         def play(script, folder):
             data = os.path.join(work, folder)
             os.makedirs(data)
-            run = subprocess.run([app, "--headless", "--resources", resources, "--data-dir", data,
+            run = subprocess.run([app, "--headless", "--tutorial-done", "--resources", resources, "--data-dir", data,
                                   "--clock", "1773489600", "--seed", "7", "--server", url,
                                   "--script", os.path.join(scripts, script)],
                                  cwd=work, env=env, timeout=240)

@@ -399,7 +399,7 @@ if(TARGET glimmerfolk)
   # restart showing them as they were left (settings_check.cmake).
   add_test(NAME app.ScriptSettings
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-settings
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-settings|--clock|1773489600|--seed|7|--script|${gf_scripts}/settings.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-settings|--clock|1773489600|--seed|7|--script|${gf_scripts}/settings.txt"
             -DRESTART_SCRIPT=${gf_scripts}/settings_restart.txt
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/settings_check.cmake
@@ -408,7 +408,7 @@ if(TARGET glimmerfolk)
   # Clones walking a new city's roads a minute after its start (walkers_check.cmake).
   add_test(NAME app.ScriptWalkers
     COMMAND ${CMAKE_COMMAND} -DAPP=${gf_app} -DFRESH=${CMAKE_CURRENT_BINARY_DIR}/app-data-walkers
-            "-DARGS=--headless|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-walkers|--clock|1773489600|--seed|7|--script|${gf_scripts}/walkers.txt"
+            "-DARGS=--headless|--tutorial-done|--resources|${PROJECT_BINARY_DIR}/Resources|--data-dir|${CMAKE_CURRENT_BINARY_DIR}/app-data-walkers|--clock|1773489600|--seed|7|--script|${gf_scripts}/walkers.txt"
             -DOUT=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/app/walkers_check.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

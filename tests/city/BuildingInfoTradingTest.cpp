@@ -5,6 +5,7 @@
 #include "BuildingInfoTestSupport.h"
 
 #include "city/TradingPageRules.h"
+#include "online/ServerSaveSystem.h"
 #include "progression/SpecialEventInfo.h"
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Clock.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         SpecialEventInfo::setLogIn({});
+        ServerSaveSystem::setConnectivityProbe(nullptr);
         if (removedTrade) {
             PopupSwitchTable::setMaker(PopupId::FriendListTrade, *removedTrade);
         }
@@ -55,6 +57,8 @@ protected:
     void recordingLogIn()
     {
         SpecialEventInfo::setLogIn([this](fbDelegate*) { ++logIns; });
+        // The log-in opens only over a connection that holds.
+        ServerSaveSystem::setConnectivityProbe([] { return true; });
     }
     engine::Node* actionMenu(BuildingInfo* info)
     {
