@@ -77,6 +77,11 @@ ALTAR_PAGE_WORKPLACES = {75}
 SPECIAL_PAGE_WORKPLACES = {2, 4, 8, 11, 13, 16, 17, 22, 23, 27, 28, 30, 31, 32, 34, 35, 36, 37, 38, 40, 41, 42, 44,
                            45, 47, 50, 51, 54, 56, 57, 60, 67, 68, 72, 74, 75, 76, 77, 79, 80, 85, 90, 91, 92, 93,
                            94, 95, 96, 97, 99}
+# And the pages that tell, switch or show a panel (the Clock Tower's, the
+# Beach House's and the others), whose headline and text stand where a
+# fourth row would. Their jobs beyond three go to a workplace without a
+# page of its own; a group with none keeps its job there, with its row.
+NOTICE_PAGE_WORKPLACES = {11, 28, 30, 36, 41, 47, 76, 80, 93, 102, 103, 114, 123, 125}
 
 
 def load(name):
@@ -256,14 +261,18 @@ def build_jobs(src, buildings, workplace_names, first_names):
     # least busy other workplace of their group, and no other job moves.
     # The spin pages' after the heart pages', so that theirs stay where they went.
     for b in (sorted(HEART_PAGE_WORKPLACES) + sorted(SPIN_PAGE_WORKPLACES) + sorted(BOOST_PAGE_WORKPLACES)
-              + sorted(ALTAR_PAGE_WORKPLACES)):
+              + sorted(ALTAR_PAGE_WORKPLACES) + sorted(NOTICE_PAGE_WORKPLACES)):
         mine = sorted(n for n, w in workplace.items() if w == b)
         for n in mine[SHORTCUT_PAGE_SLOTS:]:
             g = WORKPLACE_GROUP_FALLBACK.get(groups[n], groups[n])
             others = [o for o in by_group.get(g, []) if o not in (60, 67) and o not in HEART_PAGE_WORKPLACES
                       and o not in SPIN_PAGE_WORKPLACES and o not in SHORTCUT_PAGE_WORKPLACES
                       and o not in BOOST_PAGE_WORKPLACES
-                      and not (b in ALTAR_PAGE_WORKPLACES and o in SPECIAL_PAGE_WORKPLACES) and load_count[o] < 6]
+                      and not (b in ALTAR_PAGE_WORKPLACES and o in SPECIAL_PAGE_WORKPLACES)
+                      and not (b in NOTICE_PAGE_WORKPLACES and (o in SPECIAL_PAGE_WORKPLACES or o in NOTICE_PAGE_WORKPLACES))
+                      and load_count[o] < 6]
+            if not others and b in NOTICE_PAGE_WORKPLACES:
+                continue
             if not others:
                 raise SystemExit("buildings.json: no other workplace of group %s takes job %d" % (g, n))
             best = min(others, key=lambda o: (load_count[o], others.index(o)))
@@ -359,6 +368,8 @@ def build_buildings(src, jobs_src, first_names):
         if (bid in SHORTCUT_PAGE_WORKPLACES or bid in HEART_PAGE_WORKPLACES or bid in SPIN_PAGE_WORKPLACES
                 or bid in BOOST_PAGE_WORKPLACES or bid in ALTAR_PAGE_WORKPLACES):
             slots = min(slots, SHORTCUT_PAGE_SLOTS)
+        if bid in NOTICE_PAGE_WORKPLACES:
+            slots = min(slots, max(SHORTCUT_PAGE_SLOTS, len(jobs_here)))
         order = first_job.get(bid, 300)
         rec = {
             "No": str(bid),
