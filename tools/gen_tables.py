@@ -77,11 +77,11 @@ ALTAR_PAGE_WORKPLACES = {75}
 SPECIAL_PAGE_WORKPLACES = {2, 4, 8, 11, 13, 16, 17, 22, 23, 27, 28, 30, 31, 32, 34, 35, 36, 37, 38, 40, 41, 42, 44,
                            45, 47, 50, 51, 54, 56, 57, 60, 67, 68, 72, 74, 75, 76, 77, 79, 80, 85, 90, 91, 92, 93,
                            94, 95, 96, 97, 99}
-# And the pages that tell, switch or show a panel (the Clock Tower's, the
-# Beach House's and the others), whose headline and text stand where a
+# And the pages that tell, switch or show a panel (the hotel's, the Clock Tower's,
+# the Beach House's and the others), whose headline and text stand where a
 # fourth row would. Their jobs beyond three go to a workplace without a
 # page of its own; a group with none keeps its job there, with its row.
-NOTICE_PAGE_WORKPLACES = {11, 28, 30, 36, 41, 47, 76, 80, 93, 102, 103, 114, 123, 125}
+NOTICE_PAGE_WORKPLACES = {11, 28, 30, 34, 36, 41, 47, 76, 80, 93, 102, 103, 114, 123, 125}
 
 
 def load(name):
