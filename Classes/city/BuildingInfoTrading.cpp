@@ -2,6 +2,7 @@
 // visit, the guest list's shortcut and the tree page's harvest countdown.
 
 #include "city/BuildingInfo.h"
+#include "online/FacebookUtil.h"
 #include "progression/SpecialEventInfo.h"
 
 #include "city/PageLabels.h"
@@ -43,7 +44,9 @@ constexpr const char* kHarvestKey = "updateTreeTime";
 
 bool BuildingInfo::addTradingPage(int type)
 {
-    if (type != TradingPageRules::PET_SHOP_TYPE) {
+    const bool trades = type == TradingPageRules::TRADING_POST_TYPE ||
+                        (type == TradingPageRules::PET_SHOP_TYPE && FacebookUtil::isFacebookEnabled());
+    if (!trades) {
         return false;
     }
     initPetStore();

@@ -12,6 +12,9 @@ class TreeCollectiblePlist;
 namespace TradingPageRules {
 
 inline constexpr int PET_SHOP_TYPE = 100;
+// The trading post proper: its page is the pet shop's, whether or not the
+// social features are on.
+inline constexpr int TRADING_POST_TYPE = 115;
 inline constexpr int MINE_TYPE = 40;
 inline constexpr int FINANCIAL_CENTER_TYPE = 27;
 // The mine's find, once a local day.

@@ -5,14 +5,17 @@
 #include "BuildingInfoTestSupport.h"
 
 #include "city/TradingPageRules.h"
-#include "online/ServerSaveSystem.h"
-#include "progression/SpecialEventInfo.h"
 #include "city/TreeCollectiblePlist.h"
 #include "engine/base/Clock.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/services/UserDefault.h"
+#include "online/ServerSaveSystem.h"
 #include "progression/AchievementSystem.h"
+#include "progression/SpecialEventInfo.h"
+#include "state/Constants.h"
 
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -87,6 +90,27 @@ TEST_F(TradingPageTest, WithoutTheTradeOrLogInScreensThePageOnlyExplains)
         info->closeSelf();
         step(0.2);
     }
+}
+
+TEST_F(TradingPageTest, TheTradingPostAlwaysTradesAndThePetShopOnlyWithTheSocialFeatures)
+{
+    const std::string underage = constants::writablePath() + "userIsUnderage";
+    for (bool social : {true, false}) {
+        if (social) {
+            std::remove(underage.c_str());
+        } else {
+            std::ofstream(underage) << "1";
+        }
+        for (int type : {kPetShop, TradingPageRules::TRADING_POST_TYPE}) {
+            BuildingInfo* info = openOn(builtAt(20 + type % 7, 20, type));
+            ASSERT_NE(info, nullptr);
+            const bool trades = social || type == TradingPageRules::TRADING_POST_TYPE;
+            EXPECT_EQ(findText(info->getFirstPageNode(), kHeadline) != nullptr, trades) << type << " " << social;
+            info->closeSelf();
+            step(0.2);
+        }
+    }
+    std::remove(underage.c_str());
 }
 
 TEST_F(TradingPageTest, SignInOrReconnectLeadToTheLogIn)
