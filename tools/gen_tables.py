@@ -79,9 +79,10 @@ SPECIAL_PAGE_WORKPLACES = {2, 4, 8, 11, 13, 16, 17, 22, 23, 27, 28, 30, 31, 32, 
                            94, 95, 96, 97, 99}
 # And the pages that tell, switch or show a panel (the hotel's, the Clock Tower's,
 # the Beach House's and the others), whose headline and text stand where a
-# fourth row would. Their jobs beyond three go to a workplace without a
-# page of its own; a group with none keeps its job there, with its row.
-NOTICE_PAGE_WORKPLACES = {11, 28, 30, 34, 36, 41, 47, 76, 80, 93, 102, 103, 114, 123, 125}
+# fourth row would (the trading post's too). Their jobs beyond three go to
+# another workplace of their group with room: three rows on a page, six
+# elsewhere; a group with none keeps its job there, with its row.
+NOTICE_PAGE_WORKPLACES = {11, 28, 30, 34, 36, 41, 47, 76, 80, 93, 102, 103, 114, 115, 123, 125}
 
 
 def load(name):
@@ -260,6 +261,10 @@ def build_jobs(src, buildings, workplace_names, first_names):
     # A heart page shows three worker rows: the jobs beyond them go to the
     # least busy other workplace of their group, and no other job moves.
     # The spin pages' after the heart pages', so that theirs stay where they went.
+    def has_page(o):
+        # A workplace whose first page shows more than its worker rows.
+        return o in SPECIAL_PAGE_WORKPLACES or o in NOTICE_PAGE_WORKPLACES or o in BOOST_PAGE_WORKPLACES
+
     for b in (sorted(HEART_PAGE_WORKPLACES) + sorted(SPIN_PAGE_WORKPLACES) + sorted(BOOST_PAGE_WORKPLACES)
               + sorted(ALTAR_PAGE_WORKPLACES) + sorted(NOTICE_PAGE_WORKPLACES)):
         mine = sorted(n for n, w in workplace.items() if w == b)
@@ -269,7 +274,7 @@ def build_jobs(src, buildings, workplace_names, first_names):
                       and o not in SPIN_PAGE_WORKPLACES and o not in SHORTCUT_PAGE_WORKPLACES
                       and o not in BOOST_PAGE_WORKPLACES
                       and not (b in ALTAR_PAGE_WORKPLACES and o in SPECIAL_PAGE_WORKPLACES)
-                      and not (b in NOTICE_PAGE_WORKPLACES and (o in SPECIAL_PAGE_WORKPLACES or o in NOTICE_PAGE_WORKPLACES))
+                      and not (b in NOTICE_PAGE_WORKPLACES and has_page(o) and load_count[o] >= SHORTCUT_PAGE_SLOTS)
                       and load_count[o] < 6]
             if not others and b in NOTICE_PAGE_WORKPLACES:
                 continue
