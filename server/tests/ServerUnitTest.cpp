@@ -232,8 +232,8 @@ TEST(ServerSqlite, WritersSharingACommitLoseOnlyTheirOwnFailedWrites)
 TEST(ServerCityPacking, SaveTextCodecAgreesWithItselfAndRefusesWhatIsNoBase64)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"QQ==", "A"},   {"QUI=", "AB"},  {"QUJD", "ABC"}, {"QUJD\nQQ==\n", "ABCA"}, {"Pz8,", "??>"},
-        {"Pz8+", "??>"}, {"", ""},        {"QQ=", {}},     {"QQ===", {}},            {"Q===", {}},
+        {"QQ==", "A"},   {"QUI=", "AB"},  {"QUJD", "ABC"}, {"QUJD\nQQ==\n", "ABCA"}, {"Pz8,", "?\?>"},
+        {"Pz8+", "?\?>"}, {"", ""},        {"QQ=", {}},     {"QQ===", {}},            {"Q===", {}},
         {"QQ==QQ==", {}}, {"QUJDQQ", {}}, {"QU-D", {}},    {"QUJD==", {}},
     };
     for (const auto& [text, bytes] : cases) {
