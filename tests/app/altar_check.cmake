@@ -8,17 +8,7 @@
 # -DPYTHON=<interpreter> -DHEADER=<the game state's header, which holds the save's key>
 set(EXPECT 0)
 set(dumps altar_before altar_not_enough altar_max)
-foreach(dump IN LISTS dumps)
-  file(REMOVE "${OUT}/${dump}.json")
-endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
-
-foreach(dump IN LISTS dumps)
-  if(NOT EXISTS "${OUT}/${dump}.json")
-    message(FATAL_ERROR "the script wrote no ${dump}.json")
-  endif()
-  file(READ "${OUT}/${dump}.json" ${dump})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/play_and_read_dumps.cmake)
 if(NOT altar_before MATCHES "\"MUZENIUM BALANCE: 1Mu\"")
   message(FATAL_ERROR "the page did not show the balance of one Muzenium")
 endif()

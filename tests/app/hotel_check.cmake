@@ -7,17 +7,7 @@
 # -DPYTHON=<interpreter> -DREADER=<hotel_save.py>
 set(EXPECT 0)
 set(dumps hotel_returned hotel_checked_in hotel_back_again)
-foreach(dump IN LISTS dumps)
-  file(REMOVE "${OUT}/${dump}.json")
-endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
-
-foreach(dump IN LISTS dumps)
-  if(NOT EXISTS "${OUT}/${dump}.json")
-    message(FATAL_ERROR "the script wrote no ${dump}.json")
-  endif()
-  file(READ "${OUT}/${dump}.json" ${dump})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/play_and_read_dumps.cmake)
 foreach(dump hotel_returned hotel_back_again)
   if(${dump} MATCHES "\"text\":\"(GUEST LIST|POSSIBLE WORKPLACES:)\"")
     message(FATAL_ERROR "${dump}: the guest's page or the guest list is still open")

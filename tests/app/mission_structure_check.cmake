@@ -5,17 +5,7 @@
 # -DMAKE=<the city's maker and its arguments separated by |> -DFRESH=<data folder emptied first>
 set(EXPECT 0)
 set(dumps mission_structure_preview mission_structure_placed)
-foreach(dump IN LISTS dumps)
-  file(REMOVE "${OUT}/${dump}.json")
-endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake)
-
-foreach(dump IN LISTS dumps)
-  if(NOT EXISTS "${OUT}/${dump}.json")
-    message(FATAL_ERROR "the script wrote no ${dump}.json")
-  endif()
-  file(READ "${OUT}/${dump}.json" ${dump})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/play_and_read_dumps.cmake)
 if(NOT mission_structure_preview MATCHES "CONFIRM BUILD LOCATION")
   message(FATAL_ERROR "the reward's placement banner did not show")
 endif()
