@@ -16,6 +16,7 @@ namespace engine {
 class LabelTTF;
 class Menu;
 class MenuItem;
+class MenuItemSprite;
 class MenuItemToggle;
 class Node;
 class Ref;
@@ -98,6 +99,8 @@ public:
     void delayInitCall();
     void showHelp(engine::Ref* sender = nullptr);
     static engine::Sprite* returnSpecialBtnSprite(int style);
+    // A page's button of that style: its picture, and a grey copy as pressed.
+    static engine::MenuItemSprite* specialButton(int style, const std::function<void(engine::Ref*)>& action = {});
 
     // The page of a cell without building (trees, decor, roads, waterways
     // and ground).

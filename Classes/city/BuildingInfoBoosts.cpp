@@ -77,14 +77,6 @@ void setText(engine::Node* page, int tag, const std::string& text)
     }
 }
 
-// The page's action button: its picture, and a grey copy as pressed.
-engine::MenuItemSprite* actionButton(int style, const engine::MenuCallback& action)
-{
-    engine::Sprite* pressed = BuildingInfo::returnSpecialBtnSprite(style);
-    pressed->setColor(kPressedTint);
-    return engine::MenuItemSprite::create(BuildingInfo::returnSpecialBtnSprite(style), pressed, action);
-}
-
 // An offer that shows, greyed, but does nothing.
 void closeOffer(engine::MenuItemSprite* button)
 {
@@ -179,7 +171,7 @@ void BuildingInfo::addWorkaholicPage()
         engine::menuCallback(this, &BuildingInfo::shortcutToMorePage));
     engine::Menu* menu = addActionMenu(
         firstPageNode,
-        actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::activateWorkaholic)),
+        BuildingInfo::specialButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::activateWorkaholic)),
         c + engine::Point(-60, -117));
     help->setPosition(60, 4);
     menu->addChild(help);
@@ -236,7 +228,7 @@ void BuildingInfo::addLandForZeniumPage()
     firstPageNode->addChild(
         make200x300Label(_("LEGAL LOOPHOLES CREATE AN ALTERNATE WAY TO LEVEL UP AND EXPAND."), c + engine::Point(0, -185)),
         2);
-    addActionMenu(firstPageNode, actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::expandTerrain)),
+    addActionMenu(firstPageNode, BuildingInfo::specialButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::expandTerrain)),
                   c + engine::Point(0, -115));
     // After the button, so that the price stays drawn over its lower edge.
     firstPageNode->addChild(
@@ -299,12 +291,12 @@ void BuildingInfo::addMinePage()
     firstPageNode->addChild(caption, 3, CAPTION_TAG);
     if (shouldEnableZeniumMineButton()) {
         caption->setString(_("IT'S MINE"));
-        engine::MenuItemSprite* open = actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::Mine));
+        engine::MenuItemSprite* open = BuildingInfo::specialButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::Mine));
         open->setTag(ACTION_MENU_TAG);
         addActionMenu(firstPageNode, open, c + engine::Point(0, -123), 0);
         return;
     }
-    engine::MenuItemSprite* button = actionButton(kPriceButtonStyle, engine::MenuCallback());
+    engine::MenuItemSprite* button = BuildingInfo::specialButton(kPriceButtonStyle, engine::MenuCallback());
     button->setTag(ACTION_MENU_TAG);
     closeOffer(button);
     addActionMenu(firstPageNode, button, c + engine::Point(0, -123), 0);
@@ -320,7 +312,7 @@ void BuildingInfo::addObservatoryPage()
     firstPageNode->addChild(headline(_("TO INFINITY AND BEYOND!"), kHeadlineSize, c + engine::Point(0, -25)), 2);
     firstPageNode->addChild(make200x300Label(_("LOCATE YOUR TOWN IN A DIFFERENT PART OF SPACE!"), c + engine::Point(0, -205)),
                             2);
-    addActionMenu(firstPageNode, actionButton(kSpecialButtonStyle, engine::menuCallback(this, &BuildingInfo::observatory)),
+    addActionMenu(firstPageNode, BuildingInfo::specialButton(kSpecialButtonStyle, engine::menuCallback(this, &BuildingInfo::observatory)),
                   c + engine::Point(0, -124), 2, engine::kInvalidTag);
     firstPageNode->addChild(plainLabel(_("CHANGE"), kCaptionSize, c + engine::Point(0, -120)), 3, CAPTION_TAG);
 }
@@ -356,7 +348,7 @@ void BuildingInfo::addHarvestPage()
     firstPageNode->addChild(make200x300Label(_("DAILY HARVEST LIMIT CAN BE RAISED TO 50u. EFFECT LASTS UNTIL MIDNIGHT."),
                                              c + engine::Point(0, -195)),
                             2);
-    engine::MenuItemSprite* button = actionButton(kPriceButtonStyle, engine::MenuCallback());
+    engine::MenuItemSprite* button = BuildingInfo::specialButton(kPriceButtonStyle, engine::MenuCallback());
     addActionMenu(firstPageNode, button, c + engine::Point(0, -108));
     // After the button, so that the status stays drawn over its lower edge.
     PixelatedLabel* status = plainLabel("", kStatusSize, c + engine::Point(0, -130));

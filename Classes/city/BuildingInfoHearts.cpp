@@ -113,14 +113,6 @@ void makeButtonBlink(engine::Node* node, const engine::Color3B& low = kPressedTi
     pagelabels::blinkForEver(node, low);
 }
 
-// The page's action button: its picture, and a grey copy as pressed.
-engine::MenuItemSprite* actionButton(int style, const engine::MenuCallback& action)
-{
-    engine::Sprite* pressed = BuildingInfo::returnSpecialBtnSprite(style);
-    pressed->setColor(kPressedTint);
-    return engine::MenuItemSprite::create(BuildingInfo::returnSpecialBtnSprite(style), pressed, action);
-}
-
 // An offer that shows but does nothing.
 void closeOffer(engine::MenuItemSprite* button, bool dimmed)
 {
@@ -178,7 +170,7 @@ void BuildingInfo::addHeartEventPage(int type)
         firstPageNode->addChild(make200x300Label(_(event->text), c + engine::Point(0, -195)), 2);
     }
 
-    engine::MenuItemSprite* button = actionButton(kLoveButtonStyle, engine::MenuCallback());
+    engine::MenuItemSprite* button = BuildingInfo::specialButton(kLoveButtonStyle, engine::MenuCallback());
     PixelatedLabel* status = plainLabel("", kStatusSize, c + engine::Point(0, -130));
     firstPageNode->addChild(status, 2);
     firstPageNode->addChild(plainLabel("", kCaptionSize, c + engine::Point(0, -104)), 3, CAPTION_TAG);
@@ -355,7 +347,7 @@ void BuildingInfo::addDailyHeartsPage()
         make200x300Label(_("ADD 10 HEARTS TO YOUR STOCKPILE. USE UP TO 40 TIMES PER DAY."), c + engine::Point(0, -195)),
         2);
     addActionMenu(firstPageNode,
-                  actionButton(kLoveButtonStyle, engine::menuCallback(this, &BuildingInfo::collectDailyHeart)),
+                  BuildingInfo::specialButton(kLoveButtonStyle, engine::menuCallback(this, &BuildingInfo::collectDailyHeart)),
                   c + engine::Point(0, -121));
     firstPageNode->addChild(plainLabel(_("+10 HEARTS"), kCaptionSize, c + engine::Point(0, -117)), 3, CAPTION_TAG);
 }
@@ -389,7 +381,7 @@ void BuildingInfo::addHeartResearchPage()
         text = format(_("WITH THIS RESEARCH, WE ONLY WILL NEED %i HEARTS FOR EACH SPECIAL DELIVERY!"),
                       HeartPageRules::heartsAfterNextResearch(*game()));
         addActionMenu(firstPageNode,
-                      actionButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::permReduceHeartAmount)),
+                      BuildingInfo::specialButton(kPriceButtonStyle, engine::menuCallback(this, &BuildingInfo::permReduceHeartAmount)),
                       c + engine::Point(0, -117));
         firstPageNode->addChild(plainLabel(_("RESEARCH"), kCaptionSize, c + engine::Point(0, -113)), 3, CAPTION_TAG);
         firstPageNode->addChild(
@@ -467,7 +459,7 @@ void BuildingInfo::addDailyPetPage()
     firstPageNode->addChild(boxLabel(_("ADOPTING A PET INSTANTLY, DAILY, FOR FREE!"), kHeadlineSize,
                                      engine::Size(240, 300), c + engine::Point(0, -180)),
                             2);
-    engine::MenuItemSprite* button = actionButton(kLoveButtonStyle, engine::MenuCallback());
+    engine::MenuItemSprite* button = BuildingInfo::specialButton(kLoveButtonStyle, engine::MenuCallback());
     firstPageNode->addChild(plainLabel("", kCaptionSize, c + engine::Point(0, -110)), 3, CAPTION_TAG);
     std::string status;
     if (hasFreeAllHeartCollected()) {

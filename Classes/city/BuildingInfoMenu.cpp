@@ -397,3 +397,10 @@ engine::Sprite* BuildingInfo::returnSpecialBtnSprite(int style)
         return PixelatedSprite::createWithSpriteFrameName("Special Building Button.png");
     }
 }
+
+engine::MenuItemSprite* BuildingInfo::specialButton(int style, const std::function<void(engine::Ref*)>& action)
+{
+    engine::Sprite* pressed = returnSpecialBtnSprite(style);
+    pressed->setColor(kPressedTint);
+    return engine::MenuItemSprite::create(returnSpecialBtnSprite(style), pressed, action);
+}

@@ -29,9 +29,7 @@ const char* captionFor(bool enabled) { return enabled ? "DISABLE" : "ENABLE"; }
 
 engine::MenuItemSprite* switchItem()
 {
-    engine::Sprite* pressed = BuildingInfo::returnSpecialBtnSprite(kSpecialButtonStyle);
-    pressed->setColor(kPressedTint);
-    return engine::MenuItemSprite::create(BuildingInfo::returnSpecialBtnSprite(kSpecialButtonStyle), pressed, {});
+    return BuildingInfo::specialButton(kSpecialButtonStyle);
 }
 
 } // namespace

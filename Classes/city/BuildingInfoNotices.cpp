@@ -40,9 +40,7 @@ const engine::Color3B kPressedTint{124, 124, 124};
 
 engine::MenuItemSprite* specialItem(const engine::MenuCallback& action = {})
 {
-    engine::Sprite* pressed = BuildingInfo::returnSpecialBtnSprite(kSpecialButtonStyle);
-    pressed->setColor(kPressedTint);
-    return engine::MenuItemSprite::create(BuildingInfo::returnSpecialBtnSprite(kSpecialButtonStyle), pressed, action);
+    return BuildingInfo::specialButton(kSpecialButtonStyle, action);
 }
 
 PixelatedLabel* textBlock(const std::string& text, int size, float width, const engine::Point& at)

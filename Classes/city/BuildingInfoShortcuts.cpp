@@ -131,10 +131,7 @@ bool BuildingInfo::addShortcutPage(int type)
         };
         break;
     }
-    engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
-    pressed->setColor(kPressedTint);
-    engine::MenuItemSprite* button =
-        engine::MenuItemSprite::create(returnSpecialBtnSprite(kSpecialButtonStyle), pressed, action);
+    engine::MenuItemSprite* button = specialButton(kSpecialButtonStyle, action);
     button->setPosition(0, 0);
     if (page->blinks) {
         pagelabels::blinkForEver(button->getNormalImage(), kPressedTint);

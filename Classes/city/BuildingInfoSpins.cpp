@@ -135,9 +135,7 @@ void BuildingInfo::createArcadeUI()
     firstPageNode->addChild(title, 2);
     firstPageNode->addChild(make200x300Label(_("WIN ANIMALS, ZENIUM, HOUSES, TREES, DECOR"), c + engine::Point(0, -185)), 2);
 
-    engine::Sprite* pressed = returnSpecialBtnSprite(kSpinButtonStyle);
-    pressed->setColor(kPressedTint);
-    auto* button = engine::MenuItemSprite::create(returnSpecialBtnSprite(kSpinButtonStyle), pressed, engine::MenuCallback());
+    auto* button = specialButton(kSpinButtonStyle);
     blinkOffer(button->getNormalImage());
     std::string status;
     std::string caption;

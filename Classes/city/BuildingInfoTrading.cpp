@@ -74,12 +74,9 @@ void BuildingInfo::initPetStore()
     if (trades ? !PopupSwitchTable::maker(PopupId::FriendListTrade) : !SpecialEventInfo::offersLogIn()) {
         return;
     }
-    engine::Sprite* pressed = returnSpecialBtnSprite(kSpecialButtonStyle);
-    pressed->setColor(kPressedTint);
-    engine::MenuItemSprite* button = engine::MenuItemSprite::create(
-        returnSpecialBtnSprite(kSpecialButtonStyle), pressed,
-        trades ? engine::menuCallback(this, &BuildingInfo::showTradePopup)
-               : engine::menuCallback(this, &BuildingInfo::openLogin));
+    engine::MenuItemSprite* button =
+        specialButton(kSpecialButtonStyle, trades ? engine::menuCallback(this, &BuildingInfo::showTradePopup)
+                                                  : engine::menuCallback(this, &BuildingInfo::openLogin));
     if (trades) {
         pagelabels::blinkForEver(button->getNormalImage(), kPressedTint);
     }
