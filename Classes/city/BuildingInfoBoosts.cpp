@@ -42,13 +42,11 @@ constexpr int kSpecialButtonStyle = 1;
 constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
 constexpr int kStatusSize = 14;
-constexpr int kClosedOpacity = 125;
 // The question banners' backgrounds.
 constexpr int kPriceQuestion = 1;
 // The raised harvest limit's event on the city screen (its icon and card).
 constexpr int kHarvestEventId = 1;
 constexpr float kLevelUpDelay = 0.5f;
-const engine::Color3B kPressedTint{124, 124, 124};
 // As low as a live line dims and stays readable on the harvest's green.
 const engine::Color3B kBlinkingTextLow{215, 215, 215};
 
@@ -68,23 +66,6 @@ std::string costText(const char* pattern, double amount)
 {
     engine::String* cost = SharedData::FormatCost(amount);
     return withText(_(pattern), cost ? cost->getStdString() : std::string());
-}
-
-void setText(engine::Node* page, int tag, const std::string& text)
-{
-    if (auto* label = page ? dynamic_cast<engine::LabelTTF*>(page->getChildByTag(tag)) : nullptr) {
-        label->setString(text);
-    }
-}
-
-// An offer that shows, greyed, but does nothing.
-void closeOffer(engine::MenuItemSprite* button)
-{
-    if (engine::Node* normal = button->getNormalImage()) {
-        normal->setColor(kPressedTint);
-        normal->setOpacity(kClosedOpacity);
-    }
-    button->setCallback(engine::MenuCallback());
 }
 
 engine::Menu* addActionMenu(engine::Node* page, engine::MenuItem* button, const engine::Point& at, int z = 2,
@@ -298,7 +279,7 @@ void BuildingInfo::addMinePage()
     }
     engine::MenuItemSprite* button = BuildingInfo::specialButton(kPriceButtonStyle, engine::MenuCallback());
     button->setTag(ACTION_MENU_TAG);
-    closeOffer(button);
+    pagelabels::closeOffer(button);
     addActionMenu(firstPageNode, button, c + engine::Point(0, -123), 0);
     getTimeToMidnightDiff();
     updateEventTime();
@@ -356,13 +337,13 @@ void BuildingInfo::addHarvestPage()
     firstPageNode->addChild(plainLabel("", kCaptionSize, c + engine::Point(0, -104)), 3, CAPTION_TAG);
     TreeCollectiblePlist* trees = game()->getTreeCollectiblePlist();
     if (trees && trees->getZeniumCapActive()) {
-        closeOffer(button);
+        pagelabels::closeOffer(button);
         status->setString(_("EVENT LIVE!"));
         pagelabels::blinkForEver(status, kBlinkingTextLow);
         updateEventTime();
         return;
     }
-    setText(firstPageNode, CAPTION_TAG, _("HARVEST"));
+    pagelabels::setText(firstPageNode, CAPTION_TAG, _("HARVEST"));
     status->setString(costText("Cost: %s coins", BoostPageRules::harvestPrice(*game())));
     button->setCallback(engine::menuCallback(this, &BuildingInfo::increaseTreeZeniumCap));
 }
@@ -418,7 +399,7 @@ void BuildingInfo::countUpEventTime()
 {
     const int type = terrain ? terrain->getType() : 0;
     if (engine::String* text = SharedData::ConvertTimeToStringCountUp(BoostPageRules::countUpSeconds(*game(), type))) {
-        setText(firstPageNode, CAPTION_TAG, text->getStdString());
+        pagelabels::setText(firstPageNode, CAPTION_TAG, text->getStdString());
     }
     if (!isScheduled(COUNT_UP_TICK_KEY)) {
         schedule([this](float) { countUpEventTime(); }, COUNT_UP_TICK_KEY, EVENT_TICK_SECONDS);

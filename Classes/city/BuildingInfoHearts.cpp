@@ -59,7 +59,6 @@ constexpr int kReleaseTextSize = 24;
 constexpr int kQuestionBackground = 0;
 constexpr int kFlashOpacity = 217;
 constexpr int kOutlineOpacity = 50;
-constexpr int kClosedOpacity = 125;
 constexpr int kDailyPetIcon = 3;
 const engine::Color3B kPressedTint{124, 124, 124};
 const engine::Color3B kReleaseColour{255, 255, 0};
@@ -98,31 +97,12 @@ std::string stockpileText(const char* pattern)
     return format(_(pattern), hearts() ? hearts()->getHeartPressAmount() : 0);
 }
 
-void setText(engine::Node* page, int tag, const std::string& text)
-{
-    if (auto* label = page ? dynamic_cast<engine::LabelTTF*>(page->getChildByTag(tag)) : nullptr) {
-        label->setString(text);
-    }
-}
-
 // Tints a node white and back to `low`, for ever: an offer or a live event
 // calling for the eye. A button's picture dims to its pressed grey, a line
 // of text only as far as it stays readable on the page.
 void makeButtonBlink(engine::Node* node, const engine::Color3B& low = kPressedTint)
 {
     pagelabels::blinkForEver(node, low);
-}
-
-// An offer that shows but does nothing.
-void closeOffer(engine::MenuItemSprite* button, bool dimmed)
-{
-    if (engine::Node* normal = button->getNormalImage()) {
-        normal->setColor(kPressedTint);
-        if (dimmed) {
-            normal->setOpacity(kClosedOpacity);
-        }
-    }
-    button->setCallback(engine::MenuCallback());
 }
 
 void addActionMenu(engine::Node* page, engine::MenuItem* button, const engine::Point& at)
@@ -177,13 +157,13 @@ void BuildingInfo::addHeartEventPage(int type)
     button->setTag(ACTION_MENU_TAG);
     addActionMenu(firstPageNode, button, c + engine::Point(0, -108));
     if (HeartPageRules::eventRunning(*game(), type)) {
-        closeOffer(button, false);
+        pagelabels::closeOffer(button, false);
         status->setString(_("EVENT LIVE!"));
         makeButtonBlink(status, kBlinkingTextLow);
         updateEventTime();
         return;
     }
-    setText(firstPageNode, CAPTION_TAG, _("ACTIVATE"));
+    pagelabels::setText(firstPageNode, CAPTION_TAG, _("ACTIVATE"));
     status->setString(format(_(event->rateFormat), event->rateHearts, event->rateMinutes));
     void (BuildingInfo::*start)(engine::Ref*) = nullptr;
     switch (type) {
@@ -296,7 +276,7 @@ void BuildingInfo::updateEventTime()
     const int left = (type == kPetShelter || type == 40) ? countdownSeconds
                                                          : HeartPageRules::eventSecondsLeft(*game(), type);
     if (engine::String* text = SharedData::ConvertTimeToString(left > 0 ? left : 0)) {
-        setText(firstPageNode, CAPTION_TAG, text->getStdString());
+        pagelabels::setText(firstPageNode, CAPTION_TAG, text->getStdString());
     }
     if (left <= 0 && getParent()) {
         // Opened again, the page is built afresh.
@@ -361,8 +341,8 @@ void BuildingInfo::collectDailyHeart(engine::Ref*)
         showAlert(format(_("HEART STOCKPILE WILL EXCEED LIMIT (%d)"), HeartRewardSystem::HEART_STOCKPILE_MAX));
         break;
     case DailyBonus::Added:
-        setText(firstPageNode, HEART_LINE_TAG, stockpileText("HEARTS STOCKPILED: %d"));
-        setText(firstPageNode, DAILY_BONUS_TAG, format(_("DAILY BONUS LEFT: %i"), hearts()->dailyHeartLeft()));
+        pagelabels::setText(firstPageNode, HEART_LINE_TAG, stockpileText("HEARTS STOCKPILED: %d"));
+        pagelabels::setText(firstPageNode, DAILY_BONUS_TAG, format(_("DAILY BONUS LEFT: %i"), hearts()->dailyHeartLeft()));
         break;
     case DailyBonus::AllTaken:
         showAlert("ALL HEARTS COLLECTED FOR TODAY!");
@@ -434,14 +414,14 @@ void BuildingInfo::confirmHeartSystemUpgrade()
         centre.postNotification("heartSpawned");
     }
     if (done.maximum) {
-        setText(firstPageNode, HEART_LINE_TAG, _("NEXT LEVEL: MAXIMUM"));
+        pagelabels::setText(firstPageNode, HEART_LINE_TAG, _("NEXT LEVEL: MAXIMUM"));
         firstPageNode->removeChildByTag(PRICE_TAG, true);
         firstPageNode->removeChildByTag(CAPTION_TAG, true);
         firstPageNode->removeChildByTag(ACTION_MENU_TAG, true);
         return;
     }
-    setText(firstPageNode, PRICE_TAG, format(_("Cost: %iu"), done.nextPrice));
-    setText(firstPageNode, HEART_LINE_TAG,
+    pagelabels::setText(firstPageNode, PRICE_TAG, format(_("Cost: %iu"), done.nextPrice));
+    pagelabels::setText(firstPageNode, HEART_LINE_TAG,
             format(_("AFTER THIS RESEARCH, ONLY %i HEARTS WILL BE NEEDED EACH TIME"), done.heartsAfterNext));
 }
 
@@ -464,13 +444,13 @@ void BuildingInfo::addDailyPetPage()
     std::string status;
     if (hasFreeAllHeartCollected()) {
         status = _("FREE");
-        setText(firstPageNode, CAPTION_TAG, _("DAILY PET"));
+        pagelabels::setText(firstPageNode, CAPTION_TAG, _("DAILY PET"));
         button->setCallback(engine::menuCallback(this, &BuildingInfo::confirmAllHeartCollected));
         button->setTag(DAILY_PET_TAG);
         // A grey offer that blinks would read as open: only the open one does.
         makeButtonBlink(button->getNormalImage());
     } else {
-        closeOffer(button, true);
+        pagelabels::closeOffer(button, true);
         getTimeToMidnightDiff();
         updateEventTime();
     }

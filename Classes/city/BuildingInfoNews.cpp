@@ -20,7 +20,6 @@ namespace {
 constexpr int kSpecialButtonStyle = 1;
 constexpr int kHeadlineSize = 14;
 constexpr int kCaptionSize = 12;
-const engine::Color3B kPressedTint{124, 124, 124};
 // The toggle's states: 0 while the ticker runs, 1 while it is off.
 constexpr unsigned int kTickerOn = 0;
 constexpr unsigned int kTickerOff = 1;

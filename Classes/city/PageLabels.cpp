@@ -4,6 +4,8 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TintTo.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Node.h"
 #include "state/Constants.h"
 #include "ui/PixelatedLabel.h"
@@ -36,6 +38,26 @@ void blinkForEver(engine::Node* node, const engine::Color3B& low)
     node->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::TintTo::create(0.3f, 255, 255, 255), engine::DelayTime::create(0.3f),
                                  engine::TintTo::create(0.3f, low.r, low.g, low.b), engine::DelayTime::create(0.3f))));
+}
+
+void setText(engine::Node* page, int tag, const std::string& text)
+{
+    if (auto* label = page ? dynamic_cast<engine::LabelTTF*>(page->getChildByTag(tag)) : nullptr) {
+        label->setString(text);
+    }
+}
+
+void closeOffer(engine::MenuItemSprite* button, bool dimmed)
+{
+    // The pressed picture's grey, and half its opacity.
+    constexpr int closedOpacity = 125;
+    if (engine::Node* normal = button->getNormalImage()) {
+        normal->setColor(engine::Color3B(124, 124, 124));
+        if (dimmed) {
+            normal->setOpacity(closedOpacity);
+        }
+    }
+    button->setCallback(engine::MenuCallback());
 }
 
 } // namespace pagelabels

@@ -6,6 +6,7 @@
 
 class PixelatedLabel;
 namespace engine {
+class MenuItemSprite;
 class Node;
 }
 
@@ -22,5 +23,9 @@ PixelatedLabel* headline(const std::string& text, float size, const engine::Poin
 // Tints a node white and back to `low`, for ever: an offer or a live event
 // calling for the eye.
 void blinkForEver(engine::Node* node, const engine::Color3B& low);
+// The text of the page's label of that tag, when it has one.
+void setText(engine::Node* page, int tag, const std::string& text);
+// An offer that shows, greyed (and faded when `dimmed`), but does nothing.
+void closeOffer(engine::MenuItemSprite* button, bool dimmed = true);
 
 } // namespace pagelabels
